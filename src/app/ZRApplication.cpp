@@ -1,0 +1,50 @@
+#include "app/ZRApplication.h"
+
+#include "platform/ZRUserDefaults.h"
+
+#include <QCommandLineParser>
+#include <QMainWindow>
+#include <QTimer>
+
+ZRApplication::ZRApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    setApplicationName(QStringLiteral("Movra"));
+    setOrganizationDomain(QStringLiteral("orbitfold.com"));
+    setApplicationVersion(QStringLiteral(MOVRA_VERSION));
+    setDesktopFileName(QStringLiteral("com.orbitfold.Movra"));
+}
+
+ZRApplication::~ZRApplication()
+{
+    ZRUserDefaults::standardUserDefaults().synchronize();
+}
+
+int ZRApplication::run()
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Movra video library"));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption quitOption(QStringLiteral("quit-after-launch"),
+        QStringLiteral("Start, then quit at once (used to check that the application starts)."));
+    parser.addOption(quitOption);
+    parser.addPositionalArgument(QStringLiteral("files"), QStringLiteral("Movies, folders or libraries to open."),
+        QStringLiteral("[files...]"));
+    if (!parser.parse(arguments())) {
+        qWarning("%s", qPrintable(parser.errorText()));
+        return 1;
+    }
+    if (parser.isSet(QStringLiteral("help")))
+        parser.showHelp(0);
+    if (parser.isSet(QStringLiteral("version")))
+        parser.showVersion();
+
+    // The main window proper comes with the application controller.
+    QMainWindow window;
+    window.setWindowTitle(QStringLiteral("Movra"));
+    window.resize(960, 600);
+    window.show();
+    if (parser.isSet(quitOption))
+        QTimer::singleShot(0, this, &QApplication::quit);
+    return exec();
+}

@@ -1,0 +1,314 @@
+#pragma once
+
+// The value model of every record of the system: property-list values (booleans,
+// integers, reals, strings, dates, data, arrays, dictionaries), the null marker, and
+// objects of ours (movies, images) that sit in the library tree beside records.
+//
+// Arrays and dictionaries are shared and mutable, like the original platform's
+// mutable containers: copying a ZRValue, ZRArray or ZRDictionary shares the one
+// container, identity is pointer identity, and deeplyMutableCopy() makes an
+// independent copy. A default-made ZRArray or ZRDictionary is nil: reads answer
+// neutral values and writes do nothing, as messages to nil did; create() makes a
+// new empty container.
+//
+// The three types refer to each other, so they are declared together here.
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <concepts>
+#include <functional>
+#include <initializer_list>
+#include <map>
+#include <memory>
+#include <optional>
+#include <variant>
+
+class ZRValue;
+class ZRArray;
+class ZRDictionary;
+
+// A point in time as seconds since 1 January 1970 00:00 UTC, the form in which
+// every date of the library is stored.
+struct ZRDate {
+    double secondsSince1970 = 0.0;
+
+    // Seconds between 1970 and the original platform's reference date, 1 January 2001.
+    static constexpr double kReferenceDateOffset = 978307200.0;
+
+    static ZRDate now();
+    // "Never": the original platform's distant past, 1 January 0001 00:00 UTC.
+    static ZRDate distantPast();
+    static ZRDate distantFuture();
+    static ZRDate fromDateTime(const QDateTime& dateTime);
+    static ZRDate fromReferenceDateSeconds(double secondsSince2001);
+
+    double secondsSinceReferenceDate() const { return secondsSince1970 - kReferenceDateOffset; }
+    QDateTime toDateTime() const;
+    bool isDistantPast() const;
+
+    auto operator<=>(const ZRDate&) const = default;
+};
+
+// Any other reference-counted object of ours that a record or array may hold.
+// Such objects are no property-list values: a record holding one cannot be written
+// to a property list or deeply copied.
+class ZRObject : public std::enable_shared_from_this<ZRObject> {
+public:
+    virtual ~ZRObject();
+    // Value equality of two objects; identity unless a subclass knows better.
+    virtual bool isEqual(const ZRObject& other) const;
+    // Objects that can be archived into record data (ZRDictionary::archiveObject)
+    // name a class registered with ZRArchiving and answer their property-list form.
+    virtual QString archiveClassName() const;
+    virtual ZRValue archivedValue() const;
+};
+
+class ZRArray {
+public:
+    ZRArray() = default; // nil
+    ZRArray(std::initializer_list<ZRValue> values);
+    static ZRArray create();
+    static ZRArray fromList(QList<ZRValue> values);
+    static ZRArray fromStringList(const QStringList& strings);
+
+    bool isNil() const { return d.get() == nullptr; }
+    explicit operator bool() const { return d.get() != nullptr; }
+
+    qsizetype count() const;
+    bool isEmpty() const { return count() == 0; }
+    ZRValue objectAtIndex(qsizetype index) const; // nil when out of range
+    ZRValue firstObject() const;
+    ZRValue lastObject() const;
+    qsizetype indexOfObject(const ZRValue& value) const;            // by isEqual; -1 when absent
+    qsizetype indexOfObjectIdenticalTo(const ZRValue& value) const; // by identity
+    bool containsObject(const ZRValue& value) const { return indexOfObject(value) >= 0; }
+
+    void addObject(const ZRValue& value);
+    void addObjectsFromArray(const ZRArray& other);
+    void insertObject(const ZRValue& value, qsizetype index);
+    void replaceObjectAtIndex(qsizetype index, const ZRValue& value);
+    void removeObjectAtIndex(qsizetype index);
+    void removeObject(const ZRValue& value); // every equal element
+    void removeObjectIdenticalTo(const ZRValue& value);
+    void removeAllObjects();
+
+    // A new array holding the same elements (the elements stay shared).
+    ZRArray copy() const;
+    QStringList stringList() const; // the string elements
+
+    const QList<ZRValue>& list() const;
+    QList<ZRValue>& mutableList(); // nil arrays answer a throw-away list
+    QList<ZRValue>::const_iterator begin() const;
+    QList<ZRValue>::const_iterator end() const;
+
+    bool isIdenticalTo(const ZRArray& other) const { return d.get() == other.d.get(); }
+    bool isEqual(const ZRArray& other) const;
+    bool operator==(const ZRArray& other) const { return isEqual(other); }
+
+private:
+    explicit ZRArray(std::shared_ptr<QList<ZRValue>> storage) : d(std::move(storage)) {}
+    std::shared_ptr<QList<ZRValue>> d;
+};
+
+class ZRDictionary {
+public:
+    using Storage = std::map<QString, ZRValue>;
+
+    ZRDictionary() = default; // nil
+    ZRDictionary(std::initializer_list<std::pair<QString, ZRValue>> entries);
+    static ZRDictionary create();
+
+    bool isNil() const { return d.get() == nullptr; }
+    explicit operator bool() const { return d.get() != nullptr; }
+
+    // Plain access.
+    qsizetype count() const;
+    bool isEmpty() const { return count() == 0; }
+    ZRValue objectForKey(const QString& key) const; // nil when missing
+    bool containsKey(const QString& key) const;
+    QStringList allKeys() const; // in key order
+    const Storage& entries() const;
+    void setObject(const ZRValue& value, const QString& key); // a nil value removes the key
+    void removeObjectForKey(const QString& key);
+    void removeObjectsForKeys(const QStringList& keys);
+    void removeAllObjects();
+    void addEntriesFromDictionary(const ZRDictionary& other);
+
+    // Reads of a kind: the value when it is of that kind, else null/nil.
+    QString stringForKey(const QString& key) const;
+    ZRArray arrayForKey(const QString& key) const;
+    ZRDictionary dictionaryForKey(const QString& key) const;
+    QByteArray dataForKey(const QString& key) const;
+
+    // Typed reads with the conversion rules of ZRValue: neutral values for missing
+    // or wrong-typed values, so that every caller applies its own default.
+    bool boolForKey(const QString& key) const;
+    int integerForKey(const QString& key) const;
+    qint64 longLongForKey(const QString& key) const;
+    float floatForKey(const QString& key) const;
+    double doubleForKey(const QString& key) const;
+    ZRValue unarchivedObjectForKey(const QString& key) const;
+    ZRValue objectForKeyPrecomposedWithCanonicalMapping(const QString& key) const;
+
+    // Typed writes.
+    void setBool(bool value, const QString& key);
+    void setInteger(qint64 value, const QString& key);
+    void setFloat(float value, const QString& key);
+    void setDouble(double value, const QString& key);
+    void setDate(const ZRDate& date, const QString& key);
+    void setOrRemoveObject(const ZRValue& value, const QString& key);
+    void tryToSetObject(const ZRValue& value, const QString& key);
+    void archiveObject(const ZRValue& object, const QString& key);
+    void addObject(const ZRValue& object, const QString& arrayKey);
+    void setObjectForKeyPrecomposedWithCanonicalMapping(const ZRValue& value, const QString& key);
+    void removeObjectForKeyPrecomposedWithCanonicalMapping(const QString& key);
+
+    // A stored date, converting an older form under the fallback key once.
+    std::optional<ZRDate> dateForKey(const QString& key, const QString& archivedCalendarDateFallbackKey = {});
+
+    // Records and the user defaults.
+    void tryToSetObjectsFromUserDefaults(const QStringList& keys);
+    static ZRDictionary dictionaryWithUserDefaults(const QStringList& keys);
+    void setUserDefaults() const;
+
+    // Records and files.
+    static ZRDictionary deeplyMutableDictionaryWithContentsOfFile(const QString& path);
+
+    // A new record with the same entries (the values stay shared).
+    ZRDictionary copy() const;
+    // An independent copy of the whole tree, made through a binary property-list
+    // round trip; nil when the record holds a value that is no property-list value.
+    ZRDictionary deeplyMutableCopy() const;
+
+    bool isIdenticalTo(const ZRDictionary& other) const { return d.get() == other.d.get(); }
+    bool isEqual(const ZRDictionary& other) const;
+    bool operator==(const ZRDictionary& other) const { return isEqual(other); }
+    // An address that identifies the container while it lives (hash keys, logging).
+    const void* identity() const { return d.get(); }
+
+private:
+    std::shared_ptr<Storage> d;
+};
+
+class ZRValue {
+public:
+    enum class Type { Nil, Null, Bool, Integer, Real, String, Date, Data, Array, Dictionary, Object };
+
+    ZRValue() = default; // nil: no value
+    ZRValue(bool value) : m_value(value) {}
+    template <std::integral T>
+        requires(!std::same_as<T, bool>)
+    ZRValue(T value)
+    {
+        if constexpr (std::is_signed_v<T>)
+            m_value = qint64(value);
+        else
+            setUnsigned(quint64(value));
+    }
+    ZRValue(double value) : m_value(value) {}
+    ZRValue(float value) : m_value(double(value)) {}
+    ZRValue(const QString& value);
+    ZRValue(const char* utf8) : ZRValue(QString::fromUtf8(utf8)) {}
+    // Other pointers would silently become booleans.
+    template <class T>
+    ZRValue(T*) = delete;
+    ZRValue(const ZRDate& date) : m_value(date) {}
+    ZRValue(const QByteArray& data) : m_value(data) {}
+    ZRValue(const ZRArray& array);
+    ZRValue(const ZRDictionary& dictionary);
+    ZRValue(std::shared_ptr<ZRObject> object);
+    template <class T, class = std::enable_if_t<std::is_base_of_v<ZRObject, T>>>
+    ZRValue(std::shared_ptr<T> object) : ZRValue(std::static_pointer_cast<ZRObject>(std::move(object))) {}
+
+    // The null marker: a storable "no value" (the original platform's NSNull).
+    static ZRValue null();
+
+    Type type() const;
+    bool isNil() const { return type() == Type::Nil; }
+    bool isNull() const { return type() == Type::Null; }
+    bool isNumber() const; // boolean, integer or real
+    bool isString() const { return type() == Type::String; }
+    bool isDate() const { return type() == Type::Date; }
+    bool isData() const { return type() == Type::Data; }
+    bool isArray() const { return type() == Type::Array; }
+    bool isDictionary() const { return type() == Type::Dictionary; }
+    bool isObject() const { return type() == Type::Object; }
+    bool isContainer() const { return isArray() || isDictionary(); }
+    // Whether the value answers the number conversions: numbers and strings do;
+    // dates, data, arrays, records, objects and the null marker do not.
+    bool answersNumberConversion() const;
+
+    // Conversions of the original platform's numbers and strings; neutral values
+    // (NO, 0) for values that do not answer them.
+    bool boolValue() const;
+    int intValue() const;
+    qint64 longLongValue() const;
+    float floatValue() const;
+    double doubleValue() const;
+    bool isUnsignedBeyondInt64() const; // an integer above the signed 64-bit range
+    quint64 unsignedLongLongValue() const;
+
+    // The value itself when it is of the kind; null/nil otherwise.
+    QString toString() const;
+    ZRDate toDate() const;
+    QByteArray toData() const;
+    ZRArray toArray() const;
+    ZRDictionary toDictionary() const;
+    std::shared_ptr<ZRObject> toObject() const;
+    template <class T>
+    std::shared_ptr<T> objectAs() const { return std::dynamic_pointer_cast<T>(toObject()); }
+
+    // Value equality (the original's isEqual:): numbers compare by value across
+    // their kinds, containers element by element, objects by their isEqual.
+    bool isEqual(const ZRValue& other) const;
+    bool operator==(const ZRValue& other) const { return isEqual(other); }
+    // The same container or object, or an equal scalar.
+    bool isIdenticalTo(const ZRValue& other) const;
+
+    // A copy in which every nested array and dictionary is new; objects of ours stay
+    // shared. Unlike ZRDictionary::deeplyMutableCopy it never fails.
+    ZRValue deepCopy() const;
+
+    // A short description for logs and test failures.
+    QString debugDescription() const;
+
+private:
+    void setUnsigned(quint64 value);
+    struct NullMarker {
+        bool operator==(const NullMarker&) const = default;
+    };
+    struct Unsigned {
+        quint64 value;
+    };
+    using Storage = std::variant<std::monostate, NullMarker, bool, qint64, Unsigned, double, QString, ZRDate,
+        QByteArray, ZRArray, ZRDictionary, std::shared_ptr<ZRObject>>;
+    Storage m_value;
+};
+
+// Archives of objects that are no property-list values (colours, for example),
+// stored as record data. Only classes registered here are ever decoded: data from
+// elsewhere that names another class, or that does not parse, reads as nil.
+namespace ZRArchiving {
+using Decoder = std::function<ZRValue(const ZRValue& archivedValue)>;
+void registerDecoder(const QString& className, Decoder decoder);
+// The archive data of a value: property-list values archive as themselves, objects
+// through their archive class. Empty when the value cannot be archived.
+QByteArray archivedData(const ZRValue& value);
+ZRValue unarchivedValue(const QByteArray& data);
+} // namespace ZRArchiving
+
+// The original platform's conversions of strings to numbers: leading white space is
+// skipped, the longest leading number is taken, and 0 (NO) answers when none is
+// there; integers saturate at the limits of their type.
+namespace ZRStringConversion {
+bool boolValue(QStringView text);
+int intValue(QStringView text);
+qint64 longLongValue(QStringView text);
+double doubleValue(QStringView text);
+// Whether the text begins (after white space) with a decimal number.
+bool beginsWithNumber(QStringView text);
+} // namespace ZRStringConversion
