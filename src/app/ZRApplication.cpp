@@ -1,9 +1,10 @@
 #include "app/ZRApplication.h"
 
+#include "app/ZRMainController.h"
+#include "app/ZRMainWindow.h"
 #include "platform/ZRUserDefaults.h"
 
 #include <QCommandLineParser>
-#include <QMainWindow>
 #include <QTimer>
 
 ZRApplication::ZRApplication(int& argc, char** argv) : QApplication(argc, argv)
@@ -39,12 +40,18 @@ int ZRApplication::run()
     if (parser.isSet(QStringLiteral("version")))
         parser.showVersion();
 
-    // The main window proper comes with the application controller.
-    QMainWindow window;
+    ZRMainController* controller = ZRMainController::makeDefaultController();
+    controller->applicationWillFinishLaunching();
+    // The main window proper comes with the main window's interface.
+    ZRMainWindow window;
     window.setWindowTitle(QStringLiteral("Movra"));
     window.resize(960, 600);
-    window.show();
+    controller->setMainWindow(&window);
+    controller->applicationDidFinishLaunching();
+    controller->showMainWindowByFadingIn(false);
     if (parser.isSet(quitOption))
         QTimer::singleShot(0, this, &QApplication::quit);
-    return exec();
+    const int status = exec();
+    controller->setMainWindow(nullptr);
+    return status;
 }

@@ -1,11 +1,14 @@
 // The main of every test program: a fresh home first, then the application object
-// on the offscreen platform, then the tests.
+// on the offscreen platform (with the application controller for the tests of
+// the application kit), then the tests.
 
 #include "support/ZRTestEnvironment.h"
 
 #include <gtest/gtest.h>
 
 #ifdef MOVRA_TEST_WIDGETS
+#include "app/ZRMainController.h"
+
 #include <QApplication>
 using ZRTestApplication = QApplication;
 #else
@@ -17,6 +20,10 @@ int main(int argc, char* argv[])
 {
     ZRTestEnvironment::setUp();
     ZRTestApplication application(argc, argv);
+#ifdef MOVRA_TEST_WIDGETS
+    // The real application controller, as the application makes it.
+    ZRMainController::makeDefaultController();
+#endif
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,176 @@
+#include "acquisition/ZRMainControllerAcquisition.h"
+
+#include "app/ZRMainController.h"
+#include "library/ZRLibraryContainer.h"
+#include "platform/ZRLog.h"
+#include "platform/ZRUserDefaults.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QSet>
+
+namespace {
+ZRMainController& controllerOf(ZRMainControllerAcquisition* facet)
+{
+    return static_cast<ZRMainController&>(*facet);
+}
+
+const void* nodeIdentity(const ZRValue& node)
+{
+    return node.isDictionary() ? node.toDictionary().identity() : static_cast<const void*>(node.toObject().get());
+}
+
+bool isLibraryIndexExtension(const QString& suffix)
+{
+    return suffix == QLatin1String("libraryindex") || suffix == QLatin1String("movralibrary")
+        || suffix == QLatin1String("tessalylibrary");
+}
+
+bool isLibrarySettingsFolderName(const QString& name)
+{
+    return name == QLatin1String("Movra.library") || name == QLatin1String("Tessaly.library");
+}
+} // namespace
+
+ZRMainControllerAcquisition::ZRMainControllerAcquisition()
+    : m_crawlerQueue(ZRArray::create()), m_currentCrawlers(ZRArray::create())
+{
+}
+
+ZRMainControllerAcquisition::~ZRMainControllerAcquisition() = default;
+
+ZRDictionary ZRMainControllerAcquisition::availableMovieRepresentationsByOriginalURLString()
+{
+    if (m_availableMovieRepresentationsByOriginalURLString.isNil()) {
+        // Still to come with the movie representations and downloads: the movies of
+        // the Downloads storage by URL and the library movies by "Original URL".
+        m_availableMovieRepresentationsByOriginalURLString = ZRDictionary::create();
+    }
+    return m_availableMovieRepresentationsByOriginalURLString;
+}
+
+void ZRMainControllerAcquisition::invalidateAvailableMovieRepresentationsByOriginalURLString()
+{
+    m_availableMovieRepresentationsByOriginalURLString = ZRDictionary();
+}
+
+void ZRMainControllerAcquisition::stopCrawlingAndWaitUntilDone(bool waitUntilDone)
+{
+    // Still to come with the crawler tool: stopping the running movracrawler
+    // processes by their handles (and waiting for them when asked).
+    for (qsizetype index = m_currentCrawlers.count() - 1; index >= 0; --index)
+        m_crawlerQueue.insertObject(m_currentCrawlers.objectAtIndex(index), 0);
+    m_currentCrawlers.removeAllObjects();
+    if (ZRUserDefaults::standardUserDefaults().boolForKey(QStringLiteral("Block On Crawling")))
+        controllerOf(this).hideProgressSheetIfVisible();
+}
+
+void ZRMainControllerAcquisition::continueCrawling()
+{
+    // Still to come with the crawler tool: the crawl progress and starting
+    // movracrawler with the next batch of at most 10 queued movies.
+}
+
+void ZRMainControllerAcquisition::addCrawler(const ZRValue& item)
+{
+    if (ZRLibraryContainer::isContainerValue(item)) {
+        for (const ZRValue& child : ZRLibraryContainer::fromValue(item).rawChildren())
+            addCrawler(child);
+        return;
+    }
+    if (!ZRLibraryContainer::isMovieValue(item))
+        return;
+    const ZRValue original = ZRLibraryItemFromValue(item)->unproxiedSelf();
+    auto movie = ZRLibraryItemFromValue(original);
+    if (!movie || movie->isOnlineItem())
+        return;
+    // Still to come with the movie representations: the being-crawled mark, and
+    // leaving out lemons and movies still downloading.
+    const void* identity = nodeIdentity(original);
+    for (const ZRArray& list : {m_crawlerQueue, m_currentCrawlers}) {
+        for (const ZRValue& queued : list) {
+            if (nodeIdentity(queued) == identity)
+                return;
+        }
+    }
+    m_crawlerQueue.addObject(original);
+}
+
+void ZRMainControllerAcquisition::crawlMovie(const ZRDictionary& reply)
+{
+    // Still to come with the crawler client: setting the duration and preview image
+    // of the movie the reply names, or marking it a lemon on error.
+}
+
+QStringList ZRMainControllerAcquisition::nonLibraryFilesFromAllVolumes(bool includeExternalVolumes)
+{
+    // Still to come with the library folders: the movie files inside them that are
+    // not part of the library.
+    return {};
+}
+
+void ZRMainControllerAcquisition::includeNonLibraryFiles(
+    const QStringList& paths, bool askForPermission, bool mayChangeAutoDetectSetting)
+{
+    // Still to come with importing: the alert "Found New Files in Library Folder",
+    // adding, organising and blacklisting the files.
+}
+
+void ZRMainControllerAcquisition::autoDetectAndIncludeNonLibraryFiles()
+{
+    ZRUserDefaults& defaults = ZRUserDefaults::standardUserDefaults();
+    if (defaults.boolForKey(QStringLiteral("Do Not Check For Non-Library Files")) || QApplication::activeModalWidget())
+        return;
+    const QStringList files = nonLibraryFilesFromAllVolumes(
+        !defaults.boolForKey(QStringLiteral("Do Not Check External Volumes For Non-Library Files")));
+    if (files.isEmpty())
+        return;
+    includeNonLibraryFiles(files, !defaults.boolForKey(QStringLiteral("Include Non-Library Files Without Prompt")), true);
+}
+
+bool ZRMainControllerAcquisition::openMoviesWithURLs(
+    const QList<QUrl>& urls, const QStringList& paths, bool fromOnlineStubs, ZRArray* getMovieRepresentations)
+{
+    QStringList localPaths = paths;
+    for (const QUrl& url : urls) {
+        if (url.isLocalFile())
+            localPaths.append(url.toLocalFile());
+    }
+    bool handled = true;
+    for (const QString& path : localPaths) {
+        const QFileInfo info(path);
+        const bool isIndex = isLibraryIndexExtension(info.suffix().toLower());
+        const bool isSettingsFolder = isLibrarySettingsFolderName(info.fileName()) && info.isDir();
+        if (!isIndex && !isSettingsFolder) {
+            // Still to come with importing: movie files, folders and web URLs.
+            handled = false;
+            continue;
+        }
+        if (isIndex && !isLibrarySettingsFolderName(info.dir().dirName())) {
+            ZRLog(QStringLiteral("<%1> appears to be a Movra library, but doesn't have proper surroundings").arg(path));
+            QApplication::beep();
+            handled = false;
+            continue;
+        }
+        // Still to come with changing libraries: switching to the library folder
+        // that holds this settings folder (saving first, no fading).
+        handled = false;
+    }
+    if (getMovieRepresentations)
+        *getMovieRepresentations = ZRArray::create();
+    return handled;
+}
+
+void ZRMainControllerAcquisition::updateApplicationIconWithDownloads(const ZRArray& downloads, const ZRArray& conversions)
+{
+    // Still to come with the download and conversion display: the launcher badge
+    // (com.canonical.Unity.LauncherEntry) with counts and overall progress.
+}
+
+void ZRMainControllerAcquisition::mergeSequence(QObject* sender)
+{
+    // Still to come with merging: collecting the mergeable movies and moving their
+    // files into a new sequence package. Until movies can be merged there is none.
+    ZRLog(QStringLiteral("no mergeable items"));
+    QApplication::beep();
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "platform/ZRValue.h"
+
+#include <QList>
+#include <QStringList>
+#include <QUrl>
+
+class QObject;
+
+// Media acquisition's part of the application controller: opening and adding
+// movies, new files in the library folders, the crawler client, merging
+// sequences, and the download and conversion counters.
+//
+// Still to come with acquisition: importing movies and folders, the crawler tool
+// and its connection, the download and conversion queues, the Dock badge, merging
+// and splitting sequences. The operations below keep the state and the checks
+// their neighbours rely on; each says what it still lacks.
+class ZRMainControllerAcquisition {
+public:
+    // URL string -> library movie: every movie of the Downloads storage under its URL
+    // string and every library movie under its "Original URL". Made on first request;
+    // every refresh drops it.
+    ZRDictionary availableMovieRepresentationsByOriginalURLString();
+    void invalidateAvailableMovieRepresentationsByOriginalURLString();
+
+    // The crawler client. The queue holds originals waiting for a movracrawler run;
+    // the current crawlers hold the movies of the runs in progress.
+    ZRArray crawlerQueue() const { return m_crawlerQueue; }
+    ZRArray currentCrawlers() const { return m_currentCrawlers; }
+    bool mayContinueCrawling() const { return m_mayContinueCrawling; }
+    quint32 longTermNumberOfCrawlers() const { return m_longTermNumberOfCrawlers; }
+    // Stops every run and puts its movies back into the queue.
+    void stopCrawlingAndWaitUntilDone(bool waitUntilDone);
+    // Starts the next run of at most 10 queued movies when none is running.
+    void continueCrawling();
+    // Queues a movie's original for crawling; a container queues everything below it.
+    void addCrawler(const ZRValue& item);
+    // One reply of the crawler tool ("ZRCrawlerReply").
+    void crawlMovie(const ZRDictionary& reply);
+
+    // Files in the library folders that are not in the library yet.
+    QStringList nonLibraryFilesFromAllVolumes(bool includeExternalVolumes);
+    void includeNonLibraryFiles(const QStringList& paths, bool askForPermission, bool mayChangeAutoDetectSetting);
+    void autoDetectAndIncludeNonLibraryFiles();
+
+    // Opens movies, folders or library folders. A library index or library settings
+    // folder changes the library; one without its proper surroundings is refused.
+    // Answers whether everything given could be handled.
+    bool openMoviesWithURLs(const QList<QUrl>& urls, const QStringList& paths, bool fromOnlineStubs,
+        ZRArray* getMovieRepresentations);
+
+    // The numbers of downloads and conversions since their storage was last empty.
+    qint32 longTermNumberOfDownloads() const { return m_longTermNumberOfDownloads; }
+    qint32 longTermNumberOfConversions() const { return m_longTermNumberOfConversions; }
+    void setLongTermNumberOfDownloads(qint32 count) { m_longTermNumberOfDownloads = count; }
+    void setLongTermNumberOfConversions(qint32 count) { m_longTermNumberOfConversions = count; }
+    // Draws the launcher badge from the active and waiting downloads and conversions.
+    void updateApplicationIconWithDownloads(const ZRArray& downloads, const ZRArray& conversions);
+
+    // Merges movies into one sequence package (the sender's represented movies).
+    void mergeSequence(QObject* sender);
+
+protected:
+    ZRMainControllerAcquisition();
+    ~ZRMainControllerAcquisition();
+
+private:
+    ZRDictionary m_availableMovieRepresentationsByOriginalURLString;
+    ZRArray m_crawlerQueue;
+    ZRArray m_currentCrawlers;
+    bool m_mayContinueCrawling = true;
+    quint32 m_longTermNumberOfCrawlers = 0;
+    qint32 m_longTermNumberOfDownloads = 0;
+    qint32 m_longTermNumberOfConversions = 0;
+};

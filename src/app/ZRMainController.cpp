@@ -1,0 +1,36 @@
+#include "app/ZRMainController.h"
+
+#include <QCoreApplication>
+
+namespace {
+ZRMainController* gDefaultController = nullptr;
+} // namespace
+
+ZRMainController* ZRMainController::defaultController()
+{
+    return gDefaultController;
+}
+
+ZRMainController* ZRMainController::makeDefaultController()
+{
+    if (!gDefaultController) {
+        Q_ASSERT(QCoreApplication::instance());
+        gDefaultController = new ZRMainController;
+        // Windows and menus of the controller must go before the application object.
+        qAddPostRoutine(&ZRMainController::destroyDefaultController);
+    }
+    return gDefaultController;
+}
+
+void ZRMainController::destroyDefaultController()
+{
+    delete gDefaultController;
+    gDefaultController = nullptr;
+}
+
+ZRMainController::ZRMainController()
+{
+    setObjectName(QStringLiteral("ZRMainController"));
+}
+
+ZRMainController::~ZRMainController() = default;

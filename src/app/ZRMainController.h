@@ -1,0 +1,39 @@
+#pragma once
+
+#include "acquisition/ZRMainControllerAcquisition.h"
+#include "app/ZRMainControllerApplication.h"
+#include "browser/ZRMainControllerBrowser.h"
+#include "library/ZRMainControllerLibrary.h"
+#include "metadata/ZRMainControllerMetadata.h"
+#include "playback/ZRMainControllerPlayback.h"
+
+#include <QObject>
+
+// The one hub of the application: the owner of the library tree and its indexes,
+// of the main window and the panels, of the current movie and of the queues.
+// Every subsystem reaches it through defaultController() and calls its operations
+// by their own names. Its operations are grouped by the subsystem whose feature
+// they implement: each subsystem declares its part, with the fields it sets, in
+// its own folder (ZRMainControllerLibrary, ...Playback, ...Acquisition,
+// ...Metadata, ...Browser, and the application's own ZRMainControllerApplication).
+class ZRMainController final : public QObject,
+                               public ZRMainControllerApplication,
+                               public ZRMainControllerLibrary,
+                               public ZRMainControllerBrowser,
+                               public ZRMainControllerPlayback,
+                               public ZRMainControllerAcquisition,
+                               public ZRMainControllerMetadata {
+    Q_OBJECT
+public:
+    // The one controller, or null before it is made.
+    static ZRMainController* defaultController();
+    // Makes the controller once, after the application object, and answers it; a
+    // second call answers the first controller. It lives until the application
+    // object goes.
+    static ZRMainController* makeDefaultController();
+
+private:
+    ZRMainController();
+    ~ZRMainController() override;
+    static void destroyDefaultController();
+};

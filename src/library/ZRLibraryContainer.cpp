@@ -1,0 +1,802 @@
+#include "library/ZRLibraryContainer.h"
+
+#include "acquisition/ZRILifeMediaLibrary.h"
+#include "app/ZRMainController.h"
+#include "library/ZRLibraryContainerIcons.h"
+#include "platform/ZRLocalizedString.h"
+#include "platform/ZRUserDefaults.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QMenu>
+#include <QSet>
+#include <QThread>
+#include <QUuid>
+
+ZRLibraryItem::~ZRLibraryItem() = default;
+
+std::shared_ptr<ZRLibraryItem> ZRLibraryItemFromValue(const ZRValue& node)
+{
+    if (node.isDictionary())
+        return std::make_shared<ZRLibraryContainer>(node.toDictionary());
+    if (node.isObject())
+        return std::dynamic_pointer_cast<ZRLibraryItem>(node.toObject());
+    return nullptr;
+}
+
+namespace {
+// Keys of the caches that the children pipeline and the aggregates keep in a
+// container; all are dropped together by invalidation.
+const QStringList& childrenCacheKeys()
+{
+    static const QStringList keys = {
+        QStringLiteral("Filtered Children"), QStringLiteral("Sorted Children"),
+        QStringLiteral("Sorted Group Children"), QStringLiteral("Sorted Movie Children"),
+        QStringLiteral("All Unproxied Movie Children"), QStringLiteral("Last Movie Date"),
+        QStringLiteral("Last Movie Creation"), QStringLiteral("Last Movie Playback"),
+        QStringLiteral("Last iPhoto Time Interval"), QStringLiteral("Aggregate Duration"),
+        QStringLiteral("Aggregate Size"), QStringLiteral("Aggregate Counter"),
+    };
+    return keys;
+}
+
+ZRUserDefaults& defaults()
+{
+    return ZRUserDefaults::standardUserDefaults();
+}
+
+// Whether the Library storage shows a section of the other media libraries.
+bool isLibrarySectionShown(const QString& section)
+{
+    if (section == QLatin1String("iTunes"))
+        return !defaults().boolForKey(QStringLiteral("Ignore iTunes Movies"));
+    if (section == QLatin1String("iPhoto"))
+        return !defaults().boolForKey(QStringLiteral("Ignore iPhoto Movies"));
+    if (section == QLatin1String("Aperture"))
+        return defaults().boolForKey(QStringLiteral("Include Aperture Movies"));
+    if (section == QLatin1String("Online") || section == QLatin1String("YouTube"))
+        return defaults().boolForKey(QStringLiteral("ZRWebMovieLoading: General"))
+            && !defaults().boolForKey(QStringLiteral("Ignore Online Movies"));
+    return true;
+}
+
+// Number of group children of the Library storage, which decides several names
+// and icons; 0 while there is no controller.
+qsizetype libraryStorageGroupCount()
+{
+    ZRMainController* controller = ZRMainController::defaultController();
+    if (!controller)
+        return 0;
+    return ZRLibraryContainer(controller->libraryStorage()).sortedGroupChildren().count();
+}
+
+const void* nodeIdentity(const ZRValue& node)
+{
+    if (node.isDictionary())
+        return node.toDictionary().identity();
+    return node.toObject().get();
+}
+} // namespace
+
+ZRLibraryContainer ZRLibraryContainer::create(const QString& name)
+{
+    ZRDictionary record = ZRDictionary::create();
+    record.setObject(QStringLiteral("Container"), QStringLiteral("Type"));
+    if (!name.isNull())
+        record.setObject(name, QStringLiteral("Name"));
+    return ZRLibraryContainer(record);
+}
+
+bool ZRLibraryContainer::isContainerValue(const ZRValue& value)
+{
+    return value.isDictionary() && ZRLibraryContainer(value.toDictionary()).isContainer();
+}
+
+bool ZRLibraryContainer::isMovieValue(const ZRValue& value)
+{
+    if (!value.isObject())
+        return false;
+    auto item = value.objectAs<ZRLibraryItem>();
+    return item && item->isMovieRepresentation();
+}
+
+// --- Roles ---
+
+bool ZRLibraryContainer::isSpacer()
+{
+    return m_record.containsKey(QStringLiteral("Library Spacing"));
+}
+
+QString ZRLibraryContainer::topLevelRole()
+{
+    return m_record.stringForKey(QStringLiteral("Top Level"));
+}
+
+bool ZRLibraryContainer::isContainer()
+{
+    return m_record.stringForKey(QStringLiteral("Type")).endsWith(QLatin1String("Container"));
+}
+
+bool ZRLibraryContainer::isSmartGroup()
+{
+    return m_record.boolForKey(QStringLiteral("Smart")) && isContainer();
+}
+
+bool ZRLibraryContainer::isSubsmartGroup()
+{
+    return m_record.boolForKey(QStringLiteral("Subsmart")) && isSmartGroup();
+}
+
+bool ZRLibraryContainer::isNonSubsmartSmartGroup()
+{
+    return isSmartGroup() && !m_record.boolForKey(QStringLiteral("Subsmart"));
+}
+
+QString ZRLibraryContainer::iLifeRole()
+{
+    return m_record.stringForKey(QStringLiteral("iLife"));
+}
+
+QString ZRLibraryContainer::onlineRole()
+{
+    return m_record.stringForKey(QStringLiteral("Online"));
+}
+
+bool ZRLibraryContainer::isILifeItem()
+{
+    return m_record.containsKey(QStringLiteral("iLife"));
+}
+
+bool ZRLibraryContainer::isOnlineItem()
+{
+    return m_record.containsKey(QStringLiteral("Online"));
+}
+
+bool ZRLibraryContainer::isLibraryStorageMoviesSection()
+{
+    return m_record.boolForKey(QStringLiteral("Library Movies"))
+        || m_record.stringForKey(QStringLiteral("Library Section")) == QLatin1String("Movies");
+}
+
+bool ZRLibraryContainer::isLibraryStorageSection()
+{
+    return m_record.boolForKey(QStringLiteral("Library Movies")) || m_record.containsKey(QStringLiteral("Library Section"));
+}
+
+bool ZRLibraryContainer::isStorageSection()
+{
+    return isILifeItem() || isLibraryStorageSection();
+}
+
+// A group is subdivided when it was made as a subdivided subgroup, or when its
+// criteria ask for one of the subdividers. The subdivider switches are booleans,
+// read as booleans as the evaluator reads them: a stored NO asks for nothing, and
+// the duration and file-size switches count like the others. "Subdivider Tag" is
+// written only when the user gave tag names, so its presence asks for a division.
+bool ZRLibraryContainer::isSubdivided()
+{
+    if (m_record.boolForKey(QStringLiteral("Subdivided")))
+        return true;
+    const ZRDictionary criteria = m_record.dictionaryForKey(QStringLiteral("Criteria"));
+    if (criteria.isNil())
+        return false;
+    if (criteria.containsKey(QStringLiteral("Subdivider Tag")))
+        return true;
+    static const QStringList switches = {
+        QStringLiteral("Subdivide By Boolean Tag"), QStringLiteral("Subdivide By First Letter"),
+        QStringLiteral("Subdivide By Rating"), QStringLiteral("Subdivide By Date Added"),
+        QStringLiteral("Subdivide By Last Playback Date"), QStringLiteral("Subdivide By Library Folder"),
+        QStringLiteral("Subdivide By Time"), QStringLiteral("Subdivide By File Size"),
+    };
+    for (const QString& key : switches) {
+        if (criteria.boolForKey(key))
+            return true;
+    }
+    return false;
+}
+
+bool ZRLibraryContainer::isSubdividedWithoutEffectiveOthersFlattening()
+{
+    if (!isSubdivided())
+        return false;
+    for (const ZRValue& child : rawChildren()) {
+        if (isMovieValue(child))
+            return false;
+    }
+    return true;
+}
+
+// --- Names ---
+
+QString ZRLibraryContainer::displayName()
+{
+    if (isSpacer())
+        return QString(QLatin1String(""));
+    if (isOnlineItem())
+        return QStringLiteral("Vimeo");
+    if (isLibraryStorageMoviesSection())
+        return libraryStorageGroupCount() > 1 ? QStringLiteral("Movra") : ZRLocalizedString("All Media");
+    const QString role = topLevelRole();
+    if (!role.isNull()) {
+        QString name = role;
+        if (role == QLatin1String("Library") && sortedGroupChildren().count() >= 2)
+            name = QStringLiteral("Sources");
+        else if (role == QLatin1String("Smart Groups"))
+            name = QStringLiteral("Playlists");
+        return ZRLocalizedString(name);
+    }
+    if (m_record.stringForKey(QStringLiteral("Library Section")) == QLatin1String("iPhoto")
+        && ZRILifeMediaLibrary::sharedInstance().usesPhotos())
+        return ZRLocalizedString("Photos");
+    return m_record.stringForKey(QStringLiteral("Name"));
+}
+
+QString ZRLibraryContainer::sortName()
+{
+    const QString dayName = m_record.stringForKey(QStringLiteral("Year-Month-Day Name"));
+    if (!dayName.isNull())
+        return dayName;
+    // Still to come with sorting: the sort string without ignorable title prefixes.
+    return displayName();
+}
+
+QString ZRLibraryContainer::folderNameIncludingNumberOfDisplayChildren(bool includingCount)
+{
+    QString name;
+    if (!defaults().boolForKey(QStringLiteral("Do Not Subdivide by Year-Month-Day Dates in Movra Mode")))
+        name = m_record.stringForKey(QStringLiteral("Year-Month-Day Name"));
+    if (name.isNull())
+        name = displayName();
+    if (!includingCount)
+        return name;
+    const quint64 count = numberOfChildrenToDisplay();
+    if (count == 0
+        && (defaults().integerForKey(QStringLiteral("Item Count Mode")) == 1
+            || !defaults().boolForKey(QStringLiteral("Show Zero Item Counts"))))
+        return name;
+    return QStringLiteral("%1 (%2)").arg(name).arg(count);
+}
+
+quint64 ZRLibraryContainer::numberOfChildrenToDisplay()
+{
+    const auto unplayed = [](const ZRArray& movies) {
+        quint64 count = 0;
+        for (const ZRValue& movie : movies) {
+            auto item = ZRLibraryItemFromValue(movie);
+            if (item && item->counter().intValue() < 1)
+                ++count;
+        }
+        return count;
+    };
+    switch (defaults().integerForKey(QStringLiteral("Item Count Mode"))) {
+    case 1:
+        return quint64(sortedMovieChildren().count());
+    case 2:
+        return quint64(filteredChildren().count());
+    case 4:
+        return unplayed(sortedMovieChildren());
+    case 0:
+        return quint64(allUnproxiedMovieChildren().count());
+    default:
+        if (defaults().integerForKey(QStringLiteral("Item Count Mode")) < 0)
+            return quint64(allUnproxiedMovieChildren().count());
+        return unplayed(allUnproxiedMovieChildren()); // 3 and above
+    }
+}
+
+void ZRLibraryContainer::invalidateDisplayNameRecursively()
+{
+    for (const ZRValue& child : rawChildren()) {
+        if (auto item = ZRLibraryItemFromValue(child))
+            item->invalidateDisplayNameRecursively();
+    }
+}
+
+void ZRLibraryContainer::invalidateSortNameRecursively()
+{
+    for (const ZRValue& child : rawChildren()) {
+        if (auto item = ZRLibraryItemFromValue(child))
+            item->invalidateSortNameRecursively();
+    }
+}
+
+// --- Movie values ---
+
+ZRValue ZRLibraryContainer::rating()
+{
+    static const ZRValue zero(0.0f);
+    return zero;
+}
+
+QString ZRLibraryContainer::locationKey()
+{
+    return QString(QLatin1String(""));
+}
+
+QString ZRLibraryContainer::cachedLowercaseValueForLowercaseTag(const QString&)
+{
+    return QString(QLatin1String(""));
+}
+
+ZRValue ZRLibraryContainer::counter()
+{
+    if (m_record.isNil() || isImmutableRecord())
+        return {};
+    const ZRValue cached = m_record.objectForKey(QStringLiteral("Aggregate Counter"));
+    if (!cached.isNil())
+        return cached;
+    quint64 sum = 0;
+    for (const ZRValue& movie : allUnproxiedMovieChildren()) {
+        if (auto item = ZRLibraryItemFromValue(movie))
+            sum += item->counter().unsignedLongLongValue();
+    }
+    m_record.setObject(ZRValue(sum), QStringLiteral("Aggregate Counter"));
+    return ZRValue(sum);
+}
+
+ZRDate ZRLibraryContainer::dateWithAggregateKey(
+    const QString& key, ZRDate (ZRLibraryItem::*operation)(), bool inferFromMovieChildrenRegardlessOfType)
+{
+    if (m_record.isNil() || isImmutableRecord())
+        return ZRDate::distantPast();
+    if (!inferFromMovieChildrenRegardlessOfType && !isSubsmartGroup()) {
+        const QString timestampKey = QStringLiteral("Generic Timestamp");
+        if (auto stored = m_record.dateForKey(timestampKey, QStringLiteral("Date")))
+            return *stored;
+        const ZRDate now = ZRDate::now();
+        m_record.setDate(now, timestampKey);
+        return now;
+    }
+    const ZRValue cached = m_record.objectForKey(key);
+    if (cached.isDate())
+        return cached.toDate();
+    std::optional<ZRDate> latest;
+    if (defaults().boolForKey(QStringLiteral("Subsmart Groups Infer Dates"))) {
+        for (const ZRValue& movie : allUnproxiedMovieChildren()) {
+            if (auto item = ZRLibraryItemFromValue(movie)) {
+                const ZRDate date = (item.get()->*operation)();
+                if (!latest || *latest < date)
+                    latest = date;
+            }
+        }
+    }
+    const ZRDate answer = latest.value_or(ZRDate::distantPast());
+    m_record.setDate(answer, key);
+    return answer;
+}
+
+ZRDate ZRLibraryContainer::date()
+{
+    return dateWithAggregateKey(QStringLiteral("Last Movie Date"), &ZRLibraryItem::date, false);
+}
+
+ZRDate ZRLibraryContainer::creationDate()
+{
+    return dateWithAggregateKey(QStringLiteral("Last Movie Creation"), &ZRLibraryItem::creationDate, false);
+}
+
+ZRDate ZRLibraryContainer::lastPlaybackDate()
+{
+    return dateWithAggregateKey(QStringLiteral("Last Movie Playback"), &ZRLibraryItem::lastPlaybackDate, true);
+}
+
+qint64 ZRLibraryContainer::iPhotoTimeInterval()
+{
+    if (m_record.isNil() || isImmutableRecord())
+        return 0;
+    const ZRValue cached = m_record.objectForKey(QStringLiteral("Last iPhoto Time Interval"));
+    if (!cached.isNil())
+        return cached.longLongValue();
+    qint64 largest = 0;
+    for (const ZRValue& movie : allUnproxiedMovieChildren()) {
+        if (auto item = ZRLibraryItemFromValue(movie))
+            largest = std::max(largest, item->iPhotoTimeInterval());
+    }
+    m_record.setInteger(largest, QStringLiteral("Last iPhoto Time Interval"));
+    return largest;
+}
+
+// Still to come with the container aggregates: the durations the movies know
+// without opening them, and leaving out movies still downloading from the size.
+double ZRLibraryContainer::duration()
+{
+    if (m_record.isNil() || isImmutableRecord())
+        return 0.0;
+    const ZRValue cached = m_record.objectForKey(QStringLiteral("Aggregate Duration"));
+    if (!cached.isNil())
+        return cached.doubleValue();
+    const ZRArray movies = allUnproxiedMovieChildren();
+    double total = 0.0;
+    if (m_record.boolForKey(QStringLiteral("Use Sample Duration"))) {
+        if (auto item = ZRLibraryItemFromValue(movies.lastObject()))
+            total = item->duration();
+    } else {
+        for (const ZRValue& movie : movies) {
+            if (auto item = ZRLibraryItemFromValue(movie))
+                total += std::max(0.0, item->duration());
+        }
+    }
+    m_record.setDouble(total, QStringLiteral("Aggregate Duration"));
+    return total;
+}
+
+ZRValue ZRLibraryContainer::movieFileSize()
+{
+    if (m_record.isNil() || isImmutableRecord())
+        return {};
+    const ZRValue cached = m_record.objectForKey(QStringLiteral("Aggregate Size"));
+    if (!cached.isNil())
+        return cached;
+    const ZRArray movies = allUnproxiedMovieChildren();
+    quint64 total = 0;
+    if (m_record.boolForKey(QStringLiteral("Use Sample Size"))) {
+        if (auto item = ZRLibraryItemFromValue(movies.lastObject()))
+            total = item->movieFileSize().unsignedLongLongValue();
+    } else {
+        for (const ZRValue& movie : movies) {
+            auto item = ZRLibraryItemFromValue(movie);
+            if (item && !item->isOnlineItem())
+                total += item->movieFileSize().unsignedLongLongValue();
+        }
+    }
+    m_record.setObject(ZRValue(total), QStringLiteral("Aggregate Size"));
+    return ZRValue(total);
+}
+
+// Still to come with downloads and conversions: the mean progress of the movies
+// that are downloading or converting; until then every movie counts as finished.
+float ZRLibraryContainer::downloadFraction()
+{
+    return allUnproxiedMovieChildren().isEmpty() ? -1.0f : 1.0f;
+}
+
+float ZRLibraryContainer::conversionFraction()
+{
+    return allUnproxiedMovieChildren().isEmpty() ? -1.0f : 1.0f;
+}
+
+// --- Identity ---
+
+QString ZRLibraryContainer::uniqueLibraryID()
+{
+    if (m_record.isNil() || isImmutableRecord())
+        return {};
+    const QString stored = m_record.stringForKey(QStringLiteral("Unique ID"));
+    if (!stored.isEmpty())
+        return stored;
+    const QString made = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    m_record.setObject(made, QStringLiteral("Unique ID"));
+    return made;
+}
+
+void ZRLibraryContainer::setUniqueLibraryID(const QString& uniqueID)
+{
+    if (isImmutableRecord())
+        return;
+    m_record.setOrRemoveObject(uniqueID.isNull() ? ZRValue() : ZRValue(uniqueID), QStringLiteral("Unique ID"));
+}
+
+void ZRLibraryContainer::setITunesItem(const ZRDictionary& item)
+{
+    if (isImmutableRecord())
+        return;
+    m_record.setOrRemoveObject(item.isNil() ? ZRValue() : ZRValue(item), QStringLiteral("iTunes"));
+}
+
+void ZRLibraryContainer::addTagValuesFromSubdivisionBranch(const ZRDictionary& branch)
+{
+    for (const ZRValue& movie : allUnproxiedMovieChildren()) {
+        if (auto item = ZRLibraryItemFromValue(movie))
+            item->addTagValuesFromSubdivisionBranch(branch);
+    }
+}
+
+// --- Icons ---
+
+QString ZRLibraryContainer::iconName()
+{
+    if (m_record.containsKey(QStringLiteral("Smart")))
+        return m_record.containsKey(QStringLiteral("Subsmart")) ? QStringLiteral("ZRSubsmartFolder")
+                                                                 : QStringLiteral("ZRSmartFolder");
+    if (m_record.containsKey(QStringLiteral("Smart Playlists Folder"))) {
+        const ZRArray children = filteredChildren();
+        bool holdsMovie = children.isEmpty();
+        for (const ZRValue& child : children)
+            holdsMovie = holdsMovie || isMovieValue(child);
+        return holdsMovie ? QStringLiteral("ZRPlaylist") : QStringLiteral("ZRBasicFolder");
+    }
+    if (isILifeItem()) {
+        static const QHash<QString, QString> mediaIcons = {
+            {QStringLiteral("Movies"), QStringLiteral("ZRMediaMovie")},
+            {QStringLiteral("Music Videos"), QStringLiteral("ZRMediaMusic")},
+            {QStringLiteral("Podcasts"), QStringLiteral("ZRMediaPodcast")},
+            {QStringLiteral("TV Shows"), QStringLiteral("ZRMediaTVShow")},
+            {QStringLiteral("iTunes U"), QStringLiteral("ZRMediaU")},
+        };
+        return mediaIcons.value(iLifeRole(), QStringLiteral("ZRBasicFolder"));
+    }
+    if (isOnlineItem())
+        return QStringLiteral("NSMenuGlobe");
+    return QStringLiteral("ZRFolder");
+}
+
+QImage ZRLibraryContainer::sectionIcon(const QString& section)
+{
+    using Icons = ZRLibraryContainerIcons;
+    if (section == QLatin1String("Movies")) {
+        if (libraryStorageGroupCount() >= 2)
+            return Icons::applicationIcon();
+        if (!sortedGroupChildren().isEmpty())
+            return Icons::folderImage();
+        return Icons::listViewImage();
+    }
+    if (section == QLatin1String("iTunes"))
+        return Icons::applicationIconForPath(QStringLiteral("/Applications/iTunes.app"));
+    if (section == QLatin1String("iPhoto")) {
+        return Icons::applicationIconForPath(ZRILifeMediaLibrary::sharedInstance().usesPhotos()
+                ? QStringLiteral("/Applications/Photos.app")
+                : QStringLiteral("/Applications/iPhoto.app"));
+    }
+    if (section == QLatin1String("Aperture"))
+        return Icons::applicationIconForPath(QStringLiteral("/Applications/Aperture.app"));
+    if (section == QLatin1String("Online") || section == QLatin1String("YouTube"))
+        return Icons::namedImage(QStringLiteral("NSMenuGlobe"));
+    return Icons::folderImage();
+}
+
+QImage ZRLibraryContainer::icon()
+{
+    if (!isContainer())
+        return {};
+    const QString section = m_record.stringForKey(QStringLiteral("Library Section"));
+    if (!section.isNull())
+        return sectionIcon(section);
+    return ZRLibraryContainerIcons::namedImage(iconName());
+}
+
+// --- Criteria ---
+
+void ZRLibraryContainer::setCriteria(const ZRDictionary& criteria)
+{
+    m_record.setOrRemoveObject(criteria.isNil() ? ZRValue() : ZRValue(criteria), QStringLiteral("Criteria"));
+    m_record.removeObjectForKey(QStringLiteral("_Criteria_Optimized"));
+}
+
+ZRDictionary ZRLibraryContainer::activeCriteria()
+{
+    const ZRDictionary cached = m_record.dictionaryForKey(QStringLiteral("_Criteria_Optimized"));
+    if (!cached.isNil())
+        return cached;
+    const ZRDictionary criteria = m_record.dictionaryForKey(QStringLiteral("Criteria"));
+    if (criteria.isNil())
+        return {};
+    ZRDictionary optimized = criteria.copy();
+    m_record.setObject(optimized, QStringLiteral("_Criteria_Optimized"));
+    ZRArray rules = ZRArray::create();
+    for (const ZRValue& rule : criteria.arrayForKey(QStringLiteral("Tags"))) {
+        const ZRDictionary original = rule.toDictionary();
+        if (!original.boolForKey(QStringLiteral("Enabled")))
+            continue;
+        ZRDictionary kept = original.copy();
+        kept.setObject(original.stringForKey(QStringLiteral("Tag")).toLower(), QStringLiteral("Lowercase Tag"));
+        kept.setObject(original.stringForKey(QStringLiteral("Value")).toLower(), QStringLiteral("Lowercase Value"));
+        rules.addObject(kept);
+    }
+    if (rules.isEmpty())
+        optimized.removeObjectForKey(QStringLiteral("Tags"));
+    else
+        optimized.setObject(rules, QStringLiteral("Tags"));
+    return optimized;
+}
+
+// --- Menu delegates ---
+
+void ZRLibraryContainer::menuNeedsUpdate(QMenu* menu)
+{
+    ZRMainController* controller = ZRMainController::defaultController();
+    if (!menu || !controller)
+        return;
+    if (m_record.containsKey(QStringLiteral("_TagBrowserMenuDelegate_"))) {
+        menu->clear();
+        controller->populateTagMatchMenu(menu, m_record);
+    } else if (m_record.containsKey(QStringLiteral("_ContextBrowserMenuDelegate_"))) {
+        menu->clear();
+        controller->populateContextMatchMenu(menu, m_record);
+    } else if (m_record.containsKey(QStringLiteral("_MainLibraryMenuDelegate_"))) {
+        QAction* last = menu->actions().isEmpty() ? nullptr : menu->actions().constLast();
+        if (last)
+            menu->removeAction(last);
+        controller->populateLibraryMenu(menu, ZRArray());
+        if (last) {
+            menu->addSeparator();
+            menu->addAction(last);
+        }
+    }
+}
+
+bool ZRLibraryContainer::menuHasKeyEquivalent(QMenu*, QKeyEvent*, QObject**, QString*)
+{
+    return false;
+}
+
+// --- Children ---
+
+ZRArray ZRLibraryContainer::rawChildren()
+{
+    if (!isContainer())
+        return {};
+    ZRArray children = m_record.arrayForKey(QStringLiteral("Children"));
+    if (children.isNil()) {
+        children = ZRArray::create();
+        m_record.setObject(children, QStringLiteral("Children"));
+    }
+    return children;
+}
+
+ZRArray ZRLibraryContainer::filteredChildren()
+{
+    const ZRArray cached = m_record.arrayForKey(QStringLiteral("Filtered Children"));
+    if (!cached.isNil())
+        return cached;
+    if (!isContainer())
+        return {};
+    ZRArray children = rawChildren();
+    if (topLevelRole() == QLatin1String("Library")) {
+        ZRArray shown = ZRArray::create();
+        for (const ZRValue& child : children) {
+            if (isContainerValue(child)
+                && isLibrarySectionShown(child.toDictionary().stringForKey(QStringLiteral("Library Section"))))
+                shown.addObject(child);
+        }
+        children = shown;
+    }
+    // Still to come with the children pipeline: ordinary groups hide movies whose
+    // volume is missing while "Missing Movies Mode" is 0.
+    m_record.setObject(children, QStringLiteral("Filtered Children"));
+    return children;
+}
+
+ZRArray ZRLibraryContainer::sortedChildren()
+{
+    const ZRArray cached = m_record.arrayForKey(QStringLiteral("Sorted Children"));
+    if (!cached.isNil())
+        return cached;
+    if (!isContainer())
+        return {};
+    // Still to come with sorting: the container's criterion and direction.
+    const ZRArray items = filteredChildren();
+    m_record.setObject(items, QStringLiteral("Sorted Children"));
+    return items;
+}
+
+ZRArray ZRLibraryContainer::sortedGroupChildren()
+{
+    const ZRArray cached = m_record.arrayForKey(QStringLiteral("Sorted Group Children"));
+    if (!cached.isNil())
+        return cached;
+    ZRArray groups = ZRArray::create();
+    if (!isContainer())
+        return groups;
+    for (const ZRValue& child : sortedChildren()) {
+        if (isContainerValue(child))
+            groups.addObject(child);
+    }
+    m_record.setObject(groups, QStringLiteral("Sorted Group Children"));
+    return groups;
+}
+
+ZRArray ZRLibraryContainer::sortedMovieChildren()
+{
+    const ZRArray cached = m_record.arrayForKey(QStringLiteral("Sorted Movie Children"));
+    if (!cached.isNil())
+        return cached;
+    ZRArray movies = ZRArray::create();
+    if (!isContainer())
+        return movies;
+    for (const ZRValue& child : sortedChildren()) {
+        if (isMovieValue(child))
+            movies.addObject(child);
+    }
+    m_record.setObject(movies, QStringLiteral("Sorted Movie Children"));
+    return movies;
+}
+
+ZRArray ZRLibraryContainer::allUnproxiedMovieChildren()
+{
+    return allUnproxiedMovieChildrenFromFilteredChildren(true);
+}
+
+ZRArray ZRLibraryContainer::allUnproxiedMovieChildrenFromFilteredChildren(bool filtered)
+{
+    if (filtered) {
+        const ZRArray cached = m_record.arrayForKey(QStringLiteral("All Unproxied Movie Children"));
+        if (!cached.isNil())
+            return cached;
+    }
+    ZRArray movies = ZRArray::create();
+    if (!isContainer())
+        return movies;
+    QList<ZRLibraryContainer> subgroups;
+    for (const ZRValue& child : filtered ? filteredChildren() : rawChildren()) {
+        if (isMovieValue(child))
+            movies.addObject(ZRLibraryItemFromValue(child)->unproxiedSelf());
+        else if (isContainerValue(child))
+            subgroups.append(ZRLibraryContainer::fromValue(child));
+    }
+    if (!subgroups.isEmpty()) {
+        const bool dropDuplicates = isSmartGroup() || m_record.containsKey(QStringLiteral("Smart Playlists Folder"));
+        QSet<const void*> added;
+        if (dropDuplicates) {
+            for (const ZRValue& movie : movies)
+                added.insert(nodeIdentity(movie));
+        }
+        for (ZRLibraryContainer& subgroup : subgroups) {
+            const ZRArray below = subgroup.allUnproxiedMovieChildrenFromFilteredChildren(filtered);
+            if (!dropDuplicates) {
+                movies.addObjectsFromArray(below);
+                continue;
+            }
+            for (const ZRValue& movie : below) {
+                if (!added.contains(nodeIdentity(movie))) {
+                    added.insert(nodeIdentity(movie));
+                    movies.addObject(movie);
+                }
+            }
+        }
+    }
+    if (filtered)
+        m_record.setObject(movies, QStringLiteral("All Unproxied Movie Children"));
+    return movies;
+}
+
+void ZRLibraryContainer::invalidateChildrenRecursively(bool recursive)
+{
+    if (m_record.isNil() || isImmutableRecord())
+        return;
+    m_record.removeObjectsForKeys(childrenCacheKeys());
+    if (!isOnlineItem())
+        m_record.removeObjectForKey(QStringLiteral("Search"));
+    if (!recursive)
+        return;
+    for (const ZRValue& child : m_record.arrayForKey(QStringLiteral("Children"))) {
+        if (isContainerValue(child))
+            ZRLibraryContainer::fromValue(child).invalidateChildrenRecursively(true);
+    }
+}
+
+// --- Online containers ---
+
+void ZRLibraryContainer::getOnlineMatches(const ZRDictionary& request)
+{
+    // Still to come with the online search: fetching one page from each site the
+    // request asks for, on this worker thread. The main thread merges the (for now
+    // empty) results and ends the search.
+    ZRDictionary results = ZRDictionary::create();
+    results.setObject(request.objectForKey(QStringLiteral("Query")), QStringLiteral("Query"));
+    const ZRDictionary record = m_record;
+    const auto store = [record, results]() { ZRLibraryContainer(record).storeOnlineMatches(results); };
+    if (QThread::currentThread() == qApp->thread())
+        store();
+    else
+        QMetaObject::invokeMethod(qApp, store, Qt::BlockingQueuedConnection);
+}
+
+void ZRLibraryContainer::storeOnlineMatches(const ZRDictionary& results)
+{
+    ZRDictionary search = m_record.dictionaryForKey(QStringLiteral("Search"));
+    if (search.isNil() || !search.objectForKey(QStringLiteral("Query")).isEqual(results.objectForKey(QStringLiteral("Query"))))
+        return;
+    // Still to come with the online search: result items for the fetched entries,
+    // appended after those already under "YouTube Matches" and "Vimeo Matches".
+    search.setBool(false, QStringLiteral("Searching"));
+    for (const QString& site : {QStringLiteral("YouTube"), QStringLiteral("Vimeo")}) {
+        const QString countKey = site + QStringLiteral(" Overall Count");
+        const ZRValue reported = results.objectForKey(countKey);
+        const qint64 count = reported.isNil() || reported.longLongValue() <= 0
+            ? search.arrayForKey(site + QStringLiteral(" Matches")).count()
+            : reported.longLongValue();
+        search.setObject(QString::number(count), countKey);
+    }
+    if (ZRMainController* controller = ZRMainController::defaultController())
+        controller->updateUserInterface();
+}

@@ -1,0 +1,141 @@
+#pragma once
+
+#include "library/ZRLibraryItem.h"
+
+#include <QImage>
+#include <QString>
+
+class QMenu;
+class QKeyEvent;
+
+// A container of the library tree (storage, section, group, static or smart
+// playlist, generated subgroup, category or online container) is a shared mutable
+// record whose "Type" ends in "Container"; its children sit under "Children" and
+// its derived lists and aggregates are cached in it under transient keys. The
+// library index and the views read and write those keys directly, so the record
+// stays the container: this class is only a handle over it. Making a handle is
+// cheap, copies share the one record, and two handles are equal when they hold the
+// same record. See docs/library-items.md.
+//
+// Every record answers the item interface (spacer rows of the source list too);
+// the operations that write into the record (IDs, caches) leave spacers alone.
+// Everything here runs on the main thread, except activeCriteria and the children
+// lists, which a smart group's evaluation asks of its own group on its worker.
+class ZRLibraryContainer final : public ZRLibraryItem {
+public:
+    explicit ZRLibraryContainer(ZRDictionary record) : m_record(std::move(record)) {}
+    // A handle over the record the value holds (nil for any other value).
+    static ZRLibraryContainer fromValue(const ZRValue& value) { return ZRLibraryContainer(value.toDictionary()); }
+    // A new empty container record {"Type": "Container"}, with a name when given.
+    static ZRLibraryContainer create(const QString& name = QString());
+    // Whether the value is a record whose "Type" ends in "Container".
+    static bool isContainerValue(const ZRValue& value);
+    // Whether the value is a movie representation (an object answering the item
+    // interface as a movie).
+    static bool isMovieValue(const ZRValue& value);
+
+    const ZRDictionary& record() const { return m_record; }
+    bool isNil() const { return m_record.isNil(); }
+    bool operator==(const ZRLibraryContainer& other) const { return m_record.isIdenticalTo(other.m_record); }
+
+    // The item interface.
+    QString displayName() override;
+    QString sortName() override;
+    bool isSpacer() override;
+    QString topLevelRole() override;
+    bool isContainer() override;
+    bool isSmartGroup() override;
+    bool isSubsmartGroup() override;
+    bool isNonSubsmartSmartGroup() override;
+    bool isMovieRepresentation() override { return false; }
+    bool isILifeItem() override;
+    bool isOnlineItem() override;
+    bool isLibraryStorageMoviesSection() override;
+    bool isStorageSection() override;
+    bool isProxy() override { return false; }
+    bool isStaticPlaylistProxy() override { return false; }
+    ZRValue proxyOriginal() override { return {}; }
+    ZRValue unproxiedSelf() override { return m_record; }
+    QString stillImageRasterSignature() override { return {}; }
+    QImage posterImage() override { return {}; }
+    ZRValue rating() override;
+    QString path() override { return {}; }
+    QString locationKey() override;
+    QString cachedLowercaseValueForLowercaseTag(const QString& lowercaseTag) override;
+    ZRValue counter() override;
+    ZRDate date() override;
+    ZRDate creationDate() override;
+    ZRDate lastPlaybackDate() override;
+    qint64 iPhotoTimeInterval() override;
+    double duration() override;
+    ZRValue movieFileSize() override;
+    float downloadFraction() override;
+    float conversionFraction() override;
+    QString uniqueLibraryID() override;
+    void setUniqueLibraryID(const QString& uniqueID) override;
+    QImage icon() override;
+    void setITunesItem(const ZRDictionary& item) override;
+    void invalidateDisplayNameRecursively() override;
+    void invalidateSortNameRecursively() override;
+    void addTagValuesFromSubdivisionBranch(const ZRDictionary& branch) override;
+
+    // Roles beyond the item interface.
+    QString iLifeRole();
+    QString onlineRole();
+    bool isLibraryStorageSection();
+    // Whether the group shows generated subgroups: "Subdivided", or criteria that
+    // ask for a subdivision (see the source for the rule).
+    bool isSubdivided();
+    // Subdivided, and every raw child is a generated subgroup (no movie beside them).
+    bool isSubdividedWithoutEffectiveOthersFlattening();
+
+    // The name of the icon of a container without "Library Section".
+    QString iconName();
+    // The container's name, with its item count when asked ("Name (3)").
+    QString folderNameIncludingNumberOfDisplayChildren(bool includingCount);
+    // The item count shown beside the name, by the user default "Item Count Mode".
+    quint64 numberOfChildrenToDisplay();
+
+    // Smart-group criteria: the stored record, and the form the evaluator reads
+    // (only enabled tag rules, with lower-case tag and value), cached until
+    // setCriteria stores new criteria.
+    void setCriteria(const ZRDictionary& criteria);
+    ZRDictionary activeCriteria();
+
+    // A record carrying one of the menu-delegate markers fills its menu when the
+    // menu is about to show ("_TagBrowserMenuDelegate_",
+    // "_ContextBrowserMenuDelegate_", "_MainLibraryMenuDelegate_").
+    void menuNeedsUpdate(QMenu* menu);
+    // Key equivalents never fill these menus.
+    bool menuHasKeyEquivalent(QMenu* menu, QKeyEvent* event, QObject** target, QString* action);
+
+    // The stages of the children: raw (stored), filtered, sorted, and their group
+    // and movie parts, and all movies below as originals; each cached in the
+    // record until invalidateChildrenRecursively drops the caches.
+    //
+    // Still to come with the children pipeline: hiding movies of missing volumes,
+    // sorting by the container's criterion and returning to inherited order, and
+    // rearranging; until then the filtered order is the sorted order.
+    ZRArray rawChildren();
+    ZRArray filteredChildren();
+    ZRArray sortedChildren();
+    ZRArray sortedGroupChildren();
+    ZRArray sortedMovieChildren();
+    ZRArray allUnproxiedMovieChildren();
+    ZRArray allUnproxiedMovieChildrenFromFilteredChildren(bool filtered);
+    void invalidateChildrenRecursively(bool recursive);
+    void invalidateChildren() { invalidateChildrenRecursively(false); }
+
+    // Online containers: one page of a video-site search, and merging its results.
+    // Still to come with the online search: fetching and parsing the pages and
+    // making the result items; until then a search finds nothing.
+    void getOnlineMatches(const ZRDictionary& request);
+    void storeOnlineMatches(const ZRDictionary& results);
+
+private:
+    bool isImmutableRecord() { return isSpacer(); }
+    ZRDate dateWithAggregateKey(const QString& key, ZRDate (ZRLibraryItem::*operation)(), bool inferFromMovieChildrenRegardlessOfType);
+    QImage sectionIcon(const QString& section);
+
+    ZRDictionary m_record;
+};

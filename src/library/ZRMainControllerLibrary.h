@@ -1,0 +1,64 @@
+#pragma once
+
+#include "platform/ZRValue.h"
+
+#include <QString>
+
+// The library model's part of the application controller: the library tree (the
+// top-level storages in their order) and the indexes that the refresh derives from
+// it. Only the refresh writes the indexes; everybody else reads them.
+class ZRMainControllerLibrary {
+public:
+    // The tree: an array of top-level storages.
+    ZRArray library() const { return m_library; }
+    void setLibrary(const ZRArray& library);
+    bool libraryVolumeWasInaccessible() const { return m_libraryVolumeWasInaccessible; }
+
+    // Indexes of the last refresh: containers and movies by unique ID, movies by
+    // path, the movies without proxies (all, and those the filters show), the tag
+    // census by lower-case tag name.
+    ZRDictionary containersByID() const { return m_containersByID; }
+    ZRArray nonProxyUnfilteredMovieRepresentations() const { return m_nonProxyUnfilteredMovieRepresentations; }
+    ZRArray nonProxyFilteredMovieRepresentations() const { return m_nonProxyFilteredMovieRepresentations; }
+    ZRDictionary nonProxyFilteredMovieRepresentationsByID() const { return m_nonProxyFilteredMovieRepresentationsByID; }
+    ZRDictionary movieRepresentationsByPath() const { return m_movieRepresentationsByPath; }
+    ZRDictionary allTagTypes() const { return m_allTagTypes; }
+
+    // The top-level storage of a role, made after the given storage (or at the
+    // end) when missing and creation is allowed; nil otherwise.
+    ZRDictionary topLevelStorageWithName(const QString& role, const ZRDictionary& afterStorage, bool createIfNecessary);
+    // The Library storage, made when missing.
+    //
+    // Still to come with the storages: the Library sections, the other storages in
+    // their order and the downloads container.
+    ZRDictionary libraryStorage();
+
+    // The one refresh after every change of the library: rebuilds the derived state
+    // and then the interface.
+    //
+    // Still to come with the refresh: movie indexes, missing files, the derived
+    // sections, the tag census, smart groups and static playlists. For now it drops
+    // every container's caches, indexes the containers by unique ID and updates the
+    // interface.
+    void updateLibraryAndInvalidateDependencies(bool invalidateDependencies, bool forceUpdateFileLocations,
+        bool saveExpansionStateFirst);
+    // Asks for the debounced save of the library.
+    // Still to come with saving: the library index and settings files.
+    void saveLibrarySoon();
+
+protected:
+    ZRMainControllerLibrary();
+    ~ZRMainControllerLibrary();
+
+private:
+    void indexContainers(const ZRValue& node);
+
+    ZRArray m_library;
+    bool m_libraryVolumeWasInaccessible = false;
+    ZRDictionary m_containersByID;
+    ZRArray m_nonProxyUnfilteredMovieRepresentations;
+    ZRArray m_nonProxyFilteredMovieRepresentations;
+    ZRDictionary m_nonProxyFilteredMovieRepresentationsByID;
+    ZRDictionary m_movieRepresentationsByPath;
+    ZRDictionary m_allTagTypes;
+};

@@ -1,0 +1,1 @@
+#include "playback/ZRMainControllerPlayback.h"
