@@ -23,6 +23,7 @@ class QKeyEvent;
 // lists, which a smart group's evaluation asks of its own group on its worker.
 class ZRLibraryContainer final : public ZRLibraryItem {
 public:
+    ZRLibraryContainer() = default; // a handle over nil
     explicit ZRLibraryContainer(ZRDictionary record) : m_record(std::move(record)) {}
     // A handle over the record the value holds (nil for any other value).
     static ZRLibraryContainer fromValue(const ZRValue& value) { return ZRLibraryContainer(value.toDictionary()); }
@@ -34,7 +35,8 @@ public:
     // interface as a movie).
     static bool isMovieValue(const ZRValue& value);
 
-    const ZRDictionary& record() const { return m_record; }
+    // The record itself (a handle that shares it).
+    ZRDictionary record() const { return m_record; }
     bool isNil() const { return m_record.isNil(); }
     bool operator==(const ZRLibraryContainer& other) const { return m_record.isIdenticalTo(other.m_record); }
 

@@ -20,6 +20,17 @@ void prepareIconTheme()
     if (prepared)
         return;
     prepared = true;
+    // Platforms without a desktop theme (offscreen) search no icon folders at all.
+    QStringList searchPaths = QIcon::themeSearchPaths();
+    QStringList dataFolders = qEnvironmentVariable("XDG_DATA_DIRS").split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    if (dataFolders.isEmpty())
+        dataFolders = {QStringLiteral("/usr/local/share"), QStringLiteral("/usr/share")};
+    for (const QString& folder : std::as_const(dataFolders)) {
+        const QString icons = folder + QStringLiteral("/icons");
+        if (!searchPaths.contains(icons) && QDir(icons).exists())
+            searchPaths.append(icons);
+    }
+    QIcon::setThemeSearchPaths(searchPaths);
     if (QIcon::fallbackThemeName().isEmpty() || QIcon::fallbackThemeName() == QLatin1String("hicolor"))
         QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
     if (QIcon::themeName().isEmpty())
