@@ -535,7 +535,11 @@ QString ZRMainControllerApplication::namesListForItems(
     // Still to come with the path helpers and the library folders: readable paths
     // relative to the base or the item's library folder, with availability. Until
     // the shared sorting is there, names sort as the file browser does.
-    QCollator collator;
+    // The C locale's collation knows no numeric order.
+    QLocale locale = QLocale::system();
+    if (locale.language() == QLocale::C)
+        locale = QLocale(QLocale::English, QLocale::UnitedStates);
+    QCollator collator(locale);
     collator.setNumericMode(true);
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     QStringList names;

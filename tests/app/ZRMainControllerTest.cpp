@@ -1,0 +1,372 @@
+#include "app/ZRMainController.h"
+
+#include "app/ZRMainWindow.h"
+#include "app/ZRMimeDataExtensions.h"
+#include "library/ZRLibraryContainer.h"
+#include "platform/ZRLog.h"
+#include "platform/ZRUserDefaults.h"
+#include "support/ZRLibraryTreeFixture.h"
+#include "support/ZRTestEnvironment.h"
+
+#include <QDir>
+#include <QMenu>
+#include <QMimeData>
+
+#include <gtest/gtest.h>
+
+namespace {
+ZRUserDefaults& defaults()
+{
+    return ZRUserDefaults::standardUserDefaults();
+}
+
+class ZRMainControllerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ZRTestEnvironment::resetUserDefaults();
+        controller = ZRMainController::defaultController();
+        ASSERT_NE(controller, nullptr);
+        tree.install();
+        controller->selectLibraryItems(ZRArray());
+        controller->setGroupItemsParent(ZRValue());
+    }
+    void TearDown() override
+    {
+        controller->setLibrary(ZRArray());
+        controller->setMainWindow(nullptr);
+        controller->setScopeBars(nullptr, nullptr);
+    }
+
+    ZRMainController* controller = nullptr;
+    ZRLibraryTreeFixture tree;
+};
+
+QStringList titlesOf(QMenu& menu)
+{
+    QStringList titles;
+    for (QAction* action : menu.actions())
+        titles.append(action->isSeparator() ? QStringLiteral("-") : action->text());
+    return titles;
+}
+} // namespace
+
+TEST(ZRMainControllerSingleton, OneControllerForTheProcess)
+{
+    ZRMainController* controller = ZRMainController::defaultController();
+    ASSERT_NE(controller, nullptr);
+    EXPECT_EQ(ZRMainController::makeDefaultController(), controller);
+    EXPECT_EQ(ZRMainController::defaultController(), controller);
+}
+
+TEST_F(ZRMainControllerTest, StartUpRegistersTheDefaults)
+{
+    defaults().setBool(true, QStringLiteral("Loop Group Movies"));
+    controller->applicationWillFinishLaunching();
+    for (const char* key : {"Group Search Criterion: Name", "Menu Search Criterion: Metadata", "Web Clip Search: YouTube",
+             "Ignore AVCHD Bundles", "Swap Dock Counters", "Subsmart Groups Infer Dates",
+             "ZRHelpManager: List Anchors In Submenus", "ZRFlatUserInterfaceDrawing"})
+        EXPECT_TRUE(defaults().boolForKey(QString::fromLatin1(key))) << key;
+    EXPECT_EQ(defaults().integerForKey(QStringLiteral("Continue: Mode")), 1);
+    EXPECT_FALSE(defaults().hasPersistentValueForKey(QStringLiteral("Swap Dock Counters")));
+
+    controller->applicationDidFinishLaunching();
+    const ZRDictionary delegate = controller->mainLibraryMenuDelegate();
+    EXPECT_EQ(delegate.count(), 1);
+    EXPECT_TRUE(delegate.boolForKey(QStringLiteral("_MainLibraryMenuDelegate_")));
+    controller->applicationDidFinishLaunching();
+    EXPECT_TRUE(controller->mainLibraryMenuDelegate().isIdenticalTo(delegate));
+}
+
+// The only test of the keyword map: it is made once per process.
+TEST_F(ZRMainControllerTest, AutoTagNamesAreStoredOnFirstUseAndKept)
+{
+    ASSERT_FALSE(defaults().hasPersistentValueForKey(QStringLiteral("Auto-Tag Keywords")));
+    const ZRDictionary names = controller->autoTagNames();
+    const struct {
+        const char* attribute;
+        const char* tag;
+    } cases[] = {{"AudienceRating", "MPAA Rating"}, {"Actor", "Cast"}, {"Director", "Director"}, {"Genre", "Genre"},
+        {"TheatricalReleaseDate", "Year"}};
+    EXPECT_EQ(names.count(), 5);
+    for (const auto& c : cases)
+        EXPECT_EQ(names.stringForKey(QString::fromLatin1(c.attribute)), QString::fromLatin1(c.tag)) << c.attribute;
+    EXPECT_TRUE(defaults().dictionaryForKey(QStringLiteral("Auto-Tag Keywords")).isEqual(names));
+    // Kept for the process: later changes of the default do not replace it.
+    defaults().setObject(ZRDictionary{{"Actor", "Stars"}}, QStringLiteral("Auto-Tag Keywords"));
+    EXPECT_TRUE(controller->autoTagNames().isIdenticalTo(names));
+}
+
+TEST_F(ZRMainControllerTest, FreezingSelectionsNests)
+{
+    ZRMainWindow window;
+    controller->setMainWindow(&window);
+    controller->selectLibraryItems(ZRArray{tree.drama.record()});
+
+    // An unmatched unfreeze does nothing.
+    controller->unfreezeSelections();
+    EXPECT_EQ(controller->selectionFreezeLevel(), 0);
+    EXPECT_TRUE(window.updatesEnabled());
+
+    controller->freezeSelections();
+    controller->freezeSelections();
+    EXPECT_EQ(controller->selectionFreezeLevel(), 2);
+    EXPECT_FALSE(window.updatesEnabled());
+    // The tree is rebuilt under the freeze: the group is replaced by a new record
+    // with the same unique ID.
+    ZRLibraryContainer rebuilt(tree.drama.record().copy());
+    ZRArray groups = tree.moviesSection.rawChildren();
+    groups.replaceObjectAtIndex(groups.indexOfObjectIdenticalTo(tree.drama.record()), rebuilt.record());
+    controller->unfreezeSelections();
+    EXPECT_EQ(controller->selectionFreezeLevel(), 1);
+    EXPECT_FALSE(window.updatesEnabled());
+    EXPECT_TRUE(controller->selectedContainer().isIdenticalTo(tree.drama.record()));
+
+    controller->unfreezeSelections();
+    EXPECT_EQ(controller->selectionFreezeLevel(), 0);
+    EXPECT_TRUE(window.updatesEnabled());
+    EXPECT_TRUE(controller->selectedContainer().isIdenticalTo(rebuilt.record()));
+    controller->unfreezeSelections();
+    EXPECT_EQ(controller->selectionFreezeLevel(), 0);
+
+    // A refresh freezes around itself and indexes the containers by unique ID.
+    controller->updateLibraryAndInvalidateDependencies(true, false, false);
+    EXPECT_EQ(controller->selectionFreezeLevel(), 0);
+    EXPECT_TRUE(controller->containersByID().objectForKey(rebuilt.uniqueLibraryID()).isIdenticalTo(rebuilt.record()));
+    EXPECT_TRUE(controller->selectedContainer().isIdenticalTo(rebuilt.record()));
+}
+
+TEST_F(ZRMainControllerTest, LibrarySelectionFromTheDefaults)
+{
+    controller->updateLibraryAndInvalidateDependencies(true, false, false);
+    const struct {
+        const char* label;
+        QString selectionID;
+        bool doNotRemember;
+        ZRDictionary expected;
+    } cases[] = {
+        {"stored selection", tree.comedyShorts.uniqueLibraryID(), false, tree.comedyShorts.record()},
+        {"unknown ID selects the first row", QStringLiteral("NO-SUCH-ID"), false, tree.moviesSection.record()},
+        {"not remembered", tree.comedyShorts.uniqueLibraryID(), true, tree.moviesSection.record()},
+    };
+    for (const auto& c : cases) {
+        defaults().setObject(c.selectionID, QStringLiteral("Library Selection"));
+        defaults().setBool(c.doNotRemember, QStringLiteral("Do Not Remember Expansion"));
+        controller->setLibrarySelectionFromUserDefaultsOrSelectFirstItem();
+        EXPECT_TRUE(controller->selectedContainer().isIdenticalTo(c.expected)) << c.label;
+    }
+    // Several selected items are no selected container.
+    controller->selectLibraryItems(ZRArray{tree.comedy.record(), tree.drama.record()});
+    EXPECT_TRUE(controller->selectedContainer().isNil());
+}
+
+TEST_F(ZRMainControllerTest, TopLevelRowsWithSpacers)
+{
+    ZRLibraryContainer temporary = ZRLibraryContainer::create(QStringLiteral("Temporary"));
+    temporary.record().setObject(QStringLiteral("Temporary"), QStringLiteral("Top Level"));
+    tree.library.addObject(temporary.record()); // empty: not shown
+    const ZRArray rows = controller->visibleTopLevelItemsWithSpacers(true);
+    ASSERT_EQ(rows.count(), 4);
+    EXPECT_TRUE(rows.objectAtIndex(1).isIdenticalTo(tree.libraryStorage.record()));
+    EXPECT_TRUE(rows.objectAtIndex(3).isIdenticalTo(tree.smartStorage.record()));
+    const double heights[] = {2.0, 8.0};
+    for (int spacer = 0; spacer < 2; ++spacer)
+        EXPECT_EQ(controller->outlineViewHeightOfRowByItem(nullptr, rows.objectAtIndex(spacer * 2)), heights[spacer]);
+    // Spacer records are made once.
+    EXPECT_TRUE(controller->visibleTopLevelItemsWithSpacers(true).objectAtIndex(2).isIdenticalTo(rows.objectAtIndex(2)));
+    EXPECT_EQ(controller->visibleTopLevelItemsWithSpacers(false).count(), 2);
+    // An empty Library storage still shows; a storage that holds something shows.
+    tree.libraryStorage.rawChildren().removeAllObjects();
+    temporary.rawChildren().addObject(tree.alpha);
+    tree.invalidate();
+    EXPECT_EQ(controller->visibleTopLevelItemsWithSpacers(false).count(), 3);
+
+    defaults().setBool(true, QStringLiteral("Large Font"));
+    EXPECT_EQ(controller->outlineViewHeightOfRowByItem(nullptr, tree.comedy.record()), 20.0);
+}
+
+TEST_F(ZRMainControllerTest, ExpandableOutlineRows)
+{
+    ZRLibraryContainer temporary = ZRLibraryContainer::create(QStringLiteral("Temporary"));
+    temporary.record().setObject(QStringLiteral("Temporary"), QStringLiteral("Top Level"));
+    ZRLibraryContainer online = ZRLibraryContainer::create(QStringLiteral("Search"));
+    online.record().setObject(QStringLiteral("Online"), QStringLiteral("Online"));
+    const struct {
+        const char* label;
+        ZRValue item;
+        bool inMode0, inMode1;
+    } cases[] = {
+        {"group with a subgroup", tree.comedy.record(), true, true},
+        {"group with movies only", tree.drama.record(), false, true},
+        {"storage other than Library", temporary.record(), true, true},
+        {"Library storage", tree.libraryStorage.record(), true, true},
+        {"online container", online.record(), false, false},
+        {"movie", tree.alpha, false, false},
+    };
+    for (const auto& c : cases) {
+        for (int mode : {0, 1}) {
+            defaults().setInteger(mode, QStringLiteral("Source List Display Mode"));
+            EXPECT_EQ(controller->outlineViewIsItemExpandable(nullptr, c.item), mode ? c.inMode1 : c.inMode0)
+                << c.label << " mode " << mode;
+        }
+    }
+}
+
+TEST_F(ZRMainControllerTest, LibraryMenuListsTheTopLevelAndKeepsItsFilter)
+{
+    QMenu menu;
+    QAction* filter = menu.addAction(QStringLiteral("filter"));
+    controller->setLibraryMenu(&menu, filter, nullptr);
+    controller->populateLibraryMenu(&menu, ZRArray());
+    EXPECT_EQ(titlesOf(menu), (QStringList{"filter", "Library", "Playlists"}));
+    // A second fill replaces what the first one added.
+    controller->populateLibraryMenu(&menu, ZRArray());
+    EXPECT_EQ(titlesOf(menu), (QStringList{"filter", "Library", "Playlists"}));
+    controller->clearLibraryMenuForUpdate(true);
+    EXPECT_EQ(titlesOf(menu), QStringList{"filter"});
+
+    controller->setLibrary(ZRArray::create());
+    controller->populateLibraryMenu(&menu, ZRArray());
+    EXPECT_EQ(titlesOf(menu), (QStringList{"filter", "No Movies"}));
+    EXPECT_FALSE(menu.actions().last()->isEnabled());
+    QMenu other;
+    controller->populateLibraryMenu(&other, ZRArray::create());
+    EXPECT_EQ(titlesOf(other), QStringList{"Empty"});
+    controller->setLibraryMenu(nullptr, nullptr, nullptr);
+}
+
+TEST_F(ZRMainControllerTest, ScopeBarsAnswerByBarAndGroup)
+{
+    QObject groupBar;
+    QObject menuBar;
+    controller->setScopeBars(&groupBar, &menuBar);
+    const QStringList criteria{"Name", "Metadata", "Location"};
+    const QStringList scopes{"[All]", "[Selected]"};
+    EXPECT_EQ(controller->numberOfGroupsInScopeBar(&groupBar), 2);
+    EXPECT_EQ(controller->numberOfGroupsInScopeBar(&menuBar), 1);
+    EXPECT_EQ(controller->scopeBarItemIdentifiersForGroup(&groupBar, 0), scopes);
+    EXPECT_EQ(controller->scopeBarItemIdentifiersForGroup(&groupBar, 1), criteria);
+    EXPECT_EQ(controller->scopeBarItemIdentifiersForGroup(&menuBar, 0), criteria);
+    EXPECT_EQ(controller->scopeBarLabelForGroup(&groupBar, 0), "Search:");
+    EXPECT_TRUE(controller->scopeBarLabelForGroup(&groupBar, 1).isNull());
+    EXPECT_EQ(controller->scopeBarSelectionModeForGroup(&groupBar, 0), 0);
+    EXPECT_EQ(controller->scopeBarSelectionModeForGroup(&groupBar, 1), 1);
+    EXPECT_EQ(controller->scopeBarSelectionModeForGroup(&menuBar, 0), 1);
+    EXPECT_EQ(controller->scopeBarTitleOfItemInGroup(&groupBar, "[All]", 0), "All Media");
+    EXPECT_EQ(controller->scopeBarTitleOfItemInGroup(&groupBar, "[Selected]", 0), "-");
+    controller->selectLibraryItems(ZRArray{tree.comedy.record()});
+    EXPECT_EQ(controller->scopeBarTitleOfItemInGroup(&groupBar, "[Selected]", 0), "\u201CComedy\u201D");
+    EXPECT_EQ(controller->scopeBarTitleOfItemInGroup(&groupBar, "Metadata", 1), "Metadata");
+    EXPECT_EQ(controller->scopeBarImageForItemInGroup(&groupBar, "Name", 1), nullptr);
+
+    // Choosing the scope stores it; a deselection of it does not.
+    controller->scopeBarSelectedStateChangedForItemInGroup(&groupBar, true, "[Selected]", 0);
+    EXPECT_EQ(defaults().stringForKey(QStringLiteral("Group Search Scope")), "[Selected]");
+    controller->scopeBarSelectedStateChangedForItemInGroup(&groupBar, false, "[All]", 0);
+    EXPECT_EQ(defaults().stringForKey(QStringLiteral("Group Search Scope")), "[Selected]");
+    EXPECT_TRUE(groupBar.property("canReloadData").toBool());
+
+    // Criteria are booleans per bar; the last one cannot be turned off.
+    controller->scopeBarSelectedStateChangedForItemInGroup(&menuBar, true, "Location", 0);
+    EXPECT_TRUE(defaults().boolForKey(QStringLiteral("Menu Search Criterion: Location")));
+    EXPECT_FALSE(defaults().boolForKey(QStringLiteral("Group Search Criterion: Location")));
+    for (const char* name : {"Name", "Metadata", "Location"})
+        controller->scopeBarSelectedStateChangedForItemInGroup(&groupBar, false, name, 1);
+    EXPECT_TRUE(defaults().boolForKey(QStringLiteral("Group Search Criterion: Name")));
+    EXPECT_FALSE(defaults().boolForKey(QStringLiteral("Group Search Criterion: Metadata")));
+    EXPECT_FALSE(defaults().boolForKey(QStringLiteral("Group Search Criterion: Location")));
+
+    // An online container in the browser has one group of site switches.
+    ZRLibraryContainer online = ZRLibraryContainer::create(QStringLiteral("Search"));
+    online.record().setObject(QStringLiteral("Online"), QStringLiteral("Online"));
+    controller->setGroupItemsParent(online.record());
+    EXPECT_EQ(controller->numberOfGroupsInScopeBar(&groupBar), 1);
+    EXPECT_TRUE(controller->scopeBarItemIdentifiersForGroup(&groupBar, 0).isEmpty());
+    EXPECT_EQ(controller->scopeBarTitleOfItemInGroup(&groupBar, "Vimeo", 0), "Vimeo");
+    controller->scopeBarSelectedStateChangedForItemInGroup(&groupBar, true, "Vimeo", 0);
+    EXPECT_TRUE(defaults().boolForKey(QStringLiteral("Web Clip Search: Vimeo")));
+}
+
+TEST_F(ZRMainControllerTest, NamesListsStopAtTenLines)
+{
+    ZRArray items = ZRArray::create();
+    for (int number = 11; number >= 1; --number)
+        items.addObject(ZRLibraryContainer::create(QStringLiteral("Part %1").arg(number)).record());
+    const QStringList lines = controller->namesListForItems(items, {}, false, {}).split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.count(), 10);
+    EXPECT_EQ(lines.first(), "\u2022 Part 1");
+    EXPECT_EQ(lines.at(1), "\u2022 Part 2"); // before "Part 10", as the file browser orders
+    EXPECT_EQ(lines.last(), "\u2022 (2 more)");
+    EXPECT_EQ(controller->namesListForItems(ZRArray(), {"/a/b/Zeta.mov", "/c/Alpha.mp4"}, false, {}),
+        "\u2022 Alpha.mp4\n\u2022 Zeta.mov");
+}
+
+TEST_F(ZRMainControllerTest, DeletedItemsLeaveTheTreeButStoragesStay)
+{
+    controller->selectLibraryItems(ZRArray{tree.drama.record()});
+    controller->deleteItems(ZRArray{tree.drama.record(), tree.alpha, tree.libraryStorage.record()}, false, false, true);
+    EXPECT_EQ(tree.moviesSection.rawChildren().indexOfObjectIdenticalTo(tree.drama.record()), -1);
+    EXPECT_EQ(tree.comedy.rawChildren().count(), 2);      // Beta and Shorts
+    EXPECT_EQ(tree.comedyShorts.rawChildren().count(), 1); // Gamma
+    EXPECT_EQ(controller->library().count(), 2);
+    EXPECT_TRUE(controller->selectedContainer().isNil());
+}
+
+TEST_F(ZRMainControllerTest, DraggedItemsOnlyForTheInternalType)
+{
+    controller->setDraggedLibraryItems(ZRArray{tree.comedy.record()});
+    QMimeData internal;
+    internal.setData(ZRInternalPasteboardType(), QByteArray());
+    ASSERT_EQ(libraryItems(&internal).count(), 1);
+    EXPECT_TRUE(libraryItems(&internal).firstObject().isIdenticalTo(tree.comedy.record()));
+    QMimeData external;
+    external.setText(QStringLiteral("file:///tmp/x.mov"));
+    EXPECT_TRUE(libraryItems(&external).isNil());
+    EXPECT_TRUE(libraryItems(nullptr).isNil());
+}
+
+TEST_F(ZRMainControllerTest, LibraryFilesNeedTheirSettingsFolder)
+{
+    const auto folder = ZRTestEnvironment::makeTemporaryFolder();
+    QStringList logged;
+    const ZRLogHandler previous = ZRSetLogHandler([&logged](const QString& line) { logged.append(line); });
+    const QString stray = folder->path() + QStringLiteral("/Old.tessalylibrary");
+    EXPECT_FALSE(controller->openMoviesWithURLs({}, {stray}, false, nullptr));
+    const QString proper = folder->path() + QStringLiteral("/Movra.library/Movra.libraryindex");
+    QDir().mkpath(folder->path() + QStringLiteral("/Movra.library"));
+    controller->openMoviesWithURLs({QUrl::fromLocalFile(proper)}, {}, false, nullptr);
+    ZRSetLogHandler(previous);
+    EXPECT_EQ(logged,
+        QStringList{QStringLiteral("<%1> appears to be a Movra library, but doesn't have proper surroundings").arg(stray)});
+}
+
+TEST_F(ZRMainControllerTest, CrawlerQueueHoldsOriginalsOnce)
+{
+    controller->addCrawler(tree.comedy.record()); // Alpha, Beta, Gamma (Alpha twice below)
+    controller->addCrawler(ZRTestMovie::proxyOf(tree.delta));
+    const ZRArray queue = controller->crawlerQueue();
+    ASSERT_EQ(queue.count(), 4);
+    EXPECT_EQ(queue.objectAtIndex(3).toObject(), std::static_pointer_cast<ZRObject>(tree.delta));
+    controller->stopCrawlingAndWaitUntilDone(true);
+    EXPECT_EQ(controller->crawlerQueue().count(), 4);
+    controller->crawlerQueue().removeAllObjects();
+}
+
+TEST_F(ZRMainControllerTest, MissingMoviesModeIsSavedWhenAsked)
+{
+    controller->setMissingMoviesMode(2, false, false, false);
+    EXPECT_FALSE(defaults().hasPersistentValueForKey(QStringLiteral("Missing Movies Mode")));
+    controller->setMissingMoviesMode(2, true, true, true);
+    EXPECT_EQ(defaults().integerForKey(QStringLiteral("Missing Movies Mode")), 2);
+    EXPECT_EQ(controller->selectionFreezeLevel(), 0);
+}
+
+TEST_F(ZRMainControllerTest, BlackInterfaceOnlyWithTheMainWindow)
+{
+    EXPECT_FALSE(controller->hasBlackInterface());
+    ZRMainWindow window;
+    controller->setMainWindow(&window);
+    EXPECT_EQ(controller->mainWindow(), &window);
+    EXPECT_FALSE(controller->hasBlackInterface());
+    EXPECT_EQ(controller->menuForView(&window), nullptr);
+}
