@@ -2,6 +2,7 @@
 
 #include "app/ZRMainController.h"
 #include "app/ZRMainWindow.h"
+#include "platform/ZRLocalizedString.h"
 #include "platform/ZRUserDefaults.h"
 
 #include <QCommandLineParser>
@@ -13,6 +14,7 @@ ZRApplication::ZRApplication(int& argc, char** argv) : QApplication(argc, argv)
     setOrganizationDomain(QStringLiteral("orbitfold.com"));
     setApplicationVersion(QStringLiteral(MOVRA_VERSION));
     setDesktopFileName(QStringLiteral("com.orbitfold.Movra"));
+    ZRInstallLocalizedStringTable();
 }
 
 ZRApplication::~ZRApplication()
