@@ -15,11 +15,6 @@ ZRMainController& controllerOf(ZRMainControllerAcquisition* facet)
     return static_cast<ZRMainController&>(*facet);
 }
 
-const void* nodeIdentity(const ZRValue& node)
-{
-    return node.isDictionary() ? node.toDictionary().identity() : static_cast<const void*>(node.toObject().get());
-}
-
 bool isLibraryIndexExtension(const QString& suffix)
 {
     return suffix == QLatin1String("libraryindex") || suffix == QLatin1String("movralibrary")
@@ -86,10 +81,10 @@ void ZRMainControllerAcquisition::addCrawler(const ZRValue& item)
         return;
     // Still to come with the movie representations: the being-crawled mark, and
     // leaving out lemons and movies still downloading.
-    const void* identity = nodeIdentity(original);
+    const void* identity = ZRLibraryItemIdentity(original);
     for (const ZRArray& list : {m_crawlerQueue, m_currentCrawlers}) {
         for (const ZRValue& queued : list) {
-            if (nodeIdentity(queued) == identity)
+            if (ZRLibraryItemIdentity(queued) == identity)
                 return;
         }
     }

@@ -34,11 +34,6 @@ ZRUserDefaults& defaults()
     return ZRUserDefaults::standardUserDefaults();
 }
 
-const void* nodeIdentity(const ZRValue& node)
-{
-    return node.isDictionary() ? node.toDictionary().identity() : static_cast<const void*>(node.toObject().get());
-}
-
 // The stored unique ID of a node, without making one.
 QString storedUniqueID(const ZRValue& node)
 {
@@ -78,7 +73,7 @@ void collectContainersHolding(const ZRArray& nodes, const void* original, QList<
         ZRLibraryContainer container = ZRLibraryContainer::fromValue(node);
         for (const ZRValue& child : container.rawChildren()) {
             auto item = ZRLibraryItemFromValue(child);
-            if (ZRLibraryContainer::isMovieValue(child) && nodeIdentity(item->unproxiedSelf()) == original) {
+            if (ZRLibraryContainer::isMovieValue(child) && ZRLibraryItemIdentity(item->unproxiedSelf()) == original) {
                 found.append(container);
                 break;
             }
@@ -476,15 +471,15 @@ void ZRMainControllerApplication::populateContextMatchMenu(QMenu* menu, const ZR
         // container, indented, and leaving out the place that was clicked.
         const ZRValue original = movie->unproxiedSelf();
         QList<ZRLibraryContainer> containers;
-        collectContainersHolding(controllerOf(this).library(), nodeIdentity(original), containers);
+        collectContainersHolding(controllerOf(this).library(), ZRLibraryItemIdentity(original), containers);
         const bool showIndexes = !defaults().boolForKey(QStringLiteral("Suppress Context Match Indexes"));
         for (ZRLibraryContainer& container : containers) {
             QString title = container.displayName();
             if (showIndexes) {
                 const ZRArray siblings = container.sortedMovieChildren();
                 for (qsizetype index = 0; index < siblings.count(); ++index) {
-                    if (nodeIdentity(ZRLibraryItemFromValue(siblings.objectAtIndex(index))->unproxiedSelf())
-                        == nodeIdentity(original)) {
+                    if (ZRLibraryItemIdentity(ZRLibraryItemFromValue(siblings.objectAtIndex(index))->unproxiedSelf())
+                        == ZRLibraryItemIdentity(original)) {
                         title += QStringLiteral(" (%1/%2)").arg(index + 1).arg(siblings.count());
                         break;
                     }
@@ -574,7 +569,7 @@ void ZRMainControllerApplication::deleteItems(const ZRArray& items, bool confirm
     for (const ZRValue& item : items) {
         if (!ZRLibraryContainer::fromValue(item).topLevelRole().isNull())
             continue; // storages are never deleted
-        doomed.insert(nodeIdentity(item));
+        doomed.insert(ZRLibraryItemIdentity(item));
     }
     if (doomed.isEmpty())
         return;
@@ -584,7 +579,7 @@ void ZRMainControllerApplication::deleteItems(const ZRArray& items, bool confirm
                 continue;
             ZRArray children = ZRLibraryContainer::fromValue(node).rawChildren();
             for (qsizetype index = children.count() - 1; index >= 0; --index) {
-                if (doomed.contains(nodeIdentity(children.objectAtIndex(index))))
+                if (doomed.contains(ZRLibraryItemIdentity(children.objectAtIndex(index))))
                     children.removeObjectAtIndex(index);
             }
             removeBelow(children);
@@ -593,7 +588,7 @@ void ZRMainControllerApplication::deleteItems(const ZRArray& items, bool confirm
     removeBelow(controller.library());
     ZRArray kept = ZRArray::create();
     for (const ZRValue& item : m_selectedLibraryItems) {
-        if (!doomed.contains(nodeIdentity(item)))
+        if (!doomed.contains(ZRLibraryItemIdentity(item)))
             kept.addObject(item);
     }
     m_selectedLibraryItems = kept;

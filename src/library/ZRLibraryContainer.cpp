@@ -70,13 +70,14 @@ qsizetype libraryStorageGroupCount()
     return ZRLibraryContainer(controller->libraryStorage()).sortedGroupChildren().count();
 }
 
-const void* nodeIdentity(const ZRValue& node)
+} // namespace
+
+const void* ZRLibraryItemIdentity(const ZRValue& node)
 {
     if (node.isDictionary())
         return node.toDictionary().identity();
     return node.toObject().get();
 }
-} // namespace
 
 ZRLibraryContainer ZRLibraryContainer::create(const QString& name)
 {
@@ -669,36 +670,30 @@ ZRArray ZRLibraryContainer::sortedChildren()
     return items;
 }
 
-ZRArray ZRLibraryContainer::sortedGroupChildren()
+ZRArray ZRLibraryContainer::sortedChildrenPassing(const QString& cacheKey, bool (*test)(const ZRValue&))
 {
-    const ZRArray cached = m_record.arrayForKey(QStringLiteral("Sorted Group Children"));
+    const ZRArray cached = m_record.arrayForKey(cacheKey);
     if (!cached.isNil())
         return cached;
-    ZRArray groups = ZRArray::create();
+    ZRArray passing = ZRArray::create();
     if (!isContainer())
-        return groups;
+        return passing;
     for (const ZRValue& child : sortedChildren()) {
-        if (isContainerValue(child))
-            groups.addObject(child);
+        if (test(child))
+            passing.addObject(child);
     }
-    m_record.setObject(groups, QStringLiteral("Sorted Group Children"));
-    return groups;
+    m_record.setObject(passing, cacheKey);
+    return passing;
+}
+
+ZRArray ZRLibraryContainer::sortedGroupChildren()
+{
+    return sortedChildrenPassing(QStringLiteral("Sorted Group Children"), &isContainerValue);
 }
 
 ZRArray ZRLibraryContainer::sortedMovieChildren()
 {
-    const ZRArray cached = m_record.arrayForKey(QStringLiteral("Sorted Movie Children"));
-    if (!cached.isNil())
-        return cached;
-    ZRArray movies = ZRArray::create();
-    if (!isContainer())
-        return movies;
-    for (const ZRValue& child : sortedChildren()) {
-        if (isMovieValue(child))
-            movies.addObject(child);
-    }
-    m_record.setObject(movies, QStringLiteral("Sorted Movie Children"));
-    return movies;
+    return sortedChildrenPassing(QStringLiteral("Sorted Movie Children"), &isMovieValue);
 }
 
 ZRArray ZRLibraryContainer::allUnproxiedMovieChildren()
@@ -728,7 +723,7 @@ ZRArray ZRLibraryContainer::allUnproxiedMovieChildrenFromFilteredChildren(bool f
         QSet<const void*> added;
         if (dropDuplicates) {
             for (const ZRValue& movie : movies)
-                added.insert(nodeIdentity(movie));
+                added.insert(ZRLibraryItemIdentity(movie));
         }
         for (ZRLibraryContainer& subgroup : subgroups) {
             const ZRArray below = subgroup.allUnproxiedMovieChildrenFromFilteredChildren(filtered);
@@ -737,8 +732,8 @@ ZRArray ZRLibraryContainer::allUnproxiedMovieChildrenFromFilteredChildren(bool f
                 continue;
             }
             for (const ZRValue& movie : below) {
-                if (!added.contains(nodeIdentity(movie))) {
-                    added.insert(nodeIdentity(movie));
+                if (!added.contains(ZRLibraryItemIdentity(movie))) {
+                    added.insert(ZRLibraryItemIdentity(movie));
                     movies.addObject(movie);
                 }
             }

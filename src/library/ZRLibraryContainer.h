@@ -136,6 +136,7 @@ public:
 
 private:
     bool isImmutableRecord() { return isSpacer(); }
+    ZRArray sortedChildrenPassing(const QString& cacheKey, bool (*test)(const ZRValue&));
     ZRDate dateWithAggregateKey(const QString& key, ZRDate (ZRLibraryItem::*operation)(), bool inferFromMovieChildrenRegardlessOfType);
     QImage sectionIcon(const QString& section);
 

@@ -9,6 +9,8 @@
 #include <QIcon>
 #include <QPainter>
 
+#include <functional>
+
 namespace {
 const QString kTemplateKey = QStringLiteral("ZRTemplateImage");
 
@@ -85,6 +87,17 @@ QIcon themeIcon(std::initializer_list<const char*> names)
     return {};
 }
 
+// The image kept under the key, made on first request.
+QImage cachedImage(QHash<QString, QImage>& images, const QString& key, const std::function<QImage()>& make)
+{
+    const auto found = images.constFind(key);
+    if (found != images.constEnd())
+        return *found;
+    const QImage image = make();
+    images.insert(key, image);
+    return image;
+}
+
 QIcon resourceIcon(const QString& name)
 {
     for (const QString& type : {QStringLiteral("svg"), QStringLiteral("png")}) {
@@ -129,39 +142,30 @@ QImage ZRLibraryContainerIcons::listViewImage()
 QImage ZRLibraryContainerIcons::applicationIconForPath(const QString& path)
 {
     static QHash<QString, QImage> images;
-    const auto found = images.constFind(path);
-    if (found != images.constEnd())
-        return *found;
-    QImage image;
-    if (QFileInfo::exists(path))
-        image = fittedImage(QFileIconProvider().icon(QFileInfo(path)));
-    if (image.isNull())
-        image = genericApplicationImage();
-    images.insert(path, image);
-    return image;
+    return cachedImage(images, path, [&path] {
+        QImage image;
+        if (QFileInfo::exists(path))
+            image = fittedImage(QFileIconProvider().icon(QFileInfo(path)));
+        return image.isNull() ? genericApplicationImage() : image;
+    });
 }
 
 QImage ZRLibraryContainerIcons::namedImage(const QString& name)
 {
     static QHash<QString, QImage> images;
-    const auto found = images.constFind(name);
-    if (found != images.constEnd())
-        return *found;
-    QImage image;
-    if (name == QLatin1String("ZRFolder") || name == QLatin1String("ZRBasicFolder"))
-        image = folderImage();
-    else if (name == QLatin1String("ZRPlaylist"))
-        image = templateImage(fittedImage(themeIcon({"x-office-presentation-symbolic", "media-playlist-repeat"})));
-    else if (name == QLatin1String("ZRSmartFolder"))
-        image = templateImage(fittedImage(themeIcon({"folder-saved-search-symbolic", "folder-saved-search"})));
-    else if (name == QLatin1String("ZRSubsmartFolder"))
-        image = templateImage(fittedImage(themeIcon({"go-next-symbolic", "view-continuous-symbolic"})));
-    else if (name == QLatin1String("NSMenuGlobe"))
-        image = fittedImage(themeIcon({"web-browser-symbolic", "applications-internet", "network-workgroup"}));
-    else
-        image = fittedImage(resourceIcon(name));
-    images.insert(name, image);
-    return image;
+    return cachedImage(images, name, [&name] {
+        if (name == QLatin1String("ZRFolder") || name == QLatin1String("ZRBasicFolder"))
+            return folderImage();
+        if (name == QLatin1String("ZRPlaylist"))
+            return templateImage(fittedImage(themeIcon({"x-office-presentation-symbolic", "media-playlist-repeat"})));
+        if (name == QLatin1String("ZRSmartFolder"))
+            return templateImage(fittedImage(themeIcon({"folder-saved-search-symbolic", "folder-saved-search"})));
+        if (name == QLatin1String("ZRSubsmartFolder"))
+            return templateImage(fittedImage(themeIcon({"go-next-symbolic", "view-continuous-symbolic"})));
+        if (name == QLatin1String("NSMenuGlobe"))
+            return fittedImage(themeIcon({"web-browser-symbolic", "applications-internet", "network-workgroup"}));
+        return fittedImage(resourceIcon(name));
+    });
 }
 
 bool ZRLibraryContainerIcons::isTemplateImage(const QImage& image)

@@ -81,3 +81,6 @@ public:
 // handle, an object of ours when it implements the interface; null for anything
 // else (strings, numbers, nil). The answer shares the node.
 std::shared_ptr<ZRLibraryItem> ZRLibraryItemFromValue(const ZRValue& node);
+
+// The identity of a tree node (the record or the object), for lookups by identity.
+const void* ZRLibraryItemIdentity(const ZRValue& node);
