@@ -114,6 +114,11 @@ public:
     void updateBlacklistAttributes();
     void setMissingMoviesMode(int mode, bool updateLibrary, bool updateSelector, bool saveSetting);
 
+    // --- The split handle's delegate ---
+
+    // The name the split handle's key is made with; null: the handle's own name.
+    QString solomonShiftButtonAutoSaveName(const QWidget* button) const { return {}; }
+
     // --- Scope bars (the group search bar and the library menu's filter bar) ---
 
     void setScopeBars(QObject* groupScopeBar, QObject* libraryMenuFilterScopeBar);

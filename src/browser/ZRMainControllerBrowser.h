@@ -5,12 +5,10 @@ class QWidget;
 // The browser views' part of the application controller: the views of the main
 // window's browser that the controller holds.
 //
-// Still to come with the browser views: the group view with its tiles and hover
-// previews (`ZRGroupView`, `ZRPreviewView`, `ZRMoviePreviewView`), the group list
-// table (`ZRGroupTableView`) and the split handle between library and browser.
-// Their operations (`tileWithLeftWidthUserDefault`, `leftColumnAutoSaveName`,
-// `storeTableColumns`, `restoreTableColumns`, `visibleTableColumnsUserDefaultsKey`,
-// `playPreviewMovieAfterDelay`) belong to those view classes, not to the controller.
+// The group list (ZRGroupTableView) and the split handle (ZRSolomonShiftButton)
+// carry their own operations. Still to come with the browser views: the group view
+// with its tiles and hover previews (`ZRGroupView`, `ZRPreviewView`,
+// `ZRMoviePreviewView` with `playPreviewMovieAfterDelay`).
 class ZRMainControllerBrowser {
 public:
     // The grid of the shown group, or null.
