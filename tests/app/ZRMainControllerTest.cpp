@@ -8,7 +8,11 @@
 #include "support/ZRLibraryTreeFixture.h"
 #include "support/ZRTestEnvironment.h"
 
+#include <QDialog>
 #include <QDir>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QMenu>
 #include <QMimeData>
 
@@ -369,4 +373,29 @@ TEST_F(ZRMainControllerTest, BlackInterfaceOnlyWithTheMainWindow)
     EXPECT_EQ(controller->mainWindow(), &window);
     EXPECT_FALSE(controller->hasBlackInterface());
     EXPECT_EQ(controller->menuForView(&window), nullptr);
+}
+
+TEST_F(ZRMainControllerTest, ProgressSheetShowsOnceUntilHidden)
+{
+    ZRMainWindow window;
+    controller->setMainWindow(&window);
+    controller->showProgressSheetWithStatus(QString(), true, nullptr, false);
+    ASSERT_TRUE(controller->isProgressSheetVisible());
+    auto* panel = window.findChild<QDialog*>(QStringLiteral("progressPanel"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->windowModality(), Qt::WindowModal);
+    auto* bar = panel->findChild<QProgressBar*>();
+    EXPECT_EQ(bar->maximum(), 0); // indeterminate
+    EXPECT_TRUE(panel->findChild<QLabel*>()->text().isEmpty());
+    EXPECT_FALSE(panel->findChild<QPushButton*>()->isVisibleTo(panel));
+    // While it is up, another request changes nothing.
+    controller->showProgressSheetWithStatus(QStringLiteral("Copying"), false, nullptr, true);
+    EXPECT_TRUE(panel->findChild<QLabel*>()->text().isEmpty());
+    controller->hideProgressSheetIfVisible();
+    EXPECT_FALSE(controller->isProgressSheetVisible());
+    controller->showProgressSheetWithStatus(QStringLiteral("Copying"), false, nullptr, true);
+    EXPECT_EQ(panel->findChild<QLabel*>()->text(), "Copying");
+    EXPECT_EQ(bar->maximum(), 100);
+    EXPECT_TRUE(panel->findChild<QPushButton*>()->isVisibleTo(panel));
+    controller->hideProgressSheetIfVisible();
 }

@@ -467,3 +467,28 @@ TEST_F(ZRLibraryContainerTest, MenuDelegatesFillTheirMenus)
     EXPECT_FALSE(ZRLibraryContainer::create().menuHasKeyEquivalent(&menu, nullptr, nullptr, nullptr));
     ZRMainController::defaultController()->setLibraryMenu(nullptr, nullptr, nullptr);
 }
+
+TEST(ZRLibraryContainerOnline, ResultsOfAnotherQueryAreIgnored)
+{
+    ZRLibraryContainer online = record({{"Type", "Container"}, {"Online", "Online"}});
+    ZRDictionary search{{"Query", "cats"}, {"Searching", true}, {"YouTube Matches", ZRArray{"a", "b"}},
+        {"Vimeo Matches", ZRArray::create()}};
+    online.record().setObject(search, QStringLiteral("Search"));
+
+    online.storeOnlineMatches(ZRDictionary{{"Query", "dogs"}, {"Vimeo Overall Count", 40}});
+    EXPECT_TRUE(search.boolForKey(QStringLiteral("Searching")));
+    EXPECT_FALSE(search.containsKey(QStringLiteral("Vimeo Overall Count")));
+
+    online.storeOnlineMatches(ZRDictionary{{"Query", "cats"}, {"Vimeo Overall Count", 40}});
+    EXPECT_FALSE(search.boolForKey(QStringLiteral("Searching")));
+    // A site that reported nothing gets its current number of matches.
+    EXPECT_EQ(search.objectForKey(QStringLiteral("YouTube Overall Count")), ZRValue("2"));
+    EXPECT_EQ(search.objectForKey(QStringLiteral("Vimeo Overall Count")), ZRValue("40"));
+
+    // An online search keeps its results across invalidation.
+    online.invalidateChildrenRecursively(false);
+    EXPECT_TRUE(online.record().containsKey(QStringLiteral("Search")));
+    ZRLibraryContainer group = record({{"Type", "Container"}, {"Search", ZRDictionary::create()}});
+    group.invalidateChildrenRecursively(false);
+    EXPECT_FALSE(group.record().containsKey(QStringLiteral("Search")));
+}
