@@ -15,7 +15,6 @@ constexpr qsizetype kTrailerLength = 32;
 constexpr int kMaximumDepth = 512;
 
 enum Marker : quint8 {
-    kNull = 0x00,
     kFalse = 0x08,
     kTrue = 0x09,
     kInteger = 0x10,
@@ -143,9 +142,7 @@ private:
                 return false;
             if (marker == kTrue)
                 return true;
-            if (marker == kNull)
-                return ZRValue::null();
-            return fail();
+            return fail(); // the null marker and fill bytes are no property-list values
         case kInteger:
             return readInteger(low, offset);
         case kReal:
@@ -208,7 +205,7 @@ private:
             if (!has(offset, length))
                 return fail();
             const quint64 bits = readBigEndian(m_bytes + offset, length);
-            return length == 8 ? ZRValue(qint64(bits)) : ZRValue(qint64(bits));
+            return ZRValue(qint64(bits)); // 1, 2 and 4 bytes are unsigned, 8 bytes signed
         }
         if (low == 4 && has(offset, 16)) {
             // 128-bit integers carry values beyond the signed 64-bit range.
