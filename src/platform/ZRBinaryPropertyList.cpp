@@ -443,8 +443,10 @@ private:
 
     void appendBigEndian(quint64 value, int length)
     {
-        for (int i = length - 1; i >= 0; --i)
-            m_out.append(char((value >> (8 * i)) & 0xFF));
+        char bytes[8];
+        for (int i = 0; i < length; ++i)
+            bytes[i] = char((value >> (8 * (length - 1 - i))) & 0xFF);
+        m_out.append(bytes, length);
     }
 
     void appendMarkerWithCount(quint8 marker, quint64 count)
@@ -540,8 +542,13 @@ private:
             return;
         }
         appendMarkerWithCount(kUnicodeString, quint64(text.size()));
-        for (QChar c : text)
-            appendBigEndian(c.unicode(), 2);
+        const qsizetype start = m_out.size();
+        m_out.resize(start + 2 * text.size());
+        char* out = m_out.data() + start;
+        for (QChar c : text) {
+            *out++ = char(c.unicode() >> 8);
+            *out++ = char(c.unicode() & 0xFF);
+        }
     }
 
     std::vector<Object> m_objects;
