@@ -25,7 +25,8 @@ void removeItemsSparingAtTop(QMenu* menu, int top, int bottom);
 // Appends the items in order; items without an owner become the menu's.
 void addItems(QMenu* menu, const QList<QAction*>& items);
 // Appends an item with the title and action and no shortcut; with attributes, its
-// title is shown in their font.
+// title is shown in their font (Qt menus take no text colour per item, so a colour
+// in the attributes is not shown).
 QAction* addItemWithTitle(QMenu* menu, const QString& title, const ZRTextAttributes* attributes,
     const std::function<void()>& action);
 QAction* addNonActionItemWithTitle(QMenu* menu, const QString& title);
