@@ -15,7 +15,7 @@ QString stringByReplacingMatchesInString(const QRegularExpression& expression, c
         std::optional<QString> replacement = ZRReplacementStringForMatch(match, result, offset, parsedTemplate->encodedString());
         if (!replacement) {
             ZRLog(QStringLiteral("[ZRExtendedRegularExpression] ignoring regular expression replacement exception: %1 (reason: %2) <= %3")
-                      .arg(QStringLiteral("NSRangeException"),
+                      .arg(QStringLiteral("RangeError"),
                           QStringLiteral("a capture range lies outside the text"), ZRCallStackDescription()));
         }
         const QString decoded = parsedTemplate->decodeReplacementString(replacement);
