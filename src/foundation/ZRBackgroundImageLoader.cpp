@@ -149,9 +149,7 @@ QImage ZRBackgroundImageLoader::loadImageAtURL(const QUrl& url, const ZRImageLoa
 QImage ZRBackgroundImageLoader::loadImageAtPath(const QString& path, bool cacheImage, const ZRImageLoadReceiver& receiver,
     const ZRImageLoadCallback& callback, const ZRDictionary& userInfo)
 {
-    if (path.isEmpty())
-        return {};
-    return loadQuickLookPreview(false, fileURLForPath(path), false, cacheImage, receiver, callback, userInfo);
+    return loadFileAtPath(path, false, false, cacheImage, receiver, callback, userInfo);
 }
 
 QImage ZRBackgroundImageLoader::loadImageAtPath(const QString& path, const ZRImageLoadReceiver& receiver, const ZRImageLoadCallback& callback)
@@ -162,9 +160,7 @@ QImage ZRBackgroundImageLoader::loadImageAtPath(const QString& path, const ZRIma
 QImage ZRBackgroundImageLoader::loadArchivedImageAtPath(const QString& path, bool cacheImage,
     const ZRImageLoadReceiver& receiver, const ZRImageLoadCallback& callback, const ZRDictionary& userInfo)
 {
-    if (path.isEmpty())
-        return {};
-    return loadQuickLookPreview(false, fileURLForPath(path), true, cacheImage, receiver, callback, userInfo);
+    return loadFileAtPath(path, false, true, cacheImage, receiver, callback, userInfo);
 }
 
 QImage ZRBackgroundImageLoader::loadArchivedImageAtPath(const QString& path, const ZRImageLoadReceiver& receiver,
@@ -176,15 +172,21 @@ QImage ZRBackgroundImageLoader::loadArchivedImageAtPath(const QString& path, con
 QImage ZRBackgroundImageLoader::loadQuickLookPreviewImageForPath(const QString& path, bool cacheImage,
     const ZRImageLoadReceiver& receiver, const ZRImageLoadCallback& callback, const ZRDictionary& userInfo)
 {
-    if (path.isEmpty())
-        return {};
-    return loadQuickLookPreview(true, fileURLForPath(path), false, cacheImage, receiver, callback, userInfo);
+    return loadFileAtPath(path, true, false, cacheImage, receiver, callback, userInfo);
 }
 
 QImage ZRBackgroundImageLoader::loadQuickLookPreviewImageForPath(const QString& path, const ZRImageLoadReceiver& receiver,
     const ZRImageLoadCallback& callback)
 {
     return loadQuickLookPreviewImageForPath(path, false, receiver, callback);
+}
+
+QImage ZRBackgroundImageLoader::loadFileAtPath(const QString& path, bool quickLook, bool archived, bool cacheImage,
+    const ZRImageLoadReceiver& receiver, const ZRImageLoadCallback& callback, const ZRDictionary& userInfo)
+{
+    if (path.isEmpty())
+        return {};
+    return loadQuickLookPreview(quickLook, fileURLForPath(path), archived, cacheImage, receiver, callback, userInfo);
 }
 
 bool ZRBackgroundImageLoader::removeCachedImageForURL(const QUrl& url)

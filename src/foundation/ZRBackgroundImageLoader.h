@@ -120,6 +120,8 @@ protected:
     void triggerRequestProcessingThreadAfterDelay();
 
 private:
+    QImage loadFileAtPath(const QString& path, bool quickLook, bool archived, bool cacheImage,
+        const ZRImageLoadReceiver& receiver, const ZRImageLoadCallback& callback, const ZRDictionary& userInfo);
     void submitToQueueEngine(const ZRImageLoadRequest& request);
     void finishOnMainThread(const ZRImageLoadRequest& request, bool absorb);
     void abandonRequest(const ZRImageLoadRequest& request);
