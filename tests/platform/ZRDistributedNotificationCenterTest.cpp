@@ -39,10 +39,15 @@ TEST_F(ZRDistributedNotificationCenterTest, DeliversNameObjectAndUserInfoToMatch
     ASSERT_TRUE(center.postNotificationName("com.orbitfold.Movra: Saved Library", "/lib/one", ZRDictionary{{"n", 1}}));
     runEventsUntil([&] { return saved.size() == 2; });
 
+    // The bus keeps the order of one sender's signals to other processes; the
+    // order in which a process hears its own is left open.
     ASSERT_EQ(saved.size(), 2);
-    EXPECT_EQ(saved[0].object, "/lib/two");
-    EXPECT_TRUE(saved[0].userInfo.isNil());
-    EXPECT_EQ(saved[1].userInfo.integerForKey("n"), 1);
+    const auto& two = saved[0].object == "/lib/two" ? saved[0] : saved[1];
+    const auto& first = saved[0].object == "/lib/two" ? saved[1] : saved[0];
+    EXPECT_EQ(two.object, "/lib/two");
+    EXPECT_TRUE(two.userInfo.isNil());
+    EXPECT_EQ(first.object, "/lib/one");
+    EXPECT_EQ(first.userInfo.integerForKey("n"), 1);
     ASSERT_EQ(forOne.size(), 1);
     EXPECT_EQ(forOne[0].object, "/lib/one");
     EXPECT_EQ(forOne[0].senderProcessIdentifier, QCoreApplication::applicationPid());
