@@ -253,7 +253,11 @@ double asynchronousLoadingTimeout()
     if (cached >= 0)
         return cached;
     double timeout = -1.0;
-    const ZRDictionary domain = ZRUserDefaults::persistentDomainForName(ZRUserDefaults::applicationDomainName());
+    // The application reads its own values (saved or not); the tools read its file.
+    const QString domainName = ZRUserDefaults::applicationDomainName();
+    ZRUserDefaults& standard = ZRUserDefaults::standardUserDefaults();
+    const ZRDictionary domain = standard.domainName() == domainName ? standard.persistentValues()
+                                                                    : ZRUserDefaults::persistentDomainForName(domainName);
     const ZRValue value = domain.objectForKey(QStringLiteral("Asynchronous Movie Loading Timeout"));
     if (value.answersNumberConversion() && value.floatValue() > 0.099f)
         timeout = value.floatValue();

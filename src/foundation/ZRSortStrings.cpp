@@ -4,18 +4,26 @@
 #include <QLocale>
 
 namespace {
+// The "C" locale collates by code units only, without the numeric order; the
+// file browser's order then follows the root (English) rules.
+QLocale collationLocale()
+{
+    const QLocale locale;
+    return locale.language() == QLocale::C ? QLocale(QLocale::English, QLocale::UnitedStates) : locale;
+}
+
 // QCollator is reentrant, not thread-safe, and smart groups sort on worker
 // threads: one collator per thread and kind.
 QCollator& collator(Qt::CaseSensitivity sensitivity)
 {
     thread_local QCollator insensitive = [] {
-        QCollator c{QLocale()};
+        QCollator c{collationLocale()};
         c.setNumericMode(true);
         c.setCaseSensitivity(Qt::CaseInsensitive);
         return c;
     }();
     thread_local QCollator sensitive = [] {
-        QCollator c{QLocale()};
+        QCollator c{collationLocale()};
         c.setNumericMode(true);
         c.setCaseSensitivity(Qt::CaseSensitive);
         return c;
