@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <pwd.h>
 #include <unistd.h>
 
 extern "C" {
@@ -143,13 +144,20 @@ bool isEqualToOrChildOrParentOfPath(const QString& path, const QString& otherPat
 // Volumes -------------------------------------------------------------------------
 
 namespace {
+QString loginName()
+{
+    if (const passwd* entry = getpwuid(getuid()))
+        return QString::fromLocal8Bit(entry->pw_name);
+    return qEnvironmentVariable("USER");
+}
+
 // The folder a removable volume is mounted at, judged by the path alone.
 QString removableVolumeFolder(const QString& path)
 {
     const QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     if (!path.startsWith(QLatin1Char('/')) || parts.isEmpty())
         return {};
-    const QString user = lastPathComponent(QDir::homePath());
+    const QString user = loginName();
     auto join = [&](qsizetype count) { return QLatin1Char('/') + parts.mid(0, count).join(QLatin1Char('/')); };
     if (parts.at(0) == QLatin1String("media")) {
         if (parts.size() >= 3 && parts.at(1) == user)
