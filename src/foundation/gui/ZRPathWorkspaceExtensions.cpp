@@ -162,6 +162,30 @@ QAbstractButton* runAlert(QMessageBox& alert)
     return alert.clickedButton();
 }
 
+// Moves the item to the Trash. Qt 6.4 answers success with a relative place when
+// the home Trash cannot be made (it then moves the item into "files" of the
+// current folder): such an item is put back and the move counts as failed.
+bool moveToTrash(const QString& path)
+{
+    QString placeInTrash;
+    if (!QFile::moveToTrash(path, &placeInTrash))
+        return false;
+    if (placeInTrash.isEmpty() || QDir::isAbsolutePath(placeInTrash))
+        return true;
+    const QString misplaced = QDir::current().absoluteFilePath(placeInTrash);
+    const QString name = QFileInfo(misplaced).fileName();
+    const QString folder = QFileInfo(misplaced).absolutePath();
+    const QString infoFolder = QFileInfo(folder).absolutePath() + QStringLiteral("/info");
+    if (QFile::rename(misplaced, path)) {
+        QFile::remove(infoFolder + QLatin1Char('/') + name + QStringLiteral(".trashinfo"));
+        QDir().rmdir(folder);
+        QDir().rmdir(infoFolder);
+    } else {
+        ZRLog(QStringLiteral("cannot move <%1> back from <%2>").arg(path, misplaced));
+    }
+    return false;
+}
+
 bool removeItem(const QString& path)
 {
     const QFileInfo info(path);
@@ -186,7 +210,7 @@ bool moveFileToTrashOrDeleteWithoutAsking(const QString& path, bool withoutAskin
 {
     if (path.isEmpty())
         return false;
-    if (QFile::moveToTrash(path))
+    if (moveToTrash(path))
         return true;
     ZRUserDefaults& defaults = ZRUserDefaults::standardUserDefaults();
     bool deleteFile = withoutAsking || defaults.boolForKey(kDeleteAlways) || defaults.boolForKey(kDeleteToAll);
