@@ -358,26 +358,27 @@ bool isMoviePath(const QString& path)
 
 // Files ---------------------------------------------------------------------------
 
-std::optional<ZRDate> creationDateFromPath(const QString& path)
+namespace {
+std::optional<ZRDate> fileDate(const QString& path, QDateTime (QFileInfo::*date)() const)
 {
     const QFileInfo info(path);
     if (path.isEmpty() || !info.exists())
         return std::nullopt;
-    const QDateTime birth = info.birthTime();
-    if (!birth.isValid())
+    const QDateTime value = (info.*date)();
+    if (!value.isValid())
         return std::nullopt;
-    return ZRDate::fromDateTime(birth);
+    return ZRDate::fromDateTime(value);
+}
+} // namespace
+
+std::optional<ZRDate> creationDateFromPath(const QString& path)
+{
+    return fileDate(path, &QFileInfo::birthTime);
 }
 
 std::optional<ZRDate> modificationDateFromPath(const QString& path)
 {
-    const QFileInfo info(path);
-    if (path.isEmpty() || !info.exists())
-        return std::nullopt;
-    const QDateTime modified = info.lastModified();
-    if (!modified.isValid())
-        return std::nullopt;
-    return ZRDate::fromDateTime(modified);
+    return fileDate(path, &QFileInfo::lastModified);
 }
 
 bool hasModificationDate(const QString& path, const std::optional<ZRDate>& date, std::optional<ZRDate>* actualDate)

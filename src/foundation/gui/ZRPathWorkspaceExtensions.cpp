@@ -87,30 +87,34 @@ QImage iconFromPath(const QString& path)
     return icon;
 }
 
+namespace {
+// The process-wide caches of icons; null icons are kept only when asked to.
+QImage cachedIcon(QHash<QString, QImage>& cache, const QString& key, const std::function<QImage()>& make, bool keepNull)
+{
+    const auto found = cache.constFind(key);
+    if (found != cache.constEnd())
+        return *found;
+    const QImage icon = make();
+    if (keepNull || !icon.isNull())
+        cache.insert(key, icon);
+    return icon;
+}
+} // namespace
+
 QImage cachedIconFromPath(const QString& path)
 {
     static QHash<QString, QImage> cache;
-    const auto found = cache.constFind(path);
-    if (found != cache.constEnd())
-        return *found;
-    const QImage icon = iconFromPath(path);
-    if (!icon.isNull())
-        cache.insert(path, icon);
-    return icon;
+    return cachedIcon(cache, path, [&] { return iconFromPath(path); }, false);
 }
 
 QImage cachedIconFromExtension(const QString& extension)
 {
     static QHash<QString, QImage> cache;
-    const auto found = cache.constFind(extension);
-    if (found != cache.constEnd())
-        return *found;
-    const QMimeType type = QMimeDatabase().mimeTypeForFile(QStringLiteral("file.") + extension, QMimeDatabase::MatchExtension);
-    QImage icon = imageOfIcon(iconOfMimeType(type));
-    if (icon.isNull())
-        icon = imageOfIcon(standardIcon(false));
-    cache.insert(extension, icon);
-    return icon;
+    return cachedIcon(cache, extension, [&] {
+        const QMimeType type = QMimeDatabase().mimeTypeForFile(QStringLiteral("file.") + extension, QMimeDatabase::MatchExtension);
+        const QImage icon = imageOfIcon(iconOfMimeType(type));
+        return icon.isNull() ? imageOfIcon(standardIcon(false)) : icon;
+    }, true);
 }
 
 // The file manager -------------------------------------------------------------
