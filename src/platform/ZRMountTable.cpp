@@ -3,17 +3,54 @@
 #include <QFile>
 #include <QMutex>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
 namespace {
 QMutex gSourceMutex;
 ZRMountTable::Source gSource;
 
+// The kernel's table, read again only after it changed: an open descriptor of
+// /proc/self/mounts reports every mount and unmount as an exceptional condition
+// to poll(), so the many questions of a sort or a refresh cost no reading.
+QMutex gKernelMutex;
+int gKernelDescriptor = -1;
+QByteArray gKernelTable;
+bool gKernelTableRead = false;
+
+QByteArray readAll(int descriptor)
+{
+    QByteArray table;
+    if (lseek(descriptor, 0, SEEK_SET) != 0)
+        return table;
+    char buffer[16384];
+    while (true) {
+        const ssize_t count = read(descriptor, buffer, sizeof buffer);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            break;
+        table.append(buffer, count);
+    }
+    return table;
+}
+
 QByteArray kernelMountTable()
 {
-    QFile file(QStringLiteral("/proc/self/mounts"));
-    if (!file.open(QIODevice::ReadOnly))
+    QMutexLocker lock(&gKernelMutex);
+    if (gKernelDescriptor < 0)
+        gKernelDescriptor = open("/proc/self/mounts", O_RDONLY | O_CLOEXEC);
+    if (gKernelDescriptor < 0)
         return {};
-    // Files of /proc report no size: read until the end.
-    return file.readAll();
+    pollfd request{gKernelDescriptor, POLLPRI, 0};
+    const bool changed = poll(&request, 1, 0) > 0 && (request.revents & (POLLPRI | POLLERR));
+    if (changed || !gKernelTableRead) {
+        gKernelTable = readAll(gKernelDescriptor);
+        gKernelTableRead = true;
+    }
+    return gKernelTable;
 }
 
 // The kernel writes space, tab, newline and backslash of a mount point as "\ooo".

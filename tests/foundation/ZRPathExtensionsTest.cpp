@@ -132,6 +132,13 @@ TEST_F(ZRPathExtensions, VolumePathsFromTheMountTable)
     }
 }
 
+TEST_F(ZRPathExtensions, MountTableOfTheKernelAndItsEscapes)
+{
+    EXPECT_TRUE(ZRMountTable::mountPoints().contains(QStringLiteral("/")));
+    EXPECT_EQ(ZRMountTable::parseMountPoints("a /media/x/A\\040B\\011C vfat rw 0 0\n\nb /mnt/back\\134slash x rw 0 0\nbroken\n"),
+        (QStringList{"/media/x/A B\tC", "/mnt/back\\slash"}));
+}
+
 TEST_F(ZRPathExtensions, ReadablePathsWithAvailability)
 {
     const QString disk = folder->filePath("Disk");
