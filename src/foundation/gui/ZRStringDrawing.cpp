@@ -1,5 +1,7 @@
 #include "foundation/gui/ZRStringDrawing.h"
 
+#include "foundation/gui/ZRDrawingUtilities.h"
+
 #include "foundation/gui/ZRFontExtensions.h"
 
 #include <QGuiApplication>
@@ -34,16 +36,6 @@ QSizeF lightTextSize(const QString& text, qreal size)
 // A rounded rectangle with one radius at all corners; a radius below 1 gives
 // square corners. (The bezel path of the geometry helpers draws the same shape;
 // this local copy keeps the drawing here free of that dependency.)
-QPainterPath platePath(const QRectF& rect, qreal radius)
-{
-    QPainterPath path;
-    if (radius < 1)
-        path.addRect(rect);
-    else
-        path.addRoundedRect(rect, radius, radius);
-    return path;
-}
-
 } // namespace
 
 ZRScaledTextLayout scaledTextLayout(const QString& text, const QRectF& rect, qreal maximumSize)
@@ -146,7 +138,7 @@ void drawAsBezelTextInRect(QPainter& painter, const QString& text, const QRectF&
 
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(platePath(QRectF(plateX, plateY, plateWidth, th), radius),
+    painter.fillPath(ZRBezel(QRectF(plateX, plateY, plateWidth, th), radius, radius, radius, radius),
         backgroundColor.value_or(QColor::fromRgbF(0.3f, 0.3f, 0.3f, 0.4f)));
 
     qreal contentX = plateX;
