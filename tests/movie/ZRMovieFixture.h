@@ -1,8 +1,12 @@
 #pragma once
 
 #include <QImage>
+#include <QRect>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
+
+#include <ostream>
 
 // Movies made with the ffmpeg program once per test program, in its temporary home.
 namespace ZRMovieFixture {
@@ -25,3 +29,13 @@ QImage ffmpegFrame(const QString& path, double seconds, const QString& filters =
 // images, or a large value when the sizes differ.
 double meanDifference(const QImage& a, const QImage& b);
 } // namespace ZRMovieFixture
+
+inline void PrintTo(const QSizeF& size, std::ostream* out)
+{
+    *out << size.width() << " x " << size.height();
+}
+
+inline void PrintTo(const QRect& rect, std::ostream* out)
+{
+    *out << "(" << rect.x() << ", " << rect.y() << ", " << rect.width() << " x " << rect.height() << ")";
+}
