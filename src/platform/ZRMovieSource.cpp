@@ -208,7 +208,9 @@ bool ZRMovieSource::openDecoder()
         return false;
     }
     m_decoder->pkt_timebase = stream->time_base;
-    m_decoder->thread_count = 0;
+    // A few threads speed up large pictures; many only add start-up time for the
+    // single frames asked for here.
+    m_decoder->thread_count = 4;
     if (avcodec_open2(m_decoder, codec, nullptr) < 0) {
         avcodec_free_context(&m_decoder);
         return false;
