@@ -91,19 +91,62 @@ TEST(ZRPlatformMovie, RefusesWhatIsNoMovie)
     EXPECT_FALSE(movie.openURL(QUrl("ftp://127.0.0.1/movie.mp4")));
 }
 
-// A playlist in a local file may not reach the network (nor could a remote one
-// reach local files): inputs are opened with a protocol whitelist.
-TEST(ZRPlatformMovie, KeepsLocalPlaylistsOffTheNetwork)
+// Inputs are opened with a protocol whitelist: a playlist in a local file may read
+// local files but not reach the network, and a playlist from the network may not
+// read local files. A small local web server serves the remote side.
+TEST(ZRPlatformMovie, KeepsPlaylistsToTheirProtocols)
 {
     const auto folder = ZRTestEnvironment::makeTemporaryFolder();
-    QFile playlist(folder->filePath("list.m3u8"));
-    ASSERT_TRUE(playlist.open(QIODevice::WriteOnly));
-    playlist.write("#EXTM3U\n#EXT-X-TARGETDURATION:4\n#EXTINF:4.0,\nhttp://127.0.0.1:9/segment.ts\n#EXT-X-ENDLIST\n");
-    playlist.close();
-    ZRPlatformMovie movie;
-    QString error;
-    const bool opened = movie.openFile(playlist.fileName(), 5, &error);
-    EXPECT_FALSE(opened && movie.duration().timeValue > 0 && movie.hasVideo()) << error.toStdString();
+    const QString segment = folder->filePath("segment.ts");
+    ASSERT_TRUE(runFFmpeg({"-i", clipPath(), "-c", "copy", "-f", "mpegts", segment}));
+    ASSERT_TRUE(runFFmpeg({"-i", clipPath(), "-c", "copy", "-movflags", "+faststart", folder->filePath("remote.mp4")}));
+
+    QProcess server;
+    server.setWorkingDirectory(folder->path());
+    server.start("python3", {"-u", "-m", "http.server", "0", "--bind", "127.0.0.1"});
+    ASSERT_TRUE(server.waitForStarted());
+    QString port;
+    for (int i = 0; i < 50 && port.isEmpty(); ++i) {
+        server.waitForReadyRead(200);
+        const QString banner = QString::fromUtf8(server.readAllStandardOutput());
+        const qsizetype at = banner.indexOf(" port ");
+        if (at >= 0)
+            port = banner.mid(at + 6).section(u' ', 0, 0);
+    }
+    ASSERT_FALSE(port.isEmpty());
+    const QString remoteSegment = QStringLiteral("http://127.0.0.1:%1/segment.ts").arg(port);
+
+    auto writePlaylist = [&](const QString& name, const QString& entry) {
+        QFile playlist(folder->filePath(name));
+        EXPECT_TRUE(playlist.open(QIODevice::WriteOnly));
+        playlist.write(("#EXTM3U\n#EXT-X-TARGETDURATION:5\n#EXTINF:4.0,\n" + entry + "\n#EXT-X-ENDLIST\n").toUtf8());
+        return playlist.fileName();
+    };
+    auto opensWithPictures = [](ZRPlatformMovie& movie, bool opened) {
+        return opened && movie.hasVideo() && !movie.frameImageAtTime(ZRMovieTime::make(1, 1)).isNull();
+    };
+    {
+        ZRPlatformMovie movie; // a URL opened on purpose
+        const QUrl url(QStringLiteral("http://127.0.0.1:%1/remote.mp4").arg(port));
+        EXPECT_TRUE(opensWithPictures(movie, movie.openURL(url, 10)));
+        EXPECT_EQ(movie.url(), url);
+    }
+    {
+        ZRPlatformMovie movie; // local to local
+        EXPECT_TRUE(opensWithPictures(movie, movie.openFile(writePlaylist("local.m3u8", segment), 10)));
+    }
+    {
+        ZRPlatformMovie movie; // local to the network
+        EXPECT_FALSE(opensWithPictures(movie, movie.openFile(writePlaylist("outward.m3u8", remoteSegment), 10)));
+    }
+    {
+        ZRPlatformMovie movie; // the network to a local file
+        writePlaylist("inward.m3u8", QUrl::fromLocalFile(segment).toString());
+        const QUrl playlist(QStringLiteral("http://127.0.0.1:%1/inward.m3u8").arg(port));
+        EXPECT_FALSE(opensWithPictures(movie, movie.openURL(playlist, 10)));
+    }
+    server.kill();
+    server.waitForFinished();
 }
 
 TEST(ZRPlatformMovie, DecodesTheFrameShownAtATime)
