@@ -271,8 +271,10 @@ QImage ZRMovieSource::frameImageAtTime(const ZRMovieTime& time)
         }
         for (;;) {
             const int result = avcodec_receive_frame(m_decoder, m_frame);
-            if (result == AVERROR(EAGAIN))
+            if (result == AVERROR(EAGAIN)) {
+                done = endOfInput; // a drained decoder has nothing more to give
                 break;
+            }
             if (result < 0) {
                 done = true;
                 break;

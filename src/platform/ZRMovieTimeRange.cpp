@@ -4,11 +4,13 @@
 
 ZRMovieTime ZRMovieTimeRange::end() const
 {
-    const ZRMovieTime length = duration.convertedToScale(time.timeScale);
+    // The zero time of scale 0 ("no time") takes the duration's scale.
+    const ZRMovieTime start = time.timeScale > 0 ? time : ZRMovieTime {0, duration.timeScale, time.flags};
+    const ZRMovieTime length = duration.convertedToScale(start.timeScale);
     qint64 value = 0;
-    if (__builtin_add_overflow(time.timeValue, length.timeValue, &value))
+    if (__builtin_add_overflow(start.timeValue, length.timeValue, &value))
         value = length.timeValue < 0 ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
-    return {value, time.timeScale, time.flags | length.flags};
+    return {value, start.timeScale, start.flags | length.flags};
 }
 
 QString ZRMovieTimeRange::toString() const

@@ -8,7 +8,7 @@ struct ZRMovieTimeRange {
     ZRMovieTime duration;
 
     static ZRMovieTimeRange make(ZRMovieTime time, ZRMovieTime duration) { return {time, duration}; }
-    ZRMovieTime end() const; // in the start's scale
+    ZRMovieTime end() const; // in the start's scale (the duration's, for a start without scale)
 
     bool operator==(const ZRMovieTimeRange& other) const
     {

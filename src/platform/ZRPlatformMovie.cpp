@@ -151,13 +151,18 @@ bool ZRPlatformMovie::isStillImage() const
             [](const ZRMovieSegment& segment) { return segment.source->isStillImage(); });
 }
 
-QSizeF ZRPlatformMovie::naturalSize() const
+QRectF ZRPlatformMovie::displayBounds() const
 {
     QRectF united;
     for (const ZRMovieTrack& track : m_tracks)
         if (track.enabled && track.isVisual())
             united = united.isNull() ? track.displayRect() : united.united(track.displayRect());
-    return united.size();
+    return united;
+}
+
+QSizeF ZRPlatformMovie::naturalSize() const
+{
+    return displayBounds().size();
 }
 
 qsizetype ZRPlatformMovie::splitAt(qint64 time)
@@ -289,17 +294,13 @@ QImage ZRPlatformMovie::frameImageAtTime(const ZRMovieTime& time)
     const QRect bounds = track.boundsRect();
     if (picture.size() != bounds.size())
         picture = picture.scaled(bounds.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    const QSizeF natural = naturalSize();
-    const QSize size(qRound(natural.width()), qRound(natural.height()));
+    const QRectF united = displayBounds();
+    const QSize size(qRound(united.width()), qRound(united.height()));
     if (track.matrix.isIdentity() && !track.clipRect && size == picture.size())
         return picture;
     if (size.isEmpty())
         return {};
 
-    QRectF united;
-    for (const ZRMovieTrack& visual : m_tracks)
-        if (visual.enabled && visual.isVisual())
-            united = united.isNull() ? visual.displayRect() : united.united(visual.displayRect());
     QImage canvas(size, QImage::Format_ARGB32_Premultiplied);
     canvas.fill(picture.hasAlphaChannel() ? Qt::transparent : Qt::black);
     QPainter painter(&canvas);

@@ -98,6 +98,7 @@ public:
     QString mpvEDLString() const;
 
 private:
+    QRectF displayBounds() const; // what the visual tracks show, in movie coordinates
     qsizetype splitAt(qint64 time); // index of the segment that begins at the time
     void mergeTracks(const QList<ZRMovieTrack>& tracks);
     bool adoptSource(const std::shared_ptr<ZRMovieSource>& source);

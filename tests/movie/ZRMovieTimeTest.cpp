@@ -71,6 +71,7 @@ TEST(ZRMovieTimeRange, ReadsAndWritesTheStoredForm)
     EXPECT_EQ(range->end(), ZRMovieTime::make(3, 1));
     // Start and duration keep scales of their own.
     EXPECT_EQ(ZRMovieTimeRange::fromString(u"0:00:00:01.00/600~0:00:00:00.50/100")->end(), ZRMovieTime::make(900, 600));
+    EXPECT_EQ((ZRMovieTimeRange {ZRMovieTime::zero(), ZRMovieTime::make(5, 10)}.end()), ZRMovieTime::make(5, 10));
     for (const char* bad : {"0:00:00:01.00/600", "0:00:00:01.00/600~", "~0:00:00:01.00/600",
              "0:00:00:01.00/600~0:00:00:01.00/600~0:00:00:01.00/600"})
         EXPECT_FALSE(ZRMovieTimeRange::fromString(QString::fromLatin1(bad))) << bad;
