@@ -50,10 +50,10 @@ bool makeClips(const QString& folder)
         const QString path = QStringLiteral("%1/clip %2.mp4").arg(folder).arg(i, 3, 10, QLatin1Char('0'));
         auto* process = new QProcess;
         process->start(QStringLiteral("ffmpeg"),
-            {"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
+            { "-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
                 QStringLiteral("testsrc2=size=640x360:rate=25,hue=h=%1").arg(i * 3.6), "-f", "lavfi", "-i",
                 "sine=frequency=440", "-t", "5", "-c:v", "libx264", "-preset", "veryfast", "-g", "50", "-pix_fmt",
-                "yuv420p", "-c:a", "aac", path});
+                "yuv420p", "-c:a", "aac", path });
         running.append(process);
         clips.append(path);
         if (running.size() == 8)
@@ -76,7 +76,8 @@ void BM_MovieLayer(benchmark::State& state)
             }
             const ZRMovieTime duration = movie.duration();
             const QSizeF size = movie.naturalSize();
-            const QImage poster = movie.frameImageAtTime(ZRMovieTime::make(duration.timeValue / 10, duration.timeScale));
+            const QImage poster
+                = movie.frameImageAtTime(ZRMovieTime::make(duration.timeValue / 10, duration.timeScale));
             if (poster.isNull() || size.isEmpty()) {
                 state.SkipWithError("no poster frame");
                 return;
@@ -96,8 +97,8 @@ void BM_FFprobeAndFFmpeg(benchmark::State& state)
         for (const QString& clip : clips) {
             QByteArray output;
             if (!run(QStringLiteral("ffprobe"),
-                    {"-v", "error", "-select_streams", "v:0", "-show_entries", "stream=width,height:format=duration",
-                        "-of", "default=noprint_wrappers=1", clip},
+                    { "-v", "error", "-select_streams", "v:0", "-show_entries", "stream=width,height:format=duration",
+                        "-of", "default=noprint_wrappers=1", clip },
                     &output)) {
                 state.SkipWithError("ffprobe failed");
                 return;
@@ -108,8 +109,8 @@ void BM_FFprobeAndFFmpeg(benchmark::State& state)
                     duration = line.mid(9).toDouble();
             const QString frame = QStringLiteral("%1/frame %2.png").arg(framesFolder).arg(index++);
             if (!run(QStringLiteral("ffmpeg"),
-                    {"-nostdin", "-v", "error", "-y", "-ss", QString::number(duration / 10, 'f', 3), "-i", clip,
-                        "-frames:v", "1", frame})) {
+                    { "-nostdin", "-v", "error", "-y", "-ss", QString::number(duration / 10, 'f', 3), "-i", clip,
+                        "-frames:v", "1", frame })) {
                 state.SkipWithError("ffmpeg failed");
                 return;
             }

@@ -19,10 +19,7 @@ int normalisedAngle(int angle)
 }
 
 // The region that a visual track shows now: its clip, else its whole picture.
-QRect shownRect(const ZRMovieTrack& track)
-{
-    return track.clipRect.value_or(track.boundsRect());
-}
+QRect shownRect(const ZRMovieTrack& track) { return track.clipRect.value_or(track.boundsRect()); }
 
 bool isAcceptableUniqueID(const QString& uniqueID)
 {
@@ -32,15 +29,16 @@ bool isAcceptableUniqueID(const QString& uniqueID)
 
 bool isAcceptableSnippetName(const QString& name)
 {
-    static const QRegularExpression pattern(QStringLiteral(
-        "^Snippet [0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}( [0-9]{1,9})?(\\.[A-Za-z0-9]{1,8})?$"));
+    static const QRegularExpression pattern(
+        QStringLiteral("^Snippet [0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}( "
+                       "[0-9]{1,9})?(\\.[A-Za-z0-9]{1,8})?$"));
     return pattern.match(name).hasMatch();
 }
 
 QString stepDescription(const ZRDictionary& step)
 {
     QString text = step.stringForKey(QStringLiteral("Action"));
-    for (const QString& key : {QStringLiteral("Angle"), QStringLiteral("Ratio")})
+    for (const QString& key : { QStringLiteral("Angle"), QStringLiteral("Ratio") })
         if (step.containsKey(key))
             text += u' ' + QString::number(step.doubleForKey(key));
     if (step.containsKey(QStringLiteral("Range")))
@@ -152,9 +150,9 @@ bool ZRMovieEditing::trimToTimeRange(ZRPlatformMovie& movie, const ZRMovieTimeRa
     const qint64 end = std::min<qint64>(total, range.end().convertedToScale(scale).timeValue);
     if (start >= end)
         return false; // the range lies outside the movie: nothing would be kept
-    if (end < total && !movie.deleteSegment({ZRMovieTime::make(end, scale), ZRMovieTime::make(total - end, scale)}))
+    if (end < total && !movie.deleteSegment({ ZRMovieTime::make(end, scale), ZRMovieTime::make(total - end, scale) }))
         return false;
-    if (start > 0 && !movie.deleteSegment({ZRMovieTime::make(0, scale), ZRMovieTime::make(start, scale)}))
+    if (start > 0 && !movie.deleteSegment({ ZRMovieTime::make(0, scale), ZRMovieTime::make(start, scale) }))
         return false;
     return true;
 }
@@ -168,7 +166,7 @@ bool ZRMovieEditing::pasteMovie(ZRPlatformMovie& movie, const ZRPlatformMovie& p
 {
     if (pasted.segments().isEmpty() || !makeEditable(movie))
         return false;
-    return movie.insertSegment(pasted, {ZRMovieTime::make(0, pasted.timeScale()), pasted.duration()}, time);
+    return movie.insertSegment(pasted, { ZRMovieTime::make(0, pasted.timeScale()), pasted.duration() }, time);
 }
 
 bool ZRMovieEditing::pasteMovieFromSnippet(ZRPlatformMovie& movie, const QString& snippetName,
@@ -192,7 +190,8 @@ QString ZRMovieEditing::snippetFolderPath(const QString& snippetsPath, const QSt
     return QDir(snippetsPath).filePath(uniqueLibraryID);
 }
 
-QString ZRMovieEditing::snippetPath(const QString& snippetsPath, const QString& uniqueLibraryID, const QString& snippetName)
+QString ZRMovieEditing::snippetPath(
+    const QString& snippetsPath, const QString& uniqueLibraryID, const QString& snippetName)
 {
     const QString folder = snippetFolderPath(snippetsPath, uniqueLibraryID);
     if (folder.isEmpty() || !isAcceptableSnippetName(snippetName))
@@ -200,8 +199,8 @@ QString ZRMovieEditing::snippetPath(const QString& snippetsPath, const QString& 
     return QDir(folder).filePath(snippetName);
 }
 
-bool ZRMovieEditing::performEditingSteps(ZRPlatformMovie& movie, const ZRArray& steps, const QString& snippetsPath,
-    const QString& uniqueLibraryID)
+bool ZRMovieEditing::performEditingSteps(
+    ZRPlatformMovie& movie, const ZRArray& steps, const QString& snippetsPath, const QString& uniqueLibraryID)
 {
     bool allDone = true;
     int currentAngle = 0;
@@ -224,8 +223,8 @@ bool ZRMovieEditing::performEditingSteps(ZRPlatformMovie& movie, const ZRArray& 
             if (!step.containsKey(QStringLiteral("Ratio")))
                 continue;
             done = setAspectRatio(movie, step.floatForKey(QStringLiteral("Ratio")), currentAngle);
-        } else if (action == QLatin1String("Trim") || action == QLatin1String("Delete") || action == QLatin1String("Cut")
-            || action == QLatin1String("Paste")) {
+        } else if (action == QLatin1String("Trim") || action == QLatin1String("Delete")
+            || action == QLatin1String("Cut") || action == QLatin1String("Paste")) {
             // A missing range is the empty range at time 0; an unreadable one fails the step.
             std::optional<ZRMovieTimeRange> range = ZRMovieTimeRange {};
             if (step.containsKey(QStringLiteral("Range")))

@@ -51,6 +51,6 @@ public:
     // Replays the steps in order, starting at angle 0. A step that fails is logged
     // and the steps after it still run; the answer is NO when any step failed.
     // Steps without the key they need, and unknown actions, are skipped.
-    static bool performEditingSteps(ZRPlatformMovie& movie, const ZRArray& steps, const QString& snippetsPath,
-        const QString& uniqueLibraryID);
+    static bool performEditingSteps(
+        ZRPlatformMovie& movie, const ZRArray& steps, const QString& snippetsPath, const QString& uniqueLibraryID);
 };

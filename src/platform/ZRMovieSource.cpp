@@ -109,10 +109,7 @@ int ZRMovieSource::interruptCallback(void* opaque)
     return source->m_deadline > 0 && QDateTime::currentMSecsSinceEpoch() > source->m_deadline;
 }
 
-void ZRMovieSource::closeInput()
-{
-    avformat_close_input(&m_format);
-}
+void ZRMovieSource::closeInput() { avformat_close_input(&m_format); }
 
 bool ZRMovieSource::open(QString* error)
 {
@@ -159,8 +156,8 @@ bool ZRMovieSource::open(QString* error)
             if (aspect.num > 0 && aspect.den > 0)
                 width = std::round(width * aspect.num / aspect.den);
             const int rotation = displayRotation(stream);
-            entry.dimensions = rotation % 180 ? QSizeF(stream->codecpar->height, width)
-                                              : QSizeF(width, stream->codecpar->height);
+            entry.dimensions
+                = rotation % 180 ? QSizeF(stream->codecpar->height, width) : QSizeF(width, stream->codecpar->height);
             if (m_videoIndex < 0) {
                 m_videoIndex = int(i);
                 m_rotation = rotation;
@@ -175,9 +172,9 @@ bool ZRMovieSource::open(QString* error)
     if (video)
         m_timeScale = scaleOfTimeBase(video->time_base, 600);
     else if (audioIndex >= 0)
-        m_timeScale = scaleOfTimeBase(m_format->streams[audioIndex]->time_base,
-            qMax(1, m_format->streams[audioIndex]->codecpar->sample_rate));
-    const AVRational scale {1, m_timeScale};
+        m_timeScale = scaleOfTimeBase(
+            m_format->streams[audioIndex]->time_base, qMax(1, m_format->streams[audioIndex]->codecpar->sample_rate));
+    const AVRational scale { 1, m_timeScale };
     m_startTime = m_format->start_time != AV_NOPTS_VALUE ? m_format->start_time : 0;
     if (m_format->duration != AV_NOPTS_VALUE && m_format->duration > 0)
         m_duration = av_rescale_q(m_format->duration, AV_TIME_BASE_Q, scale);
@@ -188,7 +185,7 @@ bool ZRMovieSource::open(QString* error)
         m_stillImage = true;
         AVRational rate = video->avg_frame_rate.num > 0 ? video->avg_frame_rate : video->r_frame_rate;
         if (rate.num <= 0 || rate.den <= 0)
-            rate = {25, 1};
+            rate = { 25, 1 };
         m_duration = qMax<qint64>(1, av_rescale_q(1, av_inv_q(rate), scale));
     }
     return true;
@@ -239,7 +236,7 @@ QImage ZRMovieSource::frameImageAtTime(const ZRMovieTime& time)
     if (m_videoIndex < 0 || !m_format || time.timeScale <= 0 || !openDecoder())
         return {};
     const AVStream* stream = m_format->streams[m_videoIndex];
-    const qint64 target = av_rescale_q(time.timeValue, AVRational {1, time.timeScale}, stream->time_base)
+    const qint64 target = av_rescale_q(time.timeValue, AVRational { 1, time.timeScale }, stream->time_base)
         + av_rescale_q(m_startTime, AV_TIME_BASE_Q, stream->time_base);
     if (!m_cachedImage.isNull() && (m_stillImage || (target >= m_cachedPts && target < m_cachedEndPts)))
         return m_cachedImage;
@@ -303,8 +300,7 @@ QImage ZRMovieSource::frameImageAtTime(const ZRMovieTime& time)
         return {};
     m_cachedImage = imageFromFrame(m_candidate);
     m_cachedPts = candidatePts == AV_NOPTS_VALUE ? target : candidatePts;
-    m_cachedEndPts = nextPts != AV_NOPTS_VALUE ? nextPts
-                                               : m_cachedPts + qMax<qint64>(1, m_candidate->pkt_duration);
+    m_cachedEndPts = nextPts != AV_NOPTS_VALUE ? nextPts : m_cachedPts + qMax<qint64>(1, m_candidate->pkt_duration);
     av_frame_unref(m_candidate);
     return m_cachedImage;
 }
@@ -321,15 +317,15 @@ QImage ZRMovieSource::imageFromFrame(AVFrame* frame)
     const int width = qRound(size.width()) > 0 ? qRound(size.width()) : frame->width;
     const int height = qRound(size.height()) > 0 ? qRound(size.height()) : frame->height;
     const auto format = AVPixelFormat(frame->format);
-    m_scaler = sws_getCachedContext(m_scaler, frame->width, frame->height, format, width, height,
-        AV_PIX_FMT_RGBA, SWS_BICUBIC, nullptr, nullptr, nullptr);
+    m_scaler = sws_getCachedContext(m_scaler, frame->width, frame->height, format, width, height, AV_PIX_FMT_RGBA,
+        SWS_BICUBIC, nullptr, nullptr, nullptr);
     if (!m_scaler)
         return {};
     QImage image(width, height, QImage::Format_RGBA8888);
     if (image.isNull())
         return {};
-    uint8_t* planes[4] = {image.bits(), nullptr, nullptr, nullptr};
-    int strides[4] = {int(image.bytesPerLine()), 0, 0, 0};
+    uint8_t* planes[4] = { image.bits(), nullptr, nullptr, nullptr };
+    int strides[4] = { int(image.bytesPerLine()), 0, 0, 0 };
     sws_scale(m_scaler, frame->data, frame->linesize, 0, frame->height, planes, strides);
     const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(format);
     if (!descriptor || !(descriptor->flags & AV_PIX_FMT_FLAG_ALPHA))

@@ -56,12 +56,12 @@ ZRMovieTime ZRMovieTime::convertedToScale(qint32 scale) const
     if (isIndefinite() || scale == timeScale)
         return *this;
     if (scale <= 0 || timeScale <= 0)
-        return {0, scale, flags};
+        return { 0, scale, flags };
     // Round half away from zero, exactly.
     const Wide product = Wide(timeValue) * scale;
     const Wide half = timeScale / 2;
     const Wide rounded = product >= 0 ? (product + half) / timeScale : -((-product + half) / timeScale);
-    return {saturated(rounded), scale, flags};
+    return { saturated(rounded), scale, flags };
 }
 
 int ZRMovieTime::compare(const ZRMovieTime& other) const
@@ -110,12 +110,10 @@ std::optional<ZRMovieTime> ZRMovieTime::fromString(QStringView text)
     if (negative)
         ++position;
     qint64 days = 0, hours = 0, minutes = 0, seconds = 0, units = 0, scale = 0;
-    if (!readNumber(text, position, days) || !expect(text, position, u':')
-        || !readNumber(text, position, hours) || !expect(text, position, u':')
-        || !readNumber(text, position, minutes) || !expect(text, position, u':')
-        || !readNumber(text, position, seconds) || !expect(text, position, u'.')
-        || !readNumber(text, position, units) || !expect(text, position, u'/')
-        || !readNumber(text, position, scale) || position != text.size())
+    if (!readNumber(text, position, days) || !expect(text, position, u':') || !readNumber(text, position, hours)
+        || !expect(text, position, u':') || !readNumber(text, position, minutes) || !expect(text, position, u':')
+        || !readNumber(text, position, seconds) || !expect(text, position, u'.') || !readNumber(text, position, units)
+        || !expect(text, position, u'/') || !readNumber(text, position, scale) || position != text.size())
         return std::nullopt;
     if (scale > std::numeric_limits<qint32>::max())
         return std::nullopt;

@@ -16,9 +16,9 @@ struct ZRMovieTime {
     qint32 timeScale = 0;
     qint32 flags = 0;
 
-    static ZRMovieTime make(qint64 value, qint32 scale) { return {value, scale, 0}; }
+    static ZRMovieTime make(qint64 value, qint32 scale) { return { value, scale, 0 }; }
     static ZRMovieTime zero() { return {}; }
-    static ZRMovieTime indefinite() { return {0, 0, Indefinite}; }
+    static ZRMovieTime indefinite() { return { 0, 0, Indefinite }; }
     static ZRMovieTime fromSeconds(double seconds, qint32 scale);
 
     bool isIndefinite() const { return (flags & Indefinite) != 0; }

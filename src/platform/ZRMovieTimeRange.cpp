@@ -5,18 +5,15 @@
 ZRMovieTime ZRMovieTimeRange::end() const
 {
     // The zero time of scale 0 ("no time") takes the duration's scale.
-    const ZRMovieTime start = time.timeScale > 0 ? time : ZRMovieTime {0, duration.timeScale, time.flags};
+    const ZRMovieTime start = time.timeScale > 0 ? time : ZRMovieTime { 0, duration.timeScale, time.flags };
     const ZRMovieTime length = duration.convertedToScale(start.timeScale);
     qint64 value = 0;
     if (__builtin_add_overflow(start.timeValue, length.timeValue, &value))
         value = length.timeValue < 0 ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
-    return {value, start.timeScale, start.flags | length.flags};
+    return { value, start.timeScale, start.flags | length.flags };
 }
 
-QString ZRMovieTimeRange::toString() const
-{
-    return time.toString() + u'~' + duration.toString();
-}
+QString ZRMovieTimeRange::toString() const { return time.toString() + u'~' + duration.toString(); }
 
 std::optional<ZRMovieTimeRange> ZRMovieTimeRange::fromString(QStringView text)
 {

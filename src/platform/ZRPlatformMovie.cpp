@@ -8,15 +8,9 @@
 
 namespace {
 
-qint64 unitsInScale(const ZRMovieTime& time, qint32 scale)
-{
-    return time.convertedToScale(scale).timeValue;
-}
+qint64 unitsInScale(const ZRMovieTime& time, qint32 scale) { return time.convertedToScale(scale).timeValue; }
 
-QString edlSeconds(qint64 units, qint32 scale)
-{
-    return QString::number(double(units) / scale, 'f', 6);
-}
+QString edlSeconds(qint64 units, qint32 scale) { return QString::number(double(units) / scale, 'f', 6); }
 
 } // namespace
 
@@ -40,12 +34,12 @@ bool ZRPlatformMovie::adoptSource(const std::shared_ptr<ZRMovieSource>& source)
     }
     m_segments.clear();
     if (source->duration() > 0)
-        m_segments.append({source, 0, source->duration()});
+        m_segments.append({ source, 0, source->duration() });
     m_location = source->location();
     m_locationIsURL = source->isURL();
     m_loadState = LoadStateComplete;
     m_currentTime = ZRMovieTime::make(0, m_timeScale);
-    m_selection = {m_currentTime, m_currentTime};
+    m_selection = { m_currentTime, m_currentTime };
     m_posterTime = m_currentTime;
     return true;
 }
@@ -76,10 +70,7 @@ QUrl ZRPlatformMovie::url() const
     return m_locationIsURL ? QUrl(m_location) : QUrl::fromLocalFile(m_location);
 }
 
-QString ZRPlatformMovie::path() const
-{
-    return m_locationIsURL ? QString() : m_location;
-}
+QString ZRPlatformMovie::path() const { return m_locationIsURL ? QString() : m_location; }
 
 void ZRPlatformMovie::setTimeScale(qint32 timeScale)
 {
@@ -89,7 +80,8 @@ void ZRPlatformMovie::setTimeScale(qint32 timeScale)
         QList<ZRMovieSegment> converted;
         for (ZRMovieSegment segment : m_segments) {
             const qint64 start = unitsInScale(ZRMovieTime::make(segment.sourceStart, m_timeScale), timeScale);
-            const qint64 end = unitsInScale(ZRMovieTime::make(segment.sourceStart + segment.duration, m_timeScale), timeScale);
+            const qint64 end
+                = unitsInScale(ZRMovieTime::make(segment.sourceStart + segment.duration, m_timeScale), timeScale);
             segment.sourceStart = start;
             segment.duration = end - start;
             if (segment.duration > 0)
@@ -160,10 +152,7 @@ QRectF ZRPlatformMovie::displayBounds() const
     return united;
 }
 
-QSizeF ZRPlatformMovie::naturalSize() const
-{
-    return displayBounds().size();
-}
+QSizeF ZRPlatformMovie::naturalSize() const { return displayBounds().size(); }
 
 qsizetype ZRPlatformMovie::splitAt(qint64 time)
 {
@@ -203,7 +192,8 @@ bool ZRPlatformMovie::deleteSegment(const ZRMovieTimeRange& range)
     return true;
 }
 
-bool ZRPlatformMovie::insertSegment(const ZRPlatformMovie& source, const ZRMovieTimeRange& sourceRange, const ZRMovieTime& time)
+bool ZRPlatformMovie::insertSegment(
+    const ZRPlatformMovie& source, const ZRMovieTimeRange& sourceRange, const ZRMovieTime& time)
 {
     if (!m_editable)
         return false;
@@ -225,8 +215,8 @@ bool ZRPlatformMovie::insertSegment(const ZRPlatformMovie& source, const ZRMovie
         const qint64 pieceEnd = std::min(to, start + segment.duration);
         if (pieceEnd > pieceStart) {
             const qint64 begin = segment.sourceStart + (pieceStart - start);
-            ZRMovieSegment piece {segment.source,
-                unitsInScale(ZRMovieTime::make(begin, sourceScale), m_timeScale), 0};
+            ZRMovieSegment piece { segment.source, unitsInScale(ZRMovieTime::make(begin, sourceScale), m_timeScale),
+                0 };
             piece.duration = unitsInScale(ZRMovieTime::make(begin + pieceEnd - pieceStart, sourceScale), m_timeScale)
                 - piece.sourceStart;
             if (piece.duration > 0)
@@ -251,7 +241,7 @@ bool ZRPlatformMovie::insertSegment(const ZRPlatformMovie& source, const ZRMovie
 bool ZRPlatformMovie::appendMovie(const ZRPlatformMovie& source)
 {
     const ZRMovieTime end = duration();
-    return insertSegment(source, {ZRMovieTime::make(0, source.m_timeScale), source.duration()},
+    return insertSegment(source, { ZRMovieTime::make(0, source.m_timeScale), source.duration() },
         m_timeScale > 0 ? end : ZRMovieTime::make(0, source.m_timeScale));
 }
 
@@ -283,7 +273,8 @@ QImage ZRPlatformMovie::frameImageAtTime(const ZRMovieTime& time)
     qint64 start = 0;
     for (const ZRMovieSegment& segment : m_segments) {
         if (at < start + segment.duration) {
-            picture = segment.source->frameImageAtTime(ZRMovieTime::make(segment.sourceStart + at - start, m_timeScale));
+            picture
+                = segment.source->frameImageAtTime(ZRMovieTime::make(segment.sourceStart + at - start, m_timeScale));
             break;
         }
         start += segment.duration;

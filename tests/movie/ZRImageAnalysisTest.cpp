@@ -20,12 +20,12 @@ TEST(ZRImageAnalysis, DescribesImagesByTheirRaster)
         QImage image;
         QString signature; // null: none
     } cases[] = {
-        {"white", filled(100, 100, Qt::white), QString(100, u'9')},
-        {"black", filled(100, 100, Qt::black), QString()},
-        {"transparent", filled(100, 100, Qt::transparent), QString()},
-        {"200 x 150 gives 10 x 7", filled(200, 150, Qt::white), QString(70, u'9')},
-        {"wider than ten times its height", filled(2000, 100, Qt::white), QString()},
-        {"empty", QImage(), QString()},
+        { "white", filled(100, 100, Qt::white), QString(100, u'9') },
+        { "black", filled(100, 100, Qt::black), QString() },
+        { "transparent", filled(100, 100, Qt::transparent), QString() },
+        { "200 x 150 gives 10 x 7", filled(200, 150, Qt::white), QString(70, u'9') },
+        { "wider than ten times its height", filled(2000, 100, Qt::white), QString() },
+        { "empty", QImage(), QString() },
     };
     for (const auto& c : cases)
         EXPECT_EQ(ZRImageAnalysis::grayScaleRasterString(c.image), c.signature) << c.label;
@@ -43,7 +43,8 @@ TEST(ZRImageAnalysis, WeighsTheColours)
     EXPECT_EQ(signature, QString("9992509999") + QString(89, u'9') + "4");
 
     QString digits = "untouched";
-    const QImage gray = ZRImageAnalysis::grayScaleImageWithSize(filled(4, 2, QColor(128, 128, 128)), QSizeF(4.9, 2.9), &digits);
+    const QImage gray
+        = ZRImageAnalysis::grayScaleImageWithSize(filled(4, 2, QColor(128, 128, 128)), QSizeF(4.9, 2.9), &digits);
     EXPECT_EQ(gray.size(), QSize(4, 2));
     EXPECT_EQ(qRed(gray.pixel(1, 1)), 127);
     EXPECT_EQ(qBlue(gray.pixel(1, 1)), 127);
@@ -70,7 +71,8 @@ TEST(ZRImageAnalysis, MatchesThePictureAtOtherSizes)
     const QString signature = ZRImageAnalysis::grayScaleRasterString(picture);
     EXPECT_EQ(signature.size(), 70);
     EXPECT_EQ(ZRImageAnalysis::grayScaleRasterString(picture.scaled(800, 600)), signature);
-    EXPECT_EQ(ZRImageAnalysis::grayScaleRasterString(picture.scaled(200, 150, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)),
+    EXPECT_EQ(ZRImageAnalysis::grayScaleRasterString(
+                  picture.scaled(200, 150, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)),
         signature);
     EXPECT_EQ(ZRImageAnalysis::grayScaleRasterString(picture.convertToFormat(QImage::Format_RGB888)), signature);
     EXPECT_NE(ZRImageAnalysis::grayScaleRasterString(picture.mirrored(true, false)), signature);

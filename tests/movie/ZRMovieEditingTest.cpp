@@ -18,19 +18,16 @@ constexpr double kFrame = 0.04;
 const QString kUniqueID = QStringLiteral("0F8D0C1E-5B2A-4C43-9E61-3A7B2D9C4E10");
 const QString kSnippetName = QStringLiteral("Snippet 6A1F2B3C-4D5E-4F60-8172-93A4B5C6D7E8");
 
-ZRMovieTime seconds(double value)
-{
-    return ZRMovieTime::fromSeconds(value, 600);
-}
+ZRMovieTime seconds(double value) { return ZRMovieTime::fromSeconds(value, 600); }
 
 QString rangeText(double start, double length)
 {
-    return ZRMovieTimeRange {seconds(start), seconds(length)}.toString();
+    return ZRMovieTimeRange { seconds(start), seconds(length) }.toString();
 }
 
 ZRDictionary area(double x, double y, double w, double h)
 {
-    return ZRDictionary {{"x", x}, {"y", y}, {"w", w}, {"h", h}};
+    return ZRDictionary { { "x", x }, { "y", y }, { "w", w }, { "h", h } };
 }
 
 std::unique_ptr<ZRPlatformMovie> openClip(const QString& path = clipPath())
@@ -59,9 +56,11 @@ TEST(ZRMovieEditing, NormalisesAnglesAndRotatesTheTracks)
         int resulting;
         QSizeF size;
     } cases[] = {
-        {450, 0, true, 90, QSizeF(240, 320)}, {-90, 0, true, 270, QSizeF(240, 320)},
-        {360, 0, false, -1, QSizeF(320, 240)}, {180, 0, true, 180, QSizeF(320, 240)},
-        {90, 90, false, -1, QSizeF(320, 240)},
+        { 450, 0, true, 90, QSizeF(240, 320) },
+        { -90, 0, true, 270, QSizeF(240, 320) },
+        { 360, 0, false, -1, QSizeF(320, 240) },
+        { 180, 0, true, 180, QSizeF(320, 240) },
+        { 90, 90, false, -1, QSizeF(320, 240) },
     };
     for (const auto& c : cases) {
         auto movie = openClip();
@@ -77,7 +76,8 @@ TEST(ZRMovieEditing, TurnsThePictureClockwise)
 {
     auto movie = openClip();
     ASSERT_TRUE(ZRMovieEditing::setAngle(*movie, 90, 0));
-    EXPECT_LT(meanDifference(movie->frameImageAtTime(seconds(2)), ffmpegFrame(clipPath(), 2.0, "transpose=clock")), 2.0);
+    EXPECT_LT(
+        meanDifference(movie->frameImageAtTime(seconds(2)), ffmpegFrame(clipPath(), 2.0, "transpose=clock")), 2.0);
 }
 
 TEST(ZRMovieEditing, CropsInTheShownOrientation)
@@ -89,10 +89,10 @@ TEST(ZRMovieEditing, CropsInTheShownOrientation)
         QRect clip;
         QSizeF shown;
     } cases[] = {
-        {0, QRect(80, 60, 160, 150), QSizeF(160, 150)},
-        {90, QRect(80, 60, 200, 120), QSizeF(120, 200)},
-        {180, QRect(80, 30, 160, 150), QSizeF(160, 150)},
-        {270, QRect(40, 60, 200, 120), QSizeF(120, 200)},
+        { 0, QRect(80, 60, 160, 150), QSizeF(160, 150) },
+        { 90, QRect(80, 60, 200, 120), QSizeF(120, 200) },
+        { 180, QRect(80, 30, 160, 150), QSizeF(160, 150) },
+        { 270, QRect(40, 60, 200, 120), QSizeF(120, 200) },
     };
     for (const auto& c : cases) {
         auto movie = openClip();
@@ -107,7 +107,8 @@ TEST(ZRMovieEditing, CropsInTheShownOrientation)
     // The frame shows the cropped part of the picture.
     auto movie = openClip();
     ASSERT_TRUE(ZRMovieEditing::setVisibleArea(*movie, area(0.25, 0.125, 0.5, 0.625), 0));
-    EXPECT_LT(meanDifference(movie->frameImageAtTime(seconds(1)), ffmpegFrame(clipPath(), 1.0, "crop=160:150:80:60")), 2.0);
+    EXPECT_LT(
+        meanDifference(movie->frameImageAtTime(seconds(1)), ffmpegFrame(clipPath(), 1.0, "crop=160:150:80:60")), 2.0);
     // A second area crops inside the first.
     ASSERT_TRUE(ZRMovieEditing::setVisibleArea(*movie, area(0.5, 0, 0.5, 1), 0));
     EXPECT_EQ(movie->tracks()[0].clipRect, QRect(160, 60, 80, 150));
@@ -122,11 +123,11 @@ TEST(ZRMovieEditing, ScalesToTheAspectRatio)
         bool applied;
         QSizeF size;
     } cases[] = {
-        {0, 0.5625f, true, QSizeF(320, 180)}, // a vertical scale of 0.75
-        {90, 0.5625f, true, QSizeF(240, 135)}, // 240 x 0.5625 / 320
-        {0, 1.5f, true, QSizeF(320, 480)},
-        {0, 0.0f, false, QSizeF(320, 240)},
-        {0, 0.0005f, false, QSizeF(320, 240)},
+        { 0, 0.5625f, true, QSizeF(320, 180) }, // a vertical scale of 0.75
+        { 90, 0.5625f, true, QSizeF(240, 135) }, // 240 x 0.5625 / 320
+        { 0, 1.5f, true, QSizeF(320, 480) },
+        { 0, 0.0f, false, QSizeF(320, 240) },
+        { 0, 0.0005f, false, QSizeF(320, 240) },
     };
     for (const auto& c : cases) {
         auto movie = openClip();
@@ -147,16 +148,16 @@ TEST(ZRMovieEditing, TrimsToARange)
         double duration;
         double firstFrameAt; // in the original
     } cases[] = {
-        {"inside", 1, 2, true, 2, 1},
-        {"whole movie", 0, 4, true, 4, 0},
-        {"ending past the end is clamped", 3, 10, true, 1, 3},
-        {"empty", 1, 0, false, 4, 0},
-        {"after the end", 5, 1, false, 4, 0},
+        { "inside", 1, 2, true, 2, 1 },
+        { "whole movie", 0, 4, true, 4, 0 },
+        { "ending past the end is clamped", 3, 10, true, 1, 3 },
+        { "empty", 1, 0, false, 4, 0 },
+        { "after the end", 5, 1, false, 4, 0 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         auto movie = openClip();
-        EXPECT_EQ(ZRMovieEditing::trimToTimeRange(*movie, {seconds(c.start), seconds(c.length)}), c.trimmed);
+        EXPECT_EQ(ZRMovieEditing::trimToTimeRange(*movie, { seconds(c.start), seconds(c.length) }), c.trimmed);
         EXPECT_NEAR(movie->duration().seconds(), c.duration, kFrame);
         EXPECT_LT(meanDifference(movie->frameImageAtTime(seconds(0)), ffmpegFrame(clipPath(), c.firstFrameAt)), 2.0);
     }
@@ -171,11 +172,11 @@ TEST(ZRMovieEditing, DeletesAndPastes)
     EXPECT_NEAR(movie->duration().seconds(), 5.0, kFrame);
     EXPECT_LT(meanDifference(movie->frameImageAtTime(seconds(2.5)), ffmpegFrame(snippetPath(), 0.5)), 2.0);
     EXPECT_LT(meanDifference(movie->frameImageAtTime(seconds(3.5)), ffmpegFrame(clipPath(), 2.5)), 2.0);
-    EXPECT_TRUE(ZRMovieEditing::deleteTimeRange(*movie, {seconds(2), seconds(1)}));
+    EXPECT_TRUE(ZRMovieEditing::deleteTimeRange(*movie, { seconds(2), seconds(1) }));
     EXPECT_NEAR(movie->duration().seconds(), 4.0, kFrame);
-    EXPECT_FALSE(ZRMovieEditing::deleteTimeRange(*movie, {seconds(2), seconds(0)}));
+    EXPECT_FALSE(ZRMovieEditing::deleteTimeRange(*movie, { seconds(2), seconds(0) }));
     EXPECT_FALSE(ZRMovieEditing::hasSelection(movie.get()));
-    movie->setSelection({seconds(1), seconds(1)});
+    movie->setSelection({ seconds(1), seconds(1) });
     EXPECT_TRUE(ZRMovieEditing::hasSelection(movie.get()));
     EXPECT_FALSE(ZRMovieEditing::hasSelection(nullptr));
 }
@@ -189,22 +190,22 @@ TEST(ZRMovieEditing, JoinsOnlyPlainSnippetNames)
         QString uniqueID, name;
         bool accepted;
     } cases[] = {
-        {kUniqueID, kSnippetName, true},
-        {kUniqueID, kSnippetName.toLower().replace("snippet", "Snippet"), true},
-        {kUniqueID, kSnippetName + " 2", true},
-        {kUniqueID, kSnippetName + ".mov", true},
-        {"iTunesTrack-5A3C9F21D0E4B7A8", kSnippetName, true},
-        {kUniqueID, "../" + kSnippetName, false},
-        {kUniqueID, kSnippetName + "/../../../etc/passwd", false},
-        {kUniqueID, "/etc/passwd", false},
-        {kUniqueID, "Snippet", false},
-        {kUniqueID, "Snippet ../../x", false},
-        {kUniqueID, "", false},
-        {"..", kSnippetName, false},
-        {".", kSnippetName, false},
-        {"a/b", kSnippetName, false},
-        {"../" + kUniqueID, kSnippetName, false},
-        {"", kSnippetName, false},
+        { kUniqueID, kSnippetName, true },
+        { kUniqueID, kSnippetName.toLower().replace("snippet", "Snippet"), true },
+        { kUniqueID, kSnippetName + " 2", true },
+        { kUniqueID, kSnippetName + ".mov", true },
+        { "iTunesTrack-5A3C9F21D0E4B7A8", kSnippetName, true },
+        { kUniqueID, "../" + kSnippetName, false },
+        { kUniqueID, kSnippetName + "/../../../etc/passwd", false },
+        { kUniqueID, "/etc/passwd", false },
+        { kUniqueID, "Snippet", false },
+        { kUniqueID, "Snippet ../../x", false },
+        { kUniqueID, "", false },
+        { "..", kSnippetName, false },
+        { ".", kSnippetName, false },
+        { "a/b", kSnippetName, false },
+        { "../" + kUniqueID, kSnippetName, false },
+        { "", kSnippetName, false },
     };
     for (const auto& c : cases) {
         const QString path = ZRMovieEditing::snippetPath(folder, c.uniqueID, c.name);
@@ -241,14 +242,14 @@ TEST_F(ZRMovieEditingReplay, AppliesEveryKindOfStep)
     auto movie = openClip();
     EXPECT_TRUE(replay(*movie,
         {
-            {{"Action", "Paste"}, {"Range", rangeText(2, 0)}, {"Movie Snippet", kSnippetName}},
-            {{"Action", "Cut"}, {"Range", rangeText(0, 0.5)}},
-            {{"Action", "Delete"}, {"Range", rangeText(0, 0.5)}},
-            {{"Action", "Resize"}, {"Range", rangeText(0, 1)}}, // unknown: skipped
-            {{"Action", "Set Angle"}, {"Angle", 90}},
-            {{"Action", "Set Visible Area"}, {"Area", area(0.25, 0.125, 0.5, 0.625)}},
-            {{"Action", "Set Aspect Ratio"}}, // no ratio: skipped
-            {{"Action", "Trim"}, {"Range", rangeText(0.5, 3)}},
+            { { "Action", "Paste" }, { "Range", rangeText(2, 0) }, { "Movie Snippet", kSnippetName } },
+            { { "Action", "Cut" }, { "Range", rangeText(0, 0.5) } },
+            { { "Action", "Delete" }, { "Range", rangeText(0, 0.5) } },
+            { { "Action", "Resize" }, { "Range", rangeText(0, 1) } }, // unknown: skipped
+            { { "Action", "Set Angle" }, { "Angle", 90 } },
+            { { "Action", "Set Visible Area" }, { "Area", area(0.25, 0.125, 0.5, 0.625) } },
+            { { "Action", "Set Aspect Ratio" } }, // no ratio: skipped
+            { { "Action", "Trim" }, { "Range", rangeText(0.5, 3) } },
         }));
     EXPECT_NEAR(movie->duration().seconds(), 3.0, kFrame);
     // The crop was mapped through the quarter turn.
@@ -266,12 +267,14 @@ TEST_F(ZRMovieEditingReplay, GoesOnAfterAFailedStep)
     LogCapture log;
     EXPECT_FALSE(replay(*movie,
         {
-            {{"Action", "Paste"}, {"Range", rangeText(1, 0)}, {"Movie Snippet", "Snippet 00000000-0000-0000-0000-000000000000"}},
-            {{"Action", "Paste"}, {"Range", rangeText(1, 0)}, {"Movie Snippet", "../../" + kUniqueID + "/" + kSnippetName}},
-            {{"Action", "Set Aspect Ratio"}, {"Ratio", 0.0}},
-            {{"Action", "Trim"}, {"Range", "one to three"}},
-            {{"Action", "Set Angle"}, {"Angle", 90}},
-            {{"Action", "Trim"}, {"Range", rangeText(1, 2)}},
+            { { "Action", "Paste" }, { "Range", rangeText(1, 0) },
+                { "Movie Snippet", "Snippet 00000000-0000-0000-0000-000000000000" } },
+            { { "Action", "Paste" }, { "Range", rangeText(1, 0) },
+                { "Movie Snippet", "../../" + kUniqueID + "/" + kSnippetName } },
+            { { "Action", "Set Aspect Ratio" }, { "Ratio", 0.0 } },
+            { { "Action", "Trim" }, { "Range", "one to three" } },
+            { { "Action", "Set Angle" }, { "Angle", 90 } },
+            { { "Action", "Trim" }, { "Range", rangeText(1, 2) } },
         }));
     EXPECT_EQ(log.lines.size(), 4) << log.lines.join("\n").toStdString();
     for (const QString& line : log.lines)
@@ -284,7 +287,8 @@ TEST_F(ZRMovieEditingReplay, TreatsTheCurrentAngleAsNothingToDo)
 {
     auto movie = openClip();
     LogCapture log;
-    EXPECT_TRUE(replay(*movie, {{{"Action", "Set Angle"}, {"Angle", 360}}, {{"Action", "Trim"}, {"Range", rangeText(1, 2)}}}));
+    EXPECT_TRUE(replay(*movie,
+        { { { "Action", "Set Angle" }, { "Angle", 360 } }, { { "Action", "Trim" }, { "Range", rangeText(1, 2) } } }));
     EXPECT_TRUE(log.lines.isEmpty());
     EXPECT_NEAR(movie->duration().seconds(), 2.0, kFrame);
     EXPECT_EQ(movie->naturalSize(), QSizeF(320, 240));

@@ -12,23 +12,23 @@ namespace ZRMovieFixture {
 
 namespace {
 
-QString moviesFolder()
-{
-    static const QString folder = [] {
-        const QString path = ZRTestEnvironment::homePath() + QStringLiteral("/fixture-movies");
-        QDir().mkpath(path);
-        return path;
-    }();
-    return folder;
-}
+    QString moviesFolder()
+    {
+        static const QString folder = [] {
+            const QString path = ZRTestEnvironment::homePath() + QStringLiteral("/fixture-movies");
+            QDir().mkpath(path);
+            return path;
+        }();
+        return folder;
+    }
 
-QString madeOnce(const QString& name, const QStringList& arguments)
-{
-    const QString path = moviesFolder() + u'/' + name;
-    if (!QFile::exists(path) && !runFFmpeg(arguments + QStringList {path}))
-        return {};
-    return path;
-}
+    QString madeOnce(const QString& name, const QStringList& arguments)
+    {
+        const QString path = moviesFolder() + u'/' + name;
+        if (!QFile::exists(path) && !runFFmpeg(arguments + QStringList { path }))
+            return {};
+        return path;
+    }
 
 } // namespace
 
@@ -36,48 +36,48 @@ bool runFFmpeg(const QStringList& arguments)
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start(QStringLiteral("ffmpeg"), QStringList {"-nostdin", "-v", "error", "-y"} + arguments);
+    process.start(QStringLiteral("ffmpeg"), QStringList { "-nostdin", "-v", "error", "-y" } + arguments);
     return process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
 QString clipPath()
 {
     return madeOnce(QStringLiteral("clip.mp4"),
-        {"-f", "lavfi", "-i", "testsrc=size=320x240:rate=25", "-f", "lavfi", "-i", "sine=frequency=440", "-t", "4",
-            "-c:v", "libx264", "-g", "25", "-pix_fmt", "yuv420p", "-c:a", "aac"});
+        { "-f", "lavfi", "-i", "testsrc=size=320x240:rate=25", "-f", "lavfi", "-i", "sine=frequency=440", "-t", "4",
+            "-c:v", "libx264", "-g", "25", "-pix_fmt", "yuv420p", "-c:a", "aac" });
 }
 
 QString rotatedClipPath()
 {
-    return madeOnce(QStringLiteral("rotated.mp4"), {"-i", clipPath(), "-c", "copy", "-metadata:s:v:0", "rotate=90"});
+    return madeOnce(QStringLiteral("rotated.mp4"), { "-i", clipPath(), "-c", "copy", "-metadata:s:v:0", "rotate=90" });
 }
 
 QString audioPath()
 {
-    return madeOnce(QStringLiteral("tone.m4a"), {"-f", "lavfi", "-i", "sine=frequency=440", "-t", "2", "-c:a", "aac"});
+    return madeOnce(
+        QStringLiteral("tone.m4a"), { "-f", "lavfi", "-i", "sine=frequency=440", "-t", "2", "-c:a", "aac" });
 }
 
 QString stillImagePath()
 {
-    return madeOnce(QStringLiteral("still.png"),
-        {"-f", "lavfi", "-i", "testsrc2=size=320x240", "-frames:v", "1"});
+    return madeOnce(QStringLiteral("still.png"), { "-f", "lavfi", "-i", "testsrc2=size=320x240", "-frames:v", "1" });
 }
 
 QString snippetPath()
 {
     return madeOnce(QStringLiteral("snippet.mp4"),
-        {"-f", "lavfi", "-i", "smptebars=size=320x240:rate=25", "-t", "1", "-c:v", "libx264", "-g", "25", "-pix_fmt",
-            "yuv420p"});
+        { "-f", "lavfi", "-i", "smptebars=size=320x240:rate=25", "-t", "1", "-c:v", "libx264", "-g", "25", "-pix_fmt",
+            "yuv420p" });
 }
 
 QImage ffmpegFrame(const QString& path, double seconds, const QString& filters)
 {
     static int counter = 0;
     const QString output = moviesFolder() + QStringLiteral("/frame-%1.png").arg(++counter);
-    QStringList arguments {"-ss", QString::number(seconds, 'f', 3), "-i", path};
+    QStringList arguments { "-ss", QString::number(seconds, 'f', 3), "-i", path };
     if (!filters.isEmpty())
-        arguments += {"-vf", filters};
-    if (!runFFmpeg(arguments + QStringList {"-frames:v", "1", output}))
+        arguments += { "-vf", filters };
+    if (!runFFmpeg(arguments + QStringList { "-frames:v", "1", output }))
         return {};
     QImage image(output);
     QFile::remove(output);

@@ -30,10 +30,7 @@ QImage ffmpegFrame(const QString& path, double seconds, const QString& filters =
 double meanDifference(const QImage& a, const QImage& b);
 } // namespace ZRMovieFixture
 
-inline void PrintTo(const QSizeF& size, std::ostream* out)
-{
-    *out << size.width() << " x " << size.height();
-}
+inline void PrintTo(const QSizeF& size, std::ostream* out) { *out << size.width() << " x " << size.height(); }
 
 inline void PrintTo(const QRect& rect, std::ostream* out)
 {

@@ -13,15 +13,15 @@ TEST(ZRMovieTime, ReadsAndWritesTheStoredForm)
         qint64 value;
         qint32 scale;
     } cases[] = {
-        {"0:00:00:01.00/600", 600, 600},
-        {"0:00:00:00.00/600", 0, 600},
-        {"0:00:00:03.599/600", 3 * 600 + 599, 600},
-        {"0:00:01:30.300/600", 90 * 600 + 300, 600},
-        {"0:01:00:00.05/25", 3600 * 25 + 5, 25},
-        {"2:03:04:05.12799/12800", (((2 * 24 + 3) * 60 + 4) * 60 + 5) * 12800LL + 12799, 12800},
-        {"-0:00:00:02.00/600", -1200, 600},
-        {"0:00:00:00.00/0", 0, 0},
-        {"106751:23:47:16.854775807/1000000000", std::numeric_limits<qint64>::max(), 1000000000},
+        { "0:00:00:01.00/600", 600, 600 },
+        { "0:00:00:00.00/600", 0, 600 },
+        { "0:00:00:03.599/600", 3 * 600 + 599, 600 },
+        { "0:00:01:30.300/600", 90 * 600 + 300, 600 },
+        { "0:01:00:00.05/25", 3600 * 25 + 5, 25 },
+        { "2:03:04:05.12799/12800", (((2 * 24 + 3) * 60 + 4) * 60 + 5) * 12800LL + 12799, 12800 },
+        { "-0:00:00:02.00/600", -1200, 600 },
+        { "0:00:00:00.00/0", 0, 0 },
+        { "106751:23:47:16.854775807/1000000000", std::numeric_limits<qint64>::max(), 1000000000 },
     };
     for (const auto& c : cases) {
         const auto time = ZRMovieTime::fromString(QString::fromLatin1(c.text));
@@ -37,9 +37,9 @@ TEST(ZRMovieTime, ReadsAndWritesTheStoredForm)
 
 TEST(ZRMovieTime, RefusesOtherText)
 {
-    for (const char* text : {"", "1.00/600", "0:00:01.00/600", "0:00:00:01/600", "0:00:00:01.00/", "0:00:00:01.00",
+    for (const char* text : { "", "1.00/600", "0:00:01.00/600", "0:00:00:01/600", "0:00:00:01.00/", "0:00:00:01.00",
              "0:00:00:01.00/600x", "a:00:00:01.00/600", "0:00:00:01.00/-600", "0:00:00:+1.00/600",
-             "0:00:00:01.00/3000000000", "999999999999:00:00:00.00/600", "0:00:00:00.99999999999999999999/600"})
+             "0:00:00:01.00/3000000000", "999999999999:00:00:00.00/600", "0:00:00:00.99999999999999999999/600" })
         EXPECT_FALSE(ZRMovieTime::fromString(QString::fromLatin1(text))) << text;
 }
 
@@ -53,8 +53,12 @@ TEST(ZRMovieTime, ComparesAndConvertsAcrossScales)
         qint32 from, to;
         qint64 expected;
     } cases[] = {
-        {600, 600, 12800, 12800}, {1, 600, 25, 0}, {12, 600, 25, 1}, {-12, 600, 25, -1}, {13, 600, 25, 1},
-        {std::numeric_limits<qint64>::max(), 1, 1000, std::numeric_limits<qint64>::max()},
+        { 600, 600, 12800, 12800 },
+        { 1, 600, 25, 0 },
+        { 12, 600, 25, 1 },
+        { -12, 600, 25, -1 },
+        { 13, 600, 25, 1 },
+        { std::numeric_limits<qint64>::max(), 1, 1000, std::numeric_limits<qint64>::max() },
     };
     for (const auto& c : cases)
         EXPECT_EQ(ZRMovieTime::make(c.value, c.from).convertedToScale(c.to).timeValue, c.expected) << c.value;
@@ -71,9 +75,9 @@ TEST(ZRMovieTimeRange, ReadsAndWritesTheStoredForm)
     EXPECT_EQ(range->end(), ZRMovieTime::make(3, 1));
     // Start and duration keep scales of their own.
     EXPECT_EQ(ZRMovieTimeRange::fromString(u"0:00:00:01.00/600~0:00:00:00.50/100")->end(), ZRMovieTime::make(900, 600));
-    EXPECT_EQ((ZRMovieTimeRange {ZRMovieTime::zero(), ZRMovieTime::make(5, 10)}.end()), ZRMovieTime::make(5, 10));
-    for (const char* bad : {"0:00:00:01.00/600", "0:00:00:01.00/600~", "~0:00:00:01.00/600",
-             "0:00:00:01.00/600~0:00:00:01.00/600~0:00:00:01.00/600"})
+    EXPECT_EQ((ZRMovieTimeRange { ZRMovieTime::zero(), ZRMovieTime::make(5, 10) }.end()), ZRMovieTime::make(5, 10));
+    for (const char* bad : { "0:00:00:01.00/600", "0:00:00:01.00/600~", "~0:00:00:01.00/600",
+             "0:00:00:01.00/600~0:00:00:01.00/600~0:00:00:01.00/600" })
         EXPECT_FALSE(ZRMovieTimeRange::fromString(QString::fromLatin1(bad))) << bad;
 }
 

@@ -19,15 +19,12 @@ QString ffprobe(const QString& path, const QString& entries)
 {
     QProcess process;
     process.start(QStringLiteral("ffprobe"),
-        {"-v", "error", "-select_streams", "v:0", "-show_entries", entries, "-of", "csv=p=0", path});
+        { "-v", "error", "-select_streams", "v:0", "-show_entries", entries, "-of", "csv=p=0", path });
     process.waitForFinished(60000);
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
 }
 
-ZRMovieTime seconds(double value)
-{
-    return ZRMovieTime::fromSeconds(value, 600);
-}
+ZRMovieTime seconds(double value) { return ZRMovieTime::fromSeconds(value, 600); }
 
 TEST(ZRPlatformMovie, OpensMoviesOfEveryKind)
 {
@@ -38,10 +35,10 @@ TEST(ZRPlatformMovie, OpensMoviesOfEveryKind)
         QSizeF naturalSize;
         bool hasVideo, hasAudio, isStillImage;
     } cases[] = {
-        {"clip with audio", clipPath(), 4.0, QSizeF(320, 240), true, true, false},
-        {"rotated clip", rotatedClipPath(), 4.0, QSizeF(240, 320), true, true, false},
-        {"audio only", audioPath(), 2.0, QSizeF(0, 0), false, true, false},
-        {"picture", stillImagePath(), kFrame, QSizeF(320, 240), true, false, true},
+        { "clip with audio", clipPath(), 4.0, QSizeF(320, 240), true, true, false },
+        { "rotated clip", rotatedClipPath(), 4.0, QSizeF(240, 320), true, true, false },
+        { "audio only", audioPath(), 2.0, QSizeF(0, 0), false, true, false },
+        { "picture", stillImagePath(), kFrame, QSizeF(320, 240), true, false, true },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -80,7 +77,7 @@ TEST(ZRPlatformMovie, RefusesWhatIsNoMovie)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("just some words, no movie at all\n");
     file.close();
-    for (const QString& path : {text, folder->filePath("missing.mp4")}) {
+    for (const QString& path : { text, folder->filePath("missing.mp4") }) {
         ZRPlatformMovie movie;
         QString error;
         EXPECT_FALSE(movie.openFile(path, 0, &error)) << path.toStdString();
@@ -98,12 +95,13 @@ TEST(ZRPlatformMovie, KeepsPlaylistsToTheirProtocols)
 {
     const auto folder = ZRTestEnvironment::makeTemporaryFolder();
     const QString segment = folder->filePath("segment.ts");
-    ASSERT_TRUE(runFFmpeg({"-i", clipPath(), "-c", "copy", "-f", "mpegts", segment}));
-    ASSERT_TRUE(runFFmpeg({"-i", clipPath(), "-c", "copy", "-movflags", "+faststart", folder->filePath("remote.mp4")}));
+    ASSERT_TRUE(runFFmpeg({ "-i", clipPath(), "-c", "copy", "-f", "mpegts", segment }));
+    ASSERT_TRUE(
+        runFFmpeg({ "-i", clipPath(), "-c", "copy", "-movflags", "+faststart", folder->filePath("remote.mp4") }));
 
     QProcess server;
     server.setWorkingDirectory(folder->path());
-    server.start("python3", {"-u", "-m", "http.server", "0", "--bind", "127.0.0.1"});
+    server.start("python3", { "-u", "-m", "http.server", "0", "--bind", "127.0.0.1" });
     ASSERT_TRUE(server.waitForStarted());
     QString port;
     for (int i = 0; i < 50 && port.isEmpty(); ++i) {
@@ -166,7 +164,8 @@ TEST(ZRPlatformMovie, DecodesTheFrameShownAtATime)
     EXPECT_LT(meanDifference(at1, reference), 2.0);
     EXPECT_LT(meanDifference(at1, reference), meanDifference(at1, next));
     EXPECT_LT(meanDifference(movie.frameImageAtTime(seconds(1.0 + kFrame / 2)), reference), 2.0);
-    EXPECT_LT(meanDifference(movie.frameImageAtTime(ZRMovieTime::make(38400 + 512, 12800)), ffmpegFrame(clipPath(), 3.0)),
+    EXPECT_LT(
+        meanDifference(movie.frameImageAtTime(ZRMovieTime::make(38400 + 512, 12800)), ffmpegFrame(clipPath(), 3.0)),
         2.0);
     EXPECT_LT(meanDifference(movie.frameImageAtTime(seconds(1)), reference), 2.0);
     // Times past the end show the last frame.
@@ -223,7 +222,7 @@ TEST(ZRPlatformMovie, WritesItsEditListForThePlayer)
     ZRPlatformMovie movie;
     ASSERT_TRUE(movie.openFile(path));
     movie.setEditable(true);
-    ASSERT_TRUE(movie.deleteSegment({seconds(1), seconds(2)}));
+    ASSERT_TRUE(movie.deleteSegment({ seconds(1), seconds(2) }));
     const QString prefix = QStringLiteral("%%1%").arg(path.toUtf8().size()) + path;
     EXPECT_EQ(movie.mpvEDLString(),
         QStringLiteral("edl://") + prefix + ",0.000000,1.000000;" + prefix + ",3.000000,"
@@ -237,16 +236,16 @@ TEST(ZRPlatformMovie, CutsAndInsertsStretches)
     ASSERT_TRUE(movie.openFile(clipPath()));
     ASSERT_TRUE(snippet.openFile(snippetPath()));
     const double length = movie.duration().seconds();
-    EXPECT_FALSE(movie.deleteSegment({seconds(1), seconds(1)})); // not editable
+    EXPECT_FALSE(movie.deleteSegment({ seconds(1), seconds(1) })); // not editable
     movie.setEditable(true);
-    ASSERT_TRUE(movie.insertSegment(snippet, {seconds(0.25), seconds(0.5)}, seconds(1)));
+    ASSERT_TRUE(movie.insertSegment(snippet, { seconds(0.25), seconds(0.5) }, seconds(1)));
     EXPECT_NEAR(movie.duration().seconds(), length + 0.5, 0.001);
-    ASSERT_TRUE(movie.deleteSegment({seconds(1), seconds(0.5)}));
+    ASSERT_TRUE(movie.deleteSegment({ seconds(1), seconds(0.5) }));
     EXPECT_NEAR(movie.duration().seconds(), length, 0.001);
     EXPECT_EQ(movie.segments().size(), 2); // split at 1 s, the stretch gone again
     EXPECT_LT(meanDifference(movie.frameImageAtTime(seconds(1)), ffmpegFrame(clipPath(), 1.0)), 2.0);
     // Deleting past the end only removes what is there.
-    ASSERT_TRUE(movie.deleteSegment({seconds(3), seconds(100)}));
+    ASSERT_TRUE(movie.deleteSegment({ seconds(3), seconds(100) }));
     EXPECT_NEAR(movie.duration().seconds(), 3.0, 0.001);
     // Rescaling keeps the times.
     movie.setTimeScale(600);
