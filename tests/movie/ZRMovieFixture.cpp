@@ -52,6 +52,11 @@ QString rotatedClipPath()
     return madeOnce(QStringLiteral("rotated.mp4"), { "-i", clipPath(), "-c", "copy", "-metadata:s:v:0", "rotate=90" });
 }
 
+QString anamorphicClipPath()
+{
+    return madeOnce(QStringLiteral("anamorphic.mp4"), {"-i", clipPath(), "-c", "copy", "-aspect", "16:9", "-an"});
+}
+
 QString audioPath()
 {
     return madeOnce(

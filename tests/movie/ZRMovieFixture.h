@@ -14,6 +14,8 @@ namespace ZRMovieFixture {
 QString clipPath();
 // The clip with a container rotation of a quarter turn.
 QString rotatedClipPath();
+// The clip's pictures with a sample aspect ratio of 4:3 (shown 16:9), no audio.
+QString anamorphicClipPath();
 // 2 s of AAC audio only.
 QString audioPath();
 // A 320 x 240 PNG picture.

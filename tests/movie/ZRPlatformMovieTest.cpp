@@ -37,6 +37,7 @@ TEST(ZRPlatformMovie, OpensMoviesOfEveryKind)
     } cases[] = {
         { "clip with audio", clipPath(), 4.0, QSizeF(320, 240), true, true, false },
         { "rotated clip", rotatedClipPath(), 4.0, QSizeF(240, 320), true, true, false },
+        { "non-square pixels", anamorphicClipPath(), 4.0, QSizeF(427, 240), true, false, false },
         { "audio only", audioPath(), 2.0, QSizeF(0, 0), false, true, false },
         { "picture", stillImagePath(), kFrame, QSizeF(320, 240), true, false, true },
     };
@@ -180,6 +181,14 @@ TEST(ZRPlatformMovie, TurnsFramesAsTheContainerAsks)
     ASSERT_EQ(frame.size(), QSize(240, 320));
     // ffmpeg turns by the display matrix on its own.
     EXPECT_LT(meanDifference(frame, ffmpegFrame(rotatedClipPath(), 2.0)), 2.0);
+}
+
+TEST(ZRPlatformMovie, WidensNonSquarePixels)
+{
+    ZRPlatformMovie movie;
+    ASSERT_TRUE(movie.openFile(anamorphicClipPath()));
+    EXPECT_LT(meanDifference(movie.frameImageAtTime(seconds(2)), ffmpegFrame(anamorphicClipPath(), 2.0, "scale=427:240")),
+        2.0);
 }
 
 TEST(ZRPlatformMovie, ShowsAPictureFileAtEveryTime)
