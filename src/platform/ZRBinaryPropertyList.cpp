@@ -15,7 +15,6 @@ constexpr qsizetype kTrailerLength = 32;
 constexpr int kMaximumDepth = 512;
 
 enum Marker : quint8 {
-    kNull = 0x00,
     kFalse = 0x08,
     kTrue = 0x09,
     kInteger = 0x10,
@@ -143,9 +142,7 @@ private:
                 return false;
             if (marker == kTrue)
                 return true;
-            if (marker == kNull)
-                return ZRValue::null();
-            return fail();
+            return fail(); // the null marker and fill bytes are no property-list values
         case kInteger:
             return readInteger(low, offset);
         case kReal:
@@ -208,7 +205,7 @@ private:
             if (!has(offset, length))
                 return fail();
             const quint64 bits = readBigEndian(m_bytes + offset, length);
-            return length == 8 ? ZRValue(qint64(bits)) : ZRValue(qint64(bits));
+            return ZRValue(qint64(bits)); // 1, 2 and 4 bytes are unsigned, 8 bytes signed
         }
         if (low == 4 && has(offset, 16)) {
             // 128-bit integers carry values beyond the signed 64-bit range.
@@ -446,8 +443,10 @@ private:
 
     void appendBigEndian(quint64 value, int length)
     {
-        for (int i = length - 1; i >= 0; --i)
-            m_out.append(char((value >> (8 * i)) & 0xFF));
+        char bytes[8];
+        for (int i = 0; i < length; ++i)
+            bytes[i] = char((value >> (8 * (length - 1 - i))) & 0xFF);
+        m_out.append(bytes, length);
     }
 
     void appendMarkerWithCount(quint8 marker, quint64 count)
@@ -543,8 +542,13 @@ private:
             return;
         }
         appendMarkerWithCount(kUnicodeString, quint64(text.size()));
-        for (QChar c : text)
-            appendBigEndian(c.unicode(), 2);
+        const qsizetype start = m_out.size();
+        m_out.resize(start + 2 * text.size());
+        char* out = m_out.data() + start;
+        for (QChar c : text) {
+            *out++ = char(c.unicode() >> 8);
+            *out++ = char(c.unicode() & 0xFF);
+        }
     }
 
     std::vector<Object> m_objects;

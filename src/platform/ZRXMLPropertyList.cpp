@@ -279,12 +279,24 @@ public:
     QSet<const void*> m_open;
 };
 
+void ignoreParserMessage(void*, const char*, ...)
+{
+}
+
+void ignoreStructuredParserMessage(void*, xmlErrorPtr)
+{
+}
+
 } // namespace
 
 ZRValue read(const QByteArray& data)
 {
     if (data.size() > std::numeric_limits<int>::max())
         return {};
+    // A damaged document is answered with nil; libxml2's own messages would only
+    // clutter standard error (the handlers are per thread).
+    xmlSetGenericErrorFunc(nullptr, ignoreParserMessage);
+    xmlSetStructuredErrorFunc(nullptr, ignoreStructuredParserMessage);
     // No network, no entity substitution and no DTD loading: a document from
     // elsewhere cannot make the parser read other files or expand without bound.
     xmlDocPtr document = xmlReadMemory(data.constData(), int(data.size()), nullptr, nullptr,

@@ -1,0 +1,21 @@
+// Feeds arbitrary bytes to the property-list reader: it must never crash, and
+// whatever it accepts must be a whole property list that can be written again.
+
+#include "platform/ZRPropertyList.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+    const ZRValue value = ZRPropertyList::read(bytes);
+    if (!value.isNil()) {
+        if (!ZRPropertyList::write(value, ZRPropertyList::Format::Binary))
+            std::abort();
+        if (!ZRPropertyList::write(value, ZRPropertyList::Format::XML) && !value.isString() && !value.isDictionary()
+            && !value.isArray())
+            std::abort(); // only text with control characters may be refused as XML
+    }
+    return 0;
+}

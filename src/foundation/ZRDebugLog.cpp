@@ -1,0 +1,17 @@
+#include "foundation/ZRDebugLog.h"
+
+#include "platform/ZRLog.h"
+#include "platform/ZRUserDefaults.h"
+
+bool ZRDebugLogIsOn()
+{
+    return ZRUserDefaults::standardUserDefaults().boolForKey(QStringLiteral("ZRDebugLog"));
+}
+
+bool ZRDebugLog(const QString& message)
+{
+    if (!ZRDebugLogIsOn())
+        return false;
+    ZRLog(QStringLiteral("[Movra Debug Log] ") + message);
+    return true;
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+// The one order of file and item names: the order the file browser uses
+// (ignoring case, digit runs compared by their numeric value, by the user's
+// locale), with empty names after all others. Answers -1, 0 or +1; the context is
+// ignored, so the function can be handed to sorts that pass one. As the
+// platform's standard comparison, names that differ only in case (or width)
+// still get a fixed order, so only equal strings compare as the same.
+int ZRSortStrings(const QString& a, const QString& b, void* context = nullptr);

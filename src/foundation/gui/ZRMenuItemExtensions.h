@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+class QAbstractButton;
+class QAction;
+
+// Extensions of menu items. Main thread only.
+
+// The title followed by a suffix in grey, in the menu font of the size. A null title
+// keeps the item's title; a null suffix sets the title alone (or changes nothing
+// when no title is given).
+//
+// Qt menus draw an item's title in one colour, so the suffix shows in the menu's
+// text colour; plainTitle() and titleSuffix() keep the two parts apart.
+void setTitle(QAction* item, const QString& title, const QString& suffix, qreal size);
+void setTitleSuffix(QAction* item, const QString& suffix, qreal size);
+// The title and the suffix set last (empty for none).
+QString plainTitle(const QAction* item);
+QString titleSuffix(const QAction* item);
+
+// Choosing the item clicks the control.
+void setTargetControl(QAction* item, QAbstractButton* control);
+QAbstractButton* targetControl(const QAction* item);

@@ -1,0 +1,25 @@
+#include "foundation/gui/ZRTextAttributes.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QStringList>
+
+QSizeF ZRTextAttributes::sizeOfString(const QString& text) const
+{
+    return QFontMetricsF(font).size(0, text);
+}
+
+void ZRTextAttributes::drawStringInRect(QPainter& painter, const QString& text, const QRectF& rect) const
+{
+    const QFontMetricsF metrics(font);
+    QStringList lines = text.split(u'\n');
+    if (truncation != Qt::ElideNone) {
+        for (QString& line : lines)
+            line = metrics.elidedText(line, truncation, rect.width());
+    }
+    painter.save();
+    painter.setFont(font);
+    painter.setPen(foregroundColor.value_or(QColor(Qt::black)));
+    painter.drawText(rect, int(alignment | Qt::AlignTop), lines.join(u'\n'));
+    painter.restore();
+}

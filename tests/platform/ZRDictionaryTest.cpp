@@ -1,0 +1,196 @@
+#include "platform/ZRLog.h"
+#include "platform/ZRUserDefaults.h"
+#include "platform/ZRValue.h"
+#include "support/ZRTestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ZRDictionaryTest : public ::testing::Test {
+protected:
+    void SetUp() override { ZRTestEnvironment::resetUserDefaults(); }
+};
+
+TEST_F(ZRDictionaryTest, TypedReadsAnswerNeutralValuesForMissingOrMistypedValues)
+{
+    const ZRDictionary record{
+        {"Flag", "YES"},
+        {"Date", ZRDate{5.0}},
+        {"Count", "12abc"},
+        {"List", ZRArray{ZRValue(3)}},
+        {"Ratio", 0.5},
+    };
+    EXPECT_TRUE(record.boolForKey("Flag"));
+    EXPECT_FALSE(record.boolForKey("Date"));
+    EXPECT_FALSE(record.boolForKey("Missing"));
+    EXPECT_EQ(record.integerForKey("Count"), 12);
+    EXPECT_EQ(record.integerForKey("List"), 0);
+    EXPECT_EQ(record.longLongForKey("Count"), 12);
+    EXPECT_FLOAT_EQ(record.floatForKey("Missing"), 0.0f);
+    EXPECT_FLOAT_EQ(record.floatForKey("Ratio"), 0.5f);
+    EXPECT_TRUE(record.stringForKey("Count") == "12abc");
+    EXPECT_TRUE(record.stringForKey("Ratio").isNull());
+    EXPECT_TRUE(record.arrayForKey("Flag").isNil());
+}
+
+TEST_F(ZRDictionaryTest, WritesOfMissingValuesRemoveOrAreIgnored)
+{
+    ZRDictionary record{{"Name", "old"}};
+    record.tryToSetObject(ZRValue(), "Name");
+    EXPECT_EQ(record.stringForKey("Name"), "old");
+    record.tryToSetObject("new", QString());
+    EXPECT_EQ(record.count(), 1);
+    record.setOrRemoveObject(ZRValue(), "Name");
+    EXPECT_FALSE(record.containsKey("Name"));
+
+    record.setDate(ZRDate{42.5}, "Added Timestamp");
+    EXPECT_TRUE(record.objectForKey("Added Timestamp").isNumber()) << "dates are stored as numbers";
+    EXPECT_DOUBLE_EQ(record.doubleForKey("Added Timestamp"), 42.5);
+}
+
+TEST_F(ZRDictionaryTest, AddObjectMakesOrExtendsTheArray)
+{
+    ZRDictionary record = ZRDictionary::create();
+    record.addObject("a", "Items");
+    ASSERT_EQ(record.arrayForKey("Items").count(), 1);
+    const ZRArray items = record.arrayForKey("Items");
+    record.addObject("b", "Items");
+    EXPECT_EQ(items.count(), 2) << "the existing array grows in place";
+    EXPECT_EQ(items.objectAtIndex(1).toString(), "b");
+}
+
+TEST_F(ZRDictionaryTest, PrecomposedKeysAddressOneEntryWhateverTheComposition)
+{
+    const QString composed = QString::fromUtf8("Caf\u00e9");
+    const QString decomposed = QString::fromUtf8("Cafe\u0301");
+    ASSERT_NE(composed, decomposed);
+    ZRDictionary record = ZRDictionary::create();
+    record.setObjectForKeyPrecomposedWithCanonicalMapping("espresso", decomposed);
+    EXPECT_EQ(record.objectForKey(composed).toString(), "espresso");
+    EXPECT_EQ(record.objectForKeyPrecomposedWithCanonicalMapping(decomposed).toString(), "espresso");
+    EXPECT_EQ(record.count(), 1);
+    record.setObjectForKeyPrecomposedWithCanonicalMapping(ZRValue(), composed);
+    EXPECT_EQ(record.count(), 1) << "a missing value changes nothing";
+    record.removeObjectForKeyPrecomposedWithCanonicalMapping(decomposed);
+    EXPECT_EQ(record.count(), 0);
+    EXPECT_TRUE(record.objectForKeyPrecomposedWithCanonicalMapping(QString()).isNil());
+}
+
+TEST_F(ZRDictionaryTest, DeeplyMutableCopyIsIndependentOfItsSource)
+{
+    ZRDictionary source{{"Children", ZRArray{ZRDictionary{{"Name", "inner"}}}}, {"Count", 3}};
+    ZRDictionary copy = source.deeplyMutableCopy();
+    ASSERT_FALSE(copy.isNil());
+    EXPECT_TRUE(copy.isEqual(source));
+    copy.arrayForKey("Children").addObject("more");
+    copy.arrayForKey("Children").objectAtIndex(0).toDictionary().setObject("changed", "Name");
+    EXPECT_EQ(source.arrayForKey("Children").count(), 1);
+    EXPECT_EQ(source.arrayForKey("Children").objectAtIndex(0).toDictionary().stringForKey("Name"), "inner");
+
+    struct Movie : ZRObject {};
+    source.setObject(std::make_shared<Movie>(), "Movie");
+    EXPECT_TRUE(source.deeplyMutableCopy().isNil()) << "an object that is no property-list value";
+}
+
+struct LegacyDateCase {
+    const char* fixture;
+    bool converts;
+};
+
+TEST_F(ZRDictionaryTest, LegacyDatesAreConvertedOnceAndKeptWhenUnreadable)
+{
+    const LegacyDateCase cases[] = {{"plist/legacy-date-number.plist", true}, {"plist/legacy-date-archive.plist", false}};
+    for (const auto& c : cases) {
+        ZRDictionary record
+            = ZRDictionary::deeplyMutableDictionaryWithContentsOfFile(ZRTestEnvironment::dataPath(c.fixture));
+        ASSERT_FALSE(record.isNil()) << c.fixture;
+        const auto date = record.dateForKey("Added Timestamp", "Date");
+        if (c.converts) {
+            ASSERT_TRUE(date.has_value()) << c.fixture;
+            EXPECT_DOUBLE_EQ(date->secondsSince1970, 1262304000.0);
+            EXPECT_TRUE(record.objectForKey("Added Timestamp").isNumber());
+            EXPECT_FALSE(record.containsKey("Date")) << "converted once, the fallback goes";
+            record.setObject("not a date", "Date");
+            const auto again = record.dateForKey("Added Timestamp", "Date");
+            ASSERT_TRUE(again.has_value());
+            EXPECT_DOUBLE_EQ(again->secondsSince1970, 1262304000.0) << "the second read takes the number";
+        } else {
+            EXPECT_FALSE(date.has_value()) << c.fixture;
+            EXPECT_TRUE(record.containsKey("Date")) << "an archive nobody could read is kept";
+            EXPECT_FALSE(record.containsKey("Added Timestamp"));
+        }
+    }
+}
+
+TEST_F(ZRDictionaryTest, StoredDateReadsNumbersAndNumericStrings)
+{
+    ZRDictionary record{{"A", 10}, {"B", "20.5"}, {"C", "soon"}, {"D", ZRDate{1.0}}};
+    EXPECT_DOUBLE_EQ(record.dateForKey("A")->secondsSince1970, 10.0);
+    EXPECT_DOUBLE_EQ(record.dateForKey("B")->secondsSince1970, 20.5);
+    EXPECT_FALSE(record.dateForKey("C").has_value());
+    EXPECT_FALSE(record.dateForKey("D").has_value()) << "only numbers are stored dates";
+    EXPECT_FALSE(record.dateForKey("Missing", "Also Missing").has_value());
+}
+
+TEST_F(ZRDictionaryTest, RecordsAndUserDefaultsTradeOnlyPresentValues)
+{
+    ZRUserDefaults& defaults = ZRUserDefaults::standardUserDefaults();
+    defaults.setObject("dark", "Theme");
+    defaults.setInteger(3, "Columns");
+    const ZRDictionary section = ZRDictionary::dictionaryWithUserDefaults({"Theme", "Columns", "Unset"});
+    EXPECT_EQ(section.count(), 2);
+    EXPECT_EQ(section.integerForKey("Columns"), 3);
+
+    ZRDictionary record{{"Theme", "light"}};
+    record.tryToSetObjectsFromUserDefaults({"Theme", "Unset"});
+    EXPECT_EQ(record.stringForKey("Theme"), "dark");
+    EXPECT_EQ(record.count(), 1);
+
+    ZRDictionary{{"Columns", 7}, {"Sidebar", true}}.setUserDefaults();
+    EXPECT_EQ(defaults.integerForKey("Columns"), 7);
+    EXPECT_TRUE(defaults.boolForKey("Sidebar"));
+    EXPECT_EQ(defaults.stringForKey("Theme"), "dark");
+}
+
+class ZRColourForTest : public ZRObject {
+public:
+    explicit ZRColourForTest(double red) : red(red) {}
+    QString archiveClassName() const override { return QStringLiteral("ZRColourForTest"); }
+    ZRValue archivedValue() const override { return red; }
+    bool isEqual(const ZRObject& other) const override
+    {
+        auto o = dynamic_cast<const ZRColourForTest*>(&other);
+        return o && o->red == red;
+    }
+    double red;
+};
+
+TEST_F(ZRDictionaryTest, ArchivesDecodeOnlyKnownClasses)
+{
+    ZRArchiving::registerDecoder(QStringLiteral("ZRColourForTest"),
+        [](const ZRValue& v) { return ZRValue(std::make_shared<ZRColourForTest>(v.doubleValue())); });
+    ZRDictionary record = ZRDictionary::create();
+    record.archiveObject(std::make_shared<ZRColourForTest>(0.25), "Colour");
+    record.archiveObject(ZRArray{ZRValue("a")}, "List");
+    ASSERT_TRUE(record.objectForKey("Colour").isData());
+    const auto colour = record.unarchivedObjectForKey("Colour").objectAs<ZRColourForTest>();
+    ASSERT_TRUE(colour);
+    EXPECT_EQ(colour->red, 0.25);
+    EXPECT_EQ(record.unarchivedObjectForKey("List"), ZRValue(ZRArray{ZRValue("a")}));
+
+    struct Unarchivable : ZRObject {};
+    record.archiveObject(std::make_shared<Unarchivable>(), "Other");
+    EXPECT_FALSE(record.containsKey("Other"));
+    record.archiveObject(ZRValue(), "List");
+    EXPECT_FALSE(record.containsKey("List")) << "archiving nil removes the key";
+
+    const ZRDictionary foreign = ZRDictionary::deeplyMutableDictionaryWithContentsOfFile(
+        ZRTestEnvironment::dataPath("plist/legacy-date-archive.plist"));
+    EXPECT_TRUE(foreign.unarchivedObjectForKey("Date").isNil()) << "archives of the original platform read as absent";
+    ZRDictionary strange{{"Data", QByteArray("bplist00garbage")}};
+    EXPECT_TRUE(strange.unarchivedObjectForKey("Data").isNil());
+    EXPECT_TRUE(strange.unarchivedObjectForKey("Missing").isNil());
+}
+
+} // namespace
