@@ -1,3 +1,4 @@
+#include "app/ZRMainWindow.h"
 #include "foundation/gui/ZRApplicationExtensions.h"
 #include "foundation/gui/ZRScreenExtensions.h"
 #include "foundation/gui/ZRWindowExtensions.h"
@@ -16,11 +17,6 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
-
-// Stands in for the application's main window class, known by its name.
-class ZRMainWindow : public QWidget {
-    Q_OBJECT
-};
 
 namespace {
 
