@@ -2,13 +2,15 @@
 
 #include "app/ZRMainController.h"
 #include "app/ZRMainWindow.h"
+#include "foundation/ZRSortStrings.h"
+#include "foundation/ZRStringExtensions.h"
+#include "foundation/gui/ZRWindowExtensions.h"
 #include "library/ZRLibraryContainer.h"
 #include "platform/ZRLocalizedString.h"
 #include "platform/ZRUserDefaults.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QCollator>
 #include <QDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -17,7 +19,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QScreen>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -56,12 +57,6 @@ ZRValue findNodeWithUniqueID(const ZRArray& nodes, const QString& uniqueID)
         }
     }
     return {};
-}
-
-// The bullet character followed by one blank, which starts every line of a list.
-QString spacedBulletString()
-{
-    return QStringLiteral("\u2022 ");
 }
 
 // The containers below the given nodes whose raw children hold the original.
@@ -154,11 +149,7 @@ void ZRMainControllerApplication::showMainWindowByFadingIn(bool fadeIn)
         return;
     if (!m_mainWindowWasCentred) {
         m_mainWindowWasCentred = true;
-        if (QScreen* screen = m_mainWindow->screen()) {
-            QRect frame = m_mainWindow->frameGeometry();
-            frame.moveCenter(screen->availableGeometry().center());
-            m_mainWindow->move(frame.topLeft());
-        }
+        centerWindow(m_mainWindow);
     }
     // Still to come with the fading windows: fading in when asked.
     m_mainWindow->show();
@@ -374,12 +365,10 @@ void ZRMainControllerApplication::freezeSelections()
         if (libraryItem)
             m_frozenLibrarySelectionIDs.append(libraryItem->uniqueLibraryID());
     }
-    // The window's drawing is held while the interface is rebuilt (a stand-in for
-    // the window freeze of the kit, which keeps a snapshot on screen).
-    if (m_mainWindow && !controllerOf(this).isPresenting() && m_mainWindow->updatesEnabled()) {
-        m_mainWindow->setUpdatesEnabled(false);
-        m_mainWindowFrozen = true;
-    }
+    // The window shows a snapshot of itself while the interface is rebuilt; only a
+    // freeze that took is undone.
+    if (m_mainWindow && !controllerOf(this).isPresenting())
+        m_mainWindowFrozen = freeze(m_mainWindow);
 }
 
 void ZRMainControllerApplication::unfreezeSelections()
@@ -404,7 +393,7 @@ void ZRMainControllerApplication::unfreezeSelections()
     if (m_mainWindowFrozen) {
         m_mainWindowFrozen = false;
         if (m_mainWindow)
-            m_mainWindow->setUpdatesEnabled(true);
+            unfreeze(m_mainWindow);
     }
 }
 
@@ -527,16 +516,9 @@ void ZRMainControllerApplication::setWatchedFromMenuItem(QAction* menuItem)
 QString ZRMainControllerApplication::namesListForItems(
     const ZRArray& items, const QStringList& files, bool listReadablePaths, const QString& relativeToPath)
 {
-    // Still to come with the path helpers and the library folders: readable paths
-    // relative to the base or the item's library folder, with availability. Until
-    // the shared sorting is there, names sort as the file browser does.
-    // The C locale's collation knows no numeric order.
-    QLocale locale = QLocale::system();
-    if (locale.language() == QLocale::C)
-        locale = QLocale(QLocale::English, QLocale::UnitedStates);
-    QCollator collator(locale);
-    collator.setNumericMode(true);
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    // Still to come with the library folders and sorting: readable paths relative
+    // to the base or the item's library folder, with availability, and items in
+    // the order of ZRSortLibraryItems (until then by display name, as file names).
     QStringList names;
     if (!items.isNil()) {
         for (const ZRValue& node : items) {
@@ -547,8 +529,8 @@ QString ZRMainControllerApplication::namesListForItems(
         for (const QString& path : files)
             names.append(QFileInfo(path).fileName());
     }
-    std::stable_sort(names.begin(), names.end(),
-        [&collator](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
+    std::stable_sort(
+        names.begin(), names.end(), [](const QString& a, const QString& b) { return ZRSortStrings(a, b) < 0; });
     const qsizetype count = names.count();
     const qsizetype listed = count <= 10 ? count : 9;
     QStringList lines;

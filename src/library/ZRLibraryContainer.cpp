@@ -2,6 +2,7 @@
 
 #include "acquisition/ZRILifeMediaLibrary.h"
 #include "app/ZRMainController.h"
+#include "foundation/ZRStringExtensions.h"
 #include "library/ZRLibraryContainerIcons.h"
 #include "platform/ZRLocalizedString.h"
 #include "platform/ZRUserDefaults.h"
@@ -11,7 +12,6 @@
 #include <QMenu>
 #include <QSet>
 #include <QThread>
-#include <QUuid>
 
 ZRLibraryItem::~ZRLibraryItem() = default;
 
@@ -465,7 +465,7 @@ QString ZRLibraryContainer::uniqueLibraryID()
     const QString stored = m_record.stringForKey(QStringLiteral("Unique ID"));
     if (!stored.isEmpty())
         return stored;
-    const QString made = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    const QString made = newUUIDString();
     m_record.setObject(made, QStringLiteral("Unique ID"));
     return made;
 }

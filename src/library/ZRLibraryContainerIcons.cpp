@@ -1,10 +1,10 @@
 #include "library/ZRLibraryContainerIcons.h"
 
+#include "foundation/ZRImageExtensions.h"
+#include "foundation/gui/ZRPathWorkspaceExtensions.h"
 #include "platform/ZRResources.h"
 
 #include <QDir>
-#include <QFileIconProvider>
-#include <QFileInfo>
 #include <QHash>
 #include <QIcon>
 #include <QPainter>
@@ -39,41 +39,26 @@ void prepareIconTheme()
         QIcon::setThemeName(QStringLiteral("Adwaita"));
 }
 
-// The icon drawn to fit a 16-point square, centred on it (the image helpers'
-// scaling to a maximum size, not snug). Written here until the shared image
-// helpers (tinting, scaling to a maximum size) are part of the foundation.
+// The icon drawn to fit a 16-point square, centred on it.
 QImage fittedImage(const QIcon& icon)
 {
     const int edge = ZRLibraryContainerIcons::kIconSize;
     if (icon.isNull())
         return {};
-    const QImage drawn = icon.pixmap(QSize(edge, edge)).toImage();
-    if (drawn.isNull())
-        return {};
-    const QImage scaled = drawn.width() > edge || drawn.height() > edge
-        ? drawn.scaled(edge, edge, Qt::KeepAspectRatio, Qt::SmoothTransformation)
-        : drawn;
-    QImage canvas(edge, edge, QImage::Format_ARGB32_Premultiplied);
-    canvas.fill(Qt::transparent);
-    QPainter painter(&canvas);
-    painter.drawImage((edge - scaled.width()) / 2, (edge - scaled.height()) / 2, scaled);
-    painter.end();
-    return canvas;
+    return imageWithMaximumSize(icon.pixmap(QSize(edge, edge)).toImage(), QSizeF(edge, edge));
 }
 
 // Tinted with black at 50 % where the image is drawn (source-in), and marked as a
 // template image.
-QImage templateImage(QImage image)
+QImage templateImage(const QImage& image)
 {
     if (image.isNull())
         return image;
-    image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    QPainter painter(&image);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    painter.fillRect(image.rect(), QColor(0, 0, 0, 128));
-    painter.end();
-    image.setText(kTemplateKey, QStringLiteral("YES"));
-    return image;
+    const int edge = ZRLibraryContainerIcons::kIconSize;
+    QImage tinted = imageWithMaximumSize(
+        imageTintedWithColor(image, QColor(0, 0, 0, 128), QPainter::CompositionMode_SourceIn), QSizeF(edge, edge));
+    tinted.setText(kTemplateKey, QStringLiteral("YES"));
+    return tinted;
 }
 
 QIcon themeIcon(std::initializer_list<const char*> names)
@@ -122,15 +107,14 @@ QImage ZRLibraryContainerIcons::applicationIcon()
 
 QImage ZRLibraryContainerIcons::folderImage()
 {
-    static const QImage image = fittedImage(themeIcon({"folder", "folder-symbolic", "inode-directory"}));
-    return image;
+    prepareIconTheme();
+    return ::folderImage();
 }
 
 QImage ZRLibraryContainerIcons::genericApplicationImage()
 {
-    static const QImage image = fittedImage(
-        themeIcon({"application-x-executable", "application-x-executable-symbolic", "applications-other"}));
-    return image;
+    prepareIconTheme();
+    return ::genericApplicationImage();
 }
 
 QImage ZRLibraryContainerIcons::listViewImage()
@@ -141,13 +125,9 @@ QImage ZRLibraryContainerIcons::listViewImage()
 
 QImage ZRLibraryContainerIcons::applicationIconForPath(const QString& path)
 {
-    static QHash<QString, QImage> images;
-    return cachedImage(images, path, [&path] {
-        QImage image;
-        if (QFileInfo::exists(path))
-            image = fittedImage(QFileIconProvider().icon(QFileInfo(path)));
-        return image.isNull() ? genericApplicationImage() : image;
-    });
+    prepareIconTheme();
+    const QImage image = cachedIconFromPath(path);
+    return image.isNull() ? genericApplicationImage() : image;
 }
 
 QImage ZRLibraryContainerIcons::namedImage(const QString& name)

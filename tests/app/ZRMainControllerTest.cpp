@@ -2,6 +2,7 @@
 
 #include "app/ZRMainWindow.h"
 #include "app/ZRMimeDataExtensions.h"
+#include "foundation/gui/ZRWindowExtensions.h"
 #include "library/ZRLibraryContainer.h"
 #include "platform/ZRLog.h"
 #include "platform/ZRUserDefaults.h"
@@ -104,18 +105,20 @@ TEST_F(ZRMainControllerTest, AutoTagNamesAreStoredOnFirstUseAndKept)
 TEST_F(ZRMainControllerTest, FreezingSelectionsNests)
 {
     ZRMainWindow window;
+    window.resize(300, 200);
+    window.show();
     controller->setMainWindow(&window);
     controller->selectLibraryItems(ZRArray{tree.drama.record()});
 
     // An unmatched unfreeze does nothing.
     controller->unfreezeSelections();
     EXPECT_EQ(controller->selectionFreezeLevel(), 0);
-    EXPECT_TRUE(window.updatesEnabled());
+    EXPECT_EQ(freezeCount(&window), 0);
 
     controller->freezeSelections();
     controller->freezeSelections();
     EXPECT_EQ(controller->selectionFreezeLevel(), 2);
-    EXPECT_FALSE(window.updatesEnabled());
+    EXPECT_EQ(freezeCount(&window), 1); // the window is frozen once, at the outermost level
     // The tree is rebuilt under the freeze: the group is replaced by a new record
     // with the same unique ID.
     ZRLibraryContainer rebuilt(tree.drama.record().copy());
@@ -123,12 +126,12 @@ TEST_F(ZRMainControllerTest, FreezingSelectionsNests)
     groups.replaceObjectAtIndex(groups.indexOfObjectIdenticalTo(tree.drama.record()), rebuilt.record());
     controller->unfreezeSelections();
     EXPECT_EQ(controller->selectionFreezeLevel(), 1);
-    EXPECT_FALSE(window.updatesEnabled());
+    EXPECT_EQ(freezeCount(&window), 1);
     EXPECT_TRUE(controller->selectedContainer().isIdenticalTo(tree.drama.record()));
 
     controller->unfreezeSelections();
     EXPECT_EQ(controller->selectionFreezeLevel(), 0);
-    EXPECT_TRUE(window.updatesEnabled());
+    EXPECT_EQ(freezeCount(&window), 0);
     EXPECT_TRUE(controller->selectedContainer().isIdenticalTo(rebuilt.record()));
     controller->unfreezeSelections();
     EXPECT_EQ(controller->selectionFreezeLevel(), 0);
