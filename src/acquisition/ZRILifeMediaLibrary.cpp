@@ -13,27 +13,12 @@ bool ZRILifeMediaLibrary::usesPhotos()
     return *m_usesPhotos;
 }
 
-QString ZRILifeMediaLibrary::iPhotoKeywordForKey(const QString&)
-{
-    return {};
-}
+QString ZRILifeMediaLibrary::iPhotoKeywordForKey(const QString&) { return {}; }
 
-ZRArray ZRILifeMediaLibrary::iTunesMovieRepresentationsFromPool(const ZRArray&)
-{
-    return ZRArray::create();
-}
+ZRArray ZRILifeMediaLibrary::iTunesMovieRepresentationsFromPool(const ZRArray&) { return ZRArray::create(); }
 
-ZRArray ZRILifeMediaLibrary::photosMovieRepresentationsFromPool(const ZRArray&)
-{
-    return ZRArray::create();
-}
+ZRArray ZRILifeMediaLibrary::photosMovieRepresentationsFromPool(const ZRArray&) { return ZRArray::create(); }
 
-ZRArray ZRILifeMediaLibrary::iPhotoMovieRepresentationsFromPool(const ZRArray&)
-{
-    return ZRArray::create();
-}
+ZRArray ZRILifeMediaLibrary::iPhotoMovieRepresentationsFromPool(const ZRArray&) { return ZRArray::create(); }
 
-ZRArray ZRILifeMediaLibrary::apertureMovieRepresentationsFromPool(const ZRArray&)
-{
-    return ZRArray::create();
-}
+ZRArray ZRILifeMediaLibrary::apertureMovieRepresentationsFromPool(const ZRArray&) { return ZRArray::create(); }

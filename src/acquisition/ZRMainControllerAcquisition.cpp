@@ -10,10 +10,7 @@
 #include <QSet>
 
 namespace {
-ZRMainController& controllerOf(ZRMainControllerAcquisition* facet)
-{
-    return static_cast<ZRMainController&>(*facet);
-}
+ZRMainController& controllerOf(ZRMainControllerAcquisition* facet) { return static_cast<ZRMainController&>(*facet); }
 
 bool isLibraryIndexExtension(const QString& suffix)
 {
@@ -28,7 +25,8 @@ bool isLibrarySettingsFolderName(const QString& name)
 } // namespace
 
 ZRMainControllerAcquisition::ZRMainControllerAcquisition()
-    : m_crawlerQueue(ZRArray::create()), m_currentCrawlers(ZRArray::create())
+    : m_crawlerQueue(ZRArray::create())
+    , m_currentCrawlers(ZRArray::create())
 {
 }
 
@@ -82,7 +80,7 @@ void ZRMainControllerAcquisition::addCrawler(const ZRValue& item)
     // Still to come with the movie representations: the being-crawled mark, and
     // leaving out lemons and movies still downloading.
     const void* identity = ZRLibraryItemIdentity(original);
-    for (const ZRArray& list : {m_crawlerQueue, m_currentCrawlers}) {
+    for (const ZRArray& list : { m_crawlerQueue, m_currentCrawlers }) {
         for (const ZRValue& queued : list) {
             if (ZRLibraryItemIdentity(queued) == identity)
                 return;
@@ -120,7 +118,8 @@ void ZRMainControllerAcquisition::autoDetectAndIncludeNonLibraryFiles()
         !defaults.boolForKey(QStringLiteral("Do Not Check External Volumes For Non-Library Files")));
     if (files.isEmpty())
         return;
-    includeNonLibraryFiles(files, !defaults.boolForKey(QStringLiteral("Include Non-Library Files Without Prompt")), true);
+    includeNonLibraryFiles(
+        files, !defaults.boolForKey(QStringLiteral("Include Non-Library Files Without Prompt")), true);
 }
 
 bool ZRMainControllerAcquisition::openMoviesWithURLs(
@@ -156,7 +155,8 @@ bool ZRMainControllerAcquisition::openMoviesWithURLs(
     return handled;
 }
 
-void ZRMainControllerAcquisition::updateApplicationIconWithDownloads(const ZRArray& downloads, const ZRArray& conversions)
+void ZRMainControllerAcquisition::updateApplicationIconWithDownloads(
+    const ZRArray& downloads, const ZRArray& conversions)
 {
     // Still to come with the download and conversion display: the launcher badge
     // (com.canonical.Unity.LauncherEntry) with counts and overall progress.

@@ -47,8 +47,8 @@ public:
     // Opens movies, folders or library folders. A library index or library settings
     // folder changes the library; one without its proper surroundings is refused.
     // Answers whether everything given could be handled.
-    bool openMoviesWithURLs(const QList<QUrl>& urls, const QStringList& paths, bool fromOnlineStubs,
-        ZRArray* getMovieRepresentations);
+    bool openMoviesWithURLs(
+        const QList<QUrl>& urls, const QStringList& paths, bool fromOnlineStubs, ZRArray* getMovieRepresentations);
 
     // The numbers of downloads and conversions since their storage was last empty.
     qint32 longTermNumberOfDownloads() const { return m_longTermNumberOfDownloads; }

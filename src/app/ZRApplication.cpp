@@ -8,7 +8,8 @@
 #include <QCommandLineParser>
 #include <QTimer>
 
-ZRApplication::ZRApplication(int& argc, char** argv) : QApplication(argc, argv)
+ZRApplication::ZRApplication(int& argc, char** argv)
+    : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("Movra"));
     setOrganizationDomain(QStringLiteral("orbitfold.com"));
@@ -17,10 +18,7 @@ ZRApplication::ZRApplication(int& argc, char** argv) : QApplication(argc, argv)
     ZRInstallLocalizedStringTable();
 }
 
-ZRApplication::~ZRApplication()
-{
-    ZRUserDefaults::standardUserDefaults().synchronize();
-}
+ZRApplication::~ZRApplication() { ZRUserDefaults::standardUserDefaults().synchronize(); }
 
 int ZRApplication::run()
 {
@@ -31,8 +29,8 @@ int ZRApplication::run()
     const QCommandLineOption quitOption(QStringLiteral("quit-after-launch"),
         QStringLiteral("Start, then quit at once (used to check that the application starts)."));
     parser.addOption(quitOption);
-    parser.addPositionalArgument(QStringLiteral("files"), QStringLiteral("Movies, folders or libraries to open."),
-        QStringLiteral("[files...]"));
+    parser.addPositionalArgument(
+        QStringLiteral("files"), QStringLiteral("Movies, folders or libraries to open."), QStringLiteral("[files...]"));
     if (!parser.parse(arguments())) {
         qWarning("%s", qPrintable(parser.errorText()));
         return 1;

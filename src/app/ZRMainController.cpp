@@ -6,10 +6,7 @@ namespace {
 ZRMainController* gDefaultController = nullptr;
 } // namespace
 
-ZRMainController* ZRMainController::defaultController()
-{
-    return gDefaultController;
-}
+ZRMainController* ZRMainController::defaultController() { return gDefaultController; }
 
 ZRMainController* ZRMainController::makeDefaultController()
 {
@@ -28,9 +25,6 @@ void ZRMainController::destroyDefaultController()
     gDefaultController = nullptr;
 }
 
-ZRMainController::ZRMainController()
-{
-    setObjectName(QStringLiteral("ZRMainController"));
-}
+ZRMainController::ZRMainController() { setObjectName(QStringLiteral("ZRMainController")); }
 
 ZRMainController::~ZRMainController() = default;

@@ -25,15 +25,9 @@
 #include <algorithm>
 
 namespace {
-ZRMainController& controllerOf(ZRMainControllerApplication* facet)
-{
-    return static_cast<ZRMainController&>(*facet);
-}
+ZRMainController& controllerOf(ZRMainControllerApplication* facet) { return static_cast<ZRMainController&>(*facet); }
 
-ZRUserDefaults& defaults()
-{
-    return ZRUserDefaults::standardUserDefaults();
-}
+ZRUserDefaults& defaults() { return ZRUserDefaults::standardUserDefaults(); }
 
 // The stored unique ID of a node, without making one.
 QString storedUniqueID(const ZRValue& node)
@@ -86,14 +80,13 @@ QAction* addDisabledItem(QMenu* menu, const QString& title)
 } // namespace
 
 ZRMainControllerApplication::ZRMainControllerApplication()
-    : m_spacers(ZRArray::create()), m_selectedLibraryItems(ZRArray::create()), m_draggedLibraryItems(ZRArray::create())
+    : m_spacers(ZRArray::create())
+    , m_selectedLibraryItems(ZRArray::create())
+    , m_draggedLibraryItems(ZRArray::create())
 {
 }
 
-ZRMainControllerApplication::~ZRMainControllerApplication()
-{
-    delete m_progressPanel.data();
-}
+ZRMainControllerApplication::~ZRMainControllerApplication() { delete m_progressPanel.data(); }
 
 // --- Start-up and shutdown ---
 
@@ -104,16 +97,16 @@ void ZRMainControllerApplication::applicationWillFinishLaunching()
     ZRUserDefaults& userDefaults = defaults();
     userDefaults.importUserDefaultsFromDomain(QStringLiteral("com.orbitfold.Tessaly"));
     ZRDictionary registered = ZRDictionary::create();
-    for (const char* key : {"Group Search Criterion: Name", "Group Search Criterion: Metadata",
-             "Menu Search Criterion: Name", "Menu Search Criterion: Metadata", "Web Clip Search: YouTube",
-             "Ignore AVCHD Bundles", "Swap Dock Counters", "Draw Images Directly", "Hover Cover Headers",
-             "Subdivide By Library Folder: Indicate Availability", "Subsmart Groups Infer Dates",
-             "ZRHelpManager: List Anchors In Submenus",
-             // The flat look belongs to the newest system versions, which we answer to.
-             "ZRFlatUserInterfaceDrawing"})
+    for (const char* key :
+        { "Group Search Criterion: Name", "Group Search Criterion: Metadata", "Menu Search Criterion: Name",
+            "Menu Search Criterion: Metadata", "Web Clip Search: YouTube", "Ignore AVCHD Bundles", "Swap Dock Counters",
+            "Draw Images Directly", "Hover Cover Headers", "Subdivide By Library Folder: Indicate Availability",
+            "Subsmart Groups Infer Dates", "ZRHelpManager: List Anchors In Submenus",
+            // The flat look belongs to the newest system versions, which we answer to.
+            "ZRFlatUserInterfaceDrawing" })
         registered.setBool(true, QString::fromLatin1(key));
-    registered.setInteger(userDefaults.boolForKey(QStringLiteral("Loop Group Movies")) ? 1 : 0,
-        QStringLiteral("Continue: Mode"));
+    registered.setInteger(
+        userDefaults.boolForKey(QStringLiteral("Loop Group Movies")) ? 1 : 0, QStringLiteral("Continue: Mode"));
     userDefaults.registerDefaults(registered);
 }
 
@@ -123,7 +116,7 @@ void ZRMainControllerApplication::applicationDidFinishLaunching()
     // sort-string cache, watching volume mounts, and remaking cached previews when
     // the maximum preview size changes.
     if (m_mainLibraryMenuDelegate.isNil())
-        m_mainLibraryMenuDelegate = ZRDictionary{{QStringLiteral("_MainLibraryMenuDelegate_"), true}};
+        m_mainLibraryMenuDelegate = ZRDictionary { { QStringLiteral("_MainLibraryMenuDelegate_"), true } };
 }
 
 bool ZRMainControllerApplication::applicationShouldTerminate(QObject* sender)
@@ -266,7 +259,8 @@ ZRArray ZRMainControllerApplication::visibleTopLevelItemsWithSpacers(bool withSp
             // Spacer rows are records made once and never changed: the first is
             // 2 points high, the ones between storages 8.
             while (m_spacers.count() <= shown)
-                m_spacers.addObject(ZRDictionary{{QStringLiteral("Library Spacing"), m_spacers.isEmpty() ? 2.0 : 8.0}});
+                m_spacers.addObject(
+                    ZRDictionary { { QStringLiteral("Library Spacing"), m_spacers.isEmpty() ? 2.0 : 8.0 } });
             items.addObject(m_spacers.objectAtIndex(shown));
         }
         items.addObject(storage);
@@ -325,7 +319,8 @@ void ZRMainControllerApplication::selectLibraryItems(const ZRArray& items)
 
 ZRDictionary ZRMainControllerApplication::selectedContainer() const
 {
-    if (m_selectedLibraryItems.count() != 1 || !ZRLibraryContainer::isContainerValue(m_selectedLibraryItems.firstObject()))
+    if (m_selectedLibraryItems.count() != 1
+        || !ZRLibraryContainer::isContainerValue(m_selectedLibraryItems.firstObject()))
         return {};
     return m_selectedLibraryItems.firstObject().toDictionary();
 }
@@ -337,7 +332,7 @@ void ZRMainControllerApplication::setLibrarySelectionFromUserDefaultsOrSelectFir
         const QString uniqueID = defaults().stringForKey(QStringLiteral("Library Selection"));
         const ZRValue found = uniqueID.isEmpty() ? ZRValue() : controller.containersByID().objectForKey(uniqueID);
         if (ZRLibraryContainer::isContainerValue(found)) {
-            selectLibraryItems(ZRArray{found});
+            selectLibraryItems(ZRArray { found });
             return;
         }
     }
@@ -346,7 +341,7 @@ void ZRMainControllerApplication::setLibrarySelectionFromUserDefaultsOrSelectFir
     for (const ZRValue& storage : visibleTopLevelItemsWithSpacers(false)) {
         const ZRArray children = ZRLibraryContainer::fromValue(storage).sortedGroupChildren();
         if (!children.isEmpty()) {
-            selectLibraryItems(ZRArray{children.firstObject()});
+            selectLibraryItems(ZRArray { children.firstObject() });
             return;
         }
     }
@@ -432,7 +427,8 @@ void ZRMainControllerApplication::populateLibraryMenu(QMenu* menu, const ZRArray
         added.append(action);
     }
     if (added.isEmpty())
-        added.append(addDisabledItem(menu, isLibraryMenu ? ZRLocalizedString("No Movies") : ZRLocalizedString("Empty")));
+        added.append(
+            addDisabledItem(menu, isLibraryMenu ? ZRLocalizedString("No Movies") : ZRLocalizedString("Empty")));
     if (isLibraryMenu) {
         for (QAction* action : added)
             m_libraryMenuAddedItems.append(action);
@@ -614,7 +610,8 @@ void ZRMainControllerApplication::updateBlacklistAttributes()
     // Still to come with the preferences window: the blacklist text view's font.
 }
 
-void ZRMainControllerApplication::setMissingMoviesMode(int mode, bool updateLibrary, bool updateSelector, bool saveSetting)
+void ZRMainControllerApplication::setMissingMoviesMode(
+    int mode, bool updateLibrary, bool updateSelector, bool saveSetting)
 {
     if (saveSetting)
         defaults().setInteger(mode, QStringLiteral("Missing Movies Mode"));
@@ -653,8 +650,8 @@ QStringList ZRMainControllerApplication::scopeBarItemIdentifiersForGroup(QObject
     if (isShowingOnlineContainer())
         return {};
     if (group == 1 || isLibraryMenuScopeBar(scopeBar))
-        return {QStringLiteral("Name"), QStringLiteral("Metadata"), QStringLiteral("Location")};
-    return {QStringLiteral("[All]"), QStringLiteral("[Selected]")};
+        return { QStringLiteral("Name"), QStringLiteral("Metadata"), QStringLiteral("Location") };
+    return { QStringLiteral("[All]"), QStringLiteral("[Selected]") };
 }
 
 QString ZRMainControllerApplication::scopeBarLabelForGroup(QObject* scopeBar, int group)
@@ -682,10 +679,7 @@ QString ZRMainControllerApplication::scopeBarTitleOfItemInGroup(QObject* scopeBa
     return ZRLocalizedString("\u201C%1\u201D").arg(name);
 }
 
-QObject* ZRMainControllerApplication::scopeBarImageForItemInGroup(QObject*, const QString&, int)
-{
-    return nullptr;
-}
+QObject* ZRMainControllerApplication::scopeBarImageForItemInGroup(QObject*, const QString&, int) { return nullptr; }
 
 void ZRMainControllerApplication::scopeBarSelectedStateChangedForItemInGroup(
     QObject* scopeBar, bool selected, const QString& identifier, int group)

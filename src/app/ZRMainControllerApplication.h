@@ -63,8 +63,8 @@ public:
     ZRArray visibleTopLevelItemsWithSpacers(bool withSpacers);
     double outlineViewHeightOfRowByItem(QTreeView* outlineView, const ZRValue& item);
     bool outlineViewIsItemExpandable(QTreeView* outlineView, const ZRValue& item);
-    void outlineViewWillDisplayCellForTableColumnItem(QTreeView* outlineView, QObject* cell, QObject* tableColumn,
-        const ZRValue& item);
+    void outlineViewWillDisplayCellForTableColumnItem(
+        QTreeView* outlineView, QObject* cell, QObject* tableColumn, const ZRValue& item);
     void storeLibraryListExpansionState();
     void restoreLibraryListExpansionState();
     void setLibrarySelectionFromUserDefaultsOrSelectFirstItem();
@@ -97,8 +97,8 @@ public:
     // --- Items ---
 
     // A bulleted list of item names (or paths), at most ten lines.
-    QString namesListForItems(const ZRArray& items, const QStringList& files, bool listReadablePaths,
-        const QString& relativeToPath);
+    QString namesListForItems(
+        const ZRArray& items, const QStringList& files, bool listReadablePaths, const QString& relativeToPath);
     void deleteItems(const ZRArray& items, bool confirm, bool confirmTrash, bool updateUI);
     void updateMovieRepresentationPreview(const ZRValue& movie, bool updateMovie);
     // The items of a drag that started in this process (see ZRMimeDataExtensions).
@@ -128,7 +128,8 @@ public:
     int scopeBarSelectionModeForGroup(QObject* scopeBar, int group);
     QString scopeBarTitleOfItemInGroup(QObject* scopeBar, const QString& identifier, int group);
     QObject* scopeBarImageForItemInGroup(QObject* scopeBar, const QString& identifier, int group);
-    void scopeBarSelectedStateChangedForItemInGroup(QObject* scopeBar, bool selected, const QString& identifier, int group);
+    void scopeBarSelectedStateChangedForItemInGroup(
+        QObject* scopeBar, bool selected, const QString& identifier, int group);
 
 protected:
     ZRMainControllerApplication();

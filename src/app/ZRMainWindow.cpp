@@ -1,6 +1,7 @@
 #include "app/ZRMainWindow.h"
 
-ZRMainWindow::ZRMainWindow(QWidget* parent) : QMainWindow(parent)
+ZRMainWindow::ZRMainWindow(QWidget* parent)
+    : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("mainWindow"));
 }

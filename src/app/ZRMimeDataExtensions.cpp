@@ -4,10 +4,7 @@
 
 #include <QMimeData>
 
-QString ZRInternalPasteboardType()
-{
-    return QStringLiteral("com.orbitfold.Movra.InternalPasteboardType");
-}
+QString ZRInternalPasteboardType() { return QStringLiteral("com.orbitfold.Movra.InternalPasteboardType"); }
 
 ZRArray libraryItems(const QMimeData* pasteboard)
 {

@@ -4,7 +4,8 @@
 
 #include <QHeaderView>
 
-ZRGroupTableView::ZRGroupTableView(QWidget* parent) : QTableView(parent)
+ZRGroupTableView::ZRGroupTableView(QWidget* parent)
+    : QTableView(parent)
 {
     setObjectName(QStringLiteral("groupList"));
 }
@@ -13,8 +14,7 @@ ZRGroupTableView::~ZRGroupTableView() = default;
 
 QString ZRGroupTableView::visibleTableColumnsUserDefaultsKey() const
 {
-    return QStringLiteral("%1 Visible Columns %2")
-        .arg(QString::fromLatin1(metaObject()->className()), m_autosaveName);
+    return QStringLiteral("%1 Visible Columns %2").arg(QString::fromLatin1(metaObject()->className()), m_autosaveName);
 }
 
 QString ZRGroupTableView::columnIdentifier(int logicalIndex) const
@@ -22,7 +22,8 @@ QString ZRGroupTableView::columnIdentifier(int logicalIndex) const
     if (!model())
         return {};
     const QString identifier = model()->headerData(logicalIndex, Qt::Horizontal, Qt::UserRole).toString();
-    return identifier.isEmpty() ? model()->headerData(logicalIndex, Qt::Horizontal, Qt::DisplayRole).toString() : identifier;
+    return identifier.isEmpty() ? model()->headerData(logicalIndex, Qt::Horizontal, Qt::DisplayRole).toString()
+                                : identifier;
 }
 
 void ZRGroupTableView::storeTableColumns()
@@ -35,10 +36,10 @@ void ZRGroupTableView::storeTableColumns()
         const int logical = header->logicalIndex(visual);
         if (header->isSectionHidden(logical))
             continue;
-        const ZRDictionary column{
-            {QStringLiteral("Identifier"), columnIdentifier(logical)},
-            {QStringLiteral("Title"), model()->headerData(logical, Qt::Horizontal, Qt::DisplayRole).toString()},
-            {QStringLiteral("Width"), qint64(header->sectionSize(logical))},
+        const ZRDictionary column {
+            { QStringLiteral("Identifier"), columnIdentifier(logical) },
+            { QStringLiteral("Title"), model()->headerData(logical, Qt::Horizontal, Qt::DisplayRole).toString() },
+            { QStringLiteral("Width"), qint64(header->sectionSize(logical)) },
         };
         const QByteArray archived = ZRArchiving::archivedData(column);
         if (!archived.isEmpty())
@@ -62,7 +63,7 @@ void ZRGroupTableView::restoreTableColumns()
         const auto found = logicalByIdentifier.constFind(column.stringForKey(QStringLiteral("Identifier")));
         if (found == logicalByIdentifier.constEnd())
             continue;
-        shown.append({*found, column.integerForKey(QStringLiteral("Width"))});
+        shown.append({ *found, column.integerForKey(QStringLiteral("Width")) });
     }
     if (shown.isEmpty())
         return;

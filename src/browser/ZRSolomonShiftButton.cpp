@@ -5,7 +5,8 @@
 
 #include <cmath>
 
-ZRSolomonShiftButton::ZRSolomonShiftButton(QWidget* parent) : QWidget(parent)
+ZRSolomonShiftButton::ZRSolomonShiftButton(QWidget* parent)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("mainWindowSolomon"));
 }
@@ -14,7 +15,8 @@ ZRSolomonShiftButton::~ZRSolomonShiftButton() = default;
 
 QString ZRSolomonShiftButton::leftColumnAutoSaveNameForButtonName(const QString& name)
 {
-    return QStringLiteral("ZRSolomonShiftButton Left Width %1").arg(name.isNull() ? QStringLiteral("PlaylistDivider") : name);
+    return QStringLiteral("ZRSolomonShiftButton Left Width %1")
+        .arg(name.isNull() ? QStringLiteral("PlaylistDivider") : name);
 }
 
 QString ZRSolomonShiftButton::leftColumnAutoSaveName() const
@@ -24,15 +26,9 @@ QString ZRSolomonShiftButton::leftColumnAutoSaveName() const
     return leftColumnAutoSaveNameForButtonName(m_delegate->solomonShiftButtonAutoSaveName(this));
 }
 
-double ZRSolomonShiftButton::leftMinimumWidth() const
-{
-    return defaultMinimumWidth();
-}
+double ZRSolomonShiftButton::leftMinimumWidth() const { return defaultMinimumWidth(); }
 
-double ZRSolomonShiftButton::rightMinimumWidth() const
-{
-    return defaultMinimumWidth();
-}
+double ZRSolomonShiftButton::rightMinimumWidth() const { return defaultMinimumWidth(); }
 
 void ZRSolomonShiftButton::tileWithWidthDifference(double difference)
 {

@@ -30,20 +30,23 @@ namespace {
 const QStringList& childrenCacheKeys()
 {
     static const QStringList keys = {
-        QStringLiteral("Filtered Children"), QStringLiteral("Sorted Children"),
-        QStringLiteral("Sorted Group Children"), QStringLiteral("Sorted Movie Children"),
-        QStringLiteral("All Unproxied Movie Children"), QStringLiteral("Last Movie Date"),
-        QStringLiteral("Last Movie Creation"), QStringLiteral("Last Movie Playback"),
-        QStringLiteral("Last iPhoto Time Interval"), QStringLiteral("Aggregate Duration"),
-        QStringLiteral("Aggregate Size"), QStringLiteral("Aggregate Counter"),
+        QStringLiteral("Filtered Children"),
+        QStringLiteral("Sorted Children"),
+        QStringLiteral("Sorted Group Children"),
+        QStringLiteral("Sorted Movie Children"),
+        QStringLiteral("All Unproxied Movie Children"),
+        QStringLiteral("Last Movie Date"),
+        QStringLiteral("Last Movie Creation"),
+        QStringLiteral("Last Movie Playback"),
+        QStringLiteral("Last iPhoto Time Interval"),
+        QStringLiteral("Aggregate Duration"),
+        QStringLiteral("Aggregate Size"),
+        QStringLiteral("Aggregate Counter"),
     };
     return keys;
 }
 
-ZRUserDefaults& defaults()
-{
-    return ZRUserDefaults::standardUserDefaults();
-}
+ZRUserDefaults& defaults() { return ZRUserDefaults::standardUserDefaults(); }
 
 // Whether the Library storage shows a section of the other media libraries.
 bool isLibrarySectionShown(const QString& section)
@@ -103,55 +106,31 @@ bool ZRLibraryContainer::isMovieValue(const ZRValue& value)
 
 // --- Roles ---
 
-bool ZRLibraryContainer::isSpacer()
-{
-    return m_record.containsKey(QStringLiteral("Library Spacing"));
-}
+bool ZRLibraryContainer::isSpacer() { return m_record.containsKey(QStringLiteral("Library Spacing")); }
 
-QString ZRLibraryContainer::topLevelRole()
-{
-    return m_record.stringForKey(QStringLiteral("Top Level"));
-}
+QString ZRLibraryContainer::topLevelRole() { return m_record.stringForKey(QStringLiteral("Top Level")); }
 
 bool ZRLibraryContainer::isContainer()
 {
     return m_record.stringForKey(QStringLiteral("Type")).endsWith(QLatin1String("Container"));
 }
 
-bool ZRLibraryContainer::isSmartGroup()
-{
-    return m_record.boolForKey(QStringLiteral("Smart")) && isContainer();
-}
+bool ZRLibraryContainer::isSmartGroup() { return m_record.boolForKey(QStringLiteral("Smart")) && isContainer(); }
 
-bool ZRLibraryContainer::isSubsmartGroup()
-{
-    return m_record.boolForKey(QStringLiteral("Subsmart")) && isSmartGroup();
-}
+bool ZRLibraryContainer::isSubsmartGroup() { return m_record.boolForKey(QStringLiteral("Subsmart")) && isSmartGroup(); }
 
 bool ZRLibraryContainer::isNonSubsmartSmartGroup()
 {
     return isSmartGroup() && !m_record.boolForKey(QStringLiteral("Subsmart"));
 }
 
-QString ZRLibraryContainer::iLifeRole()
-{
-    return m_record.stringForKey(QStringLiteral("iLife"));
-}
+QString ZRLibraryContainer::iLifeRole() { return m_record.stringForKey(QStringLiteral("iLife")); }
 
-QString ZRLibraryContainer::onlineRole()
-{
-    return m_record.stringForKey(QStringLiteral("Online"));
-}
+QString ZRLibraryContainer::onlineRole() { return m_record.stringForKey(QStringLiteral("Online")); }
 
-bool ZRLibraryContainer::isILifeItem()
-{
-    return m_record.containsKey(QStringLiteral("iLife"));
-}
+bool ZRLibraryContainer::isILifeItem() { return m_record.containsKey(QStringLiteral("iLife")); }
 
-bool ZRLibraryContainer::isOnlineItem()
-{
-    return m_record.containsKey(QStringLiteral("Online"));
-}
+bool ZRLibraryContainer::isOnlineItem() { return m_record.containsKey(QStringLiteral("Online")); }
 
 bool ZRLibraryContainer::isLibraryStorageMoviesSection()
 {
@@ -161,13 +140,11 @@ bool ZRLibraryContainer::isLibraryStorageMoviesSection()
 
 bool ZRLibraryContainer::isLibraryStorageSection()
 {
-    return m_record.boolForKey(QStringLiteral("Library Movies")) || m_record.containsKey(QStringLiteral("Library Section"));
+    return m_record.boolForKey(QStringLiteral("Library Movies"))
+        || m_record.containsKey(QStringLiteral("Library Section"));
 }
 
-bool ZRLibraryContainer::isStorageSection()
-{
-    return isILifeItem() || isLibraryStorageSection();
-}
+bool ZRLibraryContainer::isStorageSection() { return isILifeItem() || isLibraryStorageSection(); }
 
 // A group is subdivided when it was made as a subdivided subgroup, or when its
 // criteria ask for one of the subdividers. The subdivider switches are booleans,
@@ -184,10 +161,14 @@ bool ZRLibraryContainer::isSubdivided()
     if (criteria.containsKey(QStringLiteral("Subdivider Tag")))
         return true;
     static const QStringList switches = {
-        QStringLiteral("Subdivide By Boolean Tag"), QStringLiteral("Subdivide By First Letter"),
-        QStringLiteral("Subdivide By Rating"), QStringLiteral("Subdivide By Date Added"),
-        QStringLiteral("Subdivide By Last Playback Date"), QStringLiteral("Subdivide By Library Folder"),
-        QStringLiteral("Subdivide By Time"), QStringLiteral("Subdivide By File Size"),
+        QStringLiteral("Subdivide By Boolean Tag"),
+        QStringLiteral("Subdivide By First Letter"),
+        QStringLiteral("Subdivide By Rating"),
+        QStringLiteral("Subdivide By Date Added"),
+        QStringLiteral("Subdivide By Last Playback Date"),
+        QStringLiteral("Subdivide By Library Folder"),
+        QStringLiteral("Subdivide By Time"),
+        QStringLiteral("Subdivide By File Size"),
     };
     for (const QString& key : switches) {
         if (criteria.boolForKey(key))
@@ -309,15 +290,9 @@ ZRValue ZRLibraryContainer::rating()
     return zero;
 }
 
-QString ZRLibraryContainer::locationKey()
-{
-    return QString(QLatin1String(""));
-}
+QString ZRLibraryContainer::locationKey() { return QString(QLatin1String("")); }
 
-QString ZRLibraryContainer::cachedLowercaseValueForLowercaseTag(const QString&)
-{
-    return QString(QLatin1String(""));
-}
+QString ZRLibraryContainer::cachedLowercaseValueForLowercaseTag(const QString&) { return QString(QLatin1String("")); }
 
 ZRValue ZRLibraryContainer::counter()
 {
@@ -446,15 +421,9 @@ ZRValue ZRLibraryContainer::movieFileSize()
 
 // Still to come with downloads and conversions: the mean progress of the movies
 // that are downloading or converting; until then every movie counts as finished.
-float ZRLibraryContainer::downloadFraction()
-{
-    return allUnproxiedMovieChildren().isEmpty() ? -1.0f : 1.0f;
-}
+float ZRLibraryContainer::downloadFraction() { return allUnproxiedMovieChildren().isEmpty() ? -1.0f : 1.0f; }
 
-float ZRLibraryContainer::conversionFraction()
-{
-    return allUnproxiedMovieChildren().isEmpty() ? -1.0f : 1.0f;
-}
+float ZRLibraryContainer::conversionFraction() { return allUnproxiedMovieChildren().isEmpty() ? -1.0f : 1.0f; }
 
 // --- Identity ---
 
@@ -498,7 +467,7 @@ QString ZRLibraryContainer::iconName()
 {
     if (m_record.containsKey(QStringLiteral("Smart")))
         return m_record.containsKey(QStringLiteral("Subsmart")) ? QStringLiteral("ZRSubsmartFolder")
-                                                                 : QStringLiteral("ZRSmartFolder");
+                                                                : QStringLiteral("ZRSmartFolder");
     if (m_record.containsKey(QStringLiteral("Smart Playlists Folder"))) {
         const ZRArray children = filteredChildren();
         bool holdsMovie = children.isEmpty();
@@ -508,11 +477,11 @@ QString ZRLibraryContainer::iconName()
     }
     if (isILifeItem()) {
         static const QHash<QString, QString> mediaIcons = {
-            {QStringLiteral("Movies"), QStringLiteral("ZRMediaMovie")},
-            {QStringLiteral("Music Videos"), QStringLiteral("ZRMediaMusic")},
-            {QStringLiteral("Podcasts"), QStringLiteral("ZRMediaPodcast")},
-            {QStringLiteral("TV Shows"), QStringLiteral("ZRMediaTVShow")},
-            {QStringLiteral("iTunes U"), QStringLiteral("ZRMediaU")},
+            { QStringLiteral("Movies"), QStringLiteral("ZRMediaMovie") },
+            { QStringLiteral("Music Videos"), QStringLiteral("ZRMediaMusic") },
+            { QStringLiteral("Podcasts"), QStringLiteral("ZRMediaPodcast") },
+            { QStringLiteral("TV Shows"), QStringLiteral("ZRMediaTVShow") },
+            { QStringLiteral("iTunes U"), QStringLiteral("ZRMediaU") },
         };
         return mediaIcons.value(iLifeRole(), QStringLiteral("ZRBasicFolder"));
     }
@@ -615,10 +584,7 @@ void ZRLibraryContainer::menuNeedsUpdate(QMenu* menu)
     }
 }
 
-bool ZRLibraryContainer::menuHasKeyEquivalent(QMenu*, QKeyEvent*, QObject**, QString*)
-{
-    return false;
-}
+bool ZRLibraryContainer::menuHasKeyEquivalent(QMenu*, QKeyEvent*, QObject**, QString*) { return false; }
 
 // --- Children ---
 
@@ -696,10 +662,7 @@ ZRArray ZRLibraryContainer::sortedMovieChildren()
     return sortedChildrenPassing(QStringLiteral("Sorted Movie Children"), &isMovieValue);
 }
 
-ZRArray ZRLibraryContainer::allUnproxiedMovieChildren()
-{
-    return allUnproxiedMovieChildrenFromFilteredChildren(true);
-}
+ZRArray ZRLibraryContainer::allUnproxiedMovieChildren() { return allUnproxiedMovieChildrenFromFilteredChildren(true); }
 
 ZRArray ZRLibraryContainer::allUnproxiedMovieChildrenFromFilteredChildren(bool filtered)
 {
@@ -779,12 +742,13 @@ void ZRLibraryContainer::getOnlineMatches(const ZRDictionary& request)
 void ZRLibraryContainer::storeOnlineMatches(const ZRDictionary& results)
 {
     ZRDictionary search = m_record.dictionaryForKey(QStringLiteral("Search"));
-    if (search.isNil() || !search.objectForKey(QStringLiteral("Query")).isEqual(results.objectForKey(QStringLiteral("Query"))))
+    if (search.isNil()
+        || !search.objectForKey(QStringLiteral("Query")).isEqual(results.objectForKey(QStringLiteral("Query"))))
         return;
     // Still to come with the online search: result items for the fetched entries,
     // appended after those already under "YouTube Matches" and "Vimeo Matches".
     search.setBool(false, QStringLiteral("Searching"));
-    for (const QString& site : {QStringLiteral("YouTube"), QStringLiteral("Vimeo")}) {
+    for (const QString& site : { QStringLiteral("YouTube"), QStringLiteral("Vimeo") }) {
         const QString countKey = site + QStringLiteral(" Overall Count");
         const ZRValue reported = results.objectForKey(countKey);
         const qint64 count = reported.isNil() || reported.longLongValue() <= 0

@@ -24,7 +24,10 @@ class QKeyEvent;
 class ZRLibraryContainer final : public ZRLibraryItem {
 public:
     ZRLibraryContainer() = default; // a handle over nil
-    explicit ZRLibraryContainer(ZRDictionary record) : m_record(std::move(record)) {}
+    explicit ZRLibraryContainer(ZRDictionary record)
+        : m_record(std::move(record))
+    {
+    }
     // A handle over the record the value holds (nil for any other value).
     static ZRLibraryContainer fromValue(const ZRValue& value) { return ZRLibraryContainer(value.toDictionary()); }
     // A new empty container record {"Type": "Container"}, with a name when given.
@@ -137,7 +140,8 @@ public:
 private:
     bool isImmutableRecord() { return isSpacer(); }
     ZRArray sortedChildrenPassing(const QString& cacheKey, bool (*test)(const ZRValue&));
-    ZRDate dateWithAggregateKey(const QString& key, ZRDate (ZRLibraryItem::*operation)(), bool inferFromMovieChildrenRegardlessOfType);
+    ZRDate dateWithAggregateKey(
+        const QString& key, ZRDate (ZRLibraryItem::*operation)(), bool inferFromMovieChildrenRegardlessOfType);
     QImage sectionIcon(const QString& section);
 
     ZRDictionary m_record;

@@ -26,7 +26,7 @@ void prepareIconTheme()
     QStringList searchPaths = QIcon::themeSearchPaths();
     QStringList dataFolders = qEnvironmentVariable("XDG_DATA_DIRS").split(QLatin1Char(':'), Qt::SkipEmptyParts);
     if (dataFolders.isEmpty())
-        dataFolders = {QStringLiteral("/usr/local/share"), QStringLiteral("/usr/share")};
+        dataFolders = { QStringLiteral("/usr/local/share"), QStringLiteral("/usr/share") };
     for (const QString& folder : std::as_const(dataFolders)) {
         const QString icons = folder + QStringLiteral("/icons");
         if (!searchPaths.contains(icons) && QDir(icons).exists())
@@ -85,7 +85,7 @@ QImage cachedImage(QHash<QString, QImage>& images, const QString& key, const std
 
 QIcon resourceIcon(const QString& name)
 {
-    for (const QString& type : {QStringLiteral("svg"), QStringLiteral("png")}) {
+    for (const QString& type : { QStringLiteral("svg"), QStringLiteral("png") }) {
         const QString path = ZRPathForResource(name, type);
         if (!path.isEmpty())
             return QIcon(path);
@@ -99,7 +99,7 @@ QImage ZRLibraryContainerIcons::applicationIcon()
     static const QImage image = [] {
         QIcon icon = resourceIcon(QStringLiteral("Movra"));
         if (icon.isNull())
-            icon = themeIcon({"com.orbitfold.Movra", "video-x-generic"});
+            icon = themeIcon({ "com.orbitfold.Movra", "video-x-generic" });
         return fittedImage(icon);
     }();
     return image;
@@ -119,7 +119,7 @@ QImage ZRLibraryContainerIcons::genericApplicationImage()
 
 QImage ZRLibraryContainerIcons::listViewImage()
 {
-    static const QImage image = templateImage(fittedImage(themeIcon({"view-list-symbolic", "view-list"})));
+    static const QImage image = templateImage(fittedImage(themeIcon({ "view-list-symbolic", "view-list" })));
     return image;
 }
 
@@ -137,13 +137,13 @@ QImage ZRLibraryContainerIcons::namedImage(const QString& name)
         if (name == QLatin1String("ZRFolder") || name == QLatin1String("ZRBasicFolder"))
             return folderImage();
         if (name == QLatin1String("ZRPlaylist"))
-            return templateImage(fittedImage(themeIcon({"x-office-presentation-symbolic", "media-playlist-repeat"})));
+            return templateImage(fittedImage(themeIcon({ "x-office-presentation-symbolic", "media-playlist-repeat" })));
         if (name == QLatin1String("ZRSmartFolder"))
-            return templateImage(fittedImage(themeIcon({"folder-saved-search-symbolic", "folder-saved-search"})));
+            return templateImage(fittedImage(themeIcon({ "folder-saved-search-symbolic", "folder-saved-search" })));
         if (name == QLatin1String("ZRSubsmartFolder"))
-            return templateImage(fittedImage(themeIcon({"go-next-symbolic", "view-continuous-symbolic"})));
+            return templateImage(fittedImage(themeIcon({ "go-next-symbolic", "view-continuous-symbolic" })));
         if (name == QLatin1String("NSMenuGlobe"))
-            return fittedImage(themeIcon({"web-browser-symbolic", "applications-internet", "network-workgroup"}));
+            return fittedImage(themeIcon({ "web-browser-symbolic", "applications-internet", "network-workgroup" }));
         return fittedImage(resourceIcon(name));
     });
 }

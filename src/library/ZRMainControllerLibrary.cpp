@@ -5,18 +5,17 @@
 #include "platform/ZRLocalizedString.h"
 
 namespace {
-ZRMainController& controllerOf(ZRMainControllerLibrary* facet)
-{
-    return static_cast<ZRMainController&>(*facet);
-}
+ZRMainController& controllerOf(ZRMainControllerLibrary* facet) { return static_cast<ZRMainController&>(*facet); }
 } // namespace
 
 ZRMainControllerLibrary::ZRMainControllerLibrary()
-    : m_library(ZRArray::create()), m_containersByID(ZRDictionary::create()),
-      m_nonProxyUnfilteredMovieRepresentations(ZRArray::create()),
-      m_nonProxyFilteredMovieRepresentations(ZRArray::create()),
-      m_nonProxyFilteredMovieRepresentationsByID(ZRDictionary::create()),
-      m_movieRepresentationsByPath(ZRDictionary::create()), m_allTagTypes(ZRDictionary::create())
+    : m_library(ZRArray::create())
+    , m_containersByID(ZRDictionary::create())
+    , m_nonProxyUnfilteredMovieRepresentations(ZRArray::create())
+    , m_nonProxyFilteredMovieRepresentations(ZRArray::create())
+    , m_nonProxyFilteredMovieRepresentationsByID(ZRDictionary::create())
+    , m_movieRepresentationsByPath(ZRDictionary::create())
+    , m_allTagTypes(ZRDictionary::create())
 {
 }
 

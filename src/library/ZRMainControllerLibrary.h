@@ -40,8 +40,8 @@ public:
     // sections, the tag census, smart groups and static playlists. For now it drops
     // every container's caches, indexes the containers by unique ID and updates the
     // interface.
-    void updateLibraryAndInvalidateDependencies(bool invalidateDependencies, bool forceUpdateFileLocations,
-        bool saveExpansionStateFirst);
+    void updateLibraryAndInvalidateDependencies(
+        bool invalidateDependencies, bool forceUpdateFileLocations, bool saveExpansionStateFirst);
     // Asks for the debounced save of the library.
     // Still to come with saving: the library index and settings files.
     void saveLibrarySoon();

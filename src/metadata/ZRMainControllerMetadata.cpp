@@ -13,12 +13,12 @@ ZRDictionary ZRMainControllerMetadata::autoTagNames()
     // caller for the rest of the process.
     m_autoTagNames = defaults.dictionaryForKey(key);
     if (m_autoTagNames.isNil()) {
-        m_autoTagNames = ZRDictionary{
-            {QStringLiteral("AudienceRating"), ZRLocalizedString("MPAA Rating")},
-            {QStringLiteral("Actor"), ZRLocalizedString("Cast")},
-            {QStringLiteral("Director"), ZRLocalizedString("Director")},
-            {QStringLiteral("Genre"), ZRLocalizedString("Genre")},
-            {QStringLiteral("TheatricalReleaseDate"), ZRLocalizedString("Year")},
+        m_autoTagNames = ZRDictionary {
+            { QStringLiteral("AudienceRating"), ZRLocalizedString("MPAA Rating") },
+            { QStringLiteral("Actor"), ZRLocalizedString("Cast") },
+            { QStringLiteral("Director"), ZRLocalizedString("Director") },
+            { QStringLiteral("Genre"), ZRLocalizedString("Genre") },
+            { QStringLiteral("TheatricalReleaseDate"), ZRLocalizedString("Year") },
         };
         defaults.setObject(m_autoTagNames, key);
     }

@@ -6,15 +6,9 @@
 #include <QLocale>
 #include <QTranslator>
 
-QString ZRLocalizedString(const char* englishText)
-{
-    return QCoreApplication::translate("Movra", englishText);
-}
+QString ZRLocalizedString(const char* englishText) { return QCoreApplication::translate("Movra", englishText); }
 
-QString ZRLocalizedString(const QString& englishText)
-{
-    return ZRLocalizedString(englishText.toUtf8().constData());
-}
+QString ZRLocalizedString(const QString& englishText) { return ZRLocalizedString(englishText.toUtf8().constData()); }
 
 bool ZRInstallLocalizedStringTable()
 {
@@ -25,8 +19,8 @@ bool ZRInstallLocalizedStringTable()
     if (folder.isEmpty())
         return false;
     auto* translator = new QTranslator(QCoreApplication::instance());
-    if (!translator->load(QLocale(), QStringLiteral("movra"), QStringLiteral("_"),
-            folder + QStringLiteral("/translations"))
+    if (!translator->load(
+            QLocale(), QStringLiteral("movra"), QStringLiteral("_"), folder + QStringLiteral("/translations"))
         || !QCoreApplication::installTranslator(translator)) {
         delete translator;
         return false;

@@ -10,7 +10,7 @@ QString ZRResourcesPath()
     if (!fromEnvironment.isEmpty() && QFileInfo(fromEnvironment).isDir())
         return QDir(fromEnvironment).absolutePath();
     const QString programFolder = QCoreApplication::applicationDirPath();
-    for (const QString& candidate : {QStringLiteral("/resources"), QStringLiteral("/../share/movra/resources")}) {
+    for (const QString& candidate : { QStringLiteral("/resources"), QStringLiteral("/../share/movra/resources") }) {
         const QFileInfo folder(programFolder + candidate);
         if (folder.isDir())
             return folder.canonicalFilePath();

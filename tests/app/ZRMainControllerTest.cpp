@@ -12,18 +12,15 @@
 #include <QDialog>
 #include <QDir>
 #include <QLabel>
-#include <QProgressBar>
-#include <QPushButton>
 #include <QMenu>
 #include <QMimeData>
+#include <QProgressBar>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
 namespace {
-ZRUserDefaults& defaults()
-{
-    return ZRUserDefaults::standardUserDefaults();
-}
+ZRUserDefaults& defaults() { return ZRUserDefaults::standardUserDefaults(); }
 
 class ZRMainControllerTest : public ::testing::Test {
 protected:
@@ -68,9 +65,9 @@ TEST_F(ZRMainControllerTest, StartUpRegistersTheDefaults)
 {
     defaults().setBool(true, QStringLiteral("Loop Group Movies"));
     controller->applicationWillFinishLaunching();
-    for (const char* key : {"Group Search Criterion: Name", "Menu Search Criterion: Metadata", "Web Clip Search: YouTube",
-             "Ignore AVCHD Bundles", "Swap Dock Counters", "Subsmart Groups Infer Dates",
-             "ZRHelpManager: List Anchors In Submenus", "ZRFlatUserInterfaceDrawing"})
+    for (const char* key : { "Group Search Criterion: Name", "Menu Search Criterion: Metadata",
+             "Web Clip Search: YouTube", "Ignore AVCHD Bundles", "Swap Dock Counters", "Subsmart Groups Infer Dates",
+             "ZRHelpManager: List Anchors In Submenus", "ZRFlatUserInterfaceDrawing" })
         EXPECT_TRUE(defaults().boolForKey(QString::fromLatin1(key))) << key;
     EXPECT_EQ(defaults().integerForKey(QStringLiteral("Continue: Mode")), 1);
     EXPECT_FALSE(defaults().hasPersistentValueForKey(QStringLiteral("Swap Dock Counters")));
@@ -91,14 +88,14 @@ TEST_F(ZRMainControllerTest, AutoTagNamesAreStoredOnFirstUseAndKept)
     const struct {
         const char* attribute;
         const char* tag;
-    } cases[] = {{"AudienceRating", "MPAA Rating"}, {"Actor", "Cast"}, {"Director", "Director"}, {"Genre", "Genre"},
-        {"TheatricalReleaseDate", "Year"}};
+    } cases[] = { { "AudienceRating", "MPAA Rating" }, { "Actor", "Cast" }, { "Director", "Director" },
+        { "Genre", "Genre" }, { "TheatricalReleaseDate", "Year" } };
     EXPECT_EQ(names.count(), 5);
     for (const auto& c : cases)
         EXPECT_EQ(names.stringForKey(QString::fromLatin1(c.attribute)), QString::fromLatin1(c.tag)) << c.attribute;
     EXPECT_TRUE(defaults().dictionaryForKey(QStringLiteral("Auto-Tag Keywords")).isEqual(names));
     // Kept for the process: later changes of the default do not replace it.
-    defaults().setObject(ZRDictionary{{"Actor", "Stars"}}, QStringLiteral("Auto-Tag Keywords"));
+    defaults().setObject(ZRDictionary { { "Actor", "Stars" } }, QStringLiteral("Auto-Tag Keywords"));
     EXPECT_TRUE(controller->autoTagNames().isIdenticalTo(names));
 }
 
@@ -108,7 +105,7 @@ TEST_F(ZRMainControllerTest, FreezingSelectionsNests)
     window.resize(300, 200);
     window.show();
     controller->setMainWindow(&window);
-    controller->selectLibraryItems(ZRArray{tree.drama.record()});
+    controller->selectLibraryItems(ZRArray { tree.drama.record() });
 
     // An unmatched unfreeze does nothing.
     controller->unfreezeSelections();
@@ -152,9 +149,9 @@ TEST_F(ZRMainControllerTest, LibrarySelectionFromTheDefaults)
         bool doNotRemember;
         ZRDictionary expected;
     } cases[] = {
-        {"stored selection", tree.comedyShorts.uniqueLibraryID(), false, tree.comedyShorts.record()},
-        {"unknown ID selects the first row", QStringLiteral("NO-SUCH-ID"), false, tree.moviesSection.record()},
-        {"not remembered", tree.comedyShorts.uniqueLibraryID(), true, tree.moviesSection.record()},
+        { "stored selection", tree.comedyShorts.uniqueLibraryID(), false, tree.comedyShorts.record() },
+        { "unknown ID selects the first row", QStringLiteral("NO-SUCH-ID"), false, tree.moviesSection.record() },
+        { "not remembered", tree.comedyShorts.uniqueLibraryID(), true, tree.moviesSection.record() },
     };
     for (const auto& c : cases) {
         defaults().setObject(c.selectionID, QStringLiteral("Library Selection"));
@@ -163,7 +160,7 @@ TEST_F(ZRMainControllerTest, LibrarySelectionFromTheDefaults)
         EXPECT_TRUE(controller->selectedContainer().isIdenticalTo(c.expected)) << c.label;
     }
     // Several selected items are no selected container.
-    controller->selectLibraryItems(ZRArray{tree.comedy.record(), tree.drama.record()});
+    controller->selectLibraryItems(ZRArray { tree.comedy.record(), tree.drama.record() });
     EXPECT_TRUE(controller->selectedContainer().isNil());
 }
 
@@ -176,11 +173,12 @@ TEST_F(ZRMainControllerTest, TopLevelRowsWithSpacers)
     ASSERT_EQ(rows.count(), 4);
     EXPECT_TRUE(rows.objectAtIndex(1).isIdenticalTo(tree.libraryStorage.record()));
     EXPECT_TRUE(rows.objectAtIndex(3).isIdenticalTo(tree.smartStorage.record()));
-    const double heights[] = {2.0, 8.0};
+    const double heights[] = { 2.0, 8.0 };
     for (int spacer = 0; spacer < 2; ++spacer)
         EXPECT_EQ(controller->outlineViewHeightOfRowByItem(nullptr, rows.objectAtIndex(spacer * 2)), heights[spacer]);
     // Spacer records are made once.
-    EXPECT_TRUE(controller->visibleTopLevelItemsWithSpacers(true).objectAtIndex(2).isIdenticalTo(rows.objectAtIndex(2)));
+    EXPECT_TRUE(
+        controller->visibleTopLevelItemsWithSpacers(true).objectAtIndex(2).isIdenticalTo(rows.objectAtIndex(2)));
     EXPECT_EQ(controller->visibleTopLevelItemsWithSpacers(false).count(), 2);
     // An empty Library storage still shows; a storage that holds something shows.
     tree.libraryStorage.rawChildren().removeAllObjects();
@@ -203,15 +201,15 @@ TEST_F(ZRMainControllerTest, ExpandableOutlineRows)
         ZRValue item;
         bool inMode0, inMode1;
     } cases[] = {
-        {"group with a subgroup", tree.comedy.record(), true, true},
-        {"group with movies only", tree.drama.record(), false, true},
-        {"storage other than Library", temporary.record(), true, true},
-        {"Library storage", tree.libraryStorage.record(), true, true},
-        {"online container", online.record(), false, false},
-        {"movie", tree.alpha, false, false},
+        { "group with a subgroup", tree.comedy.record(), true, true },
+        { "group with movies only", tree.drama.record(), false, true },
+        { "storage other than Library", temporary.record(), true, true },
+        { "Library storage", tree.libraryStorage.record(), true, true },
+        { "online container", online.record(), false, false },
+        { "movie", tree.alpha, false, false },
     };
     for (const auto& c : cases) {
-        for (int mode : {0, 1}) {
+        for (int mode : { 0, 1 }) {
             defaults().setInteger(mode, QStringLiteral("Source List Display Mode"));
             EXPECT_EQ(controller->outlineViewIsItemExpandable(nullptr, c.item), mode ? c.inMode1 : c.inMode0)
                 << c.label << " mode " << mode;
@@ -225,20 +223,20 @@ TEST_F(ZRMainControllerTest, LibraryMenuListsTheTopLevelAndKeepsItsFilter)
     QAction* filter = menu.addAction(QStringLiteral("filter"));
     controller->setLibraryMenu(&menu, filter, nullptr);
     controller->populateLibraryMenu(&menu, ZRArray());
-    EXPECT_EQ(titlesOf(menu), (QStringList{"filter", "Library", "Playlists"}));
+    EXPECT_EQ(titlesOf(menu), (QStringList { "filter", "Library", "Playlists" }));
     // A second fill replaces what the first one added.
     controller->populateLibraryMenu(&menu, ZRArray());
-    EXPECT_EQ(titlesOf(menu), (QStringList{"filter", "Library", "Playlists"}));
+    EXPECT_EQ(titlesOf(menu), (QStringList { "filter", "Library", "Playlists" }));
     controller->clearLibraryMenuForUpdate(true);
-    EXPECT_EQ(titlesOf(menu), QStringList{"filter"});
+    EXPECT_EQ(titlesOf(menu), QStringList { "filter" });
 
     controller->setLibrary(ZRArray::create());
     controller->populateLibraryMenu(&menu, ZRArray());
-    EXPECT_EQ(titlesOf(menu), (QStringList{"filter", "No Movies"}));
+    EXPECT_EQ(titlesOf(menu), (QStringList { "filter", "No Movies" }));
     EXPECT_FALSE(menu.actions().last()->isEnabled());
     QMenu other;
     controller->populateLibraryMenu(&other, ZRArray::create());
-    EXPECT_EQ(titlesOf(other), QStringList{"Empty"});
+    EXPECT_EQ(titlesOf(other), QStringList { "Empty" });
     controller->setLibraryMenu(nullptr, nullptr, nullptr);
 }
 
@@ -247,8 +245,8 @@ TEST_F(ZRMainControllerTest, ScopeBarsAnswerByBarAndGroup)
     QObject groupBar;
     QObject menuBar;
     controller->setScopeBars(&groupBar, &menuBar);
-    const QStringList criteria{"Name", "Metadata", "Location"};
-    const QStringList scopes{"[All]", "[Selected]"};
+    const QStringList criteria { "Name", "Metadata", "Location" };
+    const QStringList scopes { "[All]", "[Selected]" };
     EXPECT_EQ(controller->numberOfGroupsInScopeBar(&groupBar), 2);
     EXPECT_EQ(controller->numberOfGroupsInScopeBar(&menuBar), 1);
     EXPECT_EQ(controller->scopeBarItemIdentifiersForGroup(&groupBar, 0), scopes);
@@ -261,7 +259,7 @@ TEST_F(ZRMainControllerTest, ScopeBarsAnswerByBarAndGroup)
     EXPECT_EQ(controller->scopeBarSelectionModeForGroup(&menuBar, 0), 1);
     EXPECT_EQ(controller->scopeBarTitleOfItemInGroup(&groupBar, "[All]", 0), "All Media");
     EXPECT_EQ(controller->scopeBarTitleOfItemInGroup(&groupBar, "[Selected]", 0), "-");
-    controller->selectLibraryItems(ZRArray{tree.comedy.record()});
+    controller->selectLibraryItems(ZRArray { tree.comedy.record() });
     EXPECT_EQ(controller->scopeBarTitleOfItemInGroup(&groupBar, "[Selected]", 0), "\u201CComedy\u201D");
     EXPECT_EQ(controller->scopeBarTitleOfItemInGroup(&groupBar, "Metadata", 1), "Metadata");
     EXPECT_EQ(controller->scopeBarImageForItemInGroup(&groupBar, "Name", 1), nullptr);
@@ -277,7 +275,7 @@ TEST_F(ZRMainControllerTest, ScopeBarsAnswerByBarAndGroup)
     controller->scopeBarSelectedStateChangedForItemInGroup(&menuBar, true, "Location", 0);
     EXPECT_TRUE(defaults().boolForKey(QStringLiteral("Menu Search Criterion: Location")));
     EXPECT_FALSE(defaults().boolForKey(QStringLiteral("Group Search Criterion: Location")));
-    for (const char* name : {"Name", "Metadata", "Location"})
+    for (const char* name : { "Name", "Metadata", "Location" })
         controller->scopeBarSelectedStateChangedForItemInGroup(&groupBar, false, name, 1);
     EXPECT_TRUE(defaults().boolForKey(QStringLiteral("Group Search Criterion: Name")));
     EXPECT_FALSE(defaults().boolForKey(QStringLiteral("Group Search Criterion: Metadata")));
@@ -304,16 +302,17 @@ TEST_F(ZRMainControllerTest, NamesListsStopAtTenLines)
     EXPECT_EQ(lines.first(), "\u2022 Part 1");
     EXPECT_EQ(lines.at(1), "\u2022 Part 2"); // before "Part 10", as the file browser orders
     EXPECT_EQ(lines.last(), "\u2022 (2 more)");
-    EXPECT_EQ(controller->namesListForItems(ZRArray(), {"/a/b/Zeta.mov", "/c/Alpha.mp4"}, false, {}),
+    EXPECT_EQ(controller->namesListForItems(ZRArray(), { "/a/b/Zeta.mov", "/c/Alpha.mp4" }, false, {}),
         "\u2022 Alpha.mp4\n\u2022 Zeta.mov");
 }
 
 TEST_F(ZRMainControllerTest, DeletedItemsLeaveTheTreeButStoragesStay)
 {
-    controller->selectLibraryItems(ZRArray{tree.drama.record()});
-    controller->deleteItems(ZRArray{tree.drama.record(), tree.alpha, tree.libraryStorage.record()}, false, false, true);
+    controller->selectLibraryItems(ZRArray { tree.drama.record() });
+    controller->deleteItems(
+        ZRArray { tree.drama.record(), tree.alpha, tree.libraryStorage.record() }, false, false, true);
     EXPECT_EQ(tree.moviesSection.rawChildren().indexOfObjectIdenticalTo(tree.drama.record()), -1);
-    EXPECT_EQ(tree.comedy.rawChildren().count(), 2);      // Beta and Shorts
+    EXPECT_EQ(tree.comedy.rawChildren().count(), 2); // Beta and Shorts
     EXPECT_EQ(tree.comedyShorts.rawChildren().count(), 1); // Gamma
     EXPECT_EQ(controller->library().count(), 2);
     EXPECT_TRUE(controller->selectedContainer().isNil());
@@ -321,7 +320,7 @@ TEST_F(ZRMainControllerTest, DeletedItemsLeaveTheTreeButStoragesStay)
 
 TEST_F(ZRMainControllerTest, DraggedItemsOnlyForTheInternalType)
 {
-    controller->setDraggedLibraryItems(ZRArray{tree.comedy.record()});
+    controller->setDraggedLibraryItems(ZRArray { tree.comedy.record() });
     QMimeData internal;
     internal.setData(ZRInternalPasteboardType(), QByteArray());
     ASSERT_EQ(libraryItems(&internal).count(), 1);
@@ -338,13 +337,14 @@ TEST_F(ZRMainControllerTest, LibraryFilesNeedTheirSettingsFolder)
     QStringList logged;
     const ZRLogHandler previous = ZRSetLogHandler([&logged](const QString& line) { logged.append(line); });
     const QString stray = folder->path() + QStringLiteral("/Old.tessalylibrary");
-    EXPECT_FALSE(controller->openMoviesWithURLs({}, {stray}, false, nullptr));
+    EXPECT_FALSE(controller->openMoviesWithURLs({}, { stray }, false, nullptr));
     const QString proper = folder->path() + QStringLiteral("/Movra.library/Movra.libraryindex");
     QDir().mkpath(folder->path() + QStringLiteral("/Movra.library"));
-    controller->openMoviesWithURLs({QUrl::fromLocalFile(proper)}, {}, false, nullptr);
+    controller->openMoviesWithURLs({ QUrl::fromLocalFile(proper) }, {}, false, nullptr);
     ZRSetLogHandler(previous);
     EXPECT_EQ(logged,
-        QStringList{QStringLiteral("<%1> appears to be a Movra library, but doesn't have proper surroundings").arg(stray)});
+        QStringList {
+            QStringLiteral("<%1> appears to be a Movra library, but doesn't have proper surroundings").arg(stray) });
 }
 
 TEST_F(ZRMainControllerTest, CrawlerQueueHoldsOriginalsOnce)

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 namespace {
-const QStringList kColumns{"GroupListName", "GroupListTime", "GroupListDate", "GroupListRating"};
+const QStringList kColumns { "GroupListName", "GroupListTime", "GroupListDate", "GroupListRating" };
 
 std::unique_ptr<QStandardItemModel> makeModel()
 {
@@ -46,18 +46,20 @@ TEST(ZRGroupTableView, ShownColumnsRoundTripThroughTheDefaults)
     header->moveSection(header->visualIndex(3), 0);
     header->resizeSection(1, 123);
     table.storeTableColumns();
-    EXPECT_EQ(ZRUserDefaults::standardUserDefaults().arrayForKey(table.visibleTableColumnsUserDefaultsKey()).count(), 3);
+    EXPECT_EQ(
+        ZRUserDefaults::standardUserDefaults().arrayForKey(table.visibleTableColumnsUserDefaultsKey()).count(), 3);
 
     ZRGroupTableView restored;
     restored.setAutosaveName(QStringLiteral("Group List"));
     restored.setModel(model.get());
     restored.restoreTableColumns();
-    EXPECT_EQ(shownColumns(restored), (QStringList{"GroupListRating", "GroupListName", "GroupListTime"}));
+    EXPECT_EQ(shownColumns(restored), (QStringList { "GroupListRating", "GroupListName", "GroupListTime" }));
     EXPECT_EQ(restored.horizontalHeader()->sectionSize(1), 123);
 
     // Data that cannot be read, or names no column: the table keeps its columns.
     ZRUserDefaults::standardUserDefaults().setObject(
-        ZRArray{QByteArray("junk"), ZRArchiving::archivedData(ZRDictionary{{"Identifier", "GroupListNothing"}})},
+        ZRArray {
+            QByteArray("junk"), ZRArchiving::archivedData(ZRDictionary { { "Identifier", "GroupListNothing" } }) },
         table.visibleTableColumnsUserDefaultsKey());
     ZRGroupTableView untouched;
     untouched.setAutosaveName(QStringLiteral("Group List"));

@@ -31,7 +31,8 @@ TEST(ZRSolomonShiftButton, KeyComesFromTheDelegate)
 {
     SplitWindow split(150, 600);
     EXPECT_EQ(split.handle->leftColumnAutoSaveName(), "ZRSolomonShiftButton Left Width PlaylistDivider");
-    EXPECT_EQ(ZRSolomonShiftButton::leftColumnAutoSaveNameForButtonName("Info"), "ZRSolomonShiftButton Left Width Info");
+    EXPECT_EQ(
+        ZRSolomonShiftButton::leftColumnAutoSaveNameForButtonName("Info"), "ZRSolomonShiftButton Left Width Info");
     split.handle->setDelegate(nullptr);
     EXPECT_TRUE(split.handle->leftColumnAutoSaveName().isNull());
 }
@@ -43,9 +44,9 @@ TEST(ZRSolomonShiftButton, SavedWidthIsAppliedWithinTheMinimums)
         double saved; // < 0: nothing saved
         int leftWidth, rightWidth, windowWidth;
     } cases[] = {
-        {"nothing saved: 185, raised to the minimum", -1, 200, 550, 750},
-        {"saved width", 260, 260, 490, 750},
-        {"right view at its minimum: the window grows", 600, 600, 200, 800},
+        { "nothing saved: 185, raised to the minimum", -1, 200, 550, 750 },
+        { "saved width", 260, 260, 490, 750 },
+        { "right view at its minimum: the window grows", 600, 600, 200, 800 },
     };
     for (const auto& c : cases) {
         ZRTestEnvironment::resetUserDefaults();

@@ -14,10 +14,7 @@
 #include <gtest/gtest.h>
 
 namespace {
-ZRUserDefaults& defaults()
-{
-    return ZRUserDefaults::standardUserDefaults();
-}
+ZRUserDefaults& defaults() { return ZRUserDefaults::standardUserDefaults(); }
 
 class ZRLibraryContainerTest : public ::testing::Test {
 protected:
@@ -44,26 +41,29 @@ TEST(ZRLibraryContainerRoles, FollowTheRecordKeys)
         ZRLibraryContainer container;
         bool isContainer, isSmart, isSubsmart, isNonSubsmartSmart, isSpacer, isMoviesSection, isStorageSection;
     } cases[] = {
-        {"plain", record({{"Type", "Container"}}), true, false, false, false, false, false, false},
-        {"any type ending in Container", record({{"Type", "OnlineContainer"}}), true, false, false, false, false, false, false},
-        {"trailing blank", record({{"Type", "Container "}}), false, false, false, false, false, false, false},
-        {"smart without container type", record({{"Smart", true}}), false, false, false, false, false, false, false},
-        {"smart group", record({{"Type", "Container"}, {"Smart", true}}), true, true, false, true, false, false, false},
-        {"subsmart group", record({{"Type", "Container"}, {"Smart", true}, {"Subsmart", true}}), true, true, true, false,
-            false, false, false},
-        {"subsmart that is not smart", record({{"Type", "Container"}, {"Subsmart", true}}), true, false, false, false,
-            false, false, false},
-        {"smart stored as text", record({{"Type", "Container"}, {"Smart", "YES"}}), true, true, false, true, false, false,
-            false},
-        {"spacer", record({{"Library Spacing", 2.0}}), false, false, false, false, true, false, false},
-        {"Movies section", record({{"Type", "Container"}, {"Library Section", "Movies"}}), true, false, false, false,
-            false, true, true},
-        {"older Movies marker", record({{"Type", "Container"}, {"Library Movies", true}}), true, false, false, false,
-            false, true, true},
-        {"iTunes section", record({{"Type", "Container"}, {"Library Section", "iTunes"}}), true, false, false, false,
-            false, false, true},
-        {"category container", record({{"Type", "Container"}, {"iLife", "TV Shows"}}), true, false, false, false, false,
-            false, true},
+        { "plain", record({ { "Type", "Container" } }), true, false, false, false, false, false, false },
+        { "any type ending in Container", record({ { "Type", "OnlineContainer" } }), true, false, false, false, false,
+            false, false },
+        { "trailing blank", record({ { "Type", "Container " } }), false, false, false, false, false, false, false },
+        { "smart without container type", record({ { "Smart", true } }), false, false, false, false, false, false,
+            false },
+        { "smart group", record({ { "Type", "Container" }, { "Smart", true } }), true, true, false, true, false, false,
+            false },
+        { "subsmart group", record({ { "Type", "Container" }, { "Smart", true }, { "Subsmart", true } }), true, true,
+            true, false, false, false, false },
+        { "subsmart that is not smart", record({ { "Type", "Container" }, { "Subsmart", true } }), true, false, false,
+            false, false, false, false },
+        { "smart stored as text", record({ { "Type", "Container" }, { "Smart", "YES" } }), true, true, false, true,
+            false, false, false },
+        { "spacer", record({ { "Library Spacing", 2.0 } }), false, false, false, false, true, false, false },
+        { "Movies section", record({ { "Type", "Container" }, { "Library Section", "Movies" } }), true, false, false,
+            false, false, true, true },
+        { "older Movies marker", record({ { "Type", "Container" }, { "Library Movies", true } }), true, false, false,
+            false, false, true, true },
+        { "iTunes section", record({ { "Type", "Container" }, { "Library Section", "iTunes" } }), true, false, false,
+            false, false, false, true },
+        { "category container", record({ { "Type", "Container" }, { "iLife", "TV Shows" } }), true, false, false, false,
+            false, false, true },
     };
     for (auto c : cases) {
         EXPECT_EQ(c.container.isContainer(), c.isContainer) << c.label;
@@ -87,18 +87,18 @@ TEST(ZRLibraryContainerRoles, IsSubdividedReadsTheSwitchesAsBooleans)
         ZRDictionary criteria;
         bool subdivided;
     } cases[] = {
-        {"no criteria", ZRDictionary(), false},
-        {"nothing asked", ZRDictionary{{"Match Any", true}}, false},
-        {"tag names", ZRDictionary{{"Subdivider Tag", "Genre"}}, true},
-        {"first letter", ZRDictionary{{"Subdivide By First Letter", true}}, true},
-        {"date added YES", ZRDictionary{{"Subdivide By Date Added", true}}, true},
-        {"date added NO", ZRDictionary{{"Subdivide By Date Added", false}}, false},
-        {"last playback NO", ZRDictionary{{"Subdivide By Last Playback Date", false}}, false},
-        {"library folder NO", ZRDictionary{{"Subdivide By Library Folder", false}}, false},
-        {"library folder YES", ZRDictionary{{"Subdivide By Library Folder", true}}, true},
-        {"time", ZRDictionary{{"Subdivide By Time", true}}, true},
-        {"file size", ZRDictionary{{"Subdivide By File Size", true}}, true},
-        {"rating as text", ZRDictionary{{"Subdivide By Rating", "YES"}}, true},
+        { "no criteria", ZRDictionary(), false },
+        { "nothing asked", ZRDictionary { { "Match Any", true } }, false },
+        { "tag names", ZRDictionary { { "Subdivider Tag", "Genre" } }, true },
+        { "first letter", ZRDictionary { { "Subdivide By First Letter", true } }, true },
+        { "date added YES", ZRDictionary { { "Subdivide By Date Added", true } }, true },
+        { "date added NO", ZRDictionary { { "Subdivide By Date Added", false } }, false },
+        { "last playback NO", ZRDictionary { { "Subdivide By Last Playback Date", false } }, false },
+        { "library folder NO", ZRDictionary { { "Subdivide By Library Folder", false } }, false },
+        { "library folder YES", ZRDictionary { { "Subdivide By Library Folder", true } }, true },
+        { "time", ZRDictionary { { "Subdivide By Time", true } }, true },
+        { "file size", ZRDictionary { { "Subdivide By File Size", true } }, true },
+        { "rating as text", ZRDictionary { { "Subdivide By Rating", "YES" } }, true },
     };
     for (const auto& c : cases) {
         ZRLibraryContainer group = ZRLibraryContainer::create(QStringLiteral("Group"));
@@ -106,7 +106,7 @@ TEST(ZRLibraryContainerRoles, IsSubdividedReadsTheSwitchesAsBooleans)
         group.setCriteria(c.criteria);
         EXPECT_EQ(group.isSubdivided(), c.subdivided) << c.label;
     }
-    ZRLibraryContainer generated = record({{"Type", "Container"}, {"Subdivided", true}});
+    ZRLibraryContainer generated = record({ { "Type", "Container" }, { "Subdivided", true } });
     EXPECT_TRUE(generated.isSubdivided());
     EXPECT_TRUE(generated.isSubdividedWithoutEffectiveOthersFlattening());
     generated.rawChildren().addObject(std::make_shared<ZRTestMovie>(QStringLiteral("Leftover"), 0));
@@ -115,21 +115,22 @@ TEST(ZRLibraryContainerRoles, IsSubdividedReadsTheSwitchesAsBooleans)
 
 TEST_F(ZRLibraryContainerTest, DisplayNamesFollowTheRoles)
 {
-    ZRLibraryContainer online = record({{"Type", "Container"}, {"Online", "Online"}, {"Name", "My Search"}});
-    ZRLibraryContainer spacer = record({{"Library Spacing", 2.0}});
-    ZRLibraryContainer photos = record({{"Type", "Container"}, {"Library Section", "iPhoto"}, {"Name", "iPhoto"}});
+    ZRLibraryContainer online = record({ { "Type", "Container" }, { "Online", "Online" }, { "Name", "My Search" } });
+    ZRLibraryContainer spacer = record({ { "Library Spacing", 2.0 } });
+    ZRLibraryContainer photos
+        = record({ { "Type", "Container" }, { "Library Section", "iPhoto" }, { "Name", "iPhoto" } });
     const struct {
         const char* label;
         ZRLibraryContainer container;
         const char* name;
     } oneSection[] = {
-        {"Library storage", tree.libraryStorage, "Library"},
-        {"Movies section", tree.moviesSection, "All Media"},
-        {"Smart Groups storage", tree.smartStorage, "Playlists"},
-        {"group", tree.comedy, "Comedy"},
-        {"online container", online, "Vimeo"},
-        {"spacer", spacer, ""},
-        {"iPhoto section without Photos", photos, "iPhoto"},
+        { "Library storage", tree.libraryStorage, "Library" },
+        { "Movies section", tree.moviesSection, "All Media" },
+        { "Smart Groups storage", tree.smartStorage, "Playlists" },
+        { "group", tree.comedy, "Comedy" },
+        { "online container", online, "Vimeo" },
+        { "spacer", spacer, "" },
+        { "iPhoto section without Photos", photos, "iPhoto" },
     };
     for (auto c : oneSection)
         EXPECT_EQ(c.container.displayName(), QString::fromUtf8(c.name)) << c.label;
@@ -137,7 +138,8 @@ TEST_F(ZRLibraryContainerTest, DisplayNamesFollowTheRoles)
 
     // With a second section the storage reads "Sources" and the Movies section
     // carries the product name.
-    ZRLibraryContainer iTunes = record({{"Type", "Container"}, {"Library Section", "iTunes"}, {"Name", "iTunes"}});
+    ZRLibraryContainer iTunes
+        = record({ { "Type", "Container" }, { "Library Section", "iTunes" }, { "Name", "iTunes" } });
     tree.libraryStorage.rawChildren().addObject(iTunes.record());
     tree.invalidate();
     EXPECT_EQ(tree.libraryStorage.displayName(), "Sources");
@@ -181,19 +183,19 @@ TEST_F(ZRLibraryContainerTest, ItemCountsFollowTheCountMode)
         const char* group;
         quint64 count;
     } cases[] = {
-        {0, "Comedy", 4},   // all movies below: Alpha, Beta, Gamma, Alpha
-        {-1, "Comedy", 4},  // as 0
-        {1, "Comedy", 2},   // movies among its own children
-        {2, "Comedy", 3},   // filtered children: two movies and a group
-        {3, "Comedy", 2},   // unplayed below: Beta, Gamma
-        {4, "Comedy", 1},   // unplayed among its own: Beta
-        {7, "Comedy", 2},   // as 3
-        {0, "Unwatched", 2}, // the smart group lists Beta once
-        {3, "Drama", 1},
-        {0, "Empty", 0},
+        { 0, "Comedy", 4 }, // all movies below: Alpha, Beta, Gamma, Alpha
+        { -1, "Comedy", 4 }, // as 0
+        { 1, "Comedy", 2 }, // movies among its own children
+        { 2, "Comedy", 3 }, // filtered children: two movies and a group
+        { 3, "Comedy", 2 }, // unplayed below: Beta, Gamma
+        { 4, "Comedy", 1 }, // unplayed among its own: Beta
+        { 7, "Comedy", 2 }, // as 3
+        { 0, "Unwatched", 2 }, // the smart group lists Beta once
+        { 3, "Drama", 1 },
+        { 0, "Empty", 0 },
     };
-    const QHash<QString, ZRLibraryContainer> groups = {
-        {"Comedy", tree.comedy}, {"Drama", tree.drama}, {"Empty", tree.emptyGroup}, {"Unwatched", tree.smartPlaylist}};
+    const QHash<QString, ZRLibraryContainer> groups = { { "Comedy", tree.comedy }, { "Drama", tree.drama },
+        { "Empty", tree.emptyGroup }, { "Unwatched", tree.smartPlaylist } };
     for (const auto& c : cases) {
         defaults().setInteger(c.mode, QStringLiteral("Item Count Mode"));
         ZRLibraryContainer group = groups.value(QString::fromLatin1(c.group));
@@ -210,14 +212,14 @@ TEST_F(ZRLibraryContainerTest, FolderNamesShowCountsUnlessZeroIsHidden)
         const char* group;
         const char* name;
     } cases[] = {
-        {0, false, "Comedy", "Comedy (4)"},
-        {1, false, "Comedy", "Comedy (2)"},
-        {0, false, "Empty", "Empty"},
-        {0, true, "Empty", "Empty (0)"},
-        {1, true, "Empty", "Empty"}, // mode 1 never shows a zero
-        {3, true, "Empty", "Empty (0)"},
+        { 0, false, "Comedy", "Comedy (4)" },
+        { 1, false, "Comedy", "Comedy (2)" },
+        { 0, false, "Empty", "Empty" },
+        { 0, true, "Empty", "Empty (0)" },
+        { 1, true, "Empty", "Empty" }, // mode 1 never shows a zero
+        { 3, true, "Empty", "Empty (0)" },
     };
-    const QHash<QString, ZRLibraryContainer> groups = {{"Comedy", tree.comedy}, {"Empty", tree.emptyGroup}};
+    const QHash<QString, ZRLibraryContainer> groups = { { "Comedy", tree.comedy }, { "Empty", tree.emptyGroup } };
     for (const auto& c : cases) {
         defaults().setInteger(c.mode, QStringLiteral("Item Count Mode"));
         defaults().setBool(c.showZero, QStringLiteral("Show Zero Item Counts"));
@@ -238,7 +240,7 @@ TEST_F(ZRLibraryContainerTest, CountersAndNeutralMovieAnswers)
 {
     EXPECT_EQ(tree.drama.counter().unsignedLongLongValue(), 5u);
     EXPECT_EQ(tree.comedy.counter().unsignedLongLongValue(), 4u); // Alpha counts twice in a plain folder
-    EXPECT_TRUE(record({{"Library Spacing", 2.0}}).counter().isNil());
+    EXPECT_TRUE(record({ { "Library Spacing", 2.0 } }).counter().isNil());
     EXPECT_TRUE(tree.comedy.rating().isNumber());
     EXPECT_EQ(tree.comedy.rating().doubleValue(), 0.0);
     EXPECT_EQ(tree.comedy.locationKey(), "");
@@ -266,7 +268,7 @@ TEST(ZRLibraryContainerIDs, MadeOnceAndReplacedOnlyOnRequest)
     group.setUniqueLibraryID(QStringLiteral("PARENT-ID::comedy"));
     EXPECT_EQ(group.uniqueLibraryID(), "PARENT-ID::comedy");
     // A spacer is never given one.
-    ZRLibraryContainer spacer = record({{"Library Spacing", 2.0}});
+    ZRLibraryContainer spacer = record({ { "Library Spacing", 2.0 } });
     EXPECT_TRUE(spacer.uniqueLibraryID().isEmpty());
     EXPECT_FALSE(spacer.record().containsKey(QStringLiteral("Unique ID")));
 }
@@ -303,7 +305,7 @@ TEST(ZRLibraryContainerIDs, SurviveAPropertyListRoundTrip)
     collect(storages, idsBefore);
     ASSERT_EQ(idsBefore.count(), 10);
 
-    for (const auto format : {ZRPropertyList::Format::Binary, ZRPropertyList::Format::XML}) {
+    for (const auto format : { ZRPropertyList::Format::Binary, ZRPropertyList::Format::XML }) {
         const auto folder = ZRTestEnvironment::makeTemporaryFolder();
         const QString path = folder->path() + QStringLiteral("/tree.plist");
         ASSERT_TRUE(ZRPropertyList::writeFile(storages, path, format));
@@ -324,18 +326,19 @@ TEST(ZRLibraryContainerCriteria, ActiveCriteriaKeepOnlyEnabledRulesInLowerCase)
         ZRArray rules;
         ZRArray expected; // {Lowercase Tag, Lowercase Value} pairs; nil: no "Tags"
     } cases[] = {
-        {"enabled and disabled",
-            ZRArray{ZRDictionary{{"Tag", "Genre"}, {"Value", "Comedy"}, {"Enabled", true}, {"Action", 1}},
-                ZRDictionary{{"Tag", "Cast"}, {"Value", "X"}, {"Enabled", false}}},
-            ZRArray{ZRArray{"genre", "comedy"}}},
-        {"missing tag and value", ZRArray{ZRDictionary{{"Enabled", "YES"}}}, ZRArray{ZRArray{"", ""}}},
-        {"all disabled", ZRArray{ZRDictionary{{"Tag", "Genre"}, {"Enabled", false}}, ZRDictionary{{"Tag", "Year"}}},
-            ZRArray()},
-        {"no rules", ZRArray::create(), ZRArray()},
+        { "enabled and disabled",
+            ZRArray { ZRDictionary { { "Tag", "Genre" }, { "Value", "Comedy" }, { "Enabled", true }, { "Action", 1 } },
+                ZRDictionary { { "Tag", "Cast" }, { "Value", "X" }, { "Enabled", false } } },
+            ZRArray { ZRArray { "genre", "comedy" } } },
+        { "missing tag and value", ZRArray { ZRDictionary { { "Enabled", "YES" } } }, ZRArray { ZRArray { "", "" } } },
+        { "all disabled",
+            ZRArray { ZRDictionary { { "Tag", "Genre" }, { "Enabled", false } }, ZRDictionary { { "Tag", "Year" } } },
+            ZRArray() },
+        { "no rules", ZRArray::create(), ZRArray() },
     };
     for (const auto& c : cases) {
         ZRLibraryContainer group = ZRLibraryContainer::create(QStringLiteral("Smart"));
-        const ZRDictionary criteria{{"Tags", c.rules}, {"Match Any", true}};
+        const ZRDictionary criteria { { "Tags", c.rules }, { "Match Any", true } };
         group.setCriteria(criteria);
         const ZRDictionary active = group.activeCriteria();
         ASSERT_FALSE(active.isNil()) << c.label;
@@ -350,7 +353,8 @@ TEST(ZRLibraryContainerCriteria, ActiveCriteriaKeepOnlyEnabledRulesInLowerCase)
             const ZRDictionary rule = tags.objectAtIndex(index).toDictionary();
             const ZRArray pair = c.expected.objectAtIndex(index).toArray();
             EXPECT_EQ(rule.stringForKey(QStringLiteral("Lowercase Tag")), pair.objectAtIndex(0).toString()) << c.label;
-            EXPECT_EQ(rule.stringForKey(QStringLiteral("Lowercase Value")), pair.objectAtIndex(1).toString()) << c.label;
+            EXPECT_EQ(rule.stringForKey(QStringLiteral("Lowercase Value")), pair.objectAtIndex(1).toString())
+                << c.label;
         }
         // The stored criteria stay as the editor wrote them.
         EXPECT_TRUE(group.record().dictionaryForKey(QStringLiteral("Criteria")).isIdenticalTo(criteria)) << c.label;
@@ -364,7 +368,8 @@ TEST(ZRLibraryContainerCriteria, ActiveCriteriaAreCachedUntilNewCriteria)
 {
     ZRLibraryContainer group = ZRLibraryContainer::create(QStringLiteral("Smart"));
     EXPECT_TRUE(group.activeCriteria().isNil());
-    group.setCriteria(ZRDictionary{{"Tags", ZRArray{ZRDictionary{{"Tag", "Genre"}, {"Enabled", true}}}}});
+    group.setCriteria(
+        ZRDictionary { { "Tags", ZRArray { ZRDictionary { { "Tag", "Genre" }, { "Enabled", true } } } } });
     const ZRDictionary first = group.activeCriteria();
     EXPECT_TRUE(group.activeCriteria().isIdenticalTo(first));
     // Changing the stored criteria in place, or dropping the children caches, does
@@ -374,7 +379,7 @@ TEST(ZRLibraryContainerCriteria, ActiveCriteriaAreCachedUntilNewCriteria)
     EXPECT_TRUE(group.activeCriteria().isIdenticalTo(first));
     EXPECT_FALSE(group.activeCriteria().boolForKey(QStringLiteral("Match Any")));
     // New criteria make a new record.
-    group.setCriteria(ZRDictionary{{"Match Any", true}});
+    group.setCriteria(ZRDictionary { { "Match Any", true } });
     const ZRDictionary second = group.activeCriteria();
     EXPECT_FALSE(second.isIdenticalTo(first));
     EXPECT_TRUE(second.boolForKey(QStringLiteral("Match Any")));
@@ -389,14 +394,16 @@ TEST_F(ZRLibraryContainerTest, IconsByRole)
         const char* iconName;
         bool isTemplate;
     } cases[] = {
-        {"group", tree.comedy, "ZRFolder", false},
-        {"smart group", tree.smartPlaylist, "ZRSmartFolder", true},
-        {"subsmart group", record({{"Type", "Container"}, {"Smart", true}, {"Subsmart", true}}), "ZRSubsmartFolder", true},
-        {"playlist folder with movies", record({{"Type", "Container"}, {"Smart Playlists Folder", true}}), "ZRPlaylist", true},
-        {"TV shows", record({{"Type", "Container"}, {"iLife", "TV Shows"}}), "ZRMediaTVShow", false},
-        {"iTunes U", record({{"Type", "Container"}, {"iLife", "iTunes U"}}), "ZRMediaU", false},
-        {"other category", record({{"Type", "Container"}, {"iLife", "Holidays"}}), "ZRBasicFolder", false},
-        {"online", record({{"Type", "Container"}, {"Online", "Online"}}), "NSMenuGlobe", false},
+        { "group", tree.comedy, "ZRFolder", false },
+        { "smart group", tree.smartPlaylist, "ZRSmartFolder", true },
+        { "subsmart group", record({ { "Type", "Container" }, { "Smart", true }, { "Subsmart", true } }),
+            "ZRSubsmartFolder", true },
+        { "playlist folder with movies", record({ { "Type", "Container" }, { "Smart Playlists Folder", true } }),
+            "ZRPlaylist", true },
+        { "TV shows", record({ { "Type", "Container" }, { "iLife", "TV Shows" } }), "ZRMediaTVShow", false },
+        { "iTunes U", record({ { "Type", "Container" }, { "iLife", "iTunes U" } }), "ZRMediaU", false },
+        { "other category", record({ { "Type", "Container" }, { "iLife", "Holidays" } }), "ZRBasicFolder", false },
+        { "online", record({ { "Type", "Container" }, { "Online", "Online" } }), "NSMenuGlobe", false },
     };
     for (auto c : cases) {
         EXPECT_EQ(c.container.iconName(), QString::fromLatin1(c.iconName)) << c.label;
@@ -407,25 +414,25 @@ TEST_F(ZRLibraryContainerTest, IconsByRole)
         EXPECT_EQ(ZRLibraryContainerIcons::isTemplateImage(icon), c.isTemplate) << c.label;
     }
     // A folder of smart playlists holding only folders is a plain folder.
-    ZRLibraryContainer folders = record({{"Type", "Container"}, {"Smart Playlists Folder", true}});
+    ZRLibraryContainer folders = record({ { "Type", "Container" }, { "Smart Playlists Folder", true } });
     folders.rawChildren().addObject(ZRLibraryContainer::create(QStringLiteral("Inner")).record());
     EXPECT_EQ(folders.iconName(), "ZRBasicFolder");
     // Records that are no containers have none.
-    EXPECT_TRUE(record({{"Library Spacing", 2.0}}).icon().isNull());
+    EXPECT_TRUE(record({ { "Library Spacing", 2.0 } }).icon().isNull());
 
     // The Movies section: a list image while it holds no groups, a folder when it
     // does, the application's icon once the Library storage has two sections.
-    ZRLibraryContainer lonelySection = record({{"Type", "Container"}, {"Library Section", "Movies"}});
+    ZRLibraryContainer lonelySection = record({ { "Type", "Container" }, { "Library Section", "Movies" } });
     EXPECT_TRUE(ZRLibraryContainerIcons::isTemplateImage(lonelySection.icon()));
     EXPECT_EQ(tree.moviesSection.icon(), ZRLibraryContainerIcons::folderImage());
     tree.libraryStorage.rawChildren().addObject(
-        record({{"Type", "Container"}, {"Library Section", "Aperture"}}).record());
+        record({ { "Type", "Container" }, { "Library Section", "Aperture" } }).record());
     defaults().setBool(true, QStringLiteral("Include Aperture Movies"));
     tree.invalidate();
     EXPECT_EQ(tree.moviesSection.icon(), ZRLibraryContainerIcons::applicationIcon());
     EXPECT_FALSE(ZRLibraryContainerIcons::applicationIcon().isNull());
     // Missing applications fall back to the generic application image.
-    EXPECT_EQ(record({{"Type", "Container"}, {"Library Section", "iTunes"}}).icon(),
+    EXPECT_EQ(record({ { "Type", "Container" }, { "Library Section", "iTunes" } }).icon(),
         ZRLibraryContainerIcons::genericApplicationImage());
 }
 
@@ -441,7 +448,7 @@ TEST_F(ZRLibraryContainerTest, MenuDelegatesFillTheirMenus)
     ASSERT_EQ(menu.actions().count(), 2);
 
     // The main library menu keeps its last item, after a separator at the end.
-    ZRLibraryContainer(ZRDictionary{{"_MainLibraryMenuDelegate_", true}}).menuNeedsUpdate(&menu);
+    ZRLibraryContainer(ZRDictionary { { "_MainLibraryMenuDelegate_", true } }).menuNeedsUpdate(&menu);
     QList<QAction*> actions = menu.actions();
     ASSERT_GE(actions.count(), 5);
     EXPECT_EQ(actions.first(), stale);
@@ -454,32 +461,33 @@ TEST_F(ZRLibraryContainerTest, MenuDelegatesFillTheirMenus)
     EXPECT_TRUE(titles.contains(QStringLiteral("Playlists")));
 
     // The tag browser empties the menu before it fills it.
-    ZRLibraryContainer(ZRDictionary{{"_TagBrowserMenuDelegate_", tree.alpha}}).menuNeedsUpdate(&menu);
+    ZRLibraryContainer(ZRDictionary { { "_TagBrowserMenuDelegate_", tree.alpha } }).menuNeedsUpdate(&menu);
     ASSERT_EQ(menu.actions().count(), 1);
     EXPECT_FALSE(menu.actions().first()->isEnabled());
 
     // The context browser lists the containers holding the movie, with positions.
-    ZRLibraryContainer(ZRDictionary{{"_ContextBrowserMenuDelegate_", tree.beta}}).menuNeedsUpdate(&menu);
+    ZRLibraryContainer(ZRDictionary { { "_ContextBrowserMenuDelegate_", tree.beta } }).menuNeedsUpdate(&menu);
     titles.clear();
     for (QAction* action : menu.actions())
         titles.append(action->text());
-    EXPECT_EQ(titles, (QStringList{"Comedy (2/2)", "Drama (2/2)", "Favourites (1/2)", "Unwatched (1/2)", "B (1/1)"}));
+    EXPECT_EQ(
+        titles, (QStringList { "Comedy (2/2)", "Drama (2/2)", "Favourites (1/2)", "Unwatched (1/2)", "B (1/1)" }));
     EXPECT_FALSE(ZRLibraryContainer::create().menuHasKeyEquivalent(&menu, nullptr, nullptr, nullptr));
     ZRMainController::defaultController()->setLibraryMenu(nullptr, nullptr, nullptr);
 }
 
 TEST(ZRLibraryContainerOnline, ResultsOfAnotherQueryAreIgnored)
 {
-    ZRLibraryContainer online = record({{"Type", "Container"}, {"Online", "Online"}});
-    ZRDictionary search{{"Query", "cats"}, {"Searching", true}, {"YouTube Matches", ZRArray{"a", "b"}},
-        {"Vimeo Matches", ZRArray::create()}};
+    ZRLibraryContainer online = record({ { "Type", "Container" }, { "Online", "Online" } });
+    ZRDictionary search { { "Query", "cats" }, { "Searching", true }, { "YouTube Matches", ZRArray { "a", "b" } },
+        { "Vimeo Matches", ZRArray::create() } };
     online.record().setObject(search, QStringLiteral("Search"));
 
-    online.storeOnlineMatches(ZRDictionary{{"Query", "dogs"}, {"Vimeo Overall Count", 40}});
+    online.storeOnlineMatches(ZRDictionary { { "Query", "dogs" }, { "Vimeo Overall Count", 40 } });
     EXPECT_TRUE(search.boolForKey(QStringLiteral("Searching")));
     EXPECT_FALSE(search.containsKey(QStringLiteral("Vimeo Overall Count")));
 
-    online.storeOnlineMatches(ZRDictionary{{"Query", "cats"}, {"Vimeo Overall Count", 40}});
+    online.storeOnlineMatches(ZRDictionary { { "Query", "cats" }, { "Vimeo Overall Count", 40 } });
     EXPECT_FALSE(search.boolForKey(QStringLiteral("Searching")));
     // A site that reported nothing gets its current number of matches.
     EXPECT_EQ(search.objectForKey(QStringLiteral("YouTube Overall Count")), ZRValue("2"));
@@ -488,7 +496,7 @@ TEST(ZRLibraryContainerOnline, ResultsOfAnotherQueryAreIgnored)
     // An online search keeps its results across invalidation.
     online.invalidateChildrenRecursively(false);
     EXPECT_TRUE(online.record().containsKey(QStringLiteral("Search")));
-    ZRLibraryContainer group = record({{"Type", "Container"}, {"Search", ZRDictionary::create()}});
+    ZRLibraryContainer group = record({ { "Type", "Container" }, { "Search", ZRDictionary::create() } });
     group.invalidateChildrenRecursively(false);
     EXPECT_FALSE(group.record().containsKey(QStringLiteral("Search")));
 }

@@ -31,7 +31,7 @@ TEST(ZRLocalizedString, AnswersTheInstalledTableOrTheEnglishText)
     const QString lrelease = QStringLiteral("/usr/lib/qt6/bin/lrelease");
     if (!QFile::exists(lrelease))
         GTEST_SKIP() << "lrelease (qt6-l10n-tools) is not installed";
-    ASSERT_EQ(QProcess::execute(lrelease, {QStringLiteral("-silent"), source.fileName()}), 0);
+    ASSERT_EQ(QProcess::execute(lrelease, { QStringLiteral("-silent"), source.fileName() }), 0);
 
     qputenv("MOVRA_RESOURCES_DIR", QFile::encodeName(resources->path()));
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));

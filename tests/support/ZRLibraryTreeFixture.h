@@ -13,7 +13,11 @@
 
 class ZRTestMovie final : public ZRObject, public ZRLibraryItem {
 public:
-    ZRTestMovie(QString name, qint64 counter) : m_name(std::move(name)), m_counter(counter) {}
+    ZRTestMovie(QString name, qint64 counter)
+        : m_name(std::move(name))
+        , m_counter(counter)
+    {
+    }
     // A proxy: shows the original elsewhere and answers its values.
     static std::shared_ptr<ZRTestMovie> proxyOf(const std::shared_ptr<ZRTestMovie>& original)
     {
@@ -58,12 +62,12 @@ public:
     float downloadFraction() override { return 0.0f; }
     float conversionFraction() override { return 0.0f; }
     QString uniqueLibraryID() override { return QStringLiteral("movie-") + m_name; }
-    void setUniqueLibraryID(const QString&) override {}
+    void setUniqueLibraryID(const QString&) override { }
     QImage icon() override { return {}; }
-    void setITunesItem(const ZRDictionary&) override {}
-    void invalidateDisplayNameRecursively() override {}
-    void invalidateSortNameRecursively() override {}
-    void addTagValuesFromSubdivisionBranch(const ZRDictionary&) override {}
+    void setITunesItem(const ZRDictionary&) override { }
+    void invalidateDisplayNameRecursively() override { }
+    void invalidateSortNameRecursively() override { }
+    void addTagValuesFromSubdivisionBranch(const ZRDictionary&) override { }
 
 private:
     QString m_name;
@@ -104,24 +108,25 @@ struct ZRLibraryTreeFixture {
         library.addObject(libraryStorage.record());
         library.addObject(smartStorage.record());
         libraryStorage.rawChildren().addObject(moviesSection.record());
-        for (const auto& group : {comedy, drama, emptyGroup})
+        for (const auto& group : { comedy, drama, emptyGroup })
             moviesSection.rawChildren().addObject(group.record());
-        comedy.rawChildren().addObjectsFromArray(ZRArray{alpha, beta, comedyShorts.record()});
-        comedyShorts.rawChildren().addObjectsFromArray(ZRArray{gamma, alpha});
-        drama.rawChildren().addObjectsFromArray(ZRArray{delta, beta});
+        comedy.rawChildren().addObjectsFromArray(ZRArray { alpha, beta, comedyShorts.record() });
+        comedyShorts.rawChildren().addObjectsFromArray(ZRArray { gamma, alpha });
+        drama.rawChildren().addObjectsFromArray(ZRArray { delta, beta });
 
-        smartStorage.rawChildren().addObjectsFromArray(ZRArray{staticPlaylist.record(), smartPlaylist.record()});
-        staticPlaylist.record().setObject(ZRArray{QStringLiteral("movie-Beta"), QStringLiteral("movie-Delta")},
-            QStringLiteral("Static Proxies"));
-        staticPlaylist.rawChildren().addObjectsFromArray(ZRArray{ZRTestMovie::proxyOf(beta), ZRTestMovie::proxyOf(delta)});
+        smartStorage.rawChildren().addObjectsFromArray(ZRArray { staticPlaylist.record(), smartPlaylist.record() });
+        staticPlaylist.record().setObject(
+            ZRArray { QStringLiteral("movie-Beta"), QStringLiteral("movie-Delta") }, QStringLiteral("Static Proxies"));
+        staticPlaylist.rawChildren().addObjectsFromArray(
+            ZRArray { ZRTestMovie::proxyOf(beta), ZRTestMovie::proxyOf(delta) });
         smartPlaylist.record().setBool(true, QStringLiteral("Smart"));
-        smartPlaylist.setCriteria(ZRDictionary{{QStringLiteral("Match Any"), false}});
+        smartPlaylist.setCriteria(ZRDictionary { { QStringLiteral("Match Any"), false } });
         ZRLibraryContainer unwatchedSubgroup = ZRLibraryContainer::create(QStringLiteral("B"));
         unwatchedSubgroup.record().setBool(true, QStringLiteral("Smart"));
         unwatchedSubgroup.record().setBool(true, QStringLiteral("Subsmart"));
         unwatchedSubgroup.rawChildren().addObject(ZRTestMovie::proxyOf(beta));
         smartPlaylist.rawChildren().addObjectsFromArray(
-            ZRArray{ZRTestMovie::proxyOf(beta), ZRTestMovie::proxyOf(gamma), unwatchedSubgroup.record()});
+            ZRArray { ZRTestMovie::proxyOf(beta), ZRTestMovie::proxyOf(gamma), unwatchedSubgroup.record() });
     }
 
     // Makes this tree the controller's library.
