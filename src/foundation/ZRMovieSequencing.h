@@ -25,8 +25,9 @@ public:
     static std::shared_ptr<ZRPlatformMovie> retainedMovieWithPath(
         const QString& path, bool openAsynchronously, bool acceptSequence, const MovieFactory& factory = {});
     // The movie of one file (aliases resolved), or null when it cannot be opened
-    // within the maximum load time (seconds; negative: the loading time-out).
-    // The movie layer opens synchronously and so answers loaded movies either way.
+    // within the maximum load time (seconds; zero or negative: the loading
+    // time-out). The movie layer opens synchronously, so the answer is a completely
+    // loaded movie however it was asked for.
     static std::shared_ptr<ZRPlatformMovie> retainedNonSequenceMovieWithPath(
         const QString& path, bool openAsynchronously, double maximumLoadTime, const MovieFactory& factory = {});
     // One editable movie of the files appended in the order given: the time scale
