@@ -29,7 +29,7 @@ QStringList ZRMovieSequencePackage::memberPaths(const QString& path)
         if (!memberPath.isNull() && !isFolderPath(memberPath))
             members.append(memberPath);
     }
-    std::sort(members.begin(), members.end(),
-        [](const QString& a, const QString& b) { return ZRSortStrings(a, b) < 0; });
+    std::sort(
+        members.begin(), members.end(), [](const QString& a, const QString& b) { return ZRSortStrings(a, b) < 0; });
     return members;
 }

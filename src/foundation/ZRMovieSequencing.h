@@ -37,7 +37,8 @@ public:
         const QStringList& paths, const MovieFactory& factory = {});
 
     template <class Movie>
-    static std::shared_ptr<Movie> retainedMovieWithPath(const QString& path, bool openAsynchronously, bool acceptSequence)
+    static std::shared_ptr<Movie> retainedMovieWithPath(
+        const QString& path, bool openAsynchronously, bool acceptSequence)
     {
         return std::static_pointer_cast<Movie>(
             retainedMovieWithPath(path, openAsynchronously, acceptSequence, factoryOf<Movie>()));

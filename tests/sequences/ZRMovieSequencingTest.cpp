@@ -1,5 +1,5 @@
-#include "foundation/ZRMovieSequencePackage.h"
 #include "foundation/ZRMovieSequencing.h"
+#include "foundation/ZRMovieSequencePackage.h"
 #include "foundation/ZRMovieSequencingStringAdditions.h"
 #include "platform/ZRMovieSource.h"
 #include "platform/ZRPlatformMovie.h"
@@ -33,7 +33,8 @@ QString madeClip(const QString& name, const QStringList& arguments)
         return path;
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start(QStringLiteral("ffmpeg"), QStringList { "-nostdin", "-v", "error", "-y" } + arguments + QStringList { path });
+    process.start(
+        QStringLiteral("ffmpeg"), QStringList { "-nostdin", "-v", "error", "-y" } + arguments + QStringList { path });
     if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         return {};
     return path;
@@ -52,8 +53,8 @@ QStringList videoArguments(const QStringList& inputs, int timeScale, double seco
 // 2 s, 320 x 240, with sound, time scale 600.
 QString smallClip()
 {
-    return madeClip(QStringLiteral("small.mp4"),
-        videoArguments({ "testsrc=size=320x240:rate=25", "sine=frequency=440" }, 600, 2));
+    return madeClip(
+        QStringLiteral("small.mp4"), videoArguments({ "testsrc=size=320x240:rate=25", "sine=frequency=440" }, 600, 2));
 }
 
 // 1 s, 640 x 480, no sound, time scale 1000.
@@ -65,7 +66,8 @@ QString largeClip()
 // 1 s of sound only.
 QString toneClip()
 {
-    return madeClip(QStringLiteral("tone.m4a"), { "-f", "lavfi", "-i", "sine=frequency=220", "-t", "1", "-c:a", "aac" });
+    return madeClip(
+        QStringLiteral("tone.m4a"), { "-f", "lavfi", "-i", "sine=frequency=220", "-t", "1", "-c:a", "aac" });
 }
 
 double secondsOf(const QString& path)
@@ -218,7 +220,8 @@ TEST_F(ZRMovieSequencingTest, RecognisesSequencePackages)
         }
         EXPECT_EQ(ZRMovieSequencePackage::isSequencePackagePath(packagePath), c.isSequence);
         EXPECT_EQ(ZRMovieSequencePackage::memberPaths(packagePath).size(), c.isSequence ? 1 : 0);
-        const std::shared_ptr<ZRPlatformMovie> movie = ZRMovieSequencing::retainedMovieWithPath(packagePath, false, true);
+        const std::shared_ptr<ZRPlatformMovie> movie
+            = ZRMovieSequencing::retainedMovieWithPath(packagePath, false, true);
         EXPECT_EQ(bool(movie), c.opens);
         if (movie) {
             EXPECT_NEAR(movie->duration().seconds(), secondsOf(smallClip()), 0.01);
@@ -289,7 +292,8 @@ TEST_F(ZRMovieSequencingTest, FollowsAliasesToTheirFiles)
 TEST_F(ZRMovieSequencingTest, AMemberThatNeverFinishesLoadingIsLeftOutAfterTheTimeout)
 {
     std::signal(SIGPIPE, SIG_IGN);
-    ZRUserDefaults::standardUserDefaults().setObject(ZRValue(1.0), QStringLiteral("Asynchronous Movie Loading Timeout"));
+    ZRUserDefaults::standardUserDefaults().setObject(
+        ZRValue(1.0), QStringLiteral("Asynchronous Movie Loading Timeout"));
     resetAsynchronousLoadingTimeoutForTesting();
     ASSERT_DOUBLE_EQ(asynchronousLoadingTimeout(), 1.0);
 
