@@ -190,14 +190,19 @@ void ZRSortLibraryItemArray(ZRArray& items, ZRLibraryItemSortFunction function, 
 {
     if (items.count() < 2)
         return;
+    // The interfaces stay where they are; the sort moves plain pointers.
+    std::vector<ZRValueItem> interfaces;
+    interfaces.reserve(size_t(items.count()));
     struct Entry {
-        ZRValue node;
-        ZRValueItem item;
+        ZRLibraryItem* item;
+        qsizetype index;
     };
     std::vector<Entry> entries;
     entries.reserve(size_t(items.count()));
-    for (const ZRValue& node : items)
-        entries.push_back({ node, ZRLibraryItemFromValue(node) });
+    for (qsizetype index = 0; index < items.count(); ++index) {
+        interfaces.push_back(ZRLibraryItemFromValue(items.objectAtIndex(index)));
+        entries.push_back({ interfaces.back().get(), index });
+    }
     // A merge sort never leaves the range, also when a comparator is no strict
     // weak order (dates that tie within 0.1 seconds are not transitive).
     std::stable_sort(entries.begin(), entries.end(), [&](const Entry& x, const Entry& y) {
@@ -205,9 +210,10 @@ void ZRSortLibraryItemArray(ZRArray& items, ZRLibraryItemSortFunction function, 
             return x.item && !y.item;
         return function(*x.item, *y.item, context) < 0;
     });
+    const QList<ZRValue> unsorted = items.list();
     QList<ZRValue>& list = items.mutableList();
-    for (size_t index = 0; index < entries.size(); ++index)
-        list[qsizetype(index)] = entries[index].node;
+    for (size_t position = 0; position < entries.size(); ++position)
+        list[qsizetype(position)] = unsorted[entries[position].index];
 }
 
 int ZRSortTags(const ZRValue& a, const ZRValue& b, void*)
