@@ -662,7 +662,9 @@ ZRArray ZRLibraryContainer::sortedChildren()
         return cached;
     if (!isContainer())
         return {};
-    // Still to come with sorting: the container's criterion and direction.
+    // Still to come with the children pipeline: sorting by the container's
+    // criterion and direction (sortCriterionAccordingToNonVolatileAncestor,
+    // sortsDescendingAccordingToNonVolatileAncestor, ZRSortLibraryItemArray).
     const ZRArray items = filteredChildren();
     m_record.setObject(items, QStringLiteral("Sorted Children"));
     return items;

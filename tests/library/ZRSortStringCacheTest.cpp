@@ -4,9 +4,12 @@
 #include "platform/ZRUserDefaults.h"
 #include "support/ZRTestEnvironment.h"
 
-#include <QtConcurrent/QtConcurrent>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
 
 namespace {
 class ZRSortStringCacheTest : public ::testing::Test {
@@ -111,11 +114,20 @@ TEST_F(ZRSortStringCacheTest, AnswersTheSameFromManyThreads)
     QStringList titles;
     for (int i = 0; i < 4000; ++i)
         titles << QStringLiteral("%1 Title %2").arg(i % 3 == 0 ? "The" : (i % 3 == 1 ? "A" : "Some")).arg(i % 500);
-    const QList<bool> correct = QtConcurrent::blockingMapped(titles, [](const QString& title) {
-        const QString expected = title.startsWith(QLatin1String("The ")) ? title.mid(4)
-            : title.startsWith(QLatin1String("A "))                      ? title.mid(2)
-                                                                         : title;
-        return ZRRetainedSortString(title) == expected && ZRRetainedSortString(title) == expected;
-    });
-    EXPECT_EQ(correct.count(true), titles.count());
+    std::atomic<int> wrong { 0 };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t) {
+        threads.emplace_back([&titles, &wrong, t] {
+            for (qsizetype i = 0; i < titles.count(); ++i) {
+                const QString& title = titles.at((i * 7 + t * 501) % titles.count());
+                const QString expected = title.startsWith(QLatin1String("The ")) ? title.mid(4)
+                    : title.startsWith(QLatin1String("A "))                      ? title.mid(2)
+                                                                                 : title;
+                wrong += ZRRetainedSortString(title) != expected;
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(wrong.load(), 0);
 }
