@@ -873,7 +873,8 @@ ZRDictionary ZRLibraryContainer::volatilityResistantSettingsFromNonVolatileAnces
     return entry;
 }
 
-void ZRLibraryContainer::setVolatilityResistantSetting(const ZRValue& value, const QString& key, bool invalidateChildren)
+void ZRLibraryContainer::setVolatilityResistantSetting(
+    const ZRValue& value, const QString& key, bool invalidateChildren)
 {
     if (value.isNil())
         return;
@@ -893,8 +894,8 @@ void ZRLibraryContainer::setSortCriterion(const ZRListID& criterion, bool invali
 {
     const ZRListID stored = criterion.isNull() ? ZRListID(ZRGroupListIndex) : criterion;
     // Choosing another order ends the order of a duplicate search.
-    const QString duplicateCriterion = m_record.dictionaryForKey(QStringLiteral("Search"))
-                                           .stringForKey(QStringLiteral("Duplicate Sort Criterion"));
+    const QString duplicateCriterion
+        = m_record.dictionaryForKey(QStringLiteral("Search")).stringForKey(QStringLiteral("Duplicate Sort Criterion"));
     if (!duplicateCriterion.isNull() && duplicateCriterion != stored)
         defaults().setBool(false, kDuplicateOverrideKey);
     setVolatilityResistantSetting(stored, kSortingCriterionKey, invalidateChildren);

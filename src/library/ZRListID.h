@@ -29,7 +29,10 @@ inline constexpr QLatin1String ZRGroupListShuffle("GroupListShuffle");
 inline constexpr QLatin1String ZRGroupListInvert("GroupListInvert");
 
 // The criterion that orders by a tag's value.
-inline ZRListID ZRListIDForAccessoryTag(const QString& lowercaseTag) { return ZRAccessoryTagListNamePrefix + lowercaseTag; }
+inline ZRListID ZRListIDForAccessoryTag(const QString& lowercaseTag)
+{
+    return ZRAccessoryTagListNamePrefix + lowercaseTag;
+}
 
 // The tag of a tag criterion: the text after the first "AccessoryTagListName: ";
 // a null string for every other criterion.

@@ -16,8 +16,7 @@
 #include <vector>
 
 namespace {
-template <class T>
-int compareValues(const T& a, const T& b)
+template <class T> int compareValues(const T& a, const T& b)
 {
     if (a < b)
         return -1;
@@ -61,7 +60,8 @@ int nameChain(ZRLibraryItem& a, ZRLibraryItem& b)
 // Read once per run, at the first date comparison.
 int dateSortingBinSize()
 {
-    static const int binSize = ZRUserDefaults::standardUserDefaults().integerForKey(QStringLiteral("Date Sorting Bin Size"));
+    static const int binSize
+        = ZRUserDefaults::standardUserDefaults().integerForKey(QStringLiteral("Date Sorting Bin Size"));
     return binSize;
 }
 
@@ -242,7 +242,4 @@ int ZRSortReadablePaths(const QString& a, const QString& b, void*)
     return ZRSortStrings(readablePathRepresentation(a), readablePathRepresentation(b));
 }
 
-int ZRSortObjectsByPointerValue(const void* a, const void* b, void*)
-{
-    return std::less<const void*>()(a, b) ? -1 : 1;
-}
+int ZRSortObjectsByPointerValue(const void* a, const void* b, void*) { return std::less<const void*>()(a, b) ? -1 : 1; }

@@ -112,8 +112,8 @@ QString sortPrefixesString()
 
 void setSortPrefixesString(const QString& prefixes)
 {
-    ZRUserDefaults::standardUserDefaults().setObject(prefixes.isNull() ? QString(QLatin1String("")) : prefixes,
-        kPrefixesKey);
+    ZRUserDefaults::standardUserDefaults().setObject(
+        prefixes.isNull() ? QString(QLatin1String("")) : prefixes, kPrefixesKey);
     ZRInvalidateSortStringCache();
 }
 

@@ -37,8 +37,8 @@ TEST_F(ZRSortDateBinsTest, SameDayTiesFallThroughToTheTimeStampAndTheNames)
         int order; // of A against B
     } cases[] = {
         { "same day, A later", sinceReference(100 * kDay + 20 * 3600), sinceReference(100 * kDay + 3600), 0, 0, -1 },
-        { "same day, the time stamp decides", sinceReference(100 * kDay + 3600), sinceReference(100 * kDay + 7200), 5, 3,
-            1 },
+        { "same day, the time stamp decides", sinceReference(100 * kDay + 3600), sinceReference(100 * kDay + 7200), 5,
+            3, 1 },
         { "next day", sinceReference(101 * kDay + 1), sinceReference(101 * kDay - 1), 0, 9, 1 },
         // Truncation toward zero puts the hours on both sides of 2001 into one bin.
         { "around the reference date", sinceReference(3600), sinceReference(-3600), 0, 0, -1 },
@@ -76,7 +76,8 @@ TEST_F(ZRSortDateBinsTest, InvertedDateOrderKeepsSameDayMoviesInNameOrder)
         QStringList names;
         for (const ZRValue& item : items)
             names << ZRLibraryItemFromValue(item)->displayName();
-        EXPECT_EQ(names.join(QLatin1Char(' ')), invert ? QStringLiteral("Alpha Beta Early") : QStringLiteral("Early Alpha Beta"));
+        EXPECT_EQ(names.join(QLatin1Char(' ')),
+            invert ? QStringLiteral("Alpha Beta Early") : QStringLiteral("Early Alpha Beta"));
     }
 }
 

@@ -83,9 +83,8 @@ TEST_F(ZRSortLibraryItemsTest, EveryCriterionWithItsTieOrder)
                 { "Old", [](Movie& m) { m.creationDate_ = dateAt(0); } } },
             "Old|New", "New|Old" },
         // A movie never played has the never date, before every real date.
-        { "GroupListPlaybackDate",
-            { { "Seen", [](Movie& m) { m.lastPlaybackDate_ = dateAt(50); } }, { "Unseen", {} } }, "Unseen|Seen",
-            "Seen|Unseen" },
+        { "GroupListPlaybackDate", { { "Seen", [](Movie& m) { m.lastPlaybackDate_ = dateAt(50); } }, { "Unseen", {} } },
+            "Unseen|Seen", "Seen|Unseen" },
         { "GroupListLocation",
             { { "Two", [](Movie& m) { m.URLString = QStringLiteral("file:///b/two.mov"); } },
                 { "One", [](Movie& m) { m.URLString = QStringLiteral("file:///a/one.mov"); } } },
@@ -154,6 +153,11 @@ TEST_F(ZRSortLibraryItemsTest, ContainersBeforeMoviesAndOthersLastWhateverTheDir
     EXPECT_EQ(sortedNames(items, ZRGroupListName, false), QStringLiteral("Alpha|Beta|Aaa Other|Aardvark"));
     EXPECT_EQ(sortedNames(items, ZRGroupListName, true), QStringLiteral("Beta|Alpha|Aaa Other|Aardvark"));
     EXPECT_EQ(sortedNames(items, ZRGroupListTime, true), QStringLiteral("Alpha|Beta|Aaa Other|Aardvark"));
+    // A container's sort name is its name's sort string, or its date text.
+    ZRLibraryContainer theGroup = ZRLibraryContainer::create(QStringLiteral("The Group"));
+    EXPECT_EQ(theGroup.sortName(), QStringLiteral("Group"));
+    theGroup.record().setObject(QStringLiteral("2020-01-31"), QStringLiteral("Year-Month-Day Name"));
+    EXPECT_EQ(theGroup.sortName(), QStringLiteral("2020-01-31"));
     // Values that are no library items go after the items.
     ZRArray mixed { QStringLiteral("text"), Movie::named(QStringLiteral("M")) };
     EXPECT_EQ(ZRSortLibraryItems(mixed.objectAtIndex(0), mixed.objectAtIndex(1), nullptr), 1);
@@ -226,9 +230,8 @@ TEST_F(ZRSortLibraryItemsTest, EveryCriterionIsAStrictWeakOrder)
     for (const char* criterion : criteria) {
         for (bool invert : { false, true }) {
             const ZRSortContext context(QString::fromUtf8(criterion), invert);
-            const auto compare = [&](size_t x, size_t y) {
-                return ZRCompareLibraryItems(*items[x], *items[y], context.pointer());
-            };
+            const auto compare
+                = [&](size_t x, size_t y) { return ZRCompareLibraryItems(*items[x], *items[y], context.pointer()); };
             int failures = 0;
             for (size_t x = 0; x < items.size() && failures == 0; ++x) {
                 failures += compare(x, x) != 0;
@@ -271,8 +274,7 @@ TEST(ZRSortTags, IsAStrictWeakOrderWithTheTagsEntryFirst)
 
 TEST(ZRSortSmallOrders, CompareTheirTextForms)
 {
-    EXPECT_EQ(ZRSortURLs(QUrl(QStringLiteral("file:///b/Clip10.mov")), QUrl(QStringLiteral("file:///b/Clip9.mov"))),
-        1);
+    EXPECT_EQ(ZRSortURLs(QUrl(QStringLiteral("file:///b/Clip10.mov")), QUrl(QStringLiteral("file:///b/Clip9.mov"))), 1);
     EXPECT_EQ(ZRSortURLs(QUrl(QStringLiteral("https://a.example/x")), QUrl(QStringLiteral("file:///x"))), 1);
     EXPECT_EQ(ZRSortReadablePaths(QStringLiteral("/b/clip"), QStringLiteral("/a/clip")), 1);
     EXPECT_EQ(ZRSortReadablePaths(QStringLiteral("/a/clip"), QStringLiteral("/a/clip")), 0);

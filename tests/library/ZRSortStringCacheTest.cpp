@@ -4,7 +4,6 @@
 #include "platform/ZRUserDefaults.h"
 #include "support/ZRTestEnvironment.h"
 
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -81,7 +80,8 @@ TEST_F(ZRSortStringCacheTest, ChangingTheSettingEmptiesTheCache)
         QStringLiteral("a an"));
     EXPECT_EQ(ZRRetainedSortString(QStringLiteral("The Matrix")), QStringLiteral("The Matrix"));
     // A setting changed behind the cache's back counts from the next rebuild only.
-    ZRUserDefaults::standardUserDefaults().setObject(QStringLiteral("the"), QStringLiteral("Ignorable Sorting Prefixes"));
+    ZRUserDefaults::standardUserDefaults().setObject(
+        QStringLiteral("the"), QStringLiteral("Ignorable Sorting Prefixes"));
     EXPECT_EQ(ZRRetainedSortString(QStringLiteral("The Matrix")), QStringLiteral("The Matrix"));
     ZRInvalidateSortStringCache();
     EXPECT_EQ(ZRRetainedSortString(QStringLiteral("The Matrix")), QStringLiteral("Matrix"));
