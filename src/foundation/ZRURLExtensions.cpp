@@ -48,7 +48,8 @@ ZRFetchResult fetchOnThisThread(const QUrl& url)
 bool isFetchableURL(const QUrl& url)
 {
     const QString scheme = url.scheme().toLower();
-    return url.isValid() && !url.host().isEmpty() && (scheme == QStringLiteral("http") || scheme == QStringLiteral("https"));
+    return url.isValid() && !url.host().isEmpty()
+        && (scheme == QStringLiteral("http") || scheme == QStringLiteral("https"));
 }
 
 } // namespace
@@ -101,7 +102,8 @@ bool openWithApplicationURL(const QUrl& url, const QUrl& applicationURL)
 
 bool openWithApplicationFSRef(const QUrl& url, const QFileInfo& application)
 {
-    const QString reference = application.filePath().contains(u'/') ? application.absoluteFilePath() : application.filePath();
+    const QString reference
+        = application.filePath().contains(u'/') ? application.absoluteFilePath() : application.filePath();
     const std::optional<ZRDesktopEntry> entry = ZRDesktopEntry::installedEntryForApplication(reference);
     return entry && entry->launchWithURLs({ url });
 }

@@ -812,7 +812,8 @@ ZRArray ZRLibraryContainer::availableOnlineMatches(const ZRSearchState& state)
     ZRMainController* controller = ZRMainController::defaultController();
     const ZRDictionary inLibrary
         = controller ? controller->availableMovieRepresentationsByOriginalURLString() : ZRDictionary();
-    const bool hideDownloaded = ZRUserDefaults::standardUserDefaults().boolForKey(QStringLiteral("Hide Downloaded Webclips"));
+    const bool hideDownloaded
+        = ZRUserDefaults::standardUserDefaults().boolForKey(QStringLiteral("Hide Downloaded Webclips"));
     ZRArray matches = ZRArray::create();
     for (const ZRArray& site : { state.youTubeMatches(), state.vimeoMatches() }) {
         for (const ZRValue& match : site) {
@@ -880,8 +881,8 @@ ZRArray ZRLibraryContainer::sortedMovieChildrenForQuery(
     // Sorted by date first, so that a smart group in manual order shows its results by date.
     if (isSmartGroup())
         ZRCurrentSearchHooks().sortLibraryItemsByDate(matches);
-    m_record.setObject(ZRSearchState::groupSearchState(query, matches, duplicateSortCriterion, searchName,
-                           searchMetadata, searchLocation, scope)
+    m_record.setObject(ZRSearchState::groupSearchState(
+                           query, matches, duplicateSortCriterion, searchName, searchMetadata, searchLocation, scope)
                            .record(),
         QStringLiteral("Search"));
     return sortLibraryItems(matches, true);
@@ -901,4 +902,7 @@ ZRArray ZRLibraryContainer::cachedSortedMovieChildrenForCurrentQuery()
     return sortedMovieChildrenForQuery(currentQuery, false, false);
 }
 
-bool ZRLibraryContainer::canGetMoreOnlineChildren() { return isOnlineItem() && searchState().canGetMoreOnlineChildren(); }
+bool ZRLibraryContainer::canGetMoreOnlineChildren()
+{
+    return isOnlineItem() && searchState().canGetMoreOnlineChildren();
+}

@@ -102,7 +102,8 @@ void ZRMainControllerLibrary::indexMovies()
     m_nonProxyFilteredMovieRepresentationsByID = ZRDictionary::create();
     QSet<const void*> listed;
     for (const ZRValue& storage : m_library) {
-        for (const ZRValue& movie : ZRLibraryContainer::fromValue(storage).allUnproxiedMovieChildrenFromFilteredChildren(false)) {
+        for (const ZRValue& movie :
+            ZRLibraryContainer::fromValue(storage).allUnproxiedMovieChildrenFromFilteredChildren(false)) {
             const std::shared_ptr<ZRLibraryItem> item = ZRLibraryItemFromValue(movie);
             if (!item || listed.contains(ZRLibraryItemIdentity(movie)))
                 continue;
@@ -136,12 +137,18 @@ ZRDuplicateKind duplicateKind(const QString& component)
 QString duplicateSortCriterionForComponent(const QString& component)
 {
     switch (duplicateKind(component)) {
-    case ZRDuplicateKind::Name: return QStringLiteral("GroupListName");
-    case ZRDuplicateKind::Location: return QStringLiteral("GroupListLocation");
-    case ZRDuplicateKind::Raster: return QStringLiteral("GroupListRasterSignature");
-    case ZRDuplicateKind::Size: return QStringLiteral("GroupListSize");
-    case ZRDuplicateKind::Time: return QStringLiteral("GroupListTime");
-    case ZRDuplicateKind::Tag: break;
+    case ZRDuplicateKind::Name:
+        return QStringLiteral("GroupListName");
+    case ZRDuplicateKind::Location:
+        return QStringLiteral("GroupListLocation");
+    case ZRDuplicateKind::Raster:
+        return QStringLiteral("GroupListRasterSignature");
+    case ZRDuplicateKind::Size:
+        return QStringLiteral("GroupListSize");
+    case ZRDuplicateKind::Time:
+        return QStringLiteral("GroupListTime");
+    case ZRDuplicateKind::Tag:
+        break;
     }
     return QStringLiteral("AccessoryTagListName: ") + component;
 }
@@ -150,18 +157,23 @@ QString duplicateSortCriterionForComponent(const QString& component)
 QString duplicateValue(ZRLibraryItem& movie, const QString& component)
 {
     switch (duplicateKind(component)) {
-    case ZRDuplicateKind::Name: return movie.displayName();
-    case ZRDuplicateKind::Location: return ZRCurrentSearchHooks().urlString(movie);
-    case ZRDuplicateKind::Raster: return movie.stillImageRasterSignature();
-    case ZRDuplicateKind::Size: return QString::number(movie.movieFileSize().unsignedLongLongValue());
+    case ZRDuplicateKind::Name:
+        return movie.displayName();
+    case ZRDuplicateKind::Location:
+        return ZRCurrentSearchHooks().urlString(movie);
+    case ZRDuplicateKind::Raster:
+        return movie.stillImageRasterSignature();
+    case ZRDuplicateKind::Size:
+        return QString::number(movie.movieFileSize().unsignedLongLongValue());
     case ZRDuplicateKind::Time: {
         // Whole seconds, truncated toward zero, as a signed 32-bit number.
         const double seconds = std::trunc(movie.duration());
-        const double limited = std::clamp(seconds, double(std::numeric_limits<qint32>::min()),
-            double(std::numeric_limits<qint32>::max()));
+        const double limited = std::clamp(
+            seconds, double(std::numeric_limits<qint32>::min()), double(std::numeric_limits<qint32>::max()));
         return QString::number(std::isnan(seconds) ? 0 : qint32(limited));
     }
-    case ZRDuplicateKind::Tag: return movie.cachedLowercaseValueForLowercaseTag(component);
+    case ZRDuplicateKind::Tag:
+        return movie.cachedLowercaseValueForLowercaseTag(component);
     }
     return {};
 }
@@ -183,9 +195,12 @@ bool hasDuplicateValue(ZRLibraryItem& movie, const QString& component, const QSt
 {
     switch (duplicateKind(component)) {
     case ZRDuplicateKind::Raster:
-    case ZRDuplicateKind::Tag: return !value.isEmpty();
-    case ZRDuplicateKind::Size: return !movie.movieFileSize().isNil();
-    default: return true;
+    case ZRDuplicateKind::Tag:
+        return !value.isEmpty();
+    case ZRDuplicateKind::Size:
+        return !movie.movieFileSize().isNil();
+    default:
+        return true;
     }
 }
 
@@ -206,8 +221,9 @@ void ZRMainControllerLibrary::addMatchesForParsedQuery(ZRArray& matches, const Z
     const ZRArray all = m_nonProxyFilteredMovieRepresentations;
     const bool hasGroup = !group.isNil();
     const ZRArray members = hasGroup ? ZRLibraryContainer(group).allUnproxiedMovieChildren() : all;
-    const bool exclusive
-        = hasGroup && ZRUserDefaults::standardUserDefaults().boolForKey(QStringLiteral("Group Search Excludes Outside Duplicates"));
+    const bool exclusive = hasGroup
+        && ZRUserDefaults::standardUserDefaults().boolForKey(
+            QStringLiteral("Group Search Excludes Outside Duplicates"));
     const QStringList components = query.duplicateComponents();
     const bool hasWords = !query.regularComponentAlternativeCollections().isEmpty();
 
@@ -254,9 +270,10 @@ void ZRMainControllerLibrary::addMatchesForParsedQuery(ZRArray& matches, const Z
             candidate.comparisonValue = value + QStringLiteral("\n/\n") + candidate.comparisonValue;
         }
     }
-    std::stable_sort(candidates.begin(), candidates.end(), [](const ZRDuplicateCandidate& a, const ZRDuplicateCandidate& b) {
-        return a.comparisonValue.compare(b.comparisonValue, Qt::CaseInsensitive) < 0;
-    });
+    std::stable_sort(
+        candidates.begin(), candidates.end(), [](const ZRDuplicateCandidate& a, const ZRDuplicateCandidate& b) {
+            return a.comparisonValue.compare(b.comparisonValue, Qt::CaseInsensitive) < 0;
+        });
 
     QSet<const void*> memberIdentities;
     const bool needsMember = hasGroup && !exclusive;

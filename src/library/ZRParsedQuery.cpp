@@ -33,10 +33,12 @@ bool ZRParsedQuery::isMatch(ZRLibraryItem& movie, bool searchName, bool searchMe
 {
     return std::all_of(m_regularComponentAlternativeCollections.begin(), m_regularComponentAlternativeCollections.end(),
         [&](const QList<ZRParsedQueryAlternative>& alternatives) {
-            return std::any_of(alternatives.begin(), alternatives.end(), [&](const ZRParsedQueryAlternative& alternative) {
-                return alternative.negate()
-                    != isMatchForSearchString(movie, alternative.string(), searchName, searchMetadata, searchLocation);
-            });
+            return std::any_of(
+                alternatives.begin(), alternatives.end(), [&](const ZRParsedQueryAlternative& alternative) {
+                    return alternative.negate()
+                        != isMatchForSearchString(
+                            movie, alternative.string(), searchName, searchMetadata, searchLocation);
+                });
         });
 }
 
@@ -58,12 +60,13 @@ bool isStarsOfRating(ZRLibraryItem& movie, const QString& string)
 
 bool isTagMatch(ZRLibraryItem& movie, const QString& string)
 {
+    static const QString checkMark = checkMarkString();
     const ZRDictionary tags = ZRCurrentSearchHooks().tags(movie);
     for (const auto& [name, value] : tags.entries()) {
         const ZRDictionary entry = value.toDictionary();
         const QString tagValue = entry.stringForKey(QStringLiteral("Value"));
         // A boolean tag holds the check mark: its name is what the user searches for.
-        const QString tested = tagValue == checkMarkString() ? entry.stringForKey(QStringLiteral("Tag")) : tagValue;
+        const QString tested = tagValue == checkMark ? entry.stringForKey(QStringLiteral("Tag")) : tagValue;
         if (containsIgnoringCase(tested, string))
             return true;
     }
@@ -94,7 +97,8 @@ bool isMatchForSearchString(
     if (searchMetadata) {
         if (isStarsOfRating(movie, string))
             return true;
-        if (containsIgnoringCase(lastPathComponent(hooks.applicationPath(movie)), string))
+        const QString application = hooks.applicationPath(movie);
+        if (!application.isEmpty() && containsIgnoringCase(lastPathComponent(application), string))
             return true;
         if (isTagMatch(movie, string))
             return true;

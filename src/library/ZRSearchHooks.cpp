@@ -17,8 +17,8 @@ ZRSearchHooks defaultHooks()
     };
     hooks.visibleArea = [](ZRLibraryItem&) { return QRectF(0, 0, 1, 1); };
     hooks.searchResultProxy = [](const ZRValue& original) { return original; };
-    hooks.sortLibraryItems = [](ZRArray&, const QString&, bool) { };
-    hooks.sortLibraryItemsByDate = [](ZRArray&) { };
+    hooks.sortLibraryItems = [](ZRArray&, const QString&, bool) {};
+    hooks.sortLibraryItemsByDate = [](ZRArray&) {};
     return hooks;
 }
 
@@ -28,8 +28,7 @@ ZRSearchHooks& hooksInForce()
     return hooks;
 }
 
-template <class Hook>
-void replaceIfSet(Hook& current, const Hook& replacement, const Hook& fallback)
+template <class Hook> void replaceIfSet(Hook& current, const Hook& replacement, const Hook& fallback)
 {
     current = replacement ? replacement : fallback;
 }

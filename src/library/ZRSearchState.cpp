@@ -49,7 +49,8 @@ ZRDictionary ZRSearchState::firstPageRequest(const QString& query) { return page
 bool ZRSearchState::hasMatches() const
 {
     return m_record.containsKey(QStringLiteral("Group Search Matches"))
-        || m_record.containsKey(QStringLiteral("YouTube Matches")) || m_record.containsKey(QStringLiteral("Vimeo Matches"));
+        || m_record.containsKey(QStringLiteral("YouTube Matches"))
+        || m_record.containsKey(QStringLiteral("Vimeo Matches"));
 }
 
 bool ZRSearchState::hasOptions(bool searchName, bool searchTags, bool searchLocation, const QString& scope) const
@@ -62,7 +63,8 @@ bool ZRSearchState::hasOptions(bool searchName, bool searchTags, bool searchLoca
 
 bool ZRSearchState::searchesOnlyVimeo() const
 {
-    return !m_record.boolForKey(QStringLiteral("Search YouTube")) && m_record.boolForKey(QStringLiteral("Search Vimeo"));
+    return !m_record.boolForKey(QStringLiteral("Search YouTube"))
+        && m_record.boolForKey(QStringLiteral("Search Vimeo"));
 }
 
 bool ZRSearchState::canGetMoreOnlineChildren() const

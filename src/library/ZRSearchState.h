@@ -18,8 +18,9 @@ public:
     {
     }
     // A group search's state.
-    static ZRSearchState groupSearchState(const QString& query, const ZRArray& matches, const QString& duplicateSortCriterion,
-        bool searchName, bool searchTags, bool searchLocation, const QString& scope);
+    static ZRSearchState groupSearchState(const QString& query, const ZRArray& matches,
+        const QString& duplicateSortCriterion, bool searchName, bool searchTags, bool searchLocation,
+        const QString& scope);
     // An online search that just asked for its first pages: no matches yet, "Searching".
     static ZRSearchState onlineSearchState(const QString& query);
     // The request for the first page of each site.

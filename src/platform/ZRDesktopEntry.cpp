@@ -22,11 +22,21 @@ QString unescapedValue(const QString& value)
         }
         const QChar next = value.at(++i);
         switch (next.unicode()) {
-        case 's': result += u' '; break;
-        case 'n': result += u'\n'; break;
-        case 't': result += u'\t'; break;
-        case 'r': result += u'\r'; break;
-        default: result += next; break;
+        case 's':
+            result += u' ';
+            break;
+        case 'n':
+            result += u'\n';
+            break;
+        case 't':
+            result += u'\t';
+            break;
+        case 'r':
+            result += u'\r';
+            break;
+        default:
+            result += next;
+            break;
         }
     }
     return result;

@@ -175,8 +175,8 @@ TEST(ZRParsedQuery, AMovieListedTwiceInAGroupIsNoDuplicateOfItself)
     ZRUserDefaults::standardUserDefaults().setBool(true, QStringLiteral("Group Search Excludes Outside Duplicates"));
 
     ZRArray matches = ZRArray::create();
-    ZRMainController::defaultController()->addMatchesForParsedQuery(matches,
-        *ZRParsedQuery::parsedQuery(QStringLiteral("?=name")), fixture.other, true, true, false, nullptr);
+    ZRMainController::defaultController()->addMatchesForParsedQuery(
+        matches, *ZRParsedQuery::parsedQuery(QStringLiteral("?=name")), fixture.other, true, true, false, nullptr);
     EXPECT_EQ(ZRSearchFixture::uniqueIDs(matches), QStringList());
 }
 

@@ -84,9 +84,11 @@ TEST_F(ZRGroupSearch, CachedResultsOfTheCurrentQueryOnly)
     EXPECT_TRUE(fixture.pets.cachedSortedMovieChildrenForCurrentQuery().isNil());
     EXPECT_TRUE(fixture.pets.searchState().isNil()) << "asking for the cache never searches";
 
-    EXPECT_EQ(ZRSearchFixture::uniqueIDs(fixture.pets.sortedMovieChildrenForCurrentQueryAfterGettingMoreOnlineItems(false)),
+    EXPECT_EQ(
+        ZRSearchFixture::uniqueIDs(fixture.pets.sortedMovieChildrenForCurrentQueryAfterGettingMoreOnlineItems(false)),
         QStringList({ "id4" }));
-    EXPECT_EQ(ZRSearchFixture::uniqueIDs(fixture.pets.cachedSortedMovieChildrenForCurrentQuery()), QStringList({ "id4" }));
+    EXPECT_EQ(
+        ZRSearchFixture::uniqueIDs(fixture.pets.cachedSortedMovieChildrenForCurrentQuery()), QStringList({ "id4" }));
 
     fixture.pets.setQuery(QStringLiteral("goat"));
     EXPECT_TRUE(fixture.pets.cachedSortedMovieChildrenForCurrentQuery().isNil());
@@ -144,7 +146,8 @@ struct ZROnlineSearch : ZRGroupSearch {
     {
         ZRArray items = ZRArray::create();
         for (int i = 0; i < count; ++i)
-            items.addObject(ZRSearchTestMovie::make(QStringLiteral("Clip %1").arg(i), QStringLiteral("clip%1").arg(i), 0, 0, 30));
+            items.addObject(
+                ZRSearchTestMovie::make(QStringLiteral("Clip %1").arg(i), QStringLiteral("clip%1").arg(i), 0, 0, 30));
         return items;
     }
 };
@@ -191,7 +194,8 @@ TEST_F(ZROnlineSearch, PagesContinueWhereTheResultsEnd)
         { 0, "lots", 3, ZRValue(), false, false, "0", "0" },
     };
     for (const auto& c : cases) {
-        const ZRSearchState state = storeState(stubs(c.youTube), c.youTubeTotal, stubs(c.vimeo), c.vimeoTotal, c.searching);
+        const ZRSearchState state
+            = storeState(stubs(c.youTube), c.youTubeTotal, stubs(c.vimeo), c.vimeoTotal, c.searching);
         EXPECT_EQ(online.canGetMoreOnlineChildren(), c.canGetMore) << c.youTube << " " << c.vimeo;
         const ZRDictionary request = state.nextPageRequest();
         EXPECT_EQ(request.stringForKey("YouTube Start Index"), c.youTubeStart) << c.youTube << " " << c.vimeo;

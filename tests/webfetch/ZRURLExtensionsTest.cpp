@@ -42,7 +42,8 @@ public:
     }
     ~ZRTestHTTPServer()
     {
-        QMetaObject::invokeMethod(&m_anchor, [this] { delete m_server; }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            &m_anchor, [this] { delete m_server; }, Qt::BlockingQueuedConnection);
         m_thread.quit();
         m_thread.wait();
     }
@@ -124,10 +125,12 @@ TEST(ZRURLExtensions, FetchWithoutResponseAnswersNone)
     const QUrl refused(QStringLiteral("http://127.0.0.1:%1/").arg(closedPort.serverPort()));
     closedPort.close();
 
-    const QUrl urls[] = { refused, QUrl(QStringLiteral("file:///etc/hostname")), QUrl(QStringLiteral("ftp://127.0.0.1/x")), QUrl() };
+    const QUrl urls[]
+        = { refused, QUrl(QStringLiteral("file:///etc/hostname")), QUrl(QStringLiteral("ftp://127.0.0.1/x")), QUrl() };
     for (const QUrl& url : urls) {
         QUrl finalURL(QStringLiteral("http://stale.example/"));
-        EXPECT_EQ(dataViaSynchronousConnectionWithReturnedURL(url, &finalURL), std::nullopt) << url.toString().toStdString();
+        EXPECT_EQ(dataViaSynchronousConnectionWithReturnedURL(url, &finalURL), std::nullopt)
+            << url.toString().toStdString();
         EXPECT_TRUE(finalURL.isEmpty()) << url.toString().toStdString();
         EXPECT_TRUE(stringViaSynchronousConnection(url).isNull()) << url.toString().toStdString();
     }
@@ -139,7 +142,8 @@ TEST(ZRURLExtensions, SilentServerTimesOutAfterFiveSeconds)
     QElapsedTimer timer;
     timer.start();
     QUrl finalURL;
-    EXPECT_EQ(dataViaSynchronousConnectionWithReturnedURL(server.url(QStringLiteral("/silent")), &finalURL), std::nullopt);
+    EXPECT_EQ(
+        dataViaSynchronousConnectionWithReturnedURL(server.url(QStringLiteral("/silent")), &finalURL), std::nullopt);
     EXPECT_TRUE(finalURL.isEmpty());
     // It waited for the time-out rather than failing at once, and did not hang.
     EXPECT_GE(timer.elapsed(), (ZRSynchronousConnectionTimeout - 1) * 1000);
@@ -167,10 +171,12 @@ struct ZRTestApplicationEntry {
     {
         QDir().mkpath(folder);
         QFile::remove(outputPath);
-        writeFile(programPath, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" + outputPath.toUtf8() + ".part\"\nmv \""
-            + outputPath.toUtf8() + ".part\" \"" + outputPath.toUtf8() + "\"\n");
+        writeFile(programPath,
+            "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" + outputPath.toUtf8() + ".part\"\nmv \""
+                + outputPath.toUtf8() + ".part\" \"" + outputPath.toUtf8() + "\"\n");
         QFile::setPermissions(programPath, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        writeFile(entryPath, "[Desktop Entry]\nType=Application\nName=Recorder\nExec=\"" + programPath.toUtf8() + "\" --open %U %i\n");
+        writeFile(entryPath,
+            "[Desktop Entry]\nType=Application\nName=Recorder\nExec=\"" + programPath.toUtf8() + "\" --open %U %i\n");
     }
     static void writeFile(const QString& path, const QByteArray& contents)
     {
@@ -201,7 +207,8 @@ TEST(ZRURLExtensions, OpensWithAnInstalledApplicationAsOneArgument)
     for (const QUrl& reference : references) {
         ZRTestApplicationEntry application;
         ASSERT_TRUE(openWithApplicationURL(movie, reference)) << reference.toString().toStdString();
-        EXPECT_EQ(application.waitForArguments(), QStringList({ "--open", movie.toString() })) << reference.toString().toStdString();
+        EXPECT_EQ(application.waitForArguments(), QStringList({ "--open", movie.toString() }))
+            << reference.toString().toStdString();
     }
 }
 
