@@ -22,16 +22,16 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
-namespace {
+const QString ZRMovieExporter::videoCodecKey = QStringLiteral("Video Codec");
+const QString ZRMovieExporter::videoBitRateKey = QStringLiteral("Video Bit Rate");
+const QString ZRMovieExporter::widthKey = QStringLiteral("Width");
+const QString ZRMovieExporter::heightKey = QStringLiteral("Height");
+const QString ZRMovieExporter::audioCodecKey = QStringLiteral("Audio Codec");
+const QString ZRMovieExporter::audioBitRateKey = QStringLiteral("Audio Bit Rate");
+const QString ZRMovieExporter::audioSampleRateKey = QStringLiteral("Audio Sample Rate");
+const QString ZRMovieExporter::audioChannelsKey = QStringLiteral("Audio Channels");
 
-const QString kVideoCodec = QStringLiteral("Video Codec");
-const QString kVideoBitRate = QStringLiteral("Video Bit Rate");
-const QString kWidth = QStringLiteral("Width");
-const QString kHeight = QStringLiteral("Height");
-const QString kAudioCodec = QStringLiteral("Audio Codec");
-const QString kAudioBitRate = QStringLiteral("Audio Bit Rate");
-const QString kAudioSampleRate = QStringLiteral("Audio Sample Rate");
-const QString kAudioChannels = QStringLiteral("Audio Channels");
+namespace {
 
 struct Candidate {
     const char* identifier;
@@ -227,7 +227,7 @@ bool MovieWriter::openOutput(const QString& path)
 
 bool MovieWriter::openVideoEncoder(const AVStream* firstVideo)
 {
-    const QByteArray name = m_settings.stringForKey(kVideoCodec).toUtf8();
+    const QByteArray name = m_settings.stringForKey(ZRMovieExporter::videoCodecKey).toUtf8();
     const AVCodec* codec = avcodec_find_encoder_by_name(name.constData());
     if (!codec)
         return fail(QStringLiteral("no encoder ") + QString::fromUtf8(name));
@@ -238,7 +238,7 @@ bool MovieWriter::openVideoEncoder(const AVStream* firstVideo)
     // The size as shown, or the one asked for (the other side keeping the shape),
     // in whole pairs of pixels for the chroma planes.
     const QSizeF natural = m_movie.naturalSize();
-    double width = m_settings.longLongForKey(kWidth), height = m_settings.longLongForKey(kHeight);
+    double width = m_settings.longLongForKey(ZRMovieExporter::widthKey), height = m_settings.longLongForKey(ZRMovieExporter::heightKey);
     if (width <= 0 && height <= 0)
         width = natural.width(), height = natural.height();
     else if (width <= 0)
@@ -261,7 +261,7 @@ bool MovieWriter::openVideoEncoder(const AVStream* firstVideo)
     m_video->time_base = av_inv_q(rate);
     m_video->thread_count = 0;
 
-    const qint64 bitRate = m_settings.longLongForKey(kVideoBitRate);
+    const qint64 bitRate = m_settings.longLongForKey(ZRMovieExporter::videoBitRateKey);
     const QString encoder = QString::fromUtf8(codec->name);
     if (bitRate > 0)
         m_video->bit_rate = bitRate;
@@ -289,23 +289,23 @@ bool MovieWriter::openVideoEncoder(const AVStream* firstVideo)
 
 bool MovieWriter::openAudioEncoder(const AVStream* firstAudio)
 {
-    const QByteArray name = m_settings.stringForKey(kAudioCodec).toUtf8();
+    const QByteArray name = m_settings.stringForKey(ZRMovieExporter::audioCodecKey).toUtf8();
     const AVCodec* codec = avcodec_find_encoder_by_name(name.constData());
     if (!codec)
         return fail(QStringLiteral("no encoder ") + QString::fromUtf8(name));
     m_audio = avcodec_alloc_context3(codec);
     if (!m_audio)
         return fail(QStringLiteral("out of memory"));
-    int rate = int(m_settings.longLongForKey(kAudioSampleRate));
+    int rate = int(m_settings.longLongForKey(ZRMovieExporter::audioSampleRateKey));
     if (rate <= 0)
         rate = firstAudio && firstAudio->codecpar->sample_rate > 0 ? firstAudio->codecpar->sample_rate : 44100;
-    int channels = int(m_settings.longLongForKey(kAudioChannels));
+    int channels = int(m_settings.longLongForKey(ZRMovieExporter::audioChannelsKey));
     if (channels <= 0)
         channels = firstAudio ? qBound(1, firstAudio->codecpar->ch_layout.nb_channels, 2) : 2;
     m_audio->sample_rate = sampleRateFor(codec, rate);
     av_channel_layout_default(&m_audio->ch_layout, qBound(1, channels, 8));
     m_audio->sample_fmt = codec->sample_fmts ? codec->sample_fmts[0] : AV_SAMPLE_FMT_S16;
-    const qint64 bitRate = m_settings.longLongForKey(kAudioBitRate);
+    const qint64 bitRate = m_settings.longLongForKey(ZRMovieExporter::audioBitRateKey);
     m_audio->bit_rate = bitRate > 0 ? bitRate : 128000;
     m_audio->time_base = { 1, m_audio->sample_rate };
     if (m_output->oformat->flags & AVFMT_GLOBALHEADER)
@@ -711,8 +711,8 @@ bool MovieWriter::write(const QString& path)
     const AVStream* firstVideo = nullptr;
     const AVStream* firstAudio = nullptr;
     Input first;
-    const bool wantVideo = !m_settings.stringForKey(kVideoCodec).isEmpty() && m_movie.hasVideo();
-    const bool wantAudio = !m_settings.stringForKey(kAudioCodec).isEmpty() && m_movie.hasAudio();
+    const bool wantVideo = !m_settings.stringForKey(ZRMovieExporter::videoCodecKey).isEmpty() && m_movie.hasVideo();
+    const bool wantAudio = !m_settings.stringForKey(ZRMovieExporter::audioCodecKey).isEmpty() && m_movie.hasAudio();
     if (!wantVideo && !wantAudio)
         return fail(QStringLiteral("the exporter writes nothing this movie has"));
     if (ZRMovieSource::openInputContext(&first.format, m_movie.segments().first().source->location(),
@@ -793,16 +793,16 @@ ZRDictionary ZRMovieExporter::defaultSettings() const
 {
     ZRDictionary settings = ZRDictionary::create();
     if (!m_videoEncoders.isEmpty()) {
-        settings.setObject(m_videoEncoders.first(), kVideoCodec);
-        settings.setObject(qint64(0), kVideoBitRate);
-        settings.setObject(qint64(0), kWidth);
-        settings.setObject(qint64(0), kHeight);
+        settings.setObject(m_videoEncoders.first(), ZRMovieExporter::videoCodecKey);
+        settings.setObject(qint64(0), ZRMovieExporter::videoBitRateKey);
+        settings.setObject(qint64(0), ZRMovieExporter::widthKey);
+        settings.setObject(qint64(0), ZRMovieExporter::heightKey);
     }
     if (!m_audioEncoders.isEmpty()) {
-        settings.setObject(m_audioEncoders.first(), kAudioCodec);
-        settings.setObject(qint64(0), kAudioBitRate);
-        settings.setObject(qint64(0), kAudioSampleRate);
-        settings.setObject(qint64(0), kAudioChannels);
+        settings.setObject(m_audioEncoders.first(), ZRMovieExporter::audioCodecKey);
+        settings.setObject(qint64(0), ZRMovieExporter::audioBitRateKey);
+        settings.setObject(qint64(0), ZRMovieExporter::audioSampleRateKey);
+        settings.setObject(qint64(0), ZRMovieExporter::audioChannelsKey);
     }
     return settings;
 }
@@ -824,14 +824,14 @@ ZRDictionary ZRMovieExporter::validatedSettings(const ZRDictionary& given) const
             && value.longLongValue() >= 0 && value.longLongValue() <= maximum)
             settings.setObject(value.longLongValue(), key);
     };
-    takeCodec(kVideoCodec, m_videoEncoders);
-    takeCodec(kAudioCodec, m_audioEncoders);
-    takeNumber(kVideoBitRate, 1000000000);
-    takeNumber(kWidth, 16384);
-    takeNumber(kHeight, 16384);
-    takeNumber(kAudioBitRate, 10000000);
-    takeNumber(kAudioSampleRate, 384000);
-    takeNumber(kAudioChannels, 8);
+    takeCodec(ZRMovieExporter::videoCodecKey, m_videoEncoders);
+    takeCodec(ZRMovieExporter::audioCodecKey, m_audioEncoders);
+    takeNumber(ZRMovieExporter::videoBitRateKey, 1000000000);
+    takeNumber(ZRMovieExporter::widthKey, 16384);
+    takeNumber(ZRMovieExporter::heightKey, 16384);
+    takeNumber(ZRMovieExporter::audioBitRateKey, 10000000);
+    takeNumber(ZRMovieExporter::audioSampleRateKey, 384000);
+    takeNumber(ZRMovieExporter::audioChannelsKey, 8);
     return settings;
 }
 

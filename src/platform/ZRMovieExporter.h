@@ -23,6 +23,16 @@ class ZRPlatformMovie;
 // "Audio Channels". Missing or unusable values take the exporter's defaults.
 class ZRMovieExporter {
 public:
+    // Keys of the settings record.
+    static const QString videoCodecKey;
+    static const QString videoBitRateKey;
+    static const QString widthKey;
+    static const QString heightKey;
+    static const QString audioCodecKey;
+    static const QString audioBitRateKey;
+    static const QString audioSampleRateKey;
+    static const QString audioChannelsKey;
+
     // The exporters whose container format and default encoders this machine's
     // FFmpeg has, in a fixed order; found once per process.
     static const QList<ZRMovieExporter>& availableExporters();

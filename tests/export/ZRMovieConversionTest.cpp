@@ -218,6 +218,9 @@ TEST_F(ZRMovieConversionTest, ExportsApplyTheEditingSteps)
             2, "", "mov" },
         { "crop of the top left quarter", "mkv-h264", ZRArray { step("Set Visible Area", "Area", quarterArea) }, 160,
             120, 4, 1, "crop=160:120:0:0", "matroska" },
+        { "an area without width shows the whole picture", "mp4-h264",
+            ZRArray { step("Set Visible Area", "Area", ZRDictionary { { "x", 0.5 }, { "y", 0.0 }, { "w", 0.0 }, { "h", 1.0 } }) },
+            320, 240, 4, 1, "", "mp4" },
         { "aspect ratio", "mp4-h264", ZRArray { step("Set Aspect Ratio", "Ratio", 0.5) }, 320, 160, 4, 1,
             "scale=320:160", "mp4" },
     };
@@ -245,7 +248,7 @@ TEST_F(ZRMovieConversionTest, ExportsApplyTheEditingSteps)
         EXPECT_LT(ZRMovieFixture::meanDifference(got, expected), 8.0) << c.title;
     }
     // Only the finished files are left in the folder.
-    EXPECT_EQ(QDir(folder->path()).entryList(QDir::Files | QDir::Hidden).size(), 4);
+    EXPECT_EQ(QDir(folder->path()).entryList(QDir::Files | QDir::Hidden).size(), 5);
 }
 
 TEST_F(ZRMovieConversionTest, AFailedReplayFailsTheExport)
