@@ -299,3 +299,25 @@ TEST_F(ZRMovieConversionTest, SavesFlattenedAndFailsWithoutPathOrPicture)
     EXPECT_EQ(kept.readAll(), "old");
     EXPECT_EQ(QDir(folder->path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
 }
+
+TEST_F(ZRMovieConversionTest, EveryExporterWritesAFileThatFFprobeReads)
+{
+    const ZRArray trim { step("Trim", "Range", "0:00:00:01.00/600~0:00:00:01.00/600") };
+    const ZRDictionary list = ZRMovieConversion::availableExportComponents();
+    for (const QString& name : list.allKeys()) {
+        const ZRDictionary component = list.dictionaryForKey(name);
+        const QString identifier = ZRExportComponentInfo::identifier(component);
+        const std::optional<ZRMovieExporter> exporter = ZRMovieExporter::exporterWithIdentifier(identifier);
+        ASSERT_TRUE(exporter) << identifier.toStdString();
+        ZRPlatformMovie clip;
+        ASSERT_TRUE(clip.openFile(ZRMovieFixture::clipPath()));
+        const QString output = path(identifier + u'.' + *ZRMovieConversion::extensionForComponent(component));
+        ASSERT_TRUE(ZRMovieConversion::exportMovieWithEditingSteps(clip, trim, {}, "ID", output, component, {}))
+            << identifier.toStdString();
+        const Probe written = probe(output);
+        ASSERT_TRUE(written.ok) << identifier.toStdString();
+        EXPECT_NEAR(written.duration, 1.0, 0.15) << identifier.toStdString();
+        EXPECT_EQ(written.width, exporter->videoEncoders().isEmpty() ? 0 : 320) << identifier.toStdString();
+        EXPECT_EQ(written.audioCodec.isEmpty(), exporter->audioEncoders().isEmpty()) << identifier.toStdString();
+    }
+}
