@@ -158,6 +158,8 @@ private:
     }
     bool failWith(const char* what, int code) { return fail(QString::fromUtf8(what) + ": " + ZRMovieSource::errorText(code)); }
     bool openOutput(const QString& path);
+    const AVCodec* makeEncoder(const QString& key, AVCodecContext** context);
+    bool openEncoder(AVCodecContext* encoder, const AVCodec* codec, AVStream** stream);
     bool openVideoEncoder(const AVStream* firstVideo);
     bool openAudioEncoder(const AVStream* firstAudio);
     bool writeSegment(const ZRMovieSegment& segment, double offset);
@@ -225,15 +227,42 @@ bool MovieWriter::openOutput(const QString& path)
     return true;
 }
 
+const AVCodec* MovieWriter::makeEncoder(const QString& key, AVCodecContext** context)
+{
+    const QByteArray name = m_settings.stringForKey(key).toUtf8();
+    const AVCodec* codec = avcodec_find_encoder_by_name(name.constData());
+    if (!codec) {
+        fail(QStringLiteral("no encoder ") + QString::fromUtf8(name));
+        return nullptr;
+    }
+    *context = avcodec_alloc_context3(codec);
+    if (!*context) {
+        fail(QStringLiteral("out of memory"));
+        return nullptr;
+    }
+    return codec;
+}
+
+bool MovieWriter::openEncoder(AVCodecContext* encoder, const AVCodec* codec, AVStream** stream)
+{
+    if (m_output->oformat->flags & AVFMT_GLOBALHEADER)
+        encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    int result = avcodec_open2(encoder, codec, nullptr);
+    if (result < 0)
+        return failWith("cannot open the encoder", result);
+    *stream = avformat_new_stream(m_output, nullptr);
+    if (!*stream)
+        return fail(QStringLiteral("out of memory"));
+    (*stream)->time_base = encoder->time_base;
+    result = avcodec_parameters_from_context((*stream)->codecpar, encoder);
+    return result >= 0 || failWith("cannot describe the stream", result);
+}
+
 bool MovieWriter::openVideoEncoder(const AVStream* firstVideo)
 {
-    const QByteArray name = m_settings.stringForKey(ZRMovieExporter::videoCodecKey).toUtf8();
-    const AVCodec* codec = avcodec_find_encoder_by_name(name.constData());
+    const AVCodec* codec = makeEncoder(ZRMovieExporter::videoCodecKey, &m_video);
     if (!codec)
-        return fail(QStringLiteral("no encoder ") + QString::fromUtf8(name));
-    m_video = avcodec_alloc_context3(codec);
-    if (!m_video)
-        return fail(QStringLiteral("out of memory"));
+        return false;
 
     // The size as shown, or the one asked for (the other side keeping the shape),
     // in whole pairs of pixels for the chroma planes.
@@ -272,30 +301,18 @@ bool MovieWriter::openVideoEncoder(const AVStream* firstVideo)
         m_video->bit_rate = qMax<qint64>(400000, qint64(m_video->width * m_video->height * av_q2d(rate) * 0.15));
     if (encoder == QLatin1String("mjpeg"))
         m_video->color_range = AVCOL_RANGE_JPEG;
-    if (m_output->oformat->flags & AVFMT_GLOBALHEADER)
-        m_video->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
 
-    int result = avcodec_open2(m_video, codec, nullptr);
-    if (result < 0)
-        return failWith("cannot open the video encoder", result);
-    m_videoStream = avformat_new_stream(m_output, nullptr);
-    if (!m_videoStream)
-        return fail(QStringLiteral("out of memory"));
-    m_videoStream->time_base = m_video->time_base;
+    if (!openEncoder(m_video, codec, &m_videoStream))
+        return false;
     m_videoStream->avg_frame_rate = rate;
-    result = avcodec_parameters_from_context(m_videoStream->codecpar, m_video);
-    return result >= 0 || failWith("cannot describe the video stream", result);
+    return true;
 }
 
 bool MovieWriter::openAudioEncoder(const AVStream* firstAudio)
 {
-    const QByteArray name = m_settings.stringForKey(ZRMovieExporter::audioCodecKey).toUtf8();
-    const AVCodec* codec = avcodec_find_encoder_by_name(name.constData());
+    const AVCodec* codec = makeEncoder(ZRMovieExporter::audioCodecKey, &m_audio);
     if (!codec)
-        return fail(QStringLiteral("no encoder ") + QString::fromUtf8(name));
-    m_audio = avcodec_alloc_context3(codec);
-    if (!m_audio)
-        return fail(QStringLiteral("out of memory"));
+        return false;
     int rate = int(m_settings.longLongForKey(ZRMovieExporter::audioSampleRateKey));
     if (rate <= 0)
         rate = firstAudio && firstAudio->codecpar->sample_rate > 0 ? firstAudio->codecpar->sample_rate : 44100;
@@ -308,20 +325,12 @@ bool MovieWriter::openAudioEncoder(const AVStream* firstAudio)
     const qint64 bitRate = m_settings.longLongForKey(ZRMovieExporter::audioBitRateKey);
     m_audio->bit_rate = bitRate > 0 ? bitRate : 128000;
     m_audio->time_base = { 1, m_audio->sample_rate };
-    if (m_output->oformat->flags & AVFMT_GLOBALHEADER)
-        m_audio->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    int result = avcodec_open2(m_audio, codec, nullptr);
-    if (result < 0)
-        return failWith("cannot open the audio encoder", result);
+    if (!openEncoder(m_audio, codec, &m_audioStream))
+        return false;
     m_audioFrameSize
         = (codec->capabilities & AV_CODEC_CAP_VARIABLE_FRAME_SIZE) || m_audio->frame_size <= 0 ? 1024 : m_audio->frame_size;
     m_fifo = av_audio_fifo_alloc(m_audio->sample_fmt, m_audio->ch_layout.nb_channels, m_audioFrameSize * 4);
-    m_audioStream = avformat_new_stream(m_output, nullptr);
-    if (!m_fifo || !m_audioStream)
-        return fail(QStringLiteral("out of memory"));
-    m_audioStream->time_base = m_audio->time_base;
-    result = avcodec_parameters_from_context(m_audioStream->codecpar, m_audio);
-    return result >= 0 || failWith("cannot describe the audio stream", result);
+    return m_fifo || fail(QStringLiteral("out of memory"));
 }
 
 bool MovieWriter::openInput(Input& input, const ZRMovieSource& source)

@@ -1,5 +1,6 @@
 #include "foundation/ZRExportComponentInfo.h"
 #include "foundation/ZRMovieConversion.h"
+#include "export/ZRExportTestFixture.h"
 #include "movie/ZRMovieFixture.h"
 #include "platform/ZRLog.h"
 #include "platform/ZRMovieExporter.h"
@@ -62,15 +63,6 @@ ZRDictionary step(const QString& action, const QString& key, const ZRValue& valu
     return ZRDictionary { { QStringLiteral("Action"), action }, { key, value } };
 }
 
-ZRDictionary componentWithIdentifier(const QString& identifier)
-{
-    const ZRDictionary list = ZRMovieConversion::availableExportComponents();
-    for (const QString& name : list.allKeys())
-        if (ZRExportComponentInfo::identifier(list.dictionaryForKey(name)) == identifier)
-            return list.dictionaryForKey(name);
-    return {};
-}
-
 class ZRMovieConversionTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -126,7 +118,7 @@ TEST(ZRMovieConversionComponents, ListsTheMovieExportersOfThisMachineWithTheirEx
     ASSERT_FALSE(list.isNil());
     for (const auto& [identifier, extension] :
         { std::pair { "mp4-h264", "mp4" }, std::pair { "mov-h264", "mov" }, std::pair { "m4a-aac", "m4a" } }) {
-        const ZRDictionary component = componentWithIdentifier(identifier);
+        const ZRDictionary component = ZRListedComponentWithIdentifier(identifier);
         ASSERT_FALSE(component.isNil()) << identifier;
         EXPECT_EQ(ZRMovieConversion::extensionForComponent(component), QString(extension)) << identifier;
         EXPECT_EQ(ZRMovieConversion::extensionForComponentWithName(component.stringForKey("name")),
@@ -141,7 +133,7 @@ TEST(ZRMovieConversionComponents, ListsTheMovieExportersOfThisMachineWithTheirEx
 
 TEST_F(ZRMovieConversionTest, SettingsStartFromTheDefaultsAndTheDialogCanBeCancelled)
 {
-    const ZRDictionary component = componentWithIdentifier("mp4-h264");
+    const ZRDictionary component = ZRListedComponentWithIdentifier("mp4-h264");
     const ZRDictionary defaults = ZRMovieExporter::exporterWithIdentifier("mp4-h264")->defaultSettings();
 
     // No record: nil, out-values untouched.
@@ -227,7 +219,7 @@ TEST_F(ZRMovieConversionTest, ExportsApplyTheEditingSteps)
     for (const auto& c : cases) {
         ZRPlatformMovie edited;
         ASSERT_TRUE(edited.openFile(ZRMovieFixture::clipPath()));
-        const ZRDictionary component = componentWithIdentifier(c.exporter);
+        const ZRDictionary component = ZRListedComponentWithIdentifier(c.exporter);
         ASSERT_FALSE(component.isNil()) << c.title;
         const QString output = path(QStringLiteral("%1.%2").arg(c.title, *ZRMovieConversion::extensionForComponent(component)));
         ASSERT_TRUE(ZRMovieConversion::exportMovieWithEditingSteps(edited, c.steps, {}, "ID", output, component, {}))
@@ -260,7 +252,7 @@ TEST_F(ZRMovieConversionTest, AFailedReplayFailsTheExport)
         ZRDictionary { { "Action", "Paste" }, { "Range", "0:00:00:01.00/600~0:00:00:00.00/600" },
             { "Movie Snippet", "Snippet 0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0" } } };
     const bool exported = ZRMovieConversion::exportMovieWithEditingSteps(
-        movie, steps, folder->path(), "ID", output, componentWithIdentifier("mp4-h264"), {});
+        movie, steps, folder->path(), "ID", output, ZRListedComponentWithIdentifier("mp4-h264"), {});
     ZRSetLogHandler(previous);
     EXPECT_FALSE(exported);
     EXPECT_FALSE(QFile::exists(output));
@@ -278,7 +270,7 @@ TEST_F(ZRMovieConversionTest, SavesFlattenedAndFailsWithoutPathOrPicture)
     EXPECT_EQ(written.width, 320);
     EXPECT_NEAR(written.duration, 4, 0.1);
 
-    EXPECT_FALSE(ZRMovieConversion::exportToPath(movie, {}, componentWithIdentifier("mp4-h264"), {}));
+    EXPECT_FALSE(ZRMovieConversion::exportToPath(movie, {}, ZRListedComponentWithIdentifier("mp4-h264"), {}));
     EXPECT_FALSE(ZRMovieConversion::saveToPath(movie, {}));
 
     // An export that cannot write anything (an audio exporter for a silent movie)
@@ -292,7 +284,7 @@ TEST_F(ZRMovieConversionTest, SavesFlattenedAndFailsWithoutPathOrPicture)
         file.write("old");
     }
     ZRLogHandler previous = ZRSetLogHandler([](const QString&) {});
-    EXPECT_FALSE(ZRMovieConversion::exportToPath(silent, target, componentWithIdentifier("wav-pcm"), {}));
+    EXPECT_FALSE(ZRMovieConversion::exportToPath(silent, target, ZRListedComponentWithIdentifier("wav-pcm"), {}));
     ZRSetLogHandler(previous);
     QFile kept(target);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));

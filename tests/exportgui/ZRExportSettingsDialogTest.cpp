@@ -1,6 +1,7 @@
 #include "foundation/ZRExportComponentInfo.h"
 #include "foundation/ZRMovieConversion.h"
 #include "foundation/gui/ZRExportSettingsDialog.h"
+#include "export/ZRExportTestFixture.h"
 #include "movie/ZRMovieFixture.h"
 #include "platform/ZRMovieExporter.h"
 #include "platform/ZRPlatformMovie.h"
@@ -13,15 +14,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-ZRDictionary componentWithIdentifier(const QString& identifier)
-{
-    const ZRDictionary list = ZRMovieConversion::availableExportComponents();
-    for (const QString& name : list.allKeys())
-        if (ZRExportComponentInfo::identifier(list.dictionaryForKey(name)) == identifier)
-            return list.dictionaryForKey(name);
-    return {};
-}
 
 // Once the modal dialog is up, changes it and closes it.
 void whenTheDialogShows(const std::function<void(ZRExportSettingsDialog*)>& action)
@@ -41,7 +33,7 @@ void whenTheDialogShows(const std::function<void(ZRExportSettingsDialog*)>& acti
 
 TEST(ZRExportSettingsDialog, ShowsAndEditsTheExportersSettings)
 {
-    const ZRDictionary component = componentWithIdentifier("mp4-h264");
+    const ZRDictionary component = ZRListedComponentWithIdentifier("mp4-h264");
     const ZRDictionary defaults = ZRMovieExporter::exporterWithIdentifier("mp4-h264")->defaultSettings();
     ZRExportSettingsDialog dialog(component, defaults);
     EXPECT_EQ(dialog.settings(), defaults);
@@ -60,7 +52,7 @@ TEST(ZRExportSettingsDialog, ShowsAndEditsTheExportersSettings)
     EXPECT_EQ(edited.stringForKey("Video Codec"), "libx264");
 
     // An audio exporter has no picture settings.
-    ZRExportSettingsDialog audio(componentWithIdentifier("m4a-aac"), {});
+    ZRExportSettingsDialog audio(ZRListedComponentWithIdentifier("m4a-aac"), {});
     EXPECT_FALSE(audio.findChild<QComboBox*>("Video Codec"));
     EXPECT_TRUE(audio.findChild<QComboBox*>("Audio Codec"));
 }
@@ -69,7 +61,7 @@ TEST(ZRExportSettingsDialog, RunsForSettingsRequestsOnceInstalled)
 {
     ZRPlatformMovie movie;
     ASSERT_TRUE(movie.openFile(ZRMovieFixture::clipPath()));
-    const ZRDictionary component = componentWithIdentifier("mov-h264");
+    const ZRDictionary component = ZRListedComponentWithIdentifier("mov-h264");
     ZRExportSettingsDialog::install();
 
     bool shown = false, cancelled = true;
