@@ -18,6 +18,7 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/audio_fifo.h>
 #include <libavutil/opt.h>
+#include <libavutil/pixdesc.h>
 #include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
 }
@@ -97,6 +98,42 @@ int sampleRateFor(const AVCodec* codec, int wanted)
     return best;
 }
 
+// The track's clip and matrix as libavfilter filters, when the matrix only turns by
+// quarter turns, mirrors and scales (every matrix the editing steps make) and the
+// track alone makes up the picture; nothing otherwise, and the movie layer draws
+// the picture instead. The scale itself is left to the final scaling to the output
+// size.
+std::optional<QStringList> trackFilters(const ZRMovieTrack& track, const QSizeF& naturalSize)
+{
+    const QTransform& matrix = track.matrix;
+    const auto zero = [](double value) { return std::abs(value) < 1e-9; };
+    if (!matrix.isAffine() || track.displayRect().size().toSize() != naturalSize.toSize())
+        return std::nullopt;
+    QStringList filters;
+    if (track.clipRect && *track.clipRect != track.boundsRect()) {
+        const QRect clip = *track.clipRect;
+        if (clip.isEmpty() || !track.boundsRect().contains(clip))
+            return std::nullopt;
+        filters << QStringLiteral("crop=%1:%2:%3:%4").arg(clip.width()).arg(clip.height()).arg(clip.x()).arg(clip.y());
+    }
+    // Qt maps x' = m11 x + m21 y, y' = m12 x + m22 y.
+    if (zero(matrix.m12()) && zero(matrix.m21()) && !zero(matrix.m11()) && !zero(matrix.m22())) {
+        if (matrix.m11() < 0)
+            filters << QStringLiteral("hflip");
+        if (matrix.m22() < 0)
+            filters << QStringLiteral("vflip");
+    } else if (zero(matrix.m11()) && zero(matrix.m22()) && !zero(matrix.m12()) && !zero(matrix.m21())) {
+        // x and y swapped, then mirrored where the factors are negative: the
+        // transpose filter does both in one pass.
+        const bool mirrorX = matrix.m21() < 0, mirrorY = matrix.m12() < 0;
+        filters << (mirrorX ? (mirrorY ? QStringLiteral("transpose=clock_flip") : QStringLiteral("transpose=clock"))
+                            : (mirrorY ? QStringLiteral("transpose=cclock") : QStringLiteral("transpose=cclock_flip")));
+    } else {
+        return std::nullopt;
+    }
+    return filters;
+}
+
 // Frees what it holds when the export ends, however it ends.
 struct Input {
     AVFormatContext* format = nullptr;
@@ -166,7 +203,7 @@ private:
     bool openInput(Input& input, const ZRMovieSource& source);
     bool takeVideoFrame(AVFrame* filtered, double fileSeconds, double start, double end, double offset,
         Frame& pending, bool& pendingSet, bool& done);
-    bool encodePicture(AVFrame* rgba, double outputSeconds);
+    bool encodePicture(AVFrame* picture, double outputSeconds);
     bool writeAudioSamples(uint8_t** data, int count);
     bool writeSilence(int count);
     bool drainAudio(bool final);
@@ -189,6 +226,8 @@ private:
     qint64 m_audioPts = 0;
     int m_audioFrameSize = 1024;
     bool m_wrotePicture = false;
+    // Whether the current stretch's filters make the encoder's pictures themselves.
+    bool m_filteredForEncoder = false;
 };
 
 bool MovieWriter::encode(AVCodecContext* encoder, AVStream* stream, AVFrame* frame)
@@ -299,6 +338,8 @@ bool MovieWriter::openVideoEncoder(const AVStream* firstVideo)
     else if (encoder != QLatin1String("libx264") && encoder != QLatin1String("libx265"))
         // Encoders without a constant-quality default get a rate that suits the size.
         m_video->bit_rate = qMax<qint64>(400000, qint64(m_video->width * m_video->height * av_q2d(rate) * 0.15));
+    if (encoder == QLatin1String("libx265"))
+        av_opt_set(m_video->priv_data, "x265-params", "log-level=error", 0);
     if (encoder == QLatin1String("mjpeg"))
         m_video->color_range = AVCOL_RANGE_JPEG;
 
@@ -368,16 +409,17 @@ bool MovieWriter::openInput(Input& input, const ZRMovieSource& source)
 
     if (input.video) {
         // Turned as the container asks and scaled to the track's size, as the
-        // movie's frames are; the track's clip and matrix are drawn afterwards.
+        // movie's frames are; then cropped, turned and scaled to the output by
+        // filters where they can, else drawn by the movie layer.
         const AVStream* stream = input.format->streams[input.videoIndex];
-        QSize dimensions;
-        for (const ZRMovieTrack& track : m_movie.tracks())
-            if (track.kind == ZRMovieTrack::Kind::Video && track.enabled && track.isVisual()) {
-                dimensions = track.boundsRect().size();
-                break;
-            }
-        if (dimensions.isEmpty())
+        const auto track = std::find_if(m_movie.tracks().begin(), m_movie.tracks().end(), [](const ZRMovieTrack& track) {
+            return track.kind == ZRMovieTrack::Kind::Video && track.enabled && track.isVisual();
+        });
+        if (track == m_movie.tracks().end())
             return fail(QStringLiteral("the movie shows no picture"));
+        const QSize dimensions = track->boundsRect().size();
+        const std::optional<QStringList> shownBy = trackFilters(*track, m_movie.naturalSize());
+        m_filteredForEncoder = shownBy.has_value();
         const AVRational aspect = stream->codecpar->sample_aspect_ratio.num > 0 ? stream->codecpar->sample_aspect_ratio
                                                                                  : AVRational { 1, 1 };
         const QByteArray arguments = QStringLiteral("video_size=%1x%2:pix_fmt=%3:time_base=%4/%5:pixel_aspect=%6/%7")
@@ -403,8 +445,14 @@ bool MovieWriter::openInput(Input& input, const ZRMovieSource& source)
         default:
             break;
         }
-        filters << QStringLiteral("scale=%1:%2:flags=bicubic").arg(dimensions.width()).arg(dimensions.height())
-                << QStringLiteral("setsar=1") << QStringLiteral("format=rgba");
+        filters << QStringLiteral("scale=%1:%2:flags=bicubic").arg(dimensions.width()).arg(dimensions.height());
+        if (shownBy)
+            filters << *shownBy
+                    << QStringLiteral("scale=%1:%2:flags=bicubic").arg(m_video->width).arg(m_video->height)
+                    << QStringLiteral("setsar=1")
+                    << QStringLiteral("format=") + QString::fromUtf8(av_get_pix_fmt_name(m_video->pix_fmt));
+        else
+            filters << QStringLiteral("setsar=1") << QStringLiteral("format=rgba");
         const QByteArray description = filters.join(u',').toUtf8();
 
         input.graph = avfilter_graph_alloc();
@@ -452,13 +500,20 @@ bool MovieWriter::openInput(Input& input, const ZRMovieSource& source)
     return true;
 }
 
-bool MovieWriter::encodePicture(AVFrame* rgba, double outputSeconds)
+bool MovieWriter::encodePicture(AVFrame* picture, double outputSeconds)
 {
     const qint64 pts = std::llround(outputSeconds / av_q2d(m_video->time_base));
     if (pts <= m_lastVideoPts)
         return true; // a second picture within one frame time
-    const QImage picture(rgba->data[0], rgba->width, rgba->height, rgba->linesize[0], QImage::Format_RGBA8888);
-    QImage shown = m_movie.composedFrame(picture);
+    if (m_filteredForEncoder) {
+        picture->pts = pts;
+        picture->pict_type = AV_PICTURE_TYPE_NONE;
+        m_lastVideoPts = pts;
+        m_wrotePicture = true;
+        return encode(m_video, m_videoStream, picture);
+    }
+    const QImage decoded(picture->data[0], picture->width, picture->height, picture->linesize[0], QImage::Format_RGBA8888);
+    QImage shown = m_movie.composedFrame(decoded);
     if (shown.isNull())
         return fail(QStringLiteral("cannot draw the movie's picture"));
     if (shown.format() != QImage::Format_RGBA8888)

@@ -1,5 +1,6 @@
 #include "foundation/ZRExportComponentInfo.h"
 #include "foundation/ZRMovieConversion.h"
+#include "foundation/ZRMovieEditing.h"
 #include "export/ZRExportTestFixture.h"
 #include "movie/ZRMovieFixture.h"
 #include "platform/ZRLog.h"
@@ -206,6 +207,10 @@ TEST_F(ZRMovieConversionTest, ExportsApplyTheEditingSteps)
     } cases[] = {
         { "rotation", "mp4-h264", ZRArray { step("Set Angle", "Angle", 90) }, 240, 320, 4, 1, "transpose=clock",
             "mp4" },
+        { "half turn", "mp4-h264", ZRArray { step("Set Angle", "Angle", 180) }, 320, 240, 4, 1, "hflip,vflip", "mp4" },
+        { "three quarter turns after one", "mp4-h264",
+            ZRArray { step("Set Angle", "Angle", 90), step("Set Angle", "Angle", -90) }, 240, 320, 4, 1,
+            "transpose=cclock", "mp4" },
         { "trim", "mov-h264", ZRArray { step("Trim", "Range", "0:00:00:01.00/600~0:00:00:02.00/600") }, 320, 240, 2,
             2, "", "mov" },
         { "crop of the top left quarter", "mkv-h264", ZRArray { step("Set Visible Area", "Area", quarterArea) }, 160,
@@ -240,7 +245,7 @@ TEST_F(ZRMovieConversionTest, ExportsApplyTheEditingSteps)
         EXPECT_LT(ZRMovieFixture::meanDifference(got, expected), 8.0) << c.title;
     }
     // Only the finished files are left in the folder.
-    EXPECT_EQ(QDir(folder->path()).entryList(QDir::Files | QDir::Hidden).size(), 5);
+    EXPECT_EQ(QDir(folder->path()).entryList(QDir::Files | QDir::Hidden).size(), 7);
 }
 
 TEST_F(ZRMovieConversionTest, AFailedReplayFailsTheExport)
@@ -312,4 +317,17 @@ TEST_F(ZRMovieConversionTest, EveryExporterWritesAFileThatFFprobeReads)
         EXPECT_EQ(written.width, exporter->videoEncoders().isEmpty() ? 0 : 320) << identifier.toStdString();
         EXPECT_EQ(written.audioCodec.isEmpty(), exporter->audioEncoders().isEmpty()) << identifier.toStdString();
     }
+}
+
+TEST_F(ZRMovieConversionTest, TurnsOtherThanQuarterTurnsAreDrawnAsTheMovieShowsThem)
+{
+    ASSERT_TRUE(ZRMovieEditing::setAngle(movie, 45, 0));
+    const QString output = path("turned.mp4");
+    ASSERT_TRUE(ZRMovieConversion::exportToPath(movie, output, ZRListedComponentWithIdentifier("mp4-h264"), {}));
+    const Probe written = probe(output);
+    // The bounding box of the turned picture: (320 + 240) / sqrt(2), in whole pairs.
+    EXPECT_EQ(written.width, 396);
+    EXPECT_EQ(written.height, 396);
+    const QImage shown = movie.frameImageAtTime(ZRMovieTime::make(600, 600));
+    EXPECT_LT(ZRMovieFixture::meanDifference(ZRMovieFixture::ffmpegFrame(output, 1.0), shown), 8.0);
 }
