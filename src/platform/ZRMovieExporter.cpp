@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QTemporaryFile>
+#include <QRandomGenerator>
 
 #include <cmath>
 #include <cstdio>
@@ -909,27 +909,36 @@ bool ZRMovieExporter::writeMovie(
         return false;
     }
     // Written under a temporary name beside the target, moved into place when whole.
-    QTemporaryFile partial(target.dir().filePath(QStringLiteral(".") + target.fileName() + QStringLiteral(".XXXXXX")));
-    if (!partial.open()) {
+    // The file is made like any new file (the permissions the umask allows).
+    QString partial;
+    for (int attempt = 0; attempt < 16 && partial.isEmpty(); ++attempt) {
+        const QString candidate = target.dir().filePath(QStringLiteral(".%1.%2.part")
+                .arg(target.fileName())
+                .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
+        QFile file(candidate);
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            partial = candidate;
+    }
+    if (partial.isEmpty()) {
         if (error)
             *error = QStringLiteral("cannot write into the folder");
         return false;
     }
-    partial.close();
     bool written = false;
     QString reason;
     {
         MovieWriter writer(movie, *this, validatedSettings(settings));
-        written = writer.write(partial.fileName());
+        written = writer.write(partial);
         reason = writer.error();
     }
-    if (written && std::rename(QFile::encodeName(partial.fileName()).constData(), QFile::encodeName(path).constData()) != 0) {
+    if (written && std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(path).constData()) != 0) {
         written = false;
         reason = QStringLiteral("cannot move the file into place");
     }
-    if (written)
-        partial.setAutoRemove(false);
-    else if (error)
-        *error = reason;
+    if (!written) {
+        QFile::remove(partial);
+        if (error)
+            *error = reason;
+    }
     return written;
 }

@@ -274,6 +274,11 @@ TEST_F(ZRMovieConversionTest, SavesFlattenedAndFailsWithoutPathOrPicture)
     EXPECT_TRUE(written.formatName.contains("mov"));
     EXPECT_EQ(written.width, 320);
     EXPECT_NEAR(written.duration, 4, 0.1);
+    // Made like any new file of the user's, not as a private temporary file.
+    const QString plain = path("plain");
+    ASSERT_TRUE(QFile(plain).open(QIODevice::WriteOnly));
+    EXPECT_EQ(QFileInfo(flattened).permissions(), QFileInfo(plain).permissions());
+    QFile::remove(plain);
 
     EXPECT_FALSE(ZRMovieConversion::exportToPath(movie, {}, ZRListedComponentWithIdentifier("mp4-h264"), {}));
     EXPECT_FALSE(ZRMovieConversion::saveToPath(movie, {}));
