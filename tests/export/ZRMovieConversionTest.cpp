@@ -336,3 +336,37 @@ TEST_F(ZRMovieConversionTest, TurnsOtherThanQuarterTurnsAreDrawnAsTheMovieShowsT
     const QImage shown = movie.frameImageAtTime(ZRMovieTime::make(600, 600));
     EXPECT_LT(ZRMovieFixture::meanDifference(ZRMovieFixture::ffmpegFrame(output, 1.0), shown), 8.0);
 }
+
+TEST_F(ZRMovieConversionTest, StretchesOfSeveralFilesFollowEachOtherInTheExport)
+{
+    // A silent snippet of 1 s pasted at 1 s, and the last second deleted after it.
+    const QString snippetName = QStringLiteral("Snippet 0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0.mp4");
+    ASSERT_TRUE(QDir().mkpath(folder->filePath("snippets/ID")));
+    ASSERT_TRUE(QFile::copy(ZRMovieFixture::snippetPath(), folder->filePath("snippets/ID/" + snippetName)));
+    const ZRArray steps {
+        ZRDictionary { { "Action", "Paste" }, { "Range", "0:00:00:01.00/600~0:00:00:00.00/600" },
+            { "Movie Snippet", snippetName } },
+        step("Delete", "Range", "0:00:00:04.00/600~0:00:00:01.00/600"),
+    };
+    const QString output = path("pasted.mp4");
+    ASSERT_TRUE(ZRMovieConversion::exportMovieWithEditingSteps(movie, steps, folder->filePath("snippets"), "ID",
+        output, ZRListedComponentWithIdentifier("mp4-h264"), {}));
+    const Probe written = probe(output);
+    EXPECT_NEAR(written.duration, 4, 0.1);
+    EXPECT_NEAR(written.audioDuration, 4, 0.1); // silence under the snippet
+    const struct {
+        double outputSeconds;
+        QString source;
+        double sourceSeconds;
+    } pictures[] = {
+        { 0.5, ZRMovieFixture::clipPath(), 0.5 },
+        { 1.5, ZRMovieFixture::snippetPath(), 0.5 },
+        { 2.5, ZRMovieFixture::clipPath(), 1.5 },
+        { 3.5, ZRMovieFixture::clipPath(), 2.5 },
+    };
+    for (const auto& p : pictures)
+        EXPECT_LT(ZRMovieFixture::meanDifference(ZRMovieFixture::ffmpegFrame(output, p.outputSeconds),
+                      ZRMovieFixture::ffmpegFrame(p.source, p.sourceSeconds)),
+            8.0)
+            << p.outputSeconds;
+}
