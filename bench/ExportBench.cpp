@@ -86,8 +86,8 @@ int main(int argc, char** argv)
     QTemporaryDir temporary;
     folder = temporary.path();
     clip = folder + "/clip.mp4";
-    if (!run({ "-f", "lavfi", "-i", "testsrc2=size=1280x720:rate=25", "-f", "lavfi", "-i", "sine=frequency=440",
-            "-t", "10", "-c:v", "libx264", "-preset", "veryfast", "-pix_fmt", "yuv420p", "-c:a", "aac", clip })) {
+    if (!run({ "-f", "lavfi", "-i", "testsrc2=size=1280x720:rate=25", "-f", "lavfi", "-i", "sine=frequency=440", "-t",
+            "10", "-c:v", "libx264", "-preset", "veryfast", "-pix_fmt", "yuv420p", "-c:a", "aac", clip })) {
         std::fprintf(stderr, "cannot make the clip with ffmpeg\n");
         return 1;
     }

@@ -29,8 +29,8 @@ ZRDictionary ZRExportComponentInfo::componentsByName(const QList<Listed>& listed
         QString key = entry.name;
         if (list.containsKey(entry.name)) {
             key = firstFreeNumberedName(list, entry.name, 2);
-            const bool known = std::any_of(firstRecords.begin(), firstRecords.end(),
-                [&](const auto& first) { return first.first == entry.name; });
+            const bool known = std::any_of(
+                firstRecords.begin(), firstRecords.end(), [&](const auto& first) { return first.first == entry.name; });
             if (!known)
                 firstRecords.append({ entry.name, list.dictionaryForKey(entry.name) });
         }

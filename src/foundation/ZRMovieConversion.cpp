@@ -30,8 +30,8 @@ std::optional<ZRMovieExporter> flatteningExporter()
     return std::nullopt;
 }
 
-bool writeMovie(ZRPlatformMovie& movie, const QString& path, const ZRMovieExporter& exporter,
-    const ZRDictionary& settings)
+bool writeMovie(
+    ZRPlatformMovie& movie, const QString& path, const ZRMovieExporter& exporter, const ZRDictionary& settings)
 {
     QString error;
     if (exporter.writeMovie(movie, path, settings, &error))

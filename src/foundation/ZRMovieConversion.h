@@ -55,6 +55,6 @@ public:
     // (logged) and no file is written: a copy without the recorded edits would pass
     // for the edited movie.
     static bool exportMovieWithEditingSteps(ZRPlatformMovie& movie, const ZRArray& editingSteps,
-        const QString& snippetsPath, const QString& uniqueLibraryID, const QString& path,
-        const ZRDictionary& component, const ZRDictionary& settings);
+        const QString& snippetsPath, const QString& uniqueLibraryID, const QString& path, const ZRDictionary& component,
+        const ZRDictionary& settings);
 };

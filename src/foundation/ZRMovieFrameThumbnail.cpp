@@ -29,6 +29,7 @@ QImage ZRMovieFrameThumbnail(const QUrl& fileURL, const QSize& maximumSize, doub
 void ZRInstallMovieFrameThumbnailProvider()
 {
     const double timeout = asynchronousLoadingTimeout();
-    ZRBackgroundImageLoader::setMovieFrameThumbnailProvider(
-        [timeout](const QUrl& url, const QSize& maximumSize) { return ZRMovieFrameThumbnail(url, maximumSize, timeout); });
+    ZRBackgroundImageLoader::setMovieFrameThumbnailProvider([timeout](const QUrl& url, const QSize& maximumSize) {
+        return ZRMovieFrameThumbnail(url, maximumSize, timeout);
+    });
 }

@@ -193,7 +193,10 @@ private:
             m_error = reason;
         return false;
     }
-    bool failWith(const char* what, int code) { return fail(QString::fromUtf8(what) + ": " + ZRMovieSource::errorText(code)); }
+    bool failWith(const char* what, int code)
+    {
+        return fail(QString::fromUtf8(what) + ": " + ZRMovieSource::errorText(code));
+    }
     bool openOutput(const QString& path);
     const AVCodec* makeEncoder(const QString& key, AVCodecContext** context);
     bool openEncoder(AVCodecContext* encoder, const AVCodec* codec, AVStream** stream);
@@ -201,8 +204,8 @@ private:
     bool openAudioEncoder(const AVStream* firstAudio);
     bool writeSegment(const ZRMovieSegment& segment, double offset);
     bool openInput(Input& input, const ZRMovieSource& source);
-    bool takeVideoFrame(AVFrame* filtered, double fileSeconds, double start, double end, double offset,
-        Frame& pending, bool& pendingSet, bool& done);
+    bool takeVideoFrame(AVFrame* filtered, double fileSeconds, double start, double end, double offset, Frame& pending,
+        bool& pendingSet, bool& done);
     bool encodePicture(AVFrame* picture, double outputSeconds);
     bool writeAudioSamples(uint8_t** data, int count);
     bool writeSilence(int count);
@@ -258,8 +261,8 @@ bool MovieWriter::openOutput(const QString& path)
     // Written only through the file protocol, whatever the path looks like.
     AVDictionary* options = nullptr;
     av_dict_set(&options, "protocol_whitelist", "file", 0);
-    result = avio_open2(&m_output->pb, (QByteArray("file:") + path.toUtf8()).constData(), AVIO_FLAG_WRITE, nullptr,
-        &options);
+    result = avio_open2(
+        &m_output->pb, (QByteArray("file:") + path.toUtf8()).constData(), AVIO_FLAG_WRITE, nullptr, &options);
     av_dict_free(&options);
     if (result < 0)
         return failWith("cannot open the output file", result);
@@ -306,7 +309,8 @@ bool MovieWriter::openVideoEncoder(const AVStream* firstVideo)
     // The size as shown, or the one asked for (the other side keeping the shape),
     // in whole pairs of pixels for the chroma planes.
     const QSizeF natural = m_movie.naturalSize();
-    double width = m_settings.longLongForKey(ZRMovieExporter::widthKey), height = m_settings.longLongForKey(ZRMovieExporter::heightKey);
+    double width = m_settings.longLongForKey(ZRMovieExporter::widthKey),
+           height = m_settings.longLongForKey(ZRMovieExporter::heightKey);
     if (width <= 0 && height <= 0)
         width = natural.width(), height = natural.height();
     else if (width <= 0)
@@ -368,8 +372,9 @@ bool MovieWriter::openAudioEncoder(const AVStream* firstAudio)
     m_audio->time_base = { 1, m_audio->sample_rate };
     if (!openEncoder(m_audio, codec, &m_audioStream))
         return false;
-    m_audioFrameSize
-        = (codec->capabilities & AV_CODEC_CAP_VARIABLE_FRAME_SIZE) || m_audio->frame_size <= 0 ? 1024 : m_audio->frame_size;
+    m_audioFrameSize = (codec->capabilities & AV_CODEC_CAP_VARIABLE_FRAME_SIZE) || m_audio->frame_size <= 0
+        ? 1024
+        : m_audio->frame_size;
     m_fifo = av_audio_fifo_alloc(m_audio->sample_fmt, m_audio->ch_layout.nb_channels, m_audioFrameSize * 4);
     return m_fifo || fail(QStringLiteral("out of memory"));
 }
@@ -412,16 +417,17 @@ bool MovieWriter::openInput(Input& input, const ZRMovieSource& source)
         // movie's frames are; then cropped, turned and scaled to the output by
         // filters where they can, else drawn by the movie layer.
         const AVStream* stream = input.format->streams[input.videoIndex];
-        const auto track = std::find_if(m_movie.tracks().begin(), m_movie.tracks().end(), [](const ZRMovieTrack& track) {
-            return track.kind == ZRMovieTrack::Kind::Video && track.enabled && track.isVisual();
-        });
+        const auto track
+            = std::find_if(m_movie.tracks().begin(), m_movie.tracks().end(), [](const ZRMovieTrack& track) {
+                  return track.kind == ZRMovieTrack::Kind::Video && track.enabled && track.isVisual();
+              });
         if (track == m_movie.tracks().end())
             return fail(QStringLiteral("the movie shows no picture"));
         const QSize dimensions = track->boundsRect().size();
         const std::optional<QStringList> shownBy = trackFilters(*track, m_movie.naturalSize());
         m_filteredForEncoder = shownBy.has_value();
         const AVRational aspect = stream->codecpar->sample_aspect_ratio.num > 0 ? stream->codecpar->sample_aspect_ratio
-                                                                                 : AVRational { 1, 1 };
+                                                                                : AVRational { 1, 1 };
         const QByteArray arguments = QStringLiteral("video_size=%1x%2:pix_fmt=%3:time_base=%4/%5:pixel_aspect=%6/%7")
                                          .arg(input.video->width)
                                          .arg(input.video->height)
@@ -447,8 +453,7 @@ bool MovieWriter::openInput(Input& input, const ZRMovieSource& source)
         }
         filters << QStringLiteral("scale=%1:%2:flags=bicubic").arg(dimensions.width()).arg(dimensions.height());
         if (shownBy)
-            filters << *shownBy
-                    << QStringLiteral("scale=%1:%2:flags=bicubic").arg(m_video->width).arg(m_video->height)
+            filters << *shownBy << QStringLiteral("scale=%1:%2:flags=bicubic").arg(m_video->width).arg(m_video->height)
                     << QStringLiteral("setsar=1")
                     << QStringLiteral("format=") + QString::fromUtf8(av_get_pix_fmt_name(m_video->pix_fmt));
         else
@@ -458,8 +463,8 @@ bool MovieWriter::openInput(Input& input, const ZRMovieSource& source)
         input.graph = avfilter_graph_alloc();
         if (!input.graph)
             return fail(QStringLiteral("out of memory"));
-        result = avfilter_graph_create_filter(&input.bufferSource, avfilter_get_by_name("buffer"), "in",
-            arguments.constData(), nullptr, input.graph);
+        result = avfilter_graph_create_filter(
+            &input.bufferSource, avfilter_get_by_name("buffer"), "in", arguments.constData(), nullptr, input.graph);
         if (result >= 0)
             result = avfilter_graph_create_filter(
                 &input.bufferSink, avfilter_get_by_name("buffersink"), "out", nullptr, nullptr, input.graph);
@@ -512,7 +517,8 @@ bool MovieWriter::encodePicture(AVFrame* picture, double outputSeconds)
         m_wrotePicture = true;
         return encode(m_video, m_videoStream, picture);
     }
-    const QImage decoded(picture->data[0], picture->width, picture->height, picture->linesize[0], QImage::Format_RGBA8888);
+    const QImage decoded(
+        picture->data[0], picture->width, picture->height, picture->linesize[0], QImage::Format_RGBA8888);
     QImage shown = m_movie.composedFrame(decoded);
     if (shown.isNull())
         return fail(QStringLiteral("cannot draw the movie's picture"));
@@ -597,8 +603,8 @@ bool MovieWriter::writeSilence(int count)
 
 bool MovieWriter::drainAudio(bool final)
 {
-    const bool smallLastFrame = m_audio->codec->capabilities
-        & (AV_CODEC_CAP_SMALL_LAST_FRAME | AV_CODEC_CAP_VARIABLE_FRAME_SIZE);
+    const bool smallLastFrame
+        = m_audio->codec->capabilities & (AV_CODEC_CAP_SMALL_LAST_FRAME | AV_CODEC_CAP_VARIABLE_FRAME_SIZE);
     while (av_audio_fifo_size(m_fifo) >= m_audioFrameSize || (final && av_audio_fifo_size(m_fifo) > 0)) {
         const int available = qMin(av_audio_fifo_size(m_fifo), m_audioFrameSize);
         const int count = available < m_audioFrameSize && !smallLastFrame ? m_audioFrameSize : available;
@@ -627,7 +633,8 @@ bool MovieWriter::writeSegment(const ZRMovieSegment& segment, double offset)
     const double scale = m_movie.timeScale();
     const double start = segment.sourceStart / scale;
     const double end = (segment.sourceStart + segment.duration) / scale;
-    const double fileStart = input.format->start_time != AV_NOPTS_VALUE ? input.format->start_time / double(AV_TIME_BASE) : 0;
+    const double fileStart
+        = input.format->start_time != AV_NOPTS_VALUE ? input.format->start_time / double(AV_TIME_BASE) : 0;
     if (start > 0)
         av_seek_frame(input.format, -1, qint64((start + fileStart) * AV_TIME_BASE), AVSEEK_FLAG_BACKWARD);
 
@@ -655,8 +662,8 @@ bool MovieWriter::writeSegment(const ZRMovieSegment& segment, double offset)
             } else if (result < 0) {
                 return failWith("cannot decode the movie's pictures", result);
             } else {
-                decoded->pts = decoded->best_effort_timestamp != AV_NOPTS_VALUE ? decoded->best_effort_timestamp
-                                                                                : decoded->pts;
+                decoded->pts
+                    = decoded->best_effort_timestamp != AV_NOPTS_VALUE ? decoded->best_effort_timestamp : decoded->pts;
                 if (av_buffersrc_add_frame(input.bufferSource, decoded) < 0)
                     return fail(QStringLiteral("cannot filter the movie's pictures"));
             }
@@ -667,7 +674,8 @@ bool MovieWriter::writeSegment(const ZRMovieSegment& segment, double offset)
                 const double seconds = filtered->pts != AV_NOPTS_VALUE
                     ? filtered->pts * av_q2d(av_buffersink_get_time_base(input.bufferSink)) - fileStart
                     : start;
-                const bool taken = takeVideoFrame(filtered, seconds, start, end, offset, pending, pendingSet, videoDone);
+                const bool taken
+                    = takeVideoFrame(filtered, seconds, start, end, offset, pending, pendingSet, videoDone);
                 av_frame_unref(filtered);
                 if (!taken)
                     return false;
@@ -779,8 +787,8 @@ bool MovieWriter::write(const QString& path)
     const bool wantAudio = !m_settings.stringForKey(ZRMovieExporter::audioCodecKey).isEmpty() && m_movie.hasAudio();
     if (!wantVideo && !wantAudio)
         return fail(QStringLiteral("the exporter writes nothing this movie has"));
-    if (ZRMovieSource::openInputContext(&first.format, m_movie.segments().first().source->location(),
-            m_movie.segments().first().source->isURL())
+    if (ZRMovieSource::openInputContext(
+            &first.format, m_movie.segments().first().source->location(), m_movie.segments().first().source->isURL())
         >= 0) {
         for (unsigned i = 0; i < first.format->nb_streams; ++i) {
             const AVStream* stream = first.format->streams[i];
@@ -879,7 +887,8 @@ ZRDictionary ZRMovieExporter::validatedSettings(const ZRDictionary& given) const
     const auto takeCodec = [&](const QString& key, const QStringList& allowed) {
         const ZRValue value = given.objectForKey(key);
         // An empty name leaves that kind of stream out.
-        if (!allowed.isEmpty() && value.isString() && (value.toString().isEmpty() || allowed.contains(value.toString())))
+        if (!allowed.isEmpty() && value.isString()
+            && (value.toString().isEmpty() || allowed.contains(value.toString())))
             settings.setObject(value.toString(), key);
     };
     const auto takeNumber = [&](const QString& key, qint64 maximum) {
@@ -912,9 +921,10 @@ bool ZRMovieExporter::writeMovie(
     // The file is made like any new file (the permissions the umask allows).
     QString partial;
     for (int attempt = 0; attempt < 16 && partial.isEmpty(); ++attempt) {
-        const QString candidate = target.dir().filePath(QStringLiteral(".%1.%2.part")
-                .arg(target.fileName())
-                .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
+        const QString candidate
+            = target.dir().filePath(QStringLiteral(".%1.%2.part")
+                                        .arg(target.fileName())
+                                        .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
         QFile file(candidate);
         if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
             partial = candidate;

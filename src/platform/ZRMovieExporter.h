@@ -56,8 +56,8 @@ public:
     // file is written beside the path under a temporary name and moved into place
     // when complete, so a failed export leaves no partial file (and an existing file
     // at the path is replaced only by a complete one).
-    bool writeMovie(ZRPlatformMovie& movie, const QString& path, const ZRDictionary& settings,
-        QString* error = nullptr) const;
+    bool writeMovie(
+        ZRPlatformMovie& movie, const QString& path, const ZRDictionary& settings, QString* error = nullptr) const;
 
 private:
     QString m_identifier;

@@ -1,7 +1,7 @@
-#include "foundation/ZRExportComponentInfo.h"
 #include "foundation/ZRMovieConversion.h"
-#include "foundation/ZRMovieEditing.h"
 #include "export/ZRExportTestFixture.h"
+#include "foundation/ZRExportComponentInfo.h"
+#include "foundation/ZRMovieEditing.h"
 #include "movie/ZRMovieFixture.h"
 #include "platform/ZRLog.h"
 #include "platform/ZRMovieExporter.h"
@@ -32,8 +32,8 @@ struct Probe {
 Probe probe(const QString& path)
 {
     QProcess process;
-    process.start(QStringLiteral("ffprobe"),
-        { "-v", "error", "-print_format", "json", "-show_format", "-show_streams", path });
+    process.start(
+        QStringLiteral("ffprobe"), { "-v", "error", "-print_format", "json", "-show_format", "-show_streams", path });
     Probe result;
     if (!process.waitForFinished(60000) || process.exitCode() != 0)
         return result;
@@ -122,8 +122,7 @@ TEST(ZRMovieConversionComponents, ListsTheMovieExportersOfThisMachineWithTheirEx
         const ZRDictionary component = ZRListedComponentWithIdentifier(identifier);
         ASSERT_FALSE(component.isNil()) << identifier;
         EXPECT_EQ(ZRMovieConversion::extensionForComponent(component), QString(extension)) << identifier;
-        EXPECT_EQ(ZRMovieConversion::extensionForComponentWithName(component.stringForKey("name")),
-            QString(extension));
+        EXPECT_EQ(ZRMovieConversion::extensionForComponentWithName(component.stringForKey("name")), QString(extension));
         // A stored record is a plain property list.
         EXPECT_FALSE(component.deeplyMutableCopy().isNil());
     }
@@ -154,7 +153,8 @@ TEST_F(ZRMovieConversionTest, SettingsStartFromTheDefaultsAndTheDialogCanBeCance
 
     // Without a dialog runner a dialog cannot be shown; the defaults come back.
     shown = cancelled = true;
-    ZRDictionary settings = ZRMovieConversion::exportSettingsForComponent(movie, component, {}, true, &shown, &cancelled);
+    ZRDictionary settings
+        = ZRMovieConversion::exportSettingsForComponent(movie, component, {}, true, &shown, &cancelled);
     EXPECT_EQ(settings, defaults);
     EXPECT_FALSE(shown || cancelled);
 
@@ -211,12 +211,13 @@ TEST_F(ZRMovieConversionTest, ExportsApplyTheEditingSteps)
         { "three quarter turns after one", "mp4-h264",
             ZRArray { step("Set Angle", "Angle", 90), step("Set Angle", "Angle", -90) }, 240, 320, 4, 1,
             "transpose=cclock", "mp4" },
-        { "trim", "mov-h264", ZRArray { step("Trim", "Range", "0:00:00:01.00/600~0:00:00:02.00/600") }, 320, 240, 2,
-            2, "", "mov" },
+        { "trim", "mov-h264", ZRArray { step("Trim", "Range", "0:00:00:01.00/600~0:00:00:02.00/600") }, 320, 240, 2, 2,
+            "", "mov" },
         { "crop of the top left quarter", "mkv-h264", ZRArray { step("Set Visible Area", "Area", quarterArea) }, 160,
             120, 4, 1, "crop=160:120:0:0", "matroska" },
         { "an area without width shows the whole picture", "mp4-h264",
-            ZRArray { step("Set Visible Area", "Area", ZRDictionary { { "x", 0.5 }, { "y", 0.0 }, { "w", 0.0 }, { "h", 1.0 } }) },
+            ZRArray { step(
+                "Set Visible Area", "Area", ZRDictionary { { "x", 0.5 }, { "y", 0.0 }, { "w", 0.0 }, { "h", 1.0 } }) },
             320, 240, 4, 1, "", "mp4" },
         { "aspect ratio", "mp4-h264", ZRArray { step("Set Aspect Ratio", "Ratio", 0.5) }, 320, 160, 4, 1,
             "scale=320:160", "mp4" },
@@ -226,7 +227,8 @@ TEST_F(ZRMovieConversionTest, ExportsApplyTheEditingSteps)
         ASSERT_TRUE(edited.openFile(ZRMovieFixture::clipPath()));
         const ZRDictionary component = ZRListedComponentWithIdentifier(c.exporter);
         ASSERT_FALSE(component.isNil()) << c.title;
-        const QString output = path(QStringLiteral("%1.%2").arg(c.title, *ZRMovieConversion::extensionForComponent(component)));
+        const QString output
+            = path(QStringLiteral("%1.%2").arg(c.title, *ZRMovieConversion::extensionForComponent(component)));
         ASSERT_TRUE(ZRMovieConversion::exportMovieWithEditingSteps(edited, c.steps, {}, "ID", output, component, {}))
             << c.title;
 
@@ -349,8 +351,8 @@ TEST_F(ZRMovieConversionTest, StretchesOfSeveralFilesFollowEachOtherInTheExport)
         step("Delete", "Range", "0:00:00:04.00/600~0:00:00:01.00/600"),
     };
     const QString output = path("pasted.mp4");
-    ASSERT_TRUE(ZRMovieConversion::exportMovieWithEditingSteps(movie, steps, folder->filePath("snippets"), "ID",
-        output, ZRListedComponentWithIdentifier("mp4-h264"), {}));
+    ASSERT_TRUE(ZRMovieConversion::exportMovieWithEditingSteps(
+        movie, steps, folder->filePath("snippets"), "ID", output, ZRListedComponentWithIdentifier("mp4-h264"), {}));
     const Probe written = probe(output);
     EXPECT_NEAR(written.duration, 4, 0.1);
     EXPECT_NEAR(written.audioDuration, 4, 0.1); // silence under the snippet

@@ -56,23 +56,28 @@ QComboBox* choiceMenu(const QList<std::pair<QString, int>>& choices, qint64 curr
 
 } // namespace
 
-ZRExportSettingsDialog::ZRExportSettingsDialog(const ZRDictionary& component, const ZRDictionary& settings, QWidget* parent)
+ZRExportSettingsDialog::ZRExportSettingsDialog(
+    const ZRDictionary& component, const ZRDictionary& settings, QWidget* parent)
     : QDialog(parent)
     , m_settings(settings.isNil() ? ZRDictionary::create() : settings.copy())
 {
     const std::optional<ZRMovieExporter> exporter
         = ZRMovieExporter::exporterWithIdentifier(ZRExportComponentInfo::identifier(component));
-    setWindowTitle(ZRLocalizedString("Export Settings: %1").arg(component.stringForKey(ZRExportComponentInfo::nameKey)));
+    setWindowTitle(
+        ZRLocalizedString("Export Settings: %1").arg(component.stringForKey(ZRExportComponentInfo::nameKey)));
     auto* layout = new QVBoxLayout(this);
 
     if (exporter && !exporter->videoEncoders().isEmpty()) {
         auto* box = new QGroupBox(ZRLocalizedString("Video"));
         auto* form = new QFormLayout(box);
-        m_videoCodec = codecChooser(exporter->videoEncoders(), m_settings.stringForKey(ZRMovieExporter::videoCodecKey), ZRMovieExporter::videoCodecKey);
-        m_videoBitRate = numberField(m_settings.longLongForKey(ZRMovieExporter::videoBitRateKey) / 1000, 1000000, "Automatic",
-            ZRLocalizedString(" kbit/s"), ZRMovieExporter::videoBitRateKey);
-        m_width = numberField(m_settings.longLongForKey(ZRMovieExporter::widthKey), 16384, "As the movie", QString(), ZRMovieExporter::widthKey);
-        m_height = numberField(m_settings.longLongForKey(ZRMovieExporter::heightKey), 16384, "As the movie", QString(), ZRMovieExporter::heightKey);
+        m_videoCodec = codecChooser(exporter->videoEncoders(), m_settings.stringForKey(ZRMovieExporter::videoCodecKey),
+            ZRMovieExporter::videoCodecKey);
+        m_videoBitRate = numberField(m_settings.longLongForKey(ZRMovieExporter::videoBitRateKey) / 1000, 1000000,
+            "Automatic", ZRLocalizedString(" kbit/s"), ZRMovieExporter::videoBitRateKey);
+        m_width = numberField(m_settings.longLongForKey(ZRMovieExporter::widthKey), 16384, "As the movie", QString(),
+            ZRMovieExporter::widthKey);
+        m_height = numberField(m_settings.longLongForKey(ZRMovieExporter::heightKey), 16384, "As the movie", QString(),
+            ZRMovieExporter::heightKey);
         form->addRow(ZRLocalizedString("Encoder:"), m_videoCodec);
         form->addRow(ZRLocalizedString("Bit rate:"), m_videoBitRate);
         form->addRow(ZRLocalizedString("Width:"), m_width);
@@ -82,12 +87,14 @@ ZRExportSettingsDialog::ZRExportSettingsDialog(const ZRDictionary& component, co
     if (exporter && !exporter->audioEncoders().isEmpty()) {
         auto* box = new QGroupBox(ZRLocalizedString("Sound"));
         auto* form = new QFormLayout(box);
-        m_audioCodec = codecChooser(exporter->audioEncoders(), m_settings.stringForKey(ZRMovieExporter::audioCodecKey), ZRMovieExporter::audioCodecKey);
-        m_audioBitRate = numberField(m_settings.longLongForKey(ZRMovieExporter::audioBitRateKey) / 1000, 10000, "Automatic",
-            ZRLocalizedString(" kbit/s"), ZRMovieExporter::audioBitRateKey);
-        m_audioSampleRate = choiceMenu({ { ZRLocalizedString("As the movie"), 0 }, { QStringLiteral("22050 Hz"), 22050 },
-                                           { QStringLiteral("44100 Hz"), 44100 }, { QStringLiteral("48000 Hz"), 48000 } },
-            m_settings.longLongForKey(ZRMovieExporter::audioSampleRateKey), ZRMovieExporter::audioSampleRateKey);
+        m_audioCodec = codecChooser(exporter->audioEncoders(), m_settings.stringForKey(ZRMovieExporter::audioCodecKey),
+            ZRMovieExporter::audioCodecKey);
+        m_audioBitRate = numberField(m_settings.longLongForKey(ZRMovieExporter::audioBitRateKey) / 1000, 10000,
+            "Automatic", ZRLocalizedString(" kbit/s"), ZRMovieExporter::audioBitRateKey);
+        m_audioSampleRate
+            = choiceMenu({ { ZRLocalizedString("As the movie"), 0 }, { QStringLiteral("22050 Hz"), 22050 },
+                             { QStringLiteral("44100 Hz"), 44100 }, { QStringLiteral("48000 Hz"), 48000 } },
+                m_settings.longLongForKey(ZRMovieExporter::audioSampleRateKey), ZRMovieExporter::audioSampleRateKey);
         m_audioChannels = choiceMenu({ { ZRLocalizedString("As the movie"), 0 }, { ZRLocalizedString("Mono"), 1 },
                                          { ZRLocalizedString("Stereo"), 2 } },
             m_settings.longLongForKey(ZRMovieExporter::audioChannelsKey), ZRMovieExporter::audioChannelsKey);
@@ -130,4 +137,7 @@ std::optional<ZRDictionary> ZRExportSettingsDialog::runModal(
     return dialog.settings();
 }
 
-void ZRExportSettingsDialog::install() { ZRMovieConversion::setSettingsDialogRunner(&ZRExportSettingsDialog::runModal); }
+void ZRExportSettingsDialog::install()
+{
+    ZRMovieConversion::setSettingsDialogRunner(&ZRExportSettingsDialog::runModal);
+}
