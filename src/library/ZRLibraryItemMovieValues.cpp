@@ -1,5 +1,7 @@
 #include "library/ZRLibraryItemMovieValues.h"
 
+#include <QUrl>
+
 #include <atomic>
 
 namespace {
@@ -21,7 +23,10 @@ void setLibraryItemMovieValueFunctions(const ZRLibraryItemMovieValueFunctions& f
 QString ZRLibraryItemURLString(ZRLibraryItem& item)
 {
     auto function = gURLString.load(std::memory_order_acquire);
-    return function ? function(item) : QString(QLatin1String(""));
+    if (function)
+        return function(item);
+    const QString path = item.path();
+    return path.isEmpty() ? QString(QLatin1String("")) : QUrl::fromLocalFile(path).toString();
 }
 
 double ZRLibraryItemDurationInstanceOnly(ZRLibraryItem& item)

@@ -10,7 +10,8 @@
 // Until then, and for every function left null, the answers are the neutral ones
 // noted beside each function. Set them once before any sort or refresh runs.
 struct ZRLibraryItemMovieValueFunctions {
-    // The movie's URL as an absolute string ("" until set; containers have none).
+    // The movie's URL as an absolute string (until set: the file URL of its path,
+    // "" without a path, as for containers).
     QString (*URLString)(ZRLibraryItem& item) = nullptr;
     // The known duration without opening the movie, -1 when none is stored
     // (until set: the item's duration).

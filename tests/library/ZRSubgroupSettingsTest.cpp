@@ -281,3 +281,41 @@ TEST_F(ZRSubgroupSettingsTest, RemovingASubgroupsOwnOrderReturnsToDateOrder)
     EXPECT_EQ(a.indexSequenceFromNonVolatileAncestor(), (QStringList { "m1", "m2" }));
     EXPECT_FALSE(entryOf(playlist, QStringLiteral("P::a")).containsKey(kCriterion));
 }
+
+TEST_F(ZRSubgroupSettingsTest, ItemsSortInTheContainersEffectiveOrder)
+{
+    auto zulu = ZRSortingTestMovie::named(QStringLiteral("Zulu"));
+    auto alpha = ZRSortingTestMovie::named(QStringLiteral("Alpha"));
+    auto mike = ZRSortingTestMovie::named(QStringLiteral("Mike"));
+    const auto names = [](const ZRArray& items) {
+        QStringList list;
+        for (const ZRValue& item : items)
+            list << ZRLibraryItemFromValue(item)->displayName();
+        return list.join(QLatin1Char(' '));
+    };
+    const ZRArray items { zulu, alpha, mike };
+
+    // Manual order keeps the given order, or reverses it when descending.
+    EXPECT_TRUE(b.sortLibraryItems(items, true).isIdenticalTo(items));
+    playlist.setSortsDescending(true, false);
+    EXPECT_EQ(names(b.sortLibraryItems(items, true)), QStringLiteral("Mike Alpha Zulu"));
+    EXPECT_EQ(names(items), QStringLiteral("Zulu Alpha Mike")) << "a new array was asked for";
+
+    // The subgroup's own criterion with the ancestor's direction.
+    b.setSortCriterion(ZRGroupListName, false);
+    EXPECT_EQ(names(b.sortLibraryItems(items, true)), QStringLiteral("Zulu Mike Alpha"));
+    b.setSortsDescending(false, false);
+    ZRArray inPlace = items.copy();
+    EXPECT_TRUE(b.sortLibraryItems(inPlace, false).isIdenticalTo(inPlace));
+    EXPECT_EQ(names(inPlace), QStringLiteral("Alpha Mike Zulu"));
+
+    // A one-kind duplicate search orders by its kind while the override is on.
+    zulu->size = 1;
+    alpha->size = 3;
+    mike->size = 2;
+    b.record().setObject(
+        ZRDictionary { { QStringLiteral("Duplicate Sort Criterion"), QStringLiteral("GroupListSize") } },
+        QStringLiteral("Search"));
+    defaults().setBool(true, QStringLiteral("Group Search Sorts By Duplicate Query Component"));
+    EXPECT_EQ(names(b.sortLibraryItems(items, true)), QStringLiteral("Zulu Mike Alpha"));
+}
