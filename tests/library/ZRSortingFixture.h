@@ -7,10 +7,10 @@
 // item interface does not carry (URL, stored duration, download and conversion
 // state) to these fields.
 
+#include "../support/ZRTestMovieBase.h"
 #include "library/ZRLibraryItem.h"
 #include "library/ZRLibraryItemMovieValues.h"
 #include "library/ZRSortStringCache.h"
-#include "../support/ZRTestMovieBase.h"
 
 #include <QHash>
 
