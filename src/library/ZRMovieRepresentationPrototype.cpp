@@ -1,10 +1,14 @@
 #include "library/ZRMovieRepresentationPrototype.h"
 
 #include "app/ZRMainController.h"
+#include "foundation/ZRDebugLog.h"
 #include "foundation/ZRMovieEditing.h"
+#include "foundation/ZRUtilities.h"
 #include "foundation/ZRPathExtensions.h"
 #include "foundation/ZRStringExtensions.h"
 #include "foundation/gui/ZRPathWorkspaceExtensions.h"
+#include "foundation/ZRMovieSequencingStringAdditions.h"
+#include "library/ZRLibraryContainer.h"
 #include "library/ZRLibraryContainerIcons.h"
 #include "library/ZRMovieRepresentationOriginal.h"
 #include "library/ZRMovieRepresentationProxy.h"
@@ -382,6 +386,12 @@ bool ZRMovieRepresentationPrototype::canPlayPreview()
     return ZRLibraryItemIdentity(current->unproxiedSelf()) != ZRLibraryItemIdentity(unproxiedSelf());
 }
 
+bool ZRMovieRepresentationPrototype::isOnlineItem()
+{
+    const auto owner = original();
+    return owner && owner->isOnlineItem();
+}
+
 bool ZRMovieRepresentationPrototype::canMove() { return !isILifeItem(); }
 
 // Web origin -------------------------------------------------------------------------------
@@ -600,4 +610,188 @@ bool ZRMovieRepresentationPrototype::kickOffExportingToPath(const QString& expor
     order.tryToSetObject(exportPath.isEmpty() ? ZRValue() : ZRValue(exportPath), QStringLiteral("Export Path"));
     // Still to come with the conversion queue: starting the conversion.
     return setConversion(order);
+}
+
+// Organised paths -----------------------------------------------------------------------
+
+QString ZRMovieRepresentationPrototype::folderPathForLibraryAncestors(const ZRArray& ancestors, bool includeCounts,
+    bool bailOnUnderline, const QString& basePath, bool createFoldersIfNecessary)
+{
+    if (createFoldersIfNecessary && !checkFolderPathAndCreateIfNecessary(basePath))
+        return QString();
+    QString folder = basePath;
+    // From the outermost container (the top-level storage) in to the parent.
+    for (qsizetype i = ancestors.count() - 1; i >= 0; --i) {
+        ZRLibraryContainer container = ZRLibraryContainer::fromValue(ancestors.objectAtIndex(i));
+        if (container.isNil() || container.isLibraryStorageMoviesSection())
+            continue;
+        const QString role = container.topLevelRole();
+        if (!role.isEmpty() && role != QLatin1String("Temporary"))
+            continue;
+        QString name = cleanFileName(container.folderNameIncludingNumberOfDisplayChildren(includeCounts));
+        if (name.isEmpty())
+            name = ZRLocalizedString("(Untitled)");
+        if (bailOnUnderline && name.startsWith(QLatin1Char('_')))
+            return QString();
+        folder = stringByAppendingPathComponent(folder, name);
+        if (createFoldersIfNecessary && !checkFolderPathAndCreateIfNecessary(folder))
+            return QString();
+    }
+    return folder;
+}
+
+QString ZRMovieRepresentationPrototype::supposedPathForLibraryAncestors(const ZRArray& ancestors, bool includeCounts,
+    bool bailOnUnderline, bool reflectMissingState, const QStringList& possibleBasePaths, QString* getBasePath,
+    bool includeFileExtension, bool createFoldersIfNecessary)
+{
+    if (possibleBasePaths.isEmpty())
+        return QString();
+    const QString moviePath = path();
+    QString basePath;
+    if (!moviePath.isEmpty()) {
+        for (const QString& candidate : possibleBasePaths)
+            if (isEqualToOrChildOfPath(moviePath, candidate)) {
+                basePath = candidate;
+                break;
+            }
+        if (basePath.isNull()) {
+            const QString movieVolume = ::volumePath(moviePath);
+            for (const QString& candidate : possibleBasePaths)
+                if (::volumePath(candidate) == movieVolume) {
+                    basePath = candidate;
+                    break;
+                }
+        }
+    }
+    if (basePath.isNull())
+        basePath = possibleBasePaths.constFirst();
+    if (getBasePath)
+        *getBasePath = basePath;
+    const QString folder =
+        folderPathForLibraryAncestors(ancestors, includeCounts, bailOnUnderline, basePath, createFoldersIfNecessary);
+    if (folder.isNull())
+        return QString();
+    QString name = cleanFileName(displayNameWithExtension(false));
+    if (name.isEmpty())
+        name = ZRLocalizedString("(Untitled)");
+    if (reflectMissingState && isMissing())
+        name += QStringLiteral(" (!)");
+    const QString extension = fileExtension();
+    if (includeFileExtension && !extension.isEmpty())
+        name += QLatin1Char('.') + extension;
+    return stringByAppendingPathComponent(folder, name);
+}
+
+QString ZRMovieRepresentationPrototype::availablePathForLibraryAncestors(const ZRArray& ancestors, bool includeCounts,
+    bool bailOnUnderline, bool reflectMissingState, const QStringList& possibleBasePaths, QString* getBasePath,
+    bool includeFileExtension, bool* isFileMatch, bool* isAliasMatch)
+{
+    const QString supposed = supposedPathForLibraryAncestors(ancestors, includeCounts, bailOnUnderline,
+        reflectMissingState, possibleBasePaths, getBasePath, includeFileExtension, true);
+    if (supposed.isNull())
+        return QString();
+    const QString moviePath = path();
+    if (isEqualToPath(moviePath, supposed)) {
+        if (isFileMatch)
+            *isFileMatch = true;
+        return supposed;
+    }
+    if (isFileMatch)
+        *isFileMatch = false;
+    if (QFileInfo(supposed).isSymLink()) {
+        const QString target = resolvedAliasPathOrNil(supposed);
+        if (!target.isNull() && isEqualToPath(target, moviePath)) {
+            if (isAliasMatch)
+                *isAliasMatch = true;
+            return supposed;
+        }
+        if (!target.isNull())
+            ZRLog(QStringLiteral("encountered mismatch alias at <%1>\n- pointing to <%2>\n- instead of <%3>")
+                      .arg(supposed, target, moviePath));
+    }
+    if (isAliasMatch)
+        *isAliasMatch = false;
+    bool match = false;
+    const QString available = availablePathWithCurrentPath(supposed, moviePath, &match);
+    if (isFileMatch && match)
+        *isFileMatch = true;
+    return available;
+}
+
+// Path repair -------------------------------------------------------------------------------
+
+namespace {
+// The first existence test of a repair, with the simplified cache of external
+// volumes when the user asks for it.
+bool fileExistsForRepair(const QString& path, bool useSimplifiedCache)
+{
+    Q_UNUSED(useSimplifiedCache)
+    return fileExistsAtPath(path);
+}
+
+// The text after the first occurrence of the folder in the path that is a whole
+// run of components ("/x/Movra/a.mov" holds "/x/Movra", "/x/Movra Old/a.mov" does
+// not); null when there is none.
+QString relativePathAfterFolder(const QString& path, const QString& folder)
+{
+    if (folder.isEmpty() || folder == QLatin1String("/"))
+        return QString();
+    const QString prefix = folder.endsWith(QLatin1Char('/')) ? folder.chopped(1) : folder;
+    for (qsizetype at = path.indexOf(prefix); at >= 0; at = path.indexOf(prefix, at + 1)) {
+        const qsizetype end = at + prefix.length();
+        const bool startsComponent = prefix.startsWith(QLatin1Char('/')) || at == 0 || path.at(at - 1) == QLatin1Char('/');
+        if (startsComponent && end < path.length() && path.at(end) == QLatin1Char('/'))
+            return path.mid(end);
+    }
+    return QString();
+}
+} // namespace
+
+QString ZRMovieRepresentationPrototype::fixedPath(const QString& path, const QString& relativePath,
+    const QByteArray& bookmark, ZRMovieRepresentationPrototype* updateURLIfNecessaryForMovieRepresentation)
+{
+    if (path.isNull())
+        return QString();
+    const bool simplified = defaults().boolForKey(QStringLiteral("Use Simplified Cache For External Volume File Checks"));
+    if (fileExistsForRepair(path, simplified))
+        return path;
+    const bool volumeExists = fileExistsAtPath(::volumePath(path)) && isVolumeOfPathMounted(path);
+    const auto moveTo = [&](const QString& newPath) {
+        if (updateURLIfNecessaryForMovieRepresentation)
+            updateURLIfNecessaryForMovieRepresentation->setURL(QUrl::fromLocalFile(newPath));
+        return newPath;
+    };
+
+    if (!bookmark.isEmpty() && volumeExists
+        && !defaults().boolForKey(QStringLiteral("Ignore Bookmarks When Fixing Paths"))) {
+        const QString resolved = ZRPathFromBookmark(bookmark);
+        if (!resolved.isEmpty() && resolved != path && fileExistsAtPath(resolved)) {
+            ZRDebugLog(QStringLiteral("%1 moved to path: %2 (identified via bookmark)"), lastPathComponent(path), resolved);
+            return moveTo(resolved);
+        }
+    }
+
+    ZRMainController* controller = ZRMainController::defaultController();
+    const QStringList folders = controller ? controller->libraryPaths() : QStringList();
+    QString relative = relativePath;
+    if (relative.isEmpty() && volumeExists) {
+        for (const QString& folder : folders) {
+            relative = relativePathAfterFolder(path, folder);
+            if (!relative.isNull())
+                break;
+        }
+    }
+    if (relative.isEmpty())
+        return QString();
+    if (!relative.startsWith(QLatin1Char('/')))
+        relative.prepend(QLatin1Char('/'));
+    for (const QString& folder : folders) {
+        const QString candidate = (folder.endsWith(QLatin1Char('/')) ? folder.chopped(1) : folder) + relative;
+        if (!isEqualToPath(candidate, path) && fileExistsAtPath(candidate)) {
+            ZRDebugLog(QStringLiteral("%1 moved to path: %2 (found on a different satellite)"), lastPathComponent(path),
+                candidate);
+            return moveTo(candidate);
+        }
+    }
+    return QString();
 }

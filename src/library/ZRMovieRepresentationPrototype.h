@@ -254,7 +254,8 @@ public:
     bool isSubsmartGroup() override { return false; }
     bool isNonSubsmartSmartGroup() override { return false; }
     bool isMovieRepresentation() override { return true; }
-    bool isOnlineItem() override { return false; }
+    // A proxy of an online item answers as its original.
+    bool isOnlineItem() override;
     bool isLibraryStorageMoviesSection() override { return false; }
     bool isStorageSection() override { return false; }
     // Still to come with the tags of generated subgroups.
