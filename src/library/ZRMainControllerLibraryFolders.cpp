@@ -141,7 +141,8 @@ void ZRMainControllerLibrary::saveSupplementaryLibraryPaths(const ZRDictionary& 
 QStringList ZRMainControllerLibrary::libraryPaths()
 {
     QStringList paths { libraryPath() };
-    for (const auto& [readable, path] : supplementaryLibraryPaths().entries())
+    const ZRDictionary supplementary = supplementaryLibraryPaths();
+    for (const auto& [readable, path] : supplementary.entries())
         if (path.isString() && !path.toString().isEmpty())
             paths.append(stringByExpandingTildeInPath(path.toString()));
     return paths;
