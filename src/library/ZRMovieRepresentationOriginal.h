@@ -144,3 +144,6 @@ private:
     ZRMovieTime m_currentTime;
     QString m_duplicateComparisonValue;
 };
+
+// Callers of proxy() and its kinds get the proxy class with the original.
+#include "library/ZRMovieRepresentationProxy.h"
