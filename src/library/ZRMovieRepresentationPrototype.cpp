@@ -13,6 +13,7 @@
 #include "library/ZRMovieRepresentationOriginal.h"
 #include "library/ZRMovieRepresentationProxy.h"
 #include "library/ZRMovieUserSettings.h"
+#include "platform/ZRDesktopApplication.h"
 #include "platform/ZRLocalizedString.h"
 #include "platform/ZRLog.h"
 #include "platform/ZRUserDefaults.h"
@@ -393,6 +394,13 @@ bool ZRMovieRepresentationPrototype::isOnlineItem()
 }
 
 bool ZRMovieRepresentationPrototype::canMove() { return !isILifeItem(); }
+
+bool ZRMovieRepresentationPrototype::openWithApplication(const QString& applicationPath)
+{
+    const auto application = ZRDesktopApplication::installedApplicationForPath(stringByExpandingTildeInPath(applicationPath));
+    const QUrl url = URL();
+    return application && !url.isEmpty() && application->openURL(url);
+}
 
 // Web origin -------------------------------------------------------------------------------
 
