@@ -2,8 +2,10 @@
 
 #include "app/ZRMainController.h"
 #include "app/ZRMainWindow.h"
+#include "foundation/ZRMovieFrameThumbnail.h"
 #include "foundation/ZRSortStrings.h"
 #include "foundation/ZRStringExtensions.h"
+#include "foundation/gui/ZRExportSettingsDialog.h"
 #include "foundation/gui/ZRWindowExtensions.h"
 #include "library/ZRLibraryContainer.h"
 #include "platform/ZRLocalizedString.h"
@@ -92,8 +94,11 @@ ZRMainControllerApplication::~ZRMainControllerApplication() { delete m_progressP
 
 void ZRMainControllerApplication::applicationWillFinishLaunching()
 {
-    // Still to come with the image loader and the shield windows: making the shared
-    // movie image loader and letting shield windows show a screenshot.
+    // Still to come with the movie image loader and the shield windows: making the
+    // shared movie image loader and letting shield windows show a screenshot.
+    // Movie files get thumbnails through the movie layer; exporters get their dialog.
+    ZRInstallMovieFrameThumbnailProvider();
+    ZRExportSettingsDialog::install();
     ZRUserDefaults& userDefaults = defaults();
     userDefaults.importUserDefaultsFromDomain(QStringLiteral("com.orbitfold.Tessaly"));
     ZRDictionary registered = ZRDictionary::create();

@@ -476,3 +476,13 @@ QImage unarchivedImageFromPath(const QString& path)
         return {};
     return unarchivedImageFromData(file.readAll());
 }
+
+QString imageName(const QImage& image)
+{
+    return image.text(QStringLiteral("ZRImageName"));
+}
+
+void setImageName(QImage& image, const QString& name)
+{
+    image.setText(QStringLiteral("ZRImageName"), name);
+}

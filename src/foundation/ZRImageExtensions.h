@@ -22,6 +22,11 @@
 
 #include <optional>
 
+// The name an image carries (such as the "_<ID>_ARD_" of a poster read from a
+// legacy archive), kept in the image's text under "ZRImageName"; empty for none.
+QString imageName(const QImage& image);
+void setImageName(QImage& image, const QString& name);
+
 // A drop shadow: offset in the painter's top-down coordinates, blur radius, colour.
 struct ZRShadow {
     QPointF offset;

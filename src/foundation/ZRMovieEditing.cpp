@@ -80,6 +80,10 @@ bool ZRMovieEditing::setVisibleArea(ZRPlatformMovie& movie, const ZRDictionary& 
     const double y = area.floatForKey(QStringLiteral("y"));
     const double w = area.floatForKey(QStringLiteral("w"));
     const double h = area.floatForKey(QStringLiteral("h"));
+    // An area without width or height would leave nothing to show (and nothing to
+    // scale a picture up from); it counts as the whole picture.
+    if (!(w > 0) || !(h > 0))
+        return true;
     // The area in fractions of the unrotated picture.
     double X = x, Y = y, W = w, H = h;
     switch (currentAngle) {
@@ -106,6 +110,8 @@ bool ZRMovieEditing::setVisibleArea(ZRPlatformMovie& movie, const ZRDictionary& 
         const int newRight = newLeft + int(W * width);
         const int newBottom = bottom - int(Y * height);
         const int newTop = newBottom - int(H * height);
+        if (newRight <= newLeft || newBottom <= newTop)
+            continue; // less than a pixel: the track keeps what it shows
         movie.setTrackClipRect(i, QRect(newLeft, newTop, newRight - newLeft, newBottom - newTop));
     }
     return true;

@@ -26,7 +26,8 @@ public:
     // 0...359 and reported through resultingAngle). NO when the angles are equal.
     static bool setAngle(ZRPlatformMovie& movie, int newAngle, int currentAngle, int* resultingAngle = nullptr);
     // Crops every visual track to the area, which is given in the shown orientation
-    // (after the current angle); crops inside an earlier crop.
+    // (after the current angle); crops inside an earlier crop. An area without width
+    // or height (or less than a pixel of a track) counts as the whole picture.
     static bool setVisibleArea(ZRPlatformMovie& movie, const ZRDictionary& area, int currentAngle);
     // Scales every visual track vertically so that the shown picture has the ratio.
     static bool setAspectRatio(ZRPlatformMovie& movie, float ratio, int currentAngle);

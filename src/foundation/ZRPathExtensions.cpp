@@ -5,6 +5,7 @@
 #include "platform/ZRExtendedAttributes.h"
 #include "platform/ZRLocalizedString.h"
 #include "platform/ZRMountTable.h"
+#include "platform/ZRPlatformMovie.h"
 #include "platform/ZRPropertyList.h"
 #include "platform/ZRUserDefaults.h"
 
@@ -18,10 +19,6 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <unistd.h>
-
-extern "C" {
-#include <libavformat/avformat.h>
-}
 
 // Path strings ------------------------------------------------------------------
 
@@ -314,29 +311,14 @@ namespace {
 QMutex gMovieTesterMutex;
 ZRMoviePathTester gMovieTester;
 
-bool libavformatCanOpen(const QString& path)
+// What the movie layer can open as a movie with sound or pictures, within the
+// loading time-out. Only plain files: the layer would block on a FIFO.
+bool movieLayerCanOpen(const QString& path)
 {
     if (!QFileInfo(path).isFile())
         return false;
-    const QByteArray url = "file:" + QFile::encodeName(path);
-    AVDictionary* options = nullptr;
-    av_dict_set(&options, "protocol_whitelist", "file", 0);
-    AVFormatContext* context = nullptr;
-    const int opened = avformat_open_input(&context, url.constData(), nullptr, &options);
-    av_dict_free(&options);
-    if (opened < 0)
-        return false;
-    bool playable = avformat_find_stream_info(context, nullptr) >= 0;
-    if (playable) {
-        playable = false;
-        for (unsigned i = 0; i < context->nb_streams; ++i) {
-            const AVMediaType type = context->streams[i]->codecpar->codec_type;
-            if (type == AVMEDIA_TYPE_VIDEO || type == AVMEDIA_TYPE_AUDIO)
-                playable = true;
-        }
-    }
-    avformat_close_input(&context);
-    return playable;
+    ZRPlatformMovie movie;
+    return movie.openFile(path, asynchronousLoadingTimeout()) && (movie.hasVideo() || movie.hasAudio());
 }
 } // namespace
 
@@ -353,7 +335,7 @@ bool isMoviePath(const QString& path)
         QMutexLocker lock(&gMovieTesterMutex);
         tester = gMovieTester;
     }
-    return tester ? tester(path) : libavformatCanOpen(path);
+    return tester ? tester(path) : movieLayerCanOpen(path);
 }
 
 // Files ---------------------------------------------------------------------------

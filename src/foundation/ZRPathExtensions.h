@@ -72,10 +72,10 @@ bool checkFolderPathAndCreateIfNecessary(const QString& path);
 // (".DS_Store", "._*", "Icon\r", ".directory"), with them; true when removed.
 // Folders with any other entry, hidden or not, stay.
 bool removeFolderIfVirtuallyEmpty(const QString& path);
-// Whether the movie layer can open the file.
+// Whether the movie layer can open the file (a plain file with sound or pictures,
+// opened within the loading time-out).
 bool isMoviePath(const QString& path);
-// The movie layer answers isMoviePath through this once it stands; until then a
-// probe of libavformat answers.
+// Replaces that test (tests; an empty function restores it).
 using ZRMoviePathTester = std::function<bool(const QString& path)>;
 void setMoviePathTester(ZRMoviePathTester tester);
 

@@ -19,13 +19,6 @@ namespace {
 constexpr const char* kFileProtocols = "file";
 constexpr const char* kNetworkProtocols = "http,https,tcp,tls";
 
-QString errorText(int code)
-{
-    char buffer[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, buffer, sizeof buffer);
-    return QString::fromUtf8(buffer);
-}
-
 void quietenLibraries()
 {
     static std::once_flag once;
@@ -111,30 +104,44 @@ int ZRMovieSource::interruptCallback(void* opaque)
 
 void ZRMovieSource::closeInput() { avformat_close_input(&m_format); }
 
-bool ZRMovieSource::open(QString* error)
+QString ZRMovieSource::errorText(int code)
+{
+    char buffer[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(code, buffer, sizeof buffer);
+    return QString::fromUtf8(buffer);
+}
+
+int ZRMovieSource::openInputContext(
+    AVFormatContext** format, const QString& location, bool isURL, int (*interrupt)(void*), void* opaque)
 {
     quietenLibraries();
-    m_format = avformat_alloc_context();
-    if (!m_format)
-        return false;
-    m_format->interrupt_callback.callback = &ZRMovieSource::interruptCallback;
-    m_format->interrupt_callback.opaque = this;
-    m_deadline = m_maximumLoadTime > 0 ? QDateTime::currentMSecsSinceEpoch() + qint64(m_maximumLoadTime * 1000) : 0;
-
+    *format = avformat_alloc_context();
+    if (!*format)
+        return AVERROR(ENOMEM);
+    (*format)->interrupt_callback.callback = interrupt;
+    (*format)->interrupt_callback.opaque = opaque;
     AVDictionary* options = nullptr;
-    av_dict_set(&options, "protocol_whitelist", m_isURL ? kNetworkProtocols : kFileProtocols, 0);
+    av_dict_set(&options, "protocol_whitelist", isURL ? kNetworkProtocols : kFileProtocols, 0);
     // A local path is always read through the file protocol, even when it looks
     // like "name:rest".
-    const QByteArray url = m_isURL ? m_location.toUtf8() : QByteArray("file:") + m_location.toUtf8();
-    int result = avformat_open_input(&m_format, url.constData(), nullptr, &options);
+    const QByteArray url = isURL ? location.toUtf8() : QByteArray("file:") + location.toUtf8();
+    int result = avformat_open_input(format, url.constData(), nullptr, &options);
     av_dict_free(&options);
     if (result >= 0)
-        result = avformat_find_stream_info(m_format, nullptr);
+        result = avformat_find_stream_info(*format, nullptr);
+    if (result < 0)
+        avformat_close_input(format);
+    return result;
+}
+
+bool ZRMovieSource::open(QString* error)
+{
+    m_deadline = m_maximumLoadTime > 0 ? QDateTime::currentMSecsSinceEpoch() + qint64(m_maximumLoadTime * 1000) : 0;
+    const int result = openInputContext(&m_format, m_location, m_isURL, &ZRMovieSource::interruptCallback, this);
     m_deadline = 0;
     if (result < 0) {
         if (error)
             *error = errorText(result);
-        closeInput();
         return false;
     }
     if (!m_streams.isEmpty())

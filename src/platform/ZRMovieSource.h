@@ -56,6 +56,14 @@ public:
     // rotation. A null image when there is no picture.
     QImage frameImageAtTime(const ZRMovieTime& time);
 
+    // Opens a demuxer of the location with the same protocol whitelist (for readers
+    // that need their own, such as the exporter) and reads its stream information.
+    // The interrupt callback, when given, is installed before anything is read.
+    // Answers a negative FFmpeg error code on failure.
+    static int openInputContext(AVFormatContext** format, const QString& location, bool isURL,
+        int (*interrupt)(void*) = nullptr, void* opaque = nullptr);
+    static QString errorText(int code);
+
 private:
     ZRMovieSource() = default;
     bool open(QString* error);

@@ -266,7 +266,6 @@ QImage ZRPlatformMovie::frameImageAtTime(const ZRMovieTime& time)
     const qint64 total = duration().timeValue;
     if (video == m_tracks.end() || total <= 0)
         return {};
-    const ZRMovieTrack& track = *video;
     const qint64 at = std::clamp<qint64>(unitsInScale(time, m_timeScale), 0, total - 1);
 
     QImage picture;
@@ -279,9 +278,18 @@ QImage ZRPlatformMovie::frameImageAtTime(const ZRMovieTime& time)
         }
         start += segment.duration;
     }
-    if (picture.isNull())
-        return {};
+    return composedFrame(picture);
+}
 
+QImage ZRPlatformMovie::composedFrame(const QImage& original) const
+{
+    const auto video = std::find_if(m_tracks.begin(), m_tracks.end(), [](const ZRMovieTrack& track) {
+        return track.kind == ZRMovieTrack::Kind::Video && track.enabled && track.isVisual();
+    });
+    if (original.isNull() || video == m_tracks.end())
+        return {};
+    const ZRMovieTrack& track = *video;
+    QImage picture = original;
     const QRect bounds = track.boundsRect();
     if (picture.size() != bounds.size())
         picture = picture.scaled(bounds.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);

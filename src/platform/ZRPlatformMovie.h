@@ -91,6 +91,11 @@ public:
     // pictures or when decoding fails.
     QImage frameImageAtTime(const ZRMovieTime& time);
     QImage posterImage() { return frameImageAtTime(m_posterTime); }
+    // A picture of the first enabled video track (at any size: it is scaled to the
+    // track's dimensions) drawn as the movie shows it: the track's clip and matrix
+    // applied, at the natural size. Frames and exports are drawn alike through it.
+    // A null image when the movie shows no picture.
+    QImage composedFrame(const QImage& picture) const;
 
     // The edit list as an mpv EDL ("edl://path,start,length;..."); every path is
     // length-prefixed ("%<bytes>%<path>") so that ";" and "," in names survive.

@@ -1,0 +1,41 @@
+#include "browser/ZRGroupView.h"
+
+namespace {
+std::function<void(const QSize&)>& maximumSizeHandler()
+{
+    static std::function<void(const QSize&)> handler;
+    return handler;
+}
+std::function<void(const ZRArray&, Qt::DropAction)>& storeSequenceHandler()
+{
+    static std::function<void(const ZRArray&, Qt::DropAction)> handler;
+    return handler;
+}
+} // namespace
+
+ZRGroupView::ZRGroupView(QWidget* parent) : QWidget(parent)
+{
+}
+
+void ZRGroupView::setPreviewSize(const QSize& size)
+{
+    m_previewSize = size;
+    if (maximumSizeHandler())
+        maximumSizeHandler()(size);
+}
+
+void ZRGroupView::setMaximumPreviewSizeHandler(std::function<void(const QSize&)> handler)
+{
+    maximumSizeHandler() = std::move(handler);
+}
+
+void ZRGroupView::setStoreSequenceHandler(std::function<void(const ZRArray&, Qt::DropAction)> handler)
+{
+    storeSequenceHandler() = std::move(handler);
+}
+
+void ZRGroupView::childrenWereReordered(const ZRArray& children, Qt::DropAction action)
+{
+    if (storeSequenceHandler())
+        storeSequenceHandler()(children, action);
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/ZRValue.h"
+
+#include <QSize>
+#include <QWidget>
+
+#include <functional>
+
+// The grid of preview tiles or covers that shows the children of a group.
+//
+// Still to come with the browser views: the grid itself, its item proxies, covers,
+// hover previews and drags. What stands is what the library model relies on: the
+// preview size becomes the movie-image loader's maximum size, and children
+// reordered by a drop inside the shown group go to the controller's
+// storeSequence:forDragOperation: (through the hook until manual order is built).
+class ZRGroupView : public QWidget {
+    Q_OBJECT
+public:
+    explicit ZRGroupView(QWidget* parent = nullptr);
+
+    QSize previewSize() const { return m_previewSize; }
+    void setPreviewSize(const QSize& size);
+
+    // Called with the new maximum size of preview images (the movie-image loader
+    // registers itself here once it exists).
+    static void setMaximumPreviewSizeHandler(std::function<void(const QSize&)> handler);
+    // Called with the reordered children of the shown group after a drop inside it.
+    static void setStoreSequenceHandler(std::function<void(const ZRArray& children, Qt::DropAction)> handler);
+
+    // A drop inside the shown group left its children in this order.
+    void childrenWereReordered(const ZRArray& children, Qt::DropAction action);
+
+private:
+    QSize m_previewSize{128, 96};
+};

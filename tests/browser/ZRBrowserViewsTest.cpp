@@ -1,0 +1,72 @@
+#include "browser/ZRGroupView.h"
+#include "browser/ZRMoviePreviewView.h"
+#include "browser/ZRPreviewView.h"
+#include "foundation/ZRImageExtensions.h"
+
+#include <gtest/gtest.h>
+
+#include <QPainter>
+
+namespace {
+
+// A 2x2 image: red on top, blue below.
+QImage topRedBottomBlue()
+{
+    QImage image(2, 2, QImage::Format_ARGB32);
+    image.fill(Qt::blue);
+    image.setPixelColor(0, 0, Qt::red);
+    image.setPixelColor(1, 0, Qt::red);
+    return image;
+}
+
+QColor topPixelDrawn(const QImage& poster)
+{
+    QImage canvas(2, 2, QImage::Format_ARGB32);
+    canvas.fill(Qt::transparent);
+    QPainter painter(&canvas);
+    ZRPreviewView::drawPosterImage(painter, poster, QRectF(0, 0, 2, 2));
+    painter.end();
+    return canvas.pixelColor(0, 0);
+}
+
+TEST(ZRPreviewView, DrawsLegacyArchivePostersTheRightWayUp)
+{
+    const QImage upright = topRedBottomBlue();
+    EXPECT_EQ(topPixelDrawn(upright), QColor(Qt::red));
+    QImage legacyCopy = flippedImage(upright); // kept flipped, named "_<ID>_ARD_"
+    setImageName(legacyCopy, "_ABC_ARD_");
+    EXPECT_EQ(topPixelDrawn(legacyCopy), QColor(Qt::red));
+    QImage otherFlipped = flippedImage(upright);
+    setImageName(otherFlipped, "poster");
+    EXPECT_EQ(topPixelDrawn(otherFlipped), QColor(Qt::blue)) << "only the legacy suffix is drawn flipped";
+}
+
+TEST(ZRGroupView, HandsItsPreviewSizeAndReorderedChildrenOn)
+{
+    QSize maximum;
+    ZRArray stored;
+    ZRGroupView::setMaximumPreviewSizeHandler([&](const QSize& size) { maximum = size; });
+    ZRGroupView::setStoreSequenceHandler([&](const ZRArray& children, Qt::DropAction) { stored = children; });
+    ZRGroupView view;
+    view.setPreviewSize(QSize(240, 180));
+    EXPECT_EQ(maximum, QSize(240, 180));
+    const ZRArray order{ZRValue("B"), ZRValue("A")};
+    view.childrenWereReordered(order, Qt::MoveAction);
+    EXPECT_TRUE(stored.isIdenticalTo(order));
+    ZRGroupView::setMaximumPreviewSizeHandler({});
+    ZRGroupView::setStoreSequenceHandler({});
+}
+
+TEST(ZRMoviePreviewView, ReadsTheMatchIDAndStoresThePreviewMovieURL)
+{
+    ZRDictionary settings{{"Match ID", "yt:abc123"}};
+    ZRMoviePreviewView view;
+    view.setItemSettings(settings);
+    EXPECT_EQ(view.playPreviewMovieAfterDelay(500), "yt:abc123");
+    view.storePreviewMovieURL("https://video.example.com/preview.mp4");
+    EXPECT_EQ(settings.stringForKey("Preview Movie URL"), "https://video.example.com/preview.mp4");
+    view.storePreviewMovieURL(QString());
+    EXPECT_FALSE(settings.containsKey("Preview Movie URL"));
+}
+
+} // namespace
