@@ -2,6 +2,7 @@
 
 #include "app/ZRMainController.h"
 #include "foundation/ZRDebugLog.h"
+#include "foundation/ZRFileManagerExtensions.h"
 #include "foundation/ZRMovieEditing.h"
 #include "foundation/ZRUtilities.h"
 #include "foundation/ZRPathExtensions.h"
@@ -729,14 +730,6 @@ QString ZRMovieRepresentationPrototype::availablePathForLibraryAncestors(const Z
 // Path repair -------------------------------------------------------------------------------
 
 namespace {
-// The first existence test of a repair, with the simplified cache of external
-// volumes when the user asks for it.
-bool fileExistsForRepair(const QString& path, bool useSimplifiedCache)
-{
-    Q_UNUSED(useSimplifiedCache)
-    return fileExistsAtPath(path);
-}
-
 // The text after the first occurrence of the folder in the path that is a whole
 // run of components ("/x/Movra/a.mov" holds "/x/Movra", "/x/Movra Old/a.mov" does
 // not); null when there is none.
@@ -761,7 +754,8 @@ QString ZRMovieRepresentationPrototype::fixedPath(const QString& path, const QSt
     if (path.isNull())
         return QString();
     const bool simplified = defaults().boolForKey(QStringLiteral("Use Simplified Cache For External Volume File Checks"));
-    if (fileExistsForRepair(path, simplified))
+    // The first test uses the simplified cache of external volumes when asked for.
+    if (fileExistsAtPath(path, simplified))
         return path;
     const bool volumeExists = fileExistsAtPath(::volumePath(path)) && isVolumeOfPathMounted(path);
     const auto moveTo = [&](const QString& newPath) {
