@@ -121,8 +121,8 @@ protected:
 private:
     void indexContainers(const ZRValue& node);
     QString readableLibraryPath(const QString& path);
-    void addLibraryFolderItem(QMenu* menu, const QString& title, const QString& path, bool isCurrent,
-        bool includeSupplementaryLocations);
+    void addLibraryFolderItem(
+        QMenu* menu, const QString& title, const QString& path, bool isCurrent, bool includeSupplementaryLocations);
 
     ZROpenPanelRunner m_openPanelRunner;
 

@@ -203,11 +203,11 @@ public:
     static QString folderPathForLibraryAncestors(const ZRArray& ancestors, bool includeCounts, bool bailOnUnderline,
         const QString& basePath, bool createFoldersIfNecessary);
     QString supposedPathForLibraryAncestors(const ZRArray& ancestors, bool includeCounts, bool bailOnUnderline,
-        bool reflectMissingState, const QStringList& possibleBasePaths, QString* getBasePath,
-        bool includeFileExtension, bool createFoldersIfNecessary);
+        bool reflectMissingState, const QStringList& possibleBasePaths, QString* getBasePath, bool includeFileExtension,
+        bool createFoldersIfNecessary);
     QString availablePathForLibraryAncestors(const ZRArray& ancestors, bool includeCounts, bool bailOnUnderline,
-        bool reflectMissingState, const QStringList& possibleBasePaths, QString* getBasePath,
-        bool includeFileExtension, bool* isFileMatch, bool* isAliasMatch);
+        bool reflectMissingState, const QStringList& possibleBasePaths, QString* getBasePath, bool includeFileExtension,
+        bool* isFileMatch, bool* isAliasMatch);
 
     // External media libraries ---------------------------------------------------------
     void setITunesItem(const ZRDictionary& item) override;
@@ -248,8 +248,8 @@ public:
     void deleteAngle();
     // Gives the movie a conversion order holding the steps that make the movie as
     // shown (recorded steps, angle, area, ratio, selection); false when it has one.
-    bool kickOffExportingToPath(const QString& exportPath, const ZRDictionary& component, bool save,
-        bool selectionOnly, const ZRDictionary& settings);
+    bool kickOffExportingToPath(const QString& exportPath, const ZRDictionary& component, bool save, bool selectionOnly,
+        const ZRDictionary& settings);
 
     // The item interface, movie answers ----------------------------------------------
     bool isSpacer() override { return false; }

@@ -60,14 +60,16 @@ TEST_F(ZRMovieLocationTest, PathAndLocationKeyOfFileAndRemoteMovies)
 {
     const QString home = QDir::homePath();
     const auto file = movieAt(home + QStringLiteral("/Videos/a b.mov"));
-    const auto remote = ZRMovieRepresentationOriginal::initWithURL(QUrl(QStringLiteral("https://example.org/v?id=1")), false);
+    const auto remote
+        = ZRMovieRepresentationOriginal::initWithURL(QUrl(QStringLiteral("https://example.org/v?id=1")), false);
     const auto outside = movieAt(QStringLiteral("/srv/a.mov"));
     const struct {
         const char* label;
         std::shared_ptr<ZRMovieRepresentationPrototype> movie;
         QString path, locationKey;
     } cases[] = {
-        { "file in the home folder", file, home + QStringLiteral("/Videos/a b.mov"), QStringLiteral("~/Videos/a b.mov") },
+        { "file in the home folder", file, home + QStringLiteral("/Videos/a b.mov"),
+            QStringLiteral("~/Videos/a b.mov") },
         { "its proxy", file->proxy(), home + QStringLiteral("/Videos/a b.mov"), QStringLiteral("~/Videos/a b.mov") },
         { "file elsewhere", outside, QStringLiteral("/srv/a.mov"), QStringLiteral("/srv/a.mov") },
         { "remote", remote, QString(), QStringLiteral("https://example.org/v?id=1") },
@@ -99,7 +101,8 @@ TEST_F(ZRMovieLocationTest, ReadableLocations)
     const QString readable = present->readableLocation();
     EXPECT_TRUE(readable.startsWith(QStringLiteral("Computer \u25B8 "))) << readable.toStdString();
     EXPECT_TRUE(readable.endsWith(QStringLiteral(" \u25B8 Trip.mov"))) << readable.toStdString();
-    EXPECT_EQ(gone->readableLocation(), QStringLiteral("Gone \u25B8 Clips \u25B8 a.mov \u2014 Currently not available"));
+    EXPECT_EQ(
+        gone->readableLocation(), QStringLiteral("Gone \u25B8 Clips \u25B8 a.mov \u2014 Currently not available"));
 
     const struct {
         const char* label;
@@ -201,7 +204,8 @@ TEST_F(ZRMovieLocationTest, SupposedOrganisePathsMirrorTheGroupChain)
         { "missing, not marked", ZRArray { movies.record(), library.record() }, true, false, true, true,
             base + QStringLiteral("/") + cleanFileName(QStringLiteral("Best/Of")) + QStringLiteral(".mov") },
         { "temporary storage counts", ZRArray { temporary.record() }, true, false, false, true,
-            base + QStringLiteral("/") + temporary.folderNameIncludingNumberOfDisplayChildren(false) + QStringLiteral("/") + cleanFileName(QStringLiteral("Best/Of")) + QStringLiteral(".mov") },
+            base + QStringLiteral("/") + temporary.folderNameIncludingNumberOfDisplayChildren(false)
+                + QStringLiteral("/") + cleanFileName(QStringLiteral("Best/Of")) + QStringLiteral(".mov") },
         { "underline gives up", ZRArray { hidden.record(), library.record() }, true, false, false, true, QString() },
         { "underline kept", ZRArray { hidden.record(), library.record() }, false, false, false, true,
             base + QStringLiteral("/_Private/") + cleanFileName(QStringLiteral("Best/Of")) + QStringLiteral(".mov") },
@@ -220,8 +224,8 @@ TEST_F(ZRMovieLocationTest, SupposedOrganisePathsMirrorTheGroupChain)
     // The base folder that holds the movie is chosen before the first one.
     const auto inSatellite = movieAt(other + QStringLiteral("/x/a.mov"));
     QString chosenBase;
-    EXPECT_EQ(inSatellite->supposedPathForLibraryAncestors(
-                  ZRArray { shorts.record(), library.record() }, false, true, false, { base, other }, &chosenBase, true, true),
+    EXPECT_EQ(inSatellite->supposedPathForLibraryAncestors(ZRArray { shorts.record(), library.record() }, false, true,
+                  false, { base, other }, &chosenBase, true, true),
         other + QStringLiteral("/Shorts/a.mov"));
     EXPECT_EQ(chosenBase, other);
     EXPECT_TRUE(QFileInfo(other + QStringLiteral("/Shorts")).isDir());
@@ -232,9 +236,11 @@ TEST_F(ZRMovieLocationTest, AvailablePathsRecogniseTheMovieAndItsAlias)
     ZRLibraryContainer group = ZRLibraryContainer::create(QStringLiteral("Group"));
     const QString base = folder->filePath(QStringLiteral("Movra"));
     const ZRArray ancestors { group.record() };
-    const auto available = [&](const std::shared_ptr<ZRMovieRepresentationOriginal>& movie, bool* fileMatch, bool* aliasMatch) {
-        return movie->availablePathForLibraryAncestors(ancestors, false, true, false, { base }, nullptr, true, fileMatch, aliasMatch);
-    };
+    const auto available
+        = [&](const std::shared_ptr<ZRMovieRepresentationOriginal>& movie, bool* fileMatch, bool* aliasMatch) {
+              return movie->availablePathForLibraryAncestors(
+                  ancestors, false, true, false, { base }, nullptr, true, fileMatch, aliasMatch);
+          };
 
     // Already in place.
     const QString inPlace = touch(QStringLiteral("Movra/Group/a.mov"));
@@ -333,9 +339,11 @@ TEST_F(ZRMovieLocationTest, RepairFindsTheSamePlaceUnderAnotherLibraryFolderByWh
         QString path, relativePath, expected;
     } cases[] = {
         { "relative path found in the stored path", library + QStringLiteral("/Comedy/a.mov"), QString(), moved },
-        { "relative path given", folder->filePath(QStringLiteral("old disk/x/a.mov")), QStringLiteral("/Comedy/a.mov"), moved },
+        { "relative path given", folder->filePath(QStringLiteral("old disk/x/a.mov")), QStringLiteral("/Comedy/a.mov"),
+            moved },
         // "Movra Old" is not inside "Movra": no relative path, so no repair.
-        { "folder name only a prefix of a component", folder->filePath(QStringLiteral("Movra Old/a.mov")), QString(), QString() },
+        { "folder name only a prefix of a component", folder->filePath(QStringLiteral("Movra Old/a.mov")), QString(),
+            QString() },
     };
     for (const auto& c : cases)
         EXPECT_EQ(ZRMovieRepresentationPrototype::fixedPath(c.path, c.relativePath, QByteArray(), nullptr), c.expected)
@@ -363,7 +371,8 @@ TEST_F(ZRMovieLocationTest, RepairWithTheSimplifiedCacheOfExternalVolumes)
     EXPECT_FALSE(fileExistsAtPath(unmounted, true));
     EXPECT_TRUE(ZRMovieRepresentationPrototype::fixedPath(unmounted, QString(), QByteArray(), nullptr).isNull());
     // With the stored relative path, the library folder's copy is found.
-    EXPECT_EQ(ZRMovieRepresentationPrototype::fixedPath(unmounted, QStringLiteral("/Comedy/a.mov"), QByteArray(), nullptr),
+    EXPECT_EQ(
+        ZRMovieRepresentationPrototype::fixedPath(unmounted, QStringLiteral("/Comedy/a.mov"), QByteArray(), nullptr),
         library + QStringLiteral("/Comedy/a.mov"));
     clearSimplifiedExternalVolumesCache();
 }

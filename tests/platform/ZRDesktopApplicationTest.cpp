@@ -46,7 +46,8 @@ TEST(ZRDesktopApplication, OnlyInstalledApplicationsOpenFilesAsOneArgument)
     const QString record = folder->filePath(QStringLiteral("arguments.txt"));
     write(script, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + record.toUtf8() + "'\n", true);
     const QString entry = applications + QStringLiteral("/movra-test-player.desktop");
-    write(entry, "[Desktop Entry]\nType=Application\nName=Test Player\nExec=" + script.toUtf8() + " --play %f --volume=100%%\n");
+    write(entry,
+        "[Desktop Entry]\nType=Application\nName=Test Player\nExec=" + script.toUtf8() + " --play %f --volume=100%%\n");
     const QString stray = folder->filePath(QStringLiteral("stray.desktop"));
     write(stray, "[Desktop Entry]\nType=Application\nName=Stray\nExec=" + script.toUtf8() + " %f\n");
     const QString unlisted = folder->filePath(QStringLiteral("unlisted"));
@@ -79,5 +80,6 @@ TEST(ZRDesktopApplication, OnlyInstalledApplicationsOpenFilesAsOneArgument)
     QThread::msleep(50);
     QFile arguments(record);
     ASSERT_TRUE(arguments.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(arguments.readAll()), QStringLiteral("--play\n") + movie + QStringLiteral("\n--volume=100%\n"));
+    EXPECT_EQ(QString::fromUtf8(arguments.readAll()),
+        QStringLiteral("--play\n") + movie + QStringLiteral("\n--volume=100%\n"));
 }
