@@ -186,6 +186,15 @@ TEST_F(ZRLibraryFoldersTest, KnownLibrariesAndTheirMenu)
     QMenu two;
     controller().addLibraryLocationsToMenu(&two, false);
     EXPECT_TRUE(titles(two).contains(QStringLiteral("Clear")));
+    // Only the variant with the satellites shows the common prefix as a header.
+    QMenu withSatellites;
+    controller().addLibraryLocationsToMenu(&withSatellites, true);
+    const QString otherReadable = readablePathRepresentationIndicatingAvailability(other, false);
+    const QString prefix = readable.left(readable.length() - QStringLiteral("Movra").length());
+    ASSERT_TRUE(otherReadable.startsWith(prefix));
+    EXPECT_EQ(titles(withSatellites).mid(0, 3),
+        QStringList({ prefix.chopped(3), "Movra", "Other Movra" }));
+    EXPECT_FALSE(titles(two).contains(prefix.chopped(3)));
     QAction* clear = two.actions().last();
     EXPECT_EQ(clear->text(), QStringLiteral("Clear"));
     clear->trigger();
