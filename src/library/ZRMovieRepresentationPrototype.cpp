@@ -24,6 +24,7 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QHash>
 #include <QImageReader>
 #include <QMimeData>
 
@@ -384,20 +385,34 @@ bool ZRMovieRepresentationPrototype::isBeingCrawled() { return userSettings().bo
 
 bool ZRMovieRepresentationPrototype::canPlay() { return !isLemon() && !isMissing() && !isDownloading(); }
 
-namespace {
-// Still to come with the movie pool: its still-image extension cache. Until then
-// a file counts as a still image when the image reader knows its extension.
-bool isConsideredStillImagePath(const QString& path)
+bool ZRMovieRepresentationPrototype::isConsideredStillImage()
 {
+    if (isDownloading() || isLemon())
+        return false;
+    // Still to come with the names: the duration read from the opened movie; until
+    // then the stored one (an unknown duration passes).
+    const ZRValue duration = userSettings().objectForKey(Settings::Duration);
+    if (duration.isNumber() && duration.doubleValue() >= 0.1)
+        return false;
+    const QString extension = pathExtension(path()).toLower();
+    if (extension.isEmpty())
+        return false;
+    // The class-wide cache: extension -> whether the image reader reads it.
+    static QHash<QString, bool> cache;
+    const auto cached = cache.constFind(extension);
+    if (cached != cache.constEnd())
+        return *cached;
     static const QList<QByteArray> formats = QImageReader::supportedImageFormats();
-    const QByteArray extension = pathExtension(path).toLower().toUtf8();
-    return !extension.isEmpty() && formats.contains(extension) && extension != "gif";
+    const bool isImage = formats.contains(extension.toUtf8());
+    ZRDebugLog(QStringLiteral("%1 %2 considered an image filename extension (types: %3)"), extension,
+        isImage ? QStringLiteral("is") : QStringLiteral("is not"), extension);
+    cache.insert(extension, isImage);
+    return isImage;
 }
-} // namespace
 
 bool ZRMovieRepresentationPrototype::canPlayPreview()
 {
-    if (!canPlay() || isConsideredStillImagePath(path()))
+    if (!canPlay() || isConsideredStillImage())
         return false;
     ZRMainController* controller = ZRMainController::defaultController();
     if (!controller)

@@ -179,6 +179,9 @@ public:
     void setIsBeingCrawled(bool crawled);
     bool isBeingCrawled();
     bool canPlay();
+    // Whether the file counts as a still image: a short or unknown duration and an
+    // extension the image reader reads.
+    bool isConsideredStillImage();
     bool canPlayPreview();
     bool canMove();
 

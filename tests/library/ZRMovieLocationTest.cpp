@@ -167,6 +167,23 @@ TEST_F(ZRMovieLocationTest, StateFlagsAndPlayTests)
     // A still image plays no preview.
     EXPECT_FALSE(movieAt(QStringLiteral("/m/picture.png"))->canPlayPreview());
     EXPECT_TRUE(movieAt(QStringLiteral("/m/clip.mp4"))->canPlayPreview());
+    const struct {
+        const char* path;
+        qint64 storedDuration; // -1: unknown
+        bool still;
+    } cases[] = {
+        { "/m/picture.PNG", -1, true },
+        { "/m/picture.jpg", 0, true },
+        { "/m/animation.gif", 5, false },
+        { "/m/clip.mov", -1, false },
+        { "/m/noextension", -1, false },
+    };
+    for (const auto& c : cases) {
+        const auto movie = movieAt(QString::fromUtf8(c.path));
+        if (c.storedDuration >= 0)
+            movie->userSettings().setInteger(c.storedDuration, ZRMovieUserSettings::Duration);
+        EXPECT_EQ(movie->proxy()->isConsideredStillImage(), c.still) << c.path;
+    }
 }
 
 TEST_F(ZRMovieLocationTest, SupposedOrganisePathsMirrorTheGroupChain)
