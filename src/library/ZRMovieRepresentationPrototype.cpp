@@ -14,6 +14,7 @@
 #include "library/ZRMovieRepresentationOriginal.h"
 #include "library/ZRMovieRepresentationProxy.h"
 #include "library/ZRMovieUserSettings.h"
+#include "library/ZRSearchHooks.h"
 #include "platform/ZRDesktopApplication.h"
 #include "platform/ZRLocalizedString.h"
 #include "platform/ZRLog.h"
@@ -290,6 +291,54 @@ void ZRMovieRepresentationPrototype::autoTag(QObject* sender) { ZR_FORWARD_VOID(
 
 #undef ZR_FORWARD
 #undef ZR_FORWARD_VOID
+
+// The search's hooks -------------------------------------------------------------------------
+
+void ZRMovieRepresentationPrototype::connectSearchHooks()
+{
+    const ZRSearchHooks fallback = ZRCurrentSearchHooks();
+    const auto asMovie = [](ZRLibraryItem& item) { return dynamic_cast<ZRMovieRepresentationPrototype*>(&item); };
+    ZRSearchHooks hooks;
+    hooks.readableLocation = [=](ZRLibraryItem& item) {
+        auto* movie = asMovie(item);
+        return movie ? movie->readableLocation() : fallback.readableLocation(item);
+    };
+    hooks.originalURLString = [=](ZRLibraryItem& item) {
+        auto* movie = asMovie(item);
+        return movie ? movie->userSettings().stringForKey(Settings::OriginalURL) : fallback.originalURLString(item);
+    };
+    hooks.applicationPath = [=](ZRLibraryItem& item) {
+        auto* movie = asMovie(item);
+        return movie ? movie->applicationPath() : fallback.applicationPath(item);
+    };
+    hooks.tags = [=](ZRLibraryItem& item) {
+        // Still to come with the tags: the combined tags (own, Finder and source tags).
+        auto* movie = asMovie(item);
+        return movie ? movie->userSettings().dictionaryForKey(Settings::Tags) : fallback.tags(item);
+    };
+    hooks.urlString = [=](ZRLibraryItem& item) {
+        auto* movie = asMovie(item);
+        return movie ? movie->URLString() : fallback.urlString(item);
+    };
+    hooks.visibleArea = [=](ZRLibraryItem& item) {
+        auto* movie = asMovie(item);
+        if (!movie)
+            return fallback.visibleArea(item);
+        const ZRDictionary area = movie->userSettings().dictionaryForKey(Settings::VisibleArea);
+        if (area.isNil())
+            return QRectF(0, 0, 1, 1);
+        return QRectF(area.doubleForKey(QStringLiteral("x")), area.doubleForKey(QStringLiteral("y")),
+            area.doubleForKey(QStringLiteral("w")), area.doubleForKey(QStringLiteral("h")));
+    };
+    hooks.searchResultProxy = [=](const ZRValue& original) {
+        const auto movie = original.objectAs<ZRMovieRepresentationPrototype>();
+        if (!movie)
+            return fallback.searchResultProxy(original);
+        const auto proxy = movie->unproxiedMovie()->searchResultProxy();
+        return proxy ? ZRValue(proxy) : original;
+    };
+    ZRSetSearchHooks(hooks);
+}
 
 // The download queue ------------------------------------------------------------------
 

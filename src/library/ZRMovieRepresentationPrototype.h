@@ -154,6 +154,10 @@ public:
     // Automatic tagging.
     virtual void autoTag(QObject* sender);
 
+    // Lets the search read movies' locations, settings, tags and proxies (once, when
+    // the application controller is made). Other items keep the hooks in force.
+    static void connectSearchHooks();
+
     // Download queue (class-wide) -------------------------------------------------
     // Queues an original for download; the downloader starts downloads from the
     // queue up to its concurrency setting.
