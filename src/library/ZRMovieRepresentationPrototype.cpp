@@ -7,6 +7,7 @@
 #include "foundation/ZRMovieSequencingStringAdditions.h"
 #include "foundation/ZRPathExtensions.h"
 #include "foundation/ZRStringExtensions.h"
+#include "foundation/ZRURLExtensions.h"
 #include "foundation/ZRUtilities.h"
 #include "foundation/gui/ZRPathWorkspaceExtensions.h"
 #include "library/ZRLibraryContainer.h"
@@ -15,7 +16,6 @@
 #include "library/ZRMovieRepresentationProxy.h"
 #include "library/ZRMovieUserSettings.h"
 #include "library/ZRSearchHooks.h"
-#include "platform/ZRDesktopApplication.h"
 #include "platform/ZRLocalizedString.h"
 #include "platform/ZRLog.h"
 #include "platform/ZRUserDefaults.h"
@@ -482,10 +482,10 @@ bool ZRMovieRepresentationPrototype::canMove() { return !isILifeItem(); }
 
 bool ZRMovieRepresentationPrototype::openWithApplication(const QString& applicationPath)
 {
-    const auto application
-        = ZRDesktopApplication::installedApplicationForPath(stringByExpandingTildeInPath(applicationPath));
     const QUrl url = URL();
-    return application && !url.isEmpty() && application->openURL(url);
+    if (url.isEmpty() || applicationPath.isEmpty())
+        return false;
+    return openWithApplicationURL(url, QUrl::fromLocalFile(stringByExpandingTildeInPath(applicationPath)));
 }
 
 // Web origin -------------------------------------------------------------------------------
