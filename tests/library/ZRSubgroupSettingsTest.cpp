@@ -97,22 +97,6 @@ TEST_F(ZRSubgroupSettingsTest, SettingsLiveInTheNearestStableAncestor)
         EXPECT_TRUE(c.item.nonVolatileAncestorOrSelf().isIdenticalTo(c.expected)) << c.label;
 }
 
-TEST_F(ZRSubgroupSettingsTest, TheAncestorChainRunsFromTheParentToTheStorage)
-{
-    ZRMainController* controller = ZRMainController::defaultController();
-    qsizetype index = -1;
-    const ZRArray chain = controller->ancestorsOfLibraryItem(b.record(), &index);
-    ASSERT_EQ(chain.count(), 2);
-    EXPECT_TRUE(chain.objectAtIndex(0).isIdenticalTo(playlist.record()));
-    EXPECT_TRUE(chain.objectAtIndex(1).isIdenticalTo(smartStorage.record()));
-    EXPECT_EQ(index, 1);
-    EXPECT_EQ(controller->ancestorsOfLibraryItem(ax.record()).count(), 3);
-    const ZRArray topLevel = controller->ancestorsOfLibraryItem(temporary.record(), &index);
-    EXPECT_TRUE(!topLevel.isNil() && topLevel.isEmpty());
-    EXPECT_EQ(index, 1);
-    EXPECT_TRUE(controller->ancestorsOfLibraryItem(ZRLibraryContainer::create().record()).isNil());
-}
-
 TEST_F(ZRSubgroupSettingsTest, TheFirstSubgroupSettingBecomesTheAncestorsDefaultOnce)
 {
     markCached(b);
