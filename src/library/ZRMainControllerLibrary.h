@@ -2,6 +2,7 @@
 
 #include "platform/ZRValue.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -36,10 +37,8 @@ public:
     // The top-level storage of a role, made after the given storage (or at the
     // end) when missing and creation is allowed; nil otherwise.
     ZRDictionary topLevelStorageWithName(const QString& role, const ZRDictionary& afterStorage, bool createIfNecessary);
-    // The Library storage, made when missing.
-    //
-    // Still to come with the storages: the Library sections, the other storages in
-    // their order and the downloads container.
+    // The Library storage, made when missing. The other storages, the Library
+    // sections and the downloads container are in the storages block below.
     ZRDictionary libraryStorage();
 
     // The one refresh after every change of the library: rebuilds the derived state
@@ -148,4 +147,79 @@ private:
     ZRDictionary m_nonProxyFilteredMovieRepresentationsByID;
     ZRDictionary m_movieRepresentationsByPath;
     ZRDictionary m_allTagTypes;
+    // === Storages and sections, the library settings folder and the library index ===
+    // (ZRMainControllerStorages.cpp, ZRMainControllerLibraryIndex.cpp; see
+    // docs/library-index.md)
+public:
+    // Storages in their fixed order: each asks for its predecessor first, so asking
+    // for the Smart Groups storage makes the whole chain.
+    ZRDictionary temporaryStorage();
+    ZRDictionary downloadStorage();
+    ZRDictionary conversionStorage();
+    ZRDictionary smartGroupStorage();
+    // A section of the Library storage ("Movies", "iTunes", "iPhoto", "Aperture",
+    // "Online"); dividing an undivided storage moves its children into "Movies".
+    ZRDictionary libraryStorageSectionWithName(const QString& name, const ZRDictionary& afterSection, bool createIfNecessary);
+    ZRDictionary libraryStorageMoviesSection();
+    // The storage or Library section of a media or online role, as "Separate Media"
+    // says; the content of the other form moves into it when it is empty.
+    ZRDictionary topLevelStorageOrSectionWithName(const QString& name, const std::function<ZRDictionary()>& afterStorageOrSection);
+    ZRDictionary iTunesStorageOrSection();
+    ZRDictionary iPhotoStorageOrSection();
+    ZRDictionary apertureStorageOrSection();
+    ZRDictionary onlineStorageOrSection();
+    // The container new downloads go to: "Downloads Container", else the Movies section.
+    ZRDictionary downloadsContainer();
+    QString temporaryStoragePathByCreatingIfNecessary(bool createIfNecessary);
+
+    // The settings folder of the current library and its sub-folders (created on
+    // every request).
+    QString librarySettingsPath();
+    QString vintageLibrarySettingsPath();
+    QString additionalLibrarySpecificSettingsPath();
+    QString posterImagesPath();
+    QString coverImagesPath();
+    QString movieSnippetsPath();
+    // Writes a settings section; false (logged) when the file cannot be written.
+    bool saveUserDefaultsForKeys(const QStringList& keys, const QString& section);
+    // Copies a settings section into the user defaults: only the keys of the
+    // section the file is named after, with their expected value types.
+    void loadLibrarySettingsFormFile(const QString& path);
+
+    // The candidate index files, in load order.
+    QStringList libraryDatabasePaths();
+    void loadLibraryWithDatabase(const QString& databasePath, bool automaticallyFallBackToUserDefaults);
+    void populateLibraryArray(ZRArray& target, const ZRArray& savedArray, bool convertOriginalURLsToTags,
+        const ZRArray& extractSmartPlaylists);
+    void populateSaveArray(ZRArray& target, const ZRArray& libraryArray, const ZRArray& collectMovieRepresentationIDs);
+    // YES when the index (and every settings section) was written.
+    bool saveLibraryAndCleanUpCoverAndPosterImages(bool cleanUpCoverAndPosterImages, bool cleanUpSnippetFiles);
+    bool saveLibrary() { return saveLibraryAndCleanUpCoverAndPosterImages(false, false); }
+    // Whether a load has put a library in place (a library never loaded is never saved).
+    bool libraryWasLoaded() const { return m_libraryWasLoaded; }
+    // The info editor's table of persistent tag names (lower-case name -> name).
+    ZRDictionary infoPersistentTagNames() const { return m_infoPersistentTagNames; }
+
+    // The modal alerts of loading and saving: message, informative text and button
+    // titles; answers the index of the button clicked. Tests answer for the user; an
+    // empty function restores the modal alert.
+    using ZRLibraryAlertRunner
+        = std::function<int(const QString& message, const QString& informativeText, const QStringList& buttons)>;
+    void setLibraryAlertRunner(ZRLibraryAlertRunner runner) { m_libraryAlertRunner = std::move(runner); }
+
+private:
+    int runLibraryAlert(const QString& message, const QString& informativeText, const QStringList& buttons);
+    void keepDamagedLibraryIndexAside(const QString& path, const QByteArray& bytes);
+    ZRValue libraryItemFromSavedRecord(const ZRDictionary& record, bool convertOriginalURLsToTags,
+        const ZRArray& extractSmartPlaylists);
+    ZRDictionary saveRecordForContainer(const ZRDictionary& container, const ZRArray& collectMovieRepresentationIDs);
+    void removeStrayFiles(const QString& folder, const QSet<QString>& movieIDs, bool byBaseName, const QString& kind);
+
+    bool m_libraryWasLoaded = false;
+    // A damaged index could not be kept aside: saving would destroy it.
+    QStringList m_unprotectedDamagedLibraryIndexPaths;
+    ZRDictionary m_infoPersistentTagNames;
+    ZRLibraryAlertRunner m_libraryAlertRunner;
+    // === end of the storages, settings folder and library index block ===
 };
+
