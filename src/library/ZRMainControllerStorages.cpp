@@ -109,7 +109,10 @@ ZRDictionary ZRMainControllerLibrary::libraryStorageSectionWithName(
 
     if (name == kMovies)
         return divideIntoMoviesSection(storage, children, ZRDictionary());
-    if (!divided && !children.isEmpty())
+    // Another section goes beside the Movies section: an undivided storage is
+    // divided first, and an empty one gets its Movies section first (which would
+    // otherwise take the new section in as a plain group when it is made later).
+    if (!divided || children.isEmpty())
         divideIntoMoviesSection(storage, children, movies);
     ZRDictionary section = newSection(name);
     const qsizetype after = afterSection.isNil() ? -1 : children.indexOfObjectIdenticalTo(afterSection);
