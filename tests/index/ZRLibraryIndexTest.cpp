@@ -458,7 +458,11 @@ TEST_F(ZRLibraryIndexTest, FailedWritesAnswerNoAndAnnounceNothing)
     ZRDistributedNotificationCenter& center = ZRDistributedNotificationCenter::defaultCenter();
     QStringList savedPaths;
     const int token = center.addObserver(QStringLiteral("com.orbitfold.Movra: Saved Library"), {},
-        [&](const ZRDistributedNotificationCenter::Notification& n) { savedPaths << n.object; });
+        [&](const ZRDistributedNotificationCenter::Notification& n) {
+            // Other test programs may post on the same bus.
+            if (n.object.startsWith(folder->path()))
+                savedPaths << n.object;
+        });
     const auto waitForNotifications = [] {
         QElapsedTimer timer;
         timer.start();
