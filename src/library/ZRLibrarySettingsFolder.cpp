@@ -12,6 +12,14 @@ bool isFolder(const QString& path)
     const QFileInfo info(path);
     return info.isDir();
 }
+
+// Folders are made only on a volume that is mounted now: the mount point of a
+// removable volume that is gone must not become a folder on the start-up disk.
+void createFolderOnMountedVolume(const QString& path)
+{
+    if (isVolumeOfPathMounted(path))
+        checkFolderPathAndCreateIfNecessary(path);
+}
 } // namespace
 
 QString ZRLibrarySettingsFolder::vintagePathForLibraryFolder(const QString& libraryFolder)
@@ -37,13 +45,13 @@ QString ZRLibrarySettingsFolder::pathForLibraryFolder(const QString& libraryFold
             return path;
         return vintage;
     }
-    checkFolderPathAndCreateIfNecessary(path);
+    createFolderOnMountedVolume(path);
     return path;
 }
 
 QString ZRLibrarySettingsFolder::subfolderPath(const QString& settingsFolder, const QString& name)
 {
     const QString path = stringByAppendingPathComponent(settingsFolder, name);
-    checkFolderPathAndCreateIfNecessary(path);
+    createFolderOnMountedVolume(path);
     return path;
 }

@@ -23,6 +23,7 @@ public:
     // The earlier product's folder in the library folder ("Tessaly" while "Do Not
     // Encapsulate Settings" is set, else "Tessaly.library"), or null.
     static QString vintagePathForLibraryFolder(const QString& libraryFolder);
-    // A sub-folder, created with any missing folders (failures ignored).
+    // A sub-folder, created with any missing folders (failures ignored). Nothing is
+    // created on a volume that is not mounted.
     static QString subfolderPath(const QString& settingsFolder, const QString& name);
 };

@@ -3,10 +3,12 @@
 #include "library/ZRLibrarySettingsSection.h"
 #include "library/ZRMovieRepresentationOriginal.h"
 #include "platform/ZRDistributedNotificationCenter.h"
+#include "platform/ZRMountTable.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QUuid>
 
 namespace {
 const QString kChildren = QStringLiteral("Children");
@@ -525,4 +527,36 @@ TEST_F(ZRLibraryIndexTest, EmptyIndexGivesAFreshLibraryAndTheOlderDefaultIsAFall
     ASSERT_TRUE(controller().saveLibrary());
     EXPECT_TRUE(defaults().objectForKey(QStringLiteral("Library")).isNil());
     EXPECT_TRUE(alerts.isEmpty());
+}
+
+TEST_F(ZRLibraryIndexTest, LibraryOnAMissingVolumeStartsFreshAndIsNotSavedOver)
+{
+    ZRMountTable::setSource([] { return QByteArray("/dev/root / ext4 rw 0 0\n"); });
+    const QString volume = QStringLiteral("/mnt/MovraTest-") + QUuid::createUuid().toString(QUuid::Id128);
+    defaults().setObject(volume + QStringLiteral("/Movra"), QStringLiteral("Library Path"));
+    controller().loadLibraryWithDatabase({}, false);
+    EXPECT_TRUE(controller().libraryVolumeWasInaccessible());
+    EXPECT_EQ(alerts, QStringList({ "Library folder not available" }));
+    EXPECT_EQ(roles(), QStringList({ "Library", "Temporary", "Downloads", "Conversions", "Smart Groups" }));
+    EXPECT_FALSE(fileExistsAtPath(volume)); // nothing made at the mount point
+
+    logged.clear();
+    EXPECT_FALSE(controller().saveLibrary());
+    EXPECT_TRUE(logged.contains(QStringLiteral("cannot save library: volume <%1> not available").arg(volume)))
+        << logged.join('\n').toStdString();
+    EXPECT_FALSE(fileExistsAtPath(volume));
+    ZRMountTable::setSource({});
+
+    // Back on a mounted folder, the fresh library asks before it overwrites.
+    defaults().setObject(libraryFolder, QStringLiteral("Library Path"));
+    alertAnswer = 1; // "Cancel"
+    EXPECT_FALSE(controller().saveLibrary());
+    EXPECT_FALSE(fileExistsAtPath(indexPath()));
+    EXPECT_EQ(alerts.last(), QStringLiteral("Overwrite existing library?"));
+    alertAnswer = 0; // "Overwrite Library"
+    EXPECT_TRUE(controller().saveLibrary());
+    EXPECT_FALSE(controller().libraryVolumeWasInaccessible());
+    alerts.clear();
+    EXPECT_TRUE(controller().saveLibrary());
+    EXPECT_TRUE(alerts.isEmpty()); // asked once
 }
