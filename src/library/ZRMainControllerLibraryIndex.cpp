@@ -183,9 +183,13 @@ void ZRMainControllerLibrary::loadLibraryWithDatabase(
     m_unprotectedDamagedLibraryIndexPaths.clear();
 
     const QStringList candidatePaths = libraryDatabasePaths();
-    QStringList paths = candidatePaths;
+    QStringList paths;
     if (!databasePath.isEmpty())
-        paths.prepend(databasePath);
+        paths.append(databasePath);
+    for (const QString& path : candidatePaths) {
+        if (!isEqualToPath(path, databasePath))
+            paths.append(path);
+    }
 
     // The first candidate that reads and parses; one that reads but does not parse
     // is kept aside and the next one is tried.
@@ -320,7 +324,9 @@ ZRValue ZRMainControllerLibrary::libraryItemFromSavedRecord(
     const ZRDictionary& record, bool convertOriginalURLsToTags, const ZRArray& extractSmartPlaylists)
 {
     std::shared_ptr<ZRMovieRepresentationOriginal> movie;
-    if (record.objectForKey(QStringLiteral("Path")).isString()) {
+    if (record.containsKey(QStringLiteral("Path")) && !record.objectForKey(QStringLiteral("Path")).isString())
+        return {};
+    if (record.containsKey(QStringLiteral("Path"))) {
         QString path = record.stringForKey(QStringLiteral("Path"));
         if (isTabooFileNameOrSequence(lastPathComponent(path))) {
             ZRDebugLog(QStringLiteral("dropping irrelevant file at <%1>"), path);
