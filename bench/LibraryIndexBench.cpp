@@ -45,20 +45,22 @@ void writeLibrary(const QString& folder, int movies)
     for (int g = 0; g < 20; ++g) {
         ZRArray children = ZRArray::create();
         for (int i = g; i < movies; i += 20) {
-            ZRDictionary tags { { "genre", ZRDictionary { { "Tag", "Genre" }, { "Value", i % 3 ? "Drama" : "Comedy" } } } };
-            children.addObject(ZRDictionary { { "Path", folder + QStringLiteral("/Group %1/Movie %2.mov").arg(g).arg(i) },
-                { "Relative Path", QStringLiteral("/Group %1/Movie %2.mov").arg(g).arg(i) },
-                { "User Settings",
-                    ZRDictionary { { "Unique ID", QStringLiteral("MOVIE-%1").arg(i) },
-                        { "Name", QStringLiteral("Movie %1").arg(i) }, { "Rating", i % 6 }, { "Counter", i % 9 },
-                        { "Duration", 60.0 + i % 3600 }, { "Added Timestamp", ZRDate::fromReferenceDateSeconds(i) },
-                        { "Tags", tags } } } });
+            ZRDictionary tags { { "genre",
+                ZRDictionary { { "Tag", "Genre" }, { "Value", i % 3 ? "Drama" : "Comedy" } } } };
+            children.addObject(
+                ZRDictionary { { "Path", folder + QStringLiteral("/Group %1/Movie %2.mov").arg(g).arg(i) },
+                    { "Relative Path", QStringLiteral("/Group %1/Movie %2.mov").arg(g).arg(i) },
+                    { "User Settings",
+                        ZRDictionary { { "Unique ID", QStringLiteral("MOVIE-%1").arg(i) },
+                            { "Name", QStringLiteral("Movie %1").arg(i) }, { "Rating", i % 6 }, { "Counter", i % 9 },
+                            { "Duration", 60.0 + i % 3600 }, { "Added Timestamp", ZRDate::fromReferenceDateSeconds(i) },
+                            { "Tags", tags } } } });
         }
         groups.addObject(ZRDictionary { { "Type", "Container" }, { "Name", QStringLiteral("Group %1").arg(g) },
             { "Unique ID", QStringLiteral("GROUP-%1").arg(g) }, { "Children", children } });
     }
-    const ZRDictionary moviesSection { { "Type", "Container" }, { "Library Section", "Movies" }, { "Unique ID", "MOVIES" },
-        { "Children", groups } };
+    const ZRDictionary moviesSection { { "Type", "Container" }, { "Library Section", "Movies" },
+        { "Unique ID", "MOVIES" }, { "Children", groups } };
     const ZRArray records { ZRDictionary { { "Type", "Container" }, { "Top Level", "Library" }, { "Unique ID", "LIB" },
         { "Children", ZRArray { moviesSection } } } };
     QDir().mkpath(folder + QStringLiteral("/Movra.library"));

@@ -34,10 +34,7 @@ std::optional<QByteArray> ZRLibraryIndex::readBytes(const QString& path)
     return bytes;
 }
 
-ZRArray ZRLibraryIndex::parse(const QByteArray& bytes)
-{
-    return ZRPropertyList::read(bytes).toArray();
-}
+ZRArray ZRLibraryIndex::parse(const QByteArray& bytes) { return ZRPropertyList::read(bytes).toArray(); }
 
 bool ZRLibraryIndex::write(const ZRArray& records, const QString& path)
 {
@@ -58,8 +55,8 @@ QString ZRLibraryIndex::keepDamagedBytesAside(const QByteArray& bytes, const QSt
     const QString base = stringByDeletingPathExtension(DamagedFileName);
     const QString extension = pathExtension(DamagedFileName);
     for (int number = 0; number < 1000; ++number) {
-        const QString name = number == 0 ? DamagedFileName
-                                         : QStringLiteral("%1 %2.%3").arg(base).arg(number).arg(extension);
+        const QString name
+            = number == 0 ? DamagedFileName : QStringLiteral("%1 %2.%3").arg(base).arg(number).arg(extension);
         const QString path = stringByAppendingPathComponent(folder, name);
         QFile file(path);
         // NewOnly: an earlier damaged copy is never replaced.

@@ -159,11 +159,13 @@ public:
     ZRDictionary smartGroupStorage();
     // A section of the Library storage ("Movies", "iTunes", "iPhoto", "Aperture",
     // "Online"); dividing an undivided storage moves its children into "Movies".
-    ZRDictionary libraryStorageSectionWithName(const QString& name, const ZRDictionary& afterSection, bool createIfNecessary);
+    ZRDictionary libraryStorageSectionWithName(
+        const QString& name, const ZRDictionary& afterSection, bool createIfNecessary);
     ZRDictionary libraryStorageMoviesSection();
     // The storage or Library section of a media or online role, as "Separate Media"
     // says; the content of the other form moves into it when it is empty.
-    ZRDictionary topLevelStorageOrSectionWithName(const QString& name, const std::function<ZRDictionary()>& afterStorageOrSection);
+    ZRDictionary topLevelStorageOrSectionWithName(
+        const QString& name, const std::function<ZRDictionary()>& afterStorageOrSection);
     ZRDictionary iTunesStorageOrSection();
     ZRDictionary iPhotoStorageOrSection();
     ZRDictionary apertureStorageOrSection();
@@ -210,8 +212,8 @@ public:
 private:
     int runLibraryAlert(const QString& message, const QString& informativeText, const QStringList& buttons);
     void keepDamagedLibraryIndexAside(const QString& path, const QByteArray& bytes);
-    ZRValue libraryItemFromSavedRecord(const ZRDictionary& record, bool convertOriginalURLsToTags,
-        const ZRArray& extractSmartPlaylists);
+    ZRValue libraryItemFromSavedRecord(
+        const ZRDictionary& record, bool convertOriginalURLsToTags, const ZRArray& extractSmartPlaylists);
     ZRDictionary saveRecordForContainer(const ZRDictionary& container, const ZRArray& collectMovieRepresentationIDs);
     void removeStrayFiles(const QString& folder, const QSet<QString>& movieIDs, bool byBaseName, const QString& kind);
 
@@ -222,4 +224,3 @@ private:
     ZRLibraryAlertRunner m_libraryAlertRunner;
     // === end of the storages, settings folder and library index block ===
 };
-

@@ -125,7 +125,8 @@ QString ZRMainControllerLibrary::posterImagesPath()
 
 QString ZRMainControllerLibrary::coverImagesPath()
 {
-    return ZRLibrarySettingsFolder::subfolderPath(librarySettingsPath(), ZRLibrarySettingsFolder::CoverImagesFolderName);
+    return ZRLibrarySettingsFolder::subfolderPath(
+        librarySettingsPath(), ZRLibrarySettingsFolder::CoverImagesFolderName);
 }
 
 QString ZRMainControllerLibrary::movieSnippetsPath()
@@ -160,8 +161,7 @@ QStringList ZRMainControllerLibrary::libraryDatabasePaths()
 void ZRMainControllerLibrary::keepDamagedLibraryIndexAside(const QString& path, const QByteArray& bytes)
 {
     ZRLog(QStringLiteral("cannot read library index <%1>").arg(path));
-    const QString keptPath
-        = ZRLibraryIndex::keepDamagedBytesAside(bytes, stringByDeletingLastPathComponent(path));
+    const QString keptPath = ZRLibraryIndex::keepDamagedBytesAside(bytes, stringByDeletingLastPathComponent(path));
     if (keptPath.isNull())
         m_unprotectedDamagedLibraryIndexPaths.append(path);
     const QString text = keptPath.isNull()
@@ -343,8 +343,7 @@ ZRValue ZRMainControllerLibrary::libraryItemFromSavedRecord(
         // Alias records of the original platform are not decoded: without
         // "Bookmark" the movie makes its own from the path.
         movie = ZRMovieRepresentationPrototype::movieRepresentationWithPath(stringByExpandingTildeInPath(path),
-            isSafeRelativePath(relativePath) ? relativePath : QString(),
-            record.dataForKey(QStringLiteral("Bookmark")));
+            isSafeRelativePath(relativePath) ? relativePath : QString(), record.dataForKey(QStringLiteral("Bookmark")));
     } else if (record.objectForKey(QStringLiteral("URL")).isString()) {
         movie = ZRMovieRepresentationPrototype::movieRepresentationWithURLString(
             record.stringForKey(QStringLiteral("URL")));
@@ -489,8 +488,7 @@ void ZRMainControllerLibrary::populateSaveArray(
             target.addObject(saveRecordForContainer(item.toDictionary(), collectMovieRepresentationIDs));
             continue;
         }
-        const std::shared_ptr<ZRMovieRepresentationPrototype> movie
-            = item.objectAs<ZRMovieRepresentationPrototype>();
+        const std::shared_ptr<ZRMovieRepresentationPrototype> movie = item.objectAs<ZRMovieRepresentationPrototype>();
         if (!movie || movie->isProxy())
             continue;
         ZRDictionary record = ZRDictionary::create();

@@ -134,13 +134,13 @@ ZRDictionary ZRMainControllerLibrary::topLevelStorageOrSectionWithName(
 {
     ZRDictionary after = afterStorageOrSection();
     const bool separateMedia = ZRUserDefaults::standardUserDefaults().boolForKey(QStringLiteral("Separate Media"));
-    ZRDictionary result = separateMedia ? topLevelStorageWithName(name, after, true)
-                                              : libraryStorageSectionWithName(name, after, true);
+    ZRDictionary result
+        = separateMedia ? topLevelStorageWithName(name, after, true) : libraryStorageSectionWithName(name, after, true);
     ZRArray resultChildren = childrenOf(result);
     if (!resultChildren.isEmpty())
         return result;
     ZRDictionary other = separateMedia ? libraryStorageSectionWithName(name, ZRDictionary(), false)
-                                             : topLevelStorageWithName(name, ZRDictionary(), false);
+                                       : topLevelStorageWithName(name, ZRDictionary(), false);
     ZRArray otherChildren = other.arrayForKey(kChildren);
     if (!other.isNil() && !other.isIdenticalTo(result) && !otherChildren.isEmpty()) {
         resultChildren.addObjectsFromArray(otherChildren);

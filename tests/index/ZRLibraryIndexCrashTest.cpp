@@ -23,12 +23,13 @@ void collectMovieIDs(const ZRArray& records, QSet<QString>& ids)
     for (const ZRValue& value : records) {
         const ZRDictionary record = value.toDictionary();
         if (record.containsKey(QStringLiteral("User Settings")))
-            ids.insert(record.dictionaryForKey(QStringLiteral("User Settings")).stringForKey(QStringLiteral("Unique ID")));
+            ids.insert(
+                record.dictionaryForKey(QStringLiteral("User Settings")).stringForKey(QStringLiteral("Unique ID")));
         collectMovieIDs(record.arrayForKey(QStringLiteral("Children")), ids);
     }
 }
 
-class ZRLibraryIndexCrashTest : public ZRLibraryIndexFixture {};
+class ZRLibraryIndexCrashTest : public ZRLibraryIndexFixture { };
 } // namespace
 
 TEST_F(ZRLibraryIndexCrashTest, KilledSavesLoseNoMovie)
@@ -39,7 +40,8 @@ TEST_F(ZRLibraryIndexCrashTest, KilledSavesLoseNoMovie)
     for (int i = 0; i < kMovies; ++i) {
         movies.addObject(ZRDictionary { { "Path", libraryFolder + QStringLiteral("/Movie %1.mov").arg(i) },
             { "User Settings",
-                ZRDictionary { { "Unique ID", QStringLiteral("M%1").arg(i) }, { "Name", QStringLiteral("Movie %1").arg(i) },
+                ZRDictionary { { "Unique ID", QStringLiteral("M%1").arg(i) },
+                    { "Name", QStringLiteral("Movie %1").arg(i) },
                     { "Added Timestamp", ZRDate::fromReferenceDateSeconds(i) } } } });
     }
     writeRecords(ZRArray { ZRDictionary { { "Type", "Container" }, { "Top Level", "Library" }, { "Unique ID", "L" },

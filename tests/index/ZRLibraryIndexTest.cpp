@@ -105,8 +105,8 @@ protected:
                 ZRArray { movie(c, QStringLiteral("M4"), QStringLiteral("C")) }),
             storage(QStringLiteral("Downloads"), QStringLiteral("Downloads"), QStringLiteral("T3"), ZRArray()),
             storage(QStringLiteral("Conversions"), QStringLiteral("Conversions"), QStringLiteral("T4"), ZRArray()),
-            storage(QStringLiteral("Smart Groups"), QStringLiteral("Playlists"), QStringLiteral("T5"),
-                ZRArray { smart }),
+            storage(
+                QStringLiteral("Smart Groups"), QStringLiteral("Playlists"), QStringLiteral("T5"), ZRArray { smart }),
         };
     }
 
@@ -133,8 +133,7 @@ protected:
 TEST_F(ZRLibraryIndexTest, FreshLibraryHasTheChainOfStoragesAndSections)
 {
     controller().loadLibraryWithDatabase({}, true);
-    EXPECT_EQ(roles(),
-        QStringList({ "Library", "Temporary", "Downloads", "Conversions", "Smart Groups" }));
+    EXPECT_EQ(roles(), QStringList({ "Library", "Temporary", "Downloads", "Conversions", "Smart Groups" }));
     // "Separate Media" is off: the media and online containers are sections
     // beside the Movies section, never plain groups inside it.
     const ZRDictionary library = controller().libraryStorage();
@@ -199,10 +198,10 @@ TEST_F(ZRLibraryIndexTest, MediaMovesBetweenStorageAndSection)
 TEST_F(ZRLibraryIndexTest, MissingStoragesGoAfterTheirPredecessors)
 {
     // Saved without Conversions and in an order of its own.
-    writeRecords(ZRArray { storage("Smart Groups", "Playlists", "T5", ZRArray::create()),
-                     storage("Library", "Library", "T1", ZRArray::create()),
-                     storage("Downloads", "Downloads", "T3", ZRArray()),
-                     storage("Temporary", "Temporary", "T2", ZRArray::create()) },
+    writeRecords(
+        ZRArray { storage("Smart Groups", "Playlists", "T5", ZRArray::create()),
+            storage("Library", "Library", "T1", ZRArray::create()), storage("Downloads", "Downloads", "T3", ZRArray()),
+            storage("Temporary", "Temporary", "T2", ZRArray::create()) },
         indexPath(), ZRPropertyList::Format::Binary);
     controller().loadLibraryWithDatabase({}, false);
     controller().conversionStorage();
@@ -270,7 +269,8 @@ TEST_F(ZRLibraryIndexTest, SettingsSectionsAcceptOnlyTheirOwnKeysAndTypes)
         { "Appearance", "Hide Item Counts", true, true },
         { "Appearance", "NSWindow Frame Main Window", "0 0 800 600 0 0 1920 1080 ", true },
         { "Appearance", "ZRSolomonShiftButton Left Width PlaylistDivider", 190, true },
-        { "Appearance", "ZRGroupTableView Visible Columns GroupList", ZRArray { ZRDictionary { { "Width", 80 } } }, true },
+        { "Appearance", "ZRGroupTableView Visible Columns GroupList", ZRArray { ZRDictionary { { "Width", 80 } } },
+            true },
         { "Appearance", "Library Selection", ZRArray(), false },
         { "Library", "Secondary Library Paths", ZRDictionary { { "Disk", "/media/disk/Movies" } }, true },
         { "Library", "Blacklist", "/tmp", false },
@@ -305,11 +305,13 @@ TEST_F(ZRLibraryIndexTest, SettingsSectionsAcceptOnlyTheirOwnKeysAndTypes)
     // file stays as it was.
     defaults().setInteger(3, QStringLiteral("Missing Movies Mode"));
     ASSERT_TRUE(controller().saveLibrary());
-    const ZRDictionary general = ZRPropertyList::readFile(preferences + QStringLiteral("/General.plist")).toDictionary();
+    const ZRDictionary general
+        = ZRPropertyList::readFile(preferences + QStringLiteral("/General.plist")).toDictionary();
     EXPECT_TRUE(general.boolForKey(QStringLiteral("Do Not Remember Player Position")));
     EXPECT_FALSE(general.containsKey(QStringLiteral("Pre-Startup Scripts")));
     EXPECT_FALSE(general.containsKey(QStringLiteral("Batch Rename Sequence Identifier")));
-    const ZRDictionary library = ZRPropertyList::readFile(preferences + QStringLiteral("/Library.plist")).toDictionary();
+    const ZRDictionary library
+        = ZRPropertyList::readFile(preferences + QStringLiteral("/Library.plist")).toDictionary();
     EXPECT_EQ(library.integerForKey(QStringLiteral("Missing Movies Mode")), 3);
     EXPECT_TRUE(ZRPropertyList::readFile(preferences + QStringLiteral("/Other.plist"))
                     .toDictionary()
@@ -409,8 +411,8 @@ TEST_F(ZRLibraryIndexTest, OldestLayoutIsConverted)
         ZRDictionary { { "Type", "Container" }, { "Name", "Playlist" },
             { "Children", ZRArray { ZRDictionary { { "Path", y }, { "User Settings", settings("MY", "Y") } } } } },
     };
-    writeRecords(oldest, libraryFolder + QStringLiteral("/Movra.library/Tessaly Library.database"),
-        ZRPropertyList::Format::XML);
+    writeRecords(
+        oldest, libraryFolder + QStringLiteral("/Movra.library/Tessaly Library.database"), ZRPropertyList::Format::XML);
     controller().loadLibraryWithDatabase({}, false);
 
     EXPECT_EQ(roles(), QStringList({ "Library", "Temporary", "iTunes", "iPhoto", "Downloads", "Smart Groups" }));
@@ -418,7 +420,8 @@ TEST_F(ZRLibraryIndexTest, OldestLayoutIsConverted)
     EXPECT_EQ(childNames(movies), QStringList({ "Old Group", "Nested" })); // the taboo file is dropped
     const ZRDictionary oldGroup = controller().containersByID().dictionaryForKey(QStringLiteral("P1"));
     EXPECT_EQ(ZRLibraryContainer(oldGroup).displayMode(), 0);
-    EXPECT_EQ(ZRLibraryContainer(controller().containersByID().dictionaryForKey(QStringLiteral("P2"))).displayMode(), 11);
+    EXPECT_EQ(
+        ZRLibraryContainer(controller().containersByID().dictionaryForKey(QStringLiteral("P2"))).displayMode(), 11);
     const auto movie = oldGroup.arrayForKey(kChildren).firstObject().objectAs<ZRMovieRepresentationPrototype>();
     ASSERT_TRUE(movie);
     EXPECT_EQ(movie->cachedLowercaseValueForLowercaseTag(QStringLiteral("artist")), QStringLiteral("someone"));
@@ -428,7 +431,8 @@ TEST_F(ZRLibraryIndexTest, OldestLayoutIsConverted)
     EXPECT_EQ(childNames(controller().smartGroupStorage()), QStringList({ "Old Smart" }));
 
     const ZRArray saved = expectStableRoundTrip();
-    EXPECT_EQ(saved.objectAtIndex(1).toDictionary().stringForKey(QStringLiteral("Top Level")), QStringLiteral("Temporary"));
+    EXPECT_EQ(
+        saved.objectAtIndex(1).toDictionary().stringForKey(QStringLiteral("Top Level")), QStringLiteral("Temporary"));
 }
 
 TEST_F(ZRLibraryIndexTest, DamagedIndexIsKeptAsideAndTheBackupLoads)
@@ -451,7 +455,8 @@ TEST_F(ZRLibraryIndexTest, DamagedIndexIsKeptAsideAndTheBackupLoads)
     writeBytes(indexPath(), "also damaged");
     controller().loadLibraryWithDatabase({}, false);
     EXPECT_EQ(readBytes(damaged), garbage);
-    EXPECT_EQ(readBytes(settingsFolder() + QStringLiteral("/Movra.damaged 1.libraryindex")), QByteArray("also damaged"));
+    EXPECT_EQ(
+        readBytes(settingsFolder() + QStringLiteral("/Movra.damaged 1.libraryindex")), QByteArray("also damaged"));
     EXPECT_EQ(childNames(controller().libraryStorageMoviesSection()), QStringList({ "A", "Group" }));
 }
 

@@ -5,7 +5,7 @@
 #include "ZRLibraryIndexFixture.h"
 
 namespace {
-class ZRLibraryNeverLoadedTest : public ZRLibraryIndexFixture {};
+class ZRLibraryNeverLoadedTest : public ZRLibraryIndexFixture { };
 } // namespace
 
 TEST_F(ZRLibraryNeverLoadedTest, IsNeverSaved)
