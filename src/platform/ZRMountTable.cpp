@@ -89,26 +89,65 @@ void ZRMountTable::setSource(Source source)
     gSource = std::move(source);
 }
 
-QStringList ZRMountTable::parseMountPoints(const QByteArray& table)
+namespace {
+QByteArray currentTable()
 {
-    QStringList points;
+    ZRMountTable::Source source;
+    {
+        QMutexLocker lock(&gSourceMutex);
+        source = gSource;
+    }
+    return source ? source() : kernelMountTable();
+}
+
+// (device, mount point) of every mount, in table order.
+QList<std::pair<QString, QString>> parseMounts(const QByteArray& table)
+{
+    QList<std::pair<QString, QString>> mounts;
     for (const QByteArray& line : table.split('\n')) {
         const QList<QByteArray> fields = line.simplified().split(' ');
         if (fields.size() < 2 || fields.at(1).isEmpty())
             continue;
-        points << unescapeField(fields.at(1));
+        mounts.append({ unescapeField(fields.at(0)), unescapeField(fields.at(1)) });
     }
+    return mounts;
+}
+
+// The other field of the most recent mount whose field (0: device, 1: mount
+// point) is the value; empty when there is none.
+QString otherFieldOfMostRecentMount(int field, const QString& value)
+{
+    if (value.isEmpty())
+        return QString();
+    const auto mounts = parseMounts(currentTable());
+    for (auto it = mounts.crbegin(); it != mounts.crend(); ++it)
+        if ((field == 0 ? it->first : it->second) == value)
+            return field == 0 ? it->second : it->first;
+    return QString();
+}
+} // namespace
+
+QStringList ZRMountTable::parseMountPoints(const QByteArray& table)
+{
+    QStringList points;
+    for (const auto& mount : parseMounts(table))
+        points << mount.second;
     return points;
 }
 
 QStringList ZRMountTable::mountPoints()
 {
-    Source source;
-    {
-        QMutexLocker lock(&gSourceMutex);
-        source = gSource;
-    }
-    return parseMountPoints(source ? source() : kernelMountTable());
+    return parseMountPoints(currentTable());
+}
+
+QString ZRMountTable::deviceForMountPoint(const QString& mountPoint)
+{
+    return otherFieldOfMostRecentMount(1, mountPoint);
+}
+
+QString ZRMountTable::mountPointForDevice(const QString& device)
+{
+    return otherFieldOfMostRecentMount(0, device);
 }
 
 bool ZRMountTable::isMountPoint(const QString& path)
