@@ -2,9 +2,6 @@
 
 #include "platform/ZRValue.h"
 
-class ZRLibraryContainer;
-class ZRParsedQuery;
-
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -13,6 +10,8 @@ class ZRParsedQuery;
 
 class QMenu;
 class QObject;
+class ZRLibraryContainer;
+class ZRParsedQuery;
 
 // The library model's part of the application controller: the library tree (the
 // top-level storages in their order) and the indexes that the refresh derives from
@@ -57,15 +56,6 @@ public:
     // Still to come with saving: the library index and settings files.
     void saveLibrarySoon();
 
-    // Searching (see docs/search.md).
-    //
-    // Appends the search-result proxies of the movies matching the query to the
-    // array: the movies of the group (all movies below it), or of the whole library
-    // when the group is nil. A query with duplicate kinds ("?=name") appends the
-    // movies that pair up instead; with one kind, its sort criterion is handed over
-    // when asked for, else the matches are sorted by it at once.
-    void addMatchesForParsedQuery(ZRArray& matches, const ZRParsedQuery& query, const ZRLibraryContainer& group,
-        bool searchName, bool searchMetadata, bool searchLocation, QString* duplicateSortCriterion);
     // Library folders ---------------------------------------------------------------
     // The current library folder ("Library Path", else the default folders; see the
     // source). A folder is created only on a volume that is mounted now.
@@ -126,6 +116,16 @@ public:
     ZRArray nonSmartPlaylistSiblingsOfLibraryItemWithURL(const QUrl& url, const ZRArray& siblings,
         ZRValue* getMovieRepresentation, qsizetype* getIndex, qsizetype* getSortedIndex, ZRDictionary* getParent);
     static constexpr qsizetype NotFound = -1;
+
+    // Searching (see docs/search.md).
+    //
+    // Appends the search-result proxies of the movies matching the query to the
+    // array: the movies of the group (all movies below it), or of the whole library
+    // when the group is nil. A query with duplicate kinds ("?=name") appends the
+    // movies that pair up instead; with one kind, its sort criterion is handed over
+    // when asked for, else the matches are sorted by it at once.
+    void addMatchesForParsedQuery(ZRArray& matches, const ZRParsedQuery& query, const ZRLibraryContainer& group,
+        bool searchName, bool searchMetadata, bool searchLocation, QString* duplicateSortCriterion);
 
 protected:
     ZRMainControllerLibrary();

@@ -7,6 +7,7 @@
 #include "foundation/ZRMovieSequencingStringAdditions.h"
 #include "foundation/ZRPathExtensions.h"
 #include "foundation/ZRStringExtensions.h"
+#include "foundation/ZRURLExtensions.h"
 #include "foundation/ZRUtilities.h"
 #include "foundation/gui/ZRPathWorkspaceExtensions.h"
 #include "library/ZRLibraryContainer.h"
@@ -14,7 +15,7 @@
 #include "library/ZRMovieRepresentationOriginal.h"
 #include "library/ZRMovieRepresentationProxy.h"
 #include "library/ZRMovieUserSettings.h"
-#include "platform/ZRDesktopApplication.h"
+#include "library/ZRSearchHooks.h"
 #include "platform/ZRLocalizedString.h"
 #include "platform/ZRLog.h"
 #include "platform/ZRUserDefaults.h"
@@ -24,6 +25,7 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QHash>
 #include <QImageReader>
 #include <QMimeData>
 
@@ -290,6 +292,54 @@ void ZRMovieRepresentationPrototype::autoTag(QObject* sender) { ZR_FORWARD_VOID(
 #undef ZR_FORWARD
 #undef ZR_FORWARD_VOID
 
+// The search's hooks -------------------------------------------------------------------------
+
+void ZRMovieRepresentationPrototype::connectSearchHooks()
+{
+    const ZRSearchHooks fallback = ZRCurrentSearchHooks();
+    const auto asMovie = [](ZRLibraryItem& item) { return dynamic_cast<ZRMovieRepresentationPrototype*>(&item); };
+    ZRSearchHooks hooks;
+    hooks.readableLocation = [=](ZRLibraryItem& item) {
+        auto* movie = asMovie(item);
+        return movie ? movie->readableLocation() : fallback.readableLocation(item);
+    };
+    hooks.originalURLString = [=](ZRLibraryItem& item) {
+        auto* movie = asMovie(item);
+        return movie ? movie->userSettings().stringForKey(Settings::OriginalURL) : fallback.originalURLString(item);
+    };
+    hooks.applicationPath = [=](ZRLibraryItem& item) {
+        auto* movie = asMovie(item);
+        return movie ? movie->applicationPath() : fallback.applicationPath(item);
+    };
+    hooks.tags = [=](ZRLibraryItem& item) {
+        // Still to come with the tags: the combined tags (own, Finder and source tags).
+        auto* movie = asMovie(item);
+        return movie ? movie->userSettings().dictionaryForKey(Settings::Tags) : fallback.tags(item);
+    };
+    hooks.urlString = [=](ZRLibraryItem& item) {
+        auto* movie = asMovie(item);
+        return movie ? movie->URLString() : fallback.urlString(item);
+    };
+    hooks.visibleArea = [=](ZRLibraryItem& item) {
+        auto* movie = asMovie(item);
+        if (!movie)
+            return fallback.visibleArea(item);
+        const ZRDictionary area = movie->userSettings().dictionaryForKey(Settings::VisibleArea);
+        if (area.isNil())
+            return QRectF(0, 0, 1, 1);
+        return QRectF(area.doubleForKey(QStringLiteral("x")), area.doubleForKey(QStringLiteral("y")),
+            area.doubleForKey(QStringLiteral("w")), area.doubleForKey(QStringLiteral("h")));
+    };
+    hooks.searchResultProxy = [=](const ZRValue& original) {
+        const auto movie = original.objectAs<ZRMovieRepresentationPrototype>();
+        if (!movie)
+            return fallback.searchResultProxy(original);
+        const auto proxy = movie->unproxiedMovie()->searchResultProxy();
+        return proxy ? ZRValue(proxy) : original;
+    };
+    ZRSetSearchHooks(hooks);
+}
+
 // The download queue ------------------------------------------------------------------
 
 void ZRMovieRepresentationPrototype::kickOffDownload(const std::shared_ptr<ZRMovieRepresentationOriginal>& movie)
@@ -384,20 +434,34 @@ bool ZRMovieRepresentationPrototype::isBeingCrawled() { return userSettings().bo
 
 bool ZRMovieRepresentationPrototype::canPlay() { return !isLemon() && !isMissing() && !isDownloading(); }
 
-namespace {
-// Still to come with the movie pool: its still-image extension cache. Until then
-// a file counts as a still image when the image reader knows its extension.
-bool isConsideredStillImagePath(const QString& path)
+bool ZRMovieRepresentationPrototype::isConsideredStillImage()
 {
+    if (isDownloading() || isLemon())
+        return false;
+    // Still to come with the names: the duration read from the opened movie; until
+    // then the stored one (an unknown duration passes).
+    const ZRValue duration = userSettings().objectForKey(Settings::Duration);
+    if (duration.isNumber() && duration.doubleValue() >= 0.1)
+        return false;
+    const QString extension = pathExtension(path()).toLower();
+    if (extension.isEmpty())
+        return false;
+    // The class-wide cache: extension -> whether the image reader reads it.
+    static QHash<QString, bool> cache;
+    const auto cached = cache.constFind(extension);
+    if (cached != cache.constEnd())
+        return *cached;
     static const QList<QByteArray> formats = QImageReader::supportedImageFormats();
-    const QByteArray extension = pathExtension(path).toLower().toUtf8();
-    return !extension.isEmpty() && formats.contains(extension) && extension != "gif";
+    const bool isImage = formats.contains(extension.toUtf8());
+    ZRDebugLog(QStringLiteral("%1 %2 considered an image filename extension (types: %3)"), extension,
+        isImage ? QStringLiteral("is") : QStringLiteral("is not"), extension);
+    cache.insert(extension, isImage);
+    return isImage;
 }
-} // namespace
 
 bool ZRMovieRepresentationPrototype::canPlayPreview()
 {
-    if (!canPlay() || isConsideredStillImagePath(path()))
+    if (!canPlay() || isConsideredStillImage())
         return false;
     ZRMainController* controller = ZRMainController::defaultController();
     if (!controller)
@@ -418,10 +482,10 @@ bool ZRMovieRepresentationPrototype::canMove() { return !isILifeItem(); }
 
 bool ZRMovieRepresentationPrototype::openWithApplication(const QString& applicationPath)
 {
-    const auto application
-        = ZRDesktopApplication::installedApplicationForPath(stringByExpandingTildeInPath(applicationPath));
     const QUrl url = URL();
-    return application && !url.isEmpty() && application->openURL(url);
+    if (url.isEmpty() || applicationPath.isEmpty())
+        return false;
+    return openWithApplicationURL(url, QUrl::fromLocalFile(stringByExpandingTildeInPath(applicationPath)));
 }
 
 // Web origin -------------------------------------------------------------------------------

@@ -154,6 +154,10 @@ public:
     // Automatic tagging.
     virtual void autoTag(QObject* sender);
 
+    // Lets the search read movies' locations, settings, tags and proxies (once, when
+    // the application controller is made). Other items keep the hooks in force.
+    static void connectSearchHooks();
+
     // Download queue (class-wide) -------------------------------------------------
     // Queues an original for download; the downloader starts downloads from the
     // queue up to its concurrency setting.
@@ -179,12 +183,16 @@ public:
     void setIsBeingCrawled(bool crawled);
     bool isBeingCrawled();
     bool canPlay();
+    // Whether the file counts as a still image: a short or unknown duration and an
+    // extension the image reader reads.
+    bool isConsideredStillImage();
     bool canPlayPreview();
     bool canMove();
 
     // Opens the movie with the application at the path, which must be an installed
-    // desktop application (its entry file, or a program an installed entry runs);
-    // false when it is none or cannot start. Nothing runs through a shell.
+    // desktop application (openWithApplicationURL: its entry file, or a program an
+    // installed entry runs); false when it is none or cannot start. Nothing runs
+    // through a shell.
     bool openWithApplication(const QString& applicationPath);
 
     // Web origin ------------------------------------------------------------------

@@ -192,8 +192,7 @@ TEST_F(ZRLibraryFoldersTest, KnownLibrariesAndTheirMenu)
     const QString otherReadable = readablePathRepresentationIndicatingAvailability(other, false);
     const QString prefix = readable.left(readable.length() - QStringLiteral("Movra").length());
     ASSERT_TRUE(otherReadable.startsWith(prefix));
-    EXPECT_EQ(titles(withSatellites).mid(0, 3),
-        QStringList({ prefix.chopped(3), "Movra", "Other Movra" }));
+    EXPECT_EQ(titles(withSatellites).mid(0, 3), QStringList({ prefix.chopped(3), "Movra", "Other Movra" }));
     EXPECT_FALSE(titles(two).contains(prefix.chopped(3)));
     QAction* clear = two.actions().last();
     EXPECT_EQ(clear->text(), QStringLiteral("Clear"));

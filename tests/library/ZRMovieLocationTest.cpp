@@ -12,7 +12,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -167,6 +169,23 @@ TEST_F(ZRMovieLocationTest, StateFlagsAndPlayTests)
     // A still image plays no preview.
     EXPECT_FALSE(movieAt(QStringLiteral("/m/picture.png"))->canPlayPreview());
     EXPECT_TRUE(movieAt(QStringLiteral("/m/clip.mp4"))->canPlayPreview());
+    const struct {
+        const char* path;
+        qint64 storedDuration; // -1: unknown
+        bool still;
+    } cases[] = {
+        { "/m/picture.PNG", -1, true },
+        { "/m/picture.jpg", 0, true },
+        { "/m/animation.gif", 5, false },
+        { "/m/clip.mov", -1, false },
+        { "/m/noextension", -1, false },
+    };
+    for (const auto& c : cases) {
+        const auto movie = movieAt(QString::fromUtf8(c.path));
+        if (c.storedDuration >= 0)
+            movie->userSettings().setInteger(c.storedDuration, ZRMovieUserSettings::Duration);
+        EXPECT_EQ(movie->proxy()->isConsideredStillImage(), c.still) << c.path;
+    }
 }
 
 TEST_F(ZRMovieLocationTest, SupposedOrganisePathsMirrorTheGroupChain)
@@ -375,4 +394,33 @@ TEST_F(ZRMovieLocationTest, RepairWithTheSimplifiedCacheOfExternalVolumes)
         ZRMovieRepresentationPrototype::fixedPath(unmounted, QStringLiteral("/Comedy/a.mov"), QByteArray(), nullptr),
         library + QStringLiteral("/Comedy/a.mov"));
     clearSimplifiedExternalVolumesCache();
+}
+
+TEST_F(ZRMovieLocationTest, MoviesOpenOnlyWithInstalledApplications)
+{
+    const QString record = folder->filePath(QStringLiteral("arguments.txt"));
+    const QString script = touch(QStringLiteral("bin/player"),
+        "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + record.toUtf8() + "'\n");
+    QFile(script).setPermissions(QFile(script).permissions() | QFile::ExeOwner);
+    const QString entry = QStandardPaths::writableLocation(QStandardPaths::ApplicationsLocation)
+        + QStringLiteral("/movra-test-player.desktop");
+    QDir().mkpath(stringByDeletingLastPathComponent(entry));
+    QFile entryFile(entry);
+    ASSERT_TRUE(entryFile.open(QIODevice::WriteOnly));
+    entryFile.write("[Desktop Entry]\nType=Application\nName=Player\nExec=" + script.toUtf8() + " %f\n");
+    entryFile.close();
+    const QString stray = touch(QStringLiteral("stray"), "#!/bin/sh\ntouch '" + record.toUtf8() + "'\n");
+    QFile(stray).setPermissions(QFile(stray).permissions() | QFile::ExeOwner);
+
+    const auto movie = movieAt(touch(QStringLiteral("a; rm -rf $(x).mov")));
+    EXPECT_FALSE(movie->openWithApplication(stray)); // no installed entry runs it
+    EXPECT_FALSE(movie->openWithApplication(QStringLiteral("/Applications/Player.app")));
+    EXPECT_FALSE(movie->openWithApplication(QString()));
+    EXPECT_FALSE(QFile::exists(record));
+    ASSERT_TRUE(movie->proxy()->openWithApplication(entry));
+    for (int i = 0; i < 200 && QFileInfo(record).size() == 0; ++i)
+        QThread::msleep(10);
+    QFile arguments(record);
+    ASSERT_TRUE(arguments.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(arguments.readAll()), movie->path() + QStringLiteral("\n"));
 }

@@ -1,6 +1,7 @@
 #include "app/ZRMainController.h"
 #include "library/ZRLibraryContainer.h"
 #include "library/ZRMovieRepresentationOriginal.h"
+#include "library/ZRParsedQuery.h"
 #include "support/ZRLibraryTreeFixture.h"
 #include "support/ZRTestEnvironment.h"
 
@@ -191,4 +192,22 @@ TEST_F(ZRNavigationTest, SearchByURLSkipsSmartGroups)
             tree.smartStorage.rawChildren(), &movie, nullptr, nullptr, nullptr);
     ASSERT_FALSE(list.isNil());
     EXPECT_TRUE(movie.objectAs<ZRMovieRepresentationPrototype>()->isStaticPlaylistProxy());
+}
+
+TEST_F(ZRNavigationTest, SearchesFindMoviesAsSearchResultProxies)
+{
+    const auto query = ZRParsedQuery::parsedQuery(QStringLiteral("drama"));
+    ASSERT_TRUE(query);
+    ZRArray matches = ZRArray::create();
+    controller().addMatchesForParsedQuery(matches, *query, tree.drama, true, false, false, nullptr);
+    ASSERT_EQ(matches.count(), 1);
+    const auto match = matches.firstObject().objectAs<ZRMovieRepresentationPrototype>();
+    ASSERT_TRUE(match);
+    EXPECT_TRUE(match->isSearchResultProxy());
+    EXPECT_EQ(match->unproxiedMovie(), dramaMovie);
+    // Located by the location search too: the readable location holds the folder name.
+    matches = ZRArray::create();
+    controller().addMatchesForParsedQuery(
+        matches, *ZRParsedQuery::parsedQuery(QStringLiteral("Drama.mov")), tree.drama, false, false, true, nullptr);
+    EXPECT_EQ(matches.count(), 1);
 }
