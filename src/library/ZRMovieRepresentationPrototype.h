@@ -272,7 +272,7 @@ public:
     bool isOnlineItem() override;
     bool isLibraryStorageMoviesSection() override { return false; }
     bool isStorageSection() override { return false; }
-    // Still to come with the tags of generated subgroups.
+    // Gives the movie the tag values that a generated subgroup stands for.
     void addTagValuesFromSubdivisionBranch(const ZRDictionary& branch) override;
 
 protected:

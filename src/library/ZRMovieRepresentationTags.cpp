@@ -83,7 +83,8 @@ ZRDictionary ZRMovieRepresentationPrototype::iPhotoTags()
     }
     ZRDictionary tags = ZRDictionary::create();
     if (!names.isEmpty()) {
-        std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) { return ZRSortStrings(a, b) < 0; });
+        std::sort(
+            names.begin(), names.end(), [](const QString& a, const QString& b) { return ZRSortStrings(a, b) < 0; });
         ZRTagDictionary::setValueForTag(tags, names.join(QStringLiteral("; ")), QStringLiteral("Tags"));
     }
     settings.setObject(tags, Settings::IPhotoTags);
