@@ -39,10 +39,12 @@ QString ZRLibraryItemURLString(ZRLibraryItem& item)
 
 double ZRLibraryItemDurationInstanceOnly(ZRLibraryItem& item)
 {
-    // Still to come with the movies' names and metadata: the stored duration of a
-    // movie without opening it (durationInstanceOnly).
-    auto function = gDurationInstanceOnly.load(std::memory_order_acquire);
-    return function ? function(item) : item.duration();
+    // A movie answers its known duration without opening it.
+    if (auto function = gDurationInstanceOnly.load(std::memory_order_acquire))
+        return function(item);
+    if (auto* movie = asMovie(item))
+        return movie->durationInstanceOnly(true);
+    return item.duration();
 }
 
 bool ZRLibraryItemIsDownloading(ZRLibraryItem& item)

@@ -15,7 +15,7 @@ struct ZRLibraryItemMovieValueFunctions {
     // other items the file URL of their path, "" without a path, as for containers).
     QString (*URLString)(ZRLibraryItem& item) = nullptr;
     // The known duration without opening the movie, -1 when none is stored
-    // (default: the item's duration, until the movies answer it themselves).
+    // (default: the movie's own durationInstanceOnly; the item's duration otherwise).
     double (*durationInstanceOnly)(ZRLibraryItem& item) = nullptr;
     // Whether the movie is still being downloaded or converted (default: the
     // movie's isDownloading and isConverting; no for other items).

@@ -8,6 +8,7 @@
 #include "library/ZRMovieRepresentationSearchResultProxy.h"
 #include "library/ZRMovieRepresentationStaticPlaylistProxy.h"
 #include "library/ZRMovieUserSettings.h"
+#include "library/ZRSortStringCache.h"
 #include "library/ZRTagDictionary.h"
 #include "platform/ZRLocalizedString.h"
 #include "platform/ZRUserDefaults.h"
@@ -214,10 +215,9 @@ void ZRMovieRepresentationOriginal::invalidateDisplayNameRecursively()
 
 QString ZRMovieRepresentationOriginal::sortName()
 {
-    // The sort string of the display name (without ignorable title prefixes) comes
-    // with the sorting (ZRRetainedSortString); until then the display name itself.
+    // The display name without its ignorable title prefixes ("The", "A", ...).
     if (m_sortName.isNull())
-        m_sortName = displayName();
+        m_sortName = ZRRetainedSortString(displayName());
     return m_sortName;
 }
 

@@ -1,5 +1,6 @@
 #include "foundation/ZRPathExtensions.h"
 #include "library/ZRMovieRepresentationOriginal.h"
+#include "library/ZRSortStringCache.h"
 #include "library/ZRMovieUserSettings.h"
 #include "platform/ZRDesktopEntry.h"
 #include "platform/ZRMovieDataSize.h"
@@ -87,6 +88,20 @@ TEST_F(ZRMovieNamesTest, DisplayNamesFollowShowFileExtensions)
             movie->setDisplayName(QString::fromUtf8(c.customName));
         EXPECT_EQ(movie->displayName(), QString::fromUtf8(c.displayName));
         EXPECT_EQ(movie->proxy()->displayName(), QString::fromUtf8(c.displayName));
+    }
+}
+
+TEST_F(ZRMovieNamesTest, SortNamesLoseIgnorableTitlePrefixes)
+{
+    ZRInvalidateSortStringCache();
+    const struct {
+        const char* file;
+        const char* sortName;
+    } cases[] = {{"The Matrix.mov", "Matrix"}, {"Thereafter.mov", "Thereafter"}, {"A Bout de Souffle.mov", "Bout de Souffle"}};
+    for (const auto& c : cases) {
+        const auto movie = movieAt(QStringLiteral("/movies/") + QString::fromUtf8(c.file));
+        EXPECT_EQ(movie->sortName(), QString::fromUtf8(c.sortName)) << c.file;
+        EXPECT_EQ(movie->proxy()->sortName(), QString::fromUtf8(c.sortName)) << c.file;
     }
 }
 
