@@ -9,6 +9,7 @@
 #include "foundation/gui/ZRExportSettingsDialog.h"
 #include "foundation/gui/ZRWindowExtensions.h"
 #include "library/ZRLibraryContainer.h"
+#include "library/ZRSortStringCache.h"
 #include "platform/ZRLocalizedString.h"
 #include "platform/ZRUserDefaults.h"
 
@@ -118,9 +119,9 @@ void ZRMainControllerApplication::applicationWillFinishLaunching()
 
 void ZRMainControllerApplication::applicationDidFinishLaunching()
 {
-    // Still to come with sorting, the refresh and the image loader: dropping the
-    // sort-string cache, watching volume mounts, and remaking cached previews when
-    // the maximum preview size changes.
+    ZRInvalidateSortStringCache();
+    // Still to come with the refresh and the image loader: watching volume mounts,
+    // and remaking cached previews when the maximum preview size changes.
     if (m_mainLibraryMenuDelegate.isNil())
         m_mainLibraryMenuDelegate = ZRDictionary { { QStringLiteral("_MainLibraryMenuDelegate_"), true } };
 }

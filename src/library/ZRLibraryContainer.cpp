@@ -4,8 +4,11 @@
 #include "app/ZRMainController.h"
 #include "foundation/ZRStringExtensions.h"
 #include "library/ZRLibraryContainerIcons.h"
+#include "library/ZRLibraryItemMovieValues.h"
 #include "library/ZRParsedQuery.h"
 #include "library/ZRSearchHooks.h"
+#include "library/ZRSortFunctions.h"
+#include "library/ZRSortStringCache.h"
 #include "platform/ZRLocalizedString.h"
 #include "platform/ZRUserDefaults.h"
 
@@ -14,6 +17,8 @@
 #include <QMenu>
 #include <QSet>
 #include <QThread>
+
+#include <algorithm>
 
 ZRLibraryItem::~ZRLibraryItem() = default;
 
@@ -220,8 +225,7 @@ QString ZRLibraryContainer::sortName()
     const QString dayName = m_record.stringForKey(QStringLiteral("Year-Month-Day Name"));
     if (!dayName.isNull())
         return dayName;
-    // Still to come with sorting: the sort string without ignorable title prefixes.
-    return displayName();
+    return ZRRetainedSortString(displayName());
 }
 
 QString ZRLibraryContainer::folderNameIncludingNumberOfDisplayChildren(bool includingCount)
@@ -374,8 +378,8 @@ qint64 ZRLibraryContainer::iPhotoTimeInterval()
     return largest;
 }
 
-// Still to come with the container aggregates: the durations the movies know
-// without opening them, and leaving out movies still downloading from the size.
+// The durations the movies know without opening them; a movie without a stored
+// duration adds its -1 unchanged, as the totals of item arrays do.
 double ZRLibraryContainer::duration()
 {
     if (m_record.isNil() || isImmutableRecord())
@@ -387,11 +391,11 @@ double ZRLibraryContainer::duration()
     double total = 0.0;
     if (m_record.boolForKey(QStringLiteral("Use Sample Duration"))) {
         if (auto item = ZRLibraryItemFromValue(movies.lastObject()))
-            total = item->duration();
+            total = ZRLibraryItemDurationInstanceOnly(*item);
     } else {
         for (const ZRValue& movie : movies) {
             if (auto item = ZRLibraryItemFromValue(movie))
-                total += std::max(0.0, item->duration());
+                total += ZRLibraryItemDurationInstanceOnly(*item);
         }
     }
     m_record.setDouble(total, QStringLiteral("Aggregate Duration"));
@@ -413,7 +417,7 @@ ZRValue ZRLibraryContainer::movieFileSize()
     } else {
         for (const ZRValue& movie : movies) {
             auto item = ZRLibraryItemFromValue(movie);
-            if (item && !item->isOnlineItem())
+            if (item && !item->isOnlineItem() && !ZRLibraryItemIsDownloading(*item))
                 total += item->movieFileSize().unsignedLongLongValue();
         }
     }
@@ -421,11 +425,41 @@ ZRValue ZRLibraryContainer::movieFileSize()
     return ZRValue(total);
 }
 
-// Still to come with downloads and conversions: the mean progress of the movies
-// that are downloading or converting; until then every movie counts as finished.
-float ZRLibraryContainer::downloadFraction() { return allUnproxiedMovieChildren().isEmpty() ? -1.0f : 1.0f; }
+namespace {
+// The mean progress of the movies, those not in progress counting as finished,
+// over at least longTermCount movies (the others left finished); -1 without movies.
+float meanProgress(const ZRArray& movies, qsizetype longTermCount, bool (*inProgress)(ZRLibraryItem&),
+    float (ZRLibraryItem::*fraction)())
+{
+    const qsizetype count = movies.count();
+    if (count < 1)
+        return -1.0f;
+    float sum = 0.0f;
+    for (const ZRValue& movie : movies) {
+        auto item = ZRLibraryItemFromValue(movie);
+        sum += item && inProgress(*item) ? (item.get()->*fraction)() : 1.0f;
+    }
+    if (count < longTermCount)
+        return (sum + float(longTermCount - count)) / float(longTermCount);
+    return sum / float(count);
+}
+} // namespace
 
-float ZRLibraryContainer::conversionFraction() { return allUnproxiedMovieChildren().isEmpty() ? -1.0f : 1.0f; }
+float ZRLibraryContainer::downloadFractionWithLongTermCount(qsizetype longTermCount)
+{
+    return meanProgress(
+        allUnproxiedMovieChildren(), longTermCount, &ZRLibraryItemIsDownloading, &ZRLibraryItem::downloadFraction);
+}
+
+float ZRLibraryContainer::conversionFractionWithLongTermCount(qsizetype longTermCount)
+{
+    return meanProgress(
+        allUnproxiedMovieChildren(), longTermCount, &ZRLibraryItemIsConverting, &ZRLibraryItem::conversionFraction);
+}
+
+float ZRLibraryContainer::downloadFraction() { return downloadFractionWithLongTermCount(0); }
+
+float ZRLibraryContainer::conversionFraction() { return conversionFractionWithLongTermCount(0); }
 
 // --- Identity ---
 
@@ -632,7 +666,9 @@ ZRArray ZRLibraryContainer::sortedChildren()
         return cached;
     if (!isContainer())
         return {};
-    // Still to come with sorting: the container's criterion and direction.
+    // Still to come with the children pipeline: sorting by the container's
+    // criterion and direction (sortCriterionAccordingToNonVolatileAncestor,
+    // sortsDescendingAccordingToNonVolatileAncestor, ZRSortLibraryItemArray).
     const ZRArray items = filteredChildren();
     m_record.setObject(items, QStringLiteral("Sorted Children"));
     return items;
@@ -724,6 +760,184 @@ void ZRLibraryContainer::invalidateChildrenRecursively(bool recursive)
     }
 }
 
+// --- Settings that survive regeneration ---
+
+namespace {
+const QString kSortingCriterionKey = QStringLiteral("Group Sorting Criterion");
+const QString kSortingDirectionKey = QStringLiteral("Group Sorting Direction");
+const QString kDisplayModeKey = QStringLiteral("Group Content Display Mode");
+const QString kIndexSequenceKey = QStringLiteral("Index Sequence");
+const QString kSubgroupSettingsKey = QStringLiteral("Subgroup Settings");
+const QString kDuplicateOverrideKey = QStringLiteral("Group Search Sorts By Duplicate Query Component");
+
+void setOutFlag(bool* flag, bool value)
+{
+    if (flag)
+        *flag = value;
+}
+} // namespace
+
+ZRDictionary ZRLibraryContainer::nonVolatileAncestorOrSelf()
+{
+    const QString role = topLevelRole();
+    if (!role.isNull()) {
+        if (role == QLatin1String("iTunes") || role == QLatin1String("iPhoto") || role == QLatin1String("Aperture"))
+            return m_record;
+        return {};
+    }
+    if (isSubsmartGroup() || (isILifeItem() && !isLibraryStorageSection())) {
+        ZRMainController* controller = ZRMainController::defaultController();
+        return controller ? controller->nonVolatileAncestorOfLibraryItem(m_record) : ZRDictionary();
+    }
+    return m_record;
+}
+
+ZRValue ZRLibraryContainer::volatilityResistantSettingForKey(
+    const QString& key, bool fallBack, const ZRDictionary& nonVolatileAncestor, bool* didFallBack)
+{
+    setOutFlag(didFallBack, false);
+    if (key.isEmpty())
+        return {};
+    const ZRDictionary stable = nonVolatileAncestor.isNil() ? nonVolatileAncestorOrSelf() : nonVolatileAncestor;
+    if (stable.isNil())
+        return {};
+    if (stable.isIdenticalTo(m_record))
+        return m_record.objectForKey(key);
+    const ZRDictionary own = stable.dictionaryForKey(kSubgroupSettingsKey)
+                                 .dictionaryForKey(m_record.stringForKey(QStringLiteral("Unique ID")));
+    const ZRValue value = own.objectForKey(key);
+    if (!value.isNil() || !fallBack)
+        return value;
+    setOutFlag(didFallBack, true);
+    return stable.objectForKey(key);
+}
+
+ZRListID ZRLibraryContainer::sortCriterionAccordingToNonVolatileAncestor(
+    bool* didFallBack, bool observeDuplicateSearchOverride)
+{
+    if (observeDuplicateSearchOverride && defaults().boolForKey(kDuplicateOverrideKey)) {
+        const QString duplicateCriterion = searchState().duplicateSortCriterion();
+        if (!duplicateCriterion.isNull())
+            return duplicateCriterion;
+    }
+    const QString criterion = volatilityResistantSettingForKey(kSortingCriterionKey, true, {}, didFallBack).toString();
+    return criterion.isNull() ? ZRListID(ZRGroupListIndex) : criterion;
+}
+
+bool ZRLibraryContainer::sortsDescendingAccordingToNonVolatileAncestor(bool* didFallBack)
+{
+    return volatilityResistantSettingForKey(kSortingDirectionKey, true, {}, didFallBack).boolValue();
+}
+
+int ZRLibraryContainer::displayModeByFallingBackToNonVolatileAncestorOrUserDefaults(
+    bool fallBack, bool convertOldSettings)
+{
+    const ZRValue mode = volatilityResistantSettingForKey(kDisplayModeKey, fallBack);
+    if (!mode.isNil())
+        return mode.intValue();
+    if (convertOldSettings) {
+        const ZRDictionary stable = nonVolatileAncestorOrSelf();
+        if (stable.boolForKey(QStringLiteral("List Group")))
+            return 0;
+        const ZRValue previewMode = stable.objectForKey(QStringLiteral("Preview Mode"));
+        if (!previewMode.isNil())
+            return previewMode.intValue() == 1 ? 11 : 10;
+    }
+    if (!fallBack)
+        return -1;
+    const ZRValue userDefault = defaults().objectForKey(kDisplayModeKey);
+    return userDefault.isNil() ? 10 : userDefault.intValue();
+}
+
+QStringList ZRLibraryContainer::indexSequenceFromNonVolatileAncestor(const ZRDictionary& nonVolatileAncestor)
+{
+    const QString sequence = volatilityResistantSettingForKey(kIndexSequenceKey, false, nonVolatileAncestor).toString();
+    return sequence.isNull() ? QStringList() : sequence.split(QLatin1Char(','));
+}
+
+ZRDictionary ZRLibraryContainer::volatilityResistantSettingsFromNonVolatileAncestor(ZRDictionary* nonVolatileAncestor)
+{
+    if (nonVolatileAncestor)
+        *nonVolatileAncestor = ZRDictionary();
+    ZRDictionary stable = nonVolatileAncestorOrSelf();
+    if (stable.isNil() || stable.isIdenticalTo(m_record))
+        return stable;
+    // Copies replace the shared records before writing, so that a record shared
+    // with another container (a shallow copy) is never changed behind its back.
+    const ZRDictionary oldSettings = stable.dictionaryForKey(kSubgroupSettingsKey);
+    ZRDictionary subgroupSettings = oldSettings.isNil() ? ZRDictionary::create() : oldSettings.copy();
+    stable.setObject(subgroupSettings, kSubgroupSettingsKey);
+    const QString uniqueID = uniqueLibraryID();
+    const ZRDictionary oldEntry = subgroupSettings.dictionaryForKey(uniqueID);
+    ZRDictionary entry = oldEntry.isNil() ? ZRDictionary::create() : oldEntry.copy();
+    subgroupSettings.setObject(entry, uniqueID);
+    if (nonVolatileAncestor)
+        *nonVolatileAncestor = stable;
+    return entry;
+}
+
+void ZRLibraryContainer::setVolatilityResistantSetting(
+    const ZRValue& value, const QString& key, bool invalidateChildren)
+{
+    if (value.isNil())
+        return;
+    ZRDictionary stable;
+    ZRDictionary settings = volatilityResistantSettingsFromNonVolatileAncestor(&stable);
+    settings.setObject(value, key);
+    if (!stable.isNil() && !stable.containsKey(key)) {
+        stable.setObject(value, key);
+        if (invalidateChildren)
+            ZRLibraryContainer(stable).invalidateChildrenRecursively(true);
+    } else if (invalidateChildren) {
+        invalidateChildrenRecursively(true);
+    }
+}
+
+void ZRLibraryContainer::setSortCriterion(const ZRListID& criterion, bool invalidateChildren)
+{
+    const ZRListID stored = criterion.isNull() ? ZRListID(ZRGroupListIndex) : criterion;
+    // Choosing another order ends the order of a duplicate search.
+    const QString duplicateCriterion = searchState().duplicateSortCriterion();
+    if (!duplicateCriterion.isNull() && duplicateCriterion != stored)
+        defaults().setBool(false, kDuplicateOverrideKey);
+    setVolatilityResistantSetting(stored, kSortingCriterionKey, invalidateChildren);
+}
+
+void ZRLibraryContainer::setSortsDescending(bool descending, bool invalidateChildren)
+{
+    setVolatilityResistantSetting(descending, kSortingDirectionKey, invalidateChildren);
+}
+
+void ZRLibraryContainer::setDisplayMode(int mode)
+{
+    if (mode >= 0)
+        setVolatilityResistantSetting(mode, kDisplayModeKey, false);
+}
+
+void ZRLibraryContainer::setIndexSequence(const QStringList& uniqueIDs)
+{
+    ZRDictionary settings = volatilityResistantSettingsFromNonVolatileAncestor();
+    if (uniqueIDs.count() >= 2)
+        settings.setObject(uniqueIDs.join(QLatin1Char(',')), kIndexSequenceKey);
+    else
+        settings.removeObjectForKey(kIndexSequenceKey);
+    invalidateChildrenRecursively(true);
+}
+
+bool ZRLibraryContainer::removeVolatileSortCriterionAndIndexSequence(bool withIndexSequence)
+{
+    ZRDictionary settings = volatilityResistantSettingsFromNonVolatileAncestor();
+    if (!settings.isNil() && settings.isIdenticalTo(m_record))
+        return false;
+    settings.removeObjectsForKeys({ kSortingCriterionKey, kSortingDirectionKey });
+    if (withIndexSequence) {
+        settings.removeObjectForKey(kIndexSequenceKey);
+        ZRArray children = rawChildren();
+        ZRSortLibraryItemArray(children, &ZRCompareLibraryItemsByDate, nullptr);
+    }
+    return true;
+}
+
 // --- Online containers ---
 
 void ZRLibraryContainer::getOnlineMatches(const ZRDictionary& request)
@@ -795,7 +1009,18 @@ ZRArray ZRLibraryContainer::sortLibraryItems(const ZRArray& items, bool returnNe
 {
     if (items.count() < 2)
         return items;
-    return returnNewArrayIfNecessary ? items.copy() : items;
+    const ZRListID criterion = sortCriterionAccordingToNonVolatileAncestor(nullptr, true);
+    const bool descending = sortsDescendingAccordingToNonVolatileAncestor();
+    if (criterion == ZRGroupListIndex && !descending)
+        return items;
+    ZRArray sorted = returnNewArrayIfNecessary ? items.copy() : items;
+    if (criterion == ZRGroupListIndex) {
+        std::reverse(sorted.mutableList().begin(), sorted.mutableList().end());
+        return sorted;
+    }
+    const ZRSortContext context(criterion, descending);
+    ZRSortLibraryItemArray(sorted, &ZRCompareLibraryItems, context.pointer());
+    return sorted;
 }
 
 void ZRLibraryContainer::startOnlineMatchesFetch(const ZRDictionary& request)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/ZRLibraryItem.h"
+#include "library/ZRListID.h"
 #include "library/ZRSearchState.h"
 
 #include <QImage>
@@ -132,6 +133,49 @@ public:
     void invalidateChildrenRecursively(bool recursive);
     void invalidateChildren() { invalidateChildrenRecursively(false); }
 
+    // Progress of the downloads or conversions below: the mean fraction, where
+    // movies that are not downloading (converting) count as finished; with a
+    // long-term count n above the number of movies, the n - count movies that
+    // already left count as finished too. -1 without movies.
+    float downloadFractionWithLongTermCount(qsizetype longTermCount);
+    float conversionFractionWithLongTermCount(qsizetype longTermCount);
+
+    // View settings that survive regeneration: sort criterion, direction, display
+    // mode and manual order. A volatile container (a generated subgroup, a category
+    // of an external media library) keeps them in its nearest stable ancestor's
+    // "Subgroup Settings" under its unique ID, and falls back to the ancestor's
+    // own setting where it has none. See docs/sorting.md.
+    //
+    // The record that holds this container's settings: itself, its stable
+    // ancestor, or nil for the top-level storages that keep none.
+    ZRDictionary nonVolatileAncestorOrSelf();
+    ZRValue volatilityResistantSettingForKey(
+        const QString& key, bool fallBack, const ZRDictionary& nonVolatileAncestor = {}, bool* didFallBack = nullptr);
+    ZRListID sortCriterionAccordingToNonVolatileAncestor(bool* didFallBack, bool observeDuplicateSearchOverride);
+    bool sortsDescendingAccordingToNonVolatileAncestor(bool* didFallBack = nullptr);
+    // 0 list, 10 previews, 11 covers; -1 without fallback when the container has
+    // no mode of its own.
+    int displayModeByFallingBackToNonVolatileAncestorOrUserDefaults(bool fallBack, bool convertOldSettings);
+    int displayMode() { return displayModeByFallingBackToNonVolatileAncestorOrUserDefaults(true, false); }
+    // The manual order (unique IDs), without fallback; empty when there is none.
+    QStringList indexSequenceFromNonVolatileAncestor(const ZRDictionary& nonVolatileAncestor = {});
+
+    // The mutable record to write this container's settings into (the stable
+    // ancestor is handed out for a volatile container).
+    ZRDictionary volatilityResistantSettingsFromNonVolatileAncestor(ZRDictionary* nonVolatileAncestor = nullptr);
+    // Stores a setting (nil is ignored). The first value a volatile container
+    // stores for a key the ancestor has none for is stored in the ancestor too, so
+    // it becomes the default of every sibling.
+    void setVolatilityResistantSetting(const ZRValue& value, const QString& key, bool invalidateChildren);
+    // A null criterion stores manual order.
+    void setSortCriterion(const ZRListID& criterion, bool invalidateChildren);
+    void setSortsDescending(bool descending, bool invalidateChildren);
+    void setDisplayMode(int mode); // negative modes are ignored
+    void setIndexSequence(const QStringList& uniqueIDs); // stored for two IDs or more
+    // Drops a volatile container's own criterion and direction (and its manual
+    // order, re-sorting the raw children by date); NO for a stable container.
+    bool removeVolatileSortCriterionAndIndexSequence(bool withIndexSequence);
+
     // Online containers: one page of a video-site search, and merging its results.
     // Still to come with the online search: fetching and parsing the pages and
     // making the result items; until then a search finds nothing.
@@ -157,11 +201,10 @@ public:
     // The results for the current query when a state with results is kept; never searches.
     ZRArray cachedSortedMovieChildrenForCurrentQuery();
     bool canGetMoreOnlineChildren();
-    // The items in the container's order: the given (mutable) array sorted in place,
-    // or a new array when asked for one.
-    //
-    // Still to come with the sort criteria of containers: the effective criterion and
-    // direction and their sort; until then the items keep the given order.
+    // The items in the container's order (its effective criterion, observing the
+    // order of a duplicate search, and direction; manual order keeps the given order
+    // or reverses it): the given (mutable) array sorted in place, or a new array when
+    // asked for one.
     ZRArray sortLibraryItems(const ZRArray& items, bool returnNewArrayIfNecessary);
 
 private:

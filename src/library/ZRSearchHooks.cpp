@@ -1,6 +1,7 @@
 #include "library/ZRSearchHooks.h"
 
-#include <QUrl>
+#include "library/ZRLibraryItemMovieValues.h"
+#include "library/ZRSortFunctions.h"
 
 namespace {
 
@@ -11,14 +12,15 @@ ZRSearchHooks defaultHooks()
     hooks.originalURLString = [](ZRLibraryItem&) { return QString(); };
     hooks.applicationPath = [](ZRLibraryItem&) { return QString(); };
     hooks.tags = [](ZRLibraryItem&) { return ZRDictionary(); };
-    hooks.urlString = [](ZRLibraryItem& movie) {
-        const QString path = movie.path();
-        return path.isEmpty() ? QString() : QUrl::fromLocalFile(path).toString();
-    };
+    hooks.urlString = [](ZRLibraryItem& movie) { return ZRLibraryItemURLString(movie); };
     hooks.visibleArea = [](ZRLibraryItem&) { return QRectF(0, 0, 1, 1); };
     hooks.searchResultProxy = [](const ZRValue& original) { return original; };
-    hooks.sortLibraryItems = [](ZRArray&, const QString&, bool) {};
-    hooks.sortLibraryItemsByDate = [](ZRArray&) {};
+    hooks.sortLibraryItems = [](ZRArray& items, const QString& criterion, bool descending) {
+        const ZRSortContext context(criterion, descending);
+        ZRSortLibraryItemArray(items, &ZRCompareLibraryItems, context.pointer());
+    };
+    hooks.sortLibraryItemsByDate
+        = [](ZRArray& items) { ZRSortLibraryItemArray(items, &ZRCompareLibraryItemsByDate, nullptr); };
     return hooks;
 }
 

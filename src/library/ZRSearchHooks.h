@@ -23,7 +23,7 @@ struct ZRSearchHooks {
     // The movie's tag entries, lower-case name -> {"Tag", "Value"} (default: none).
     std::function<ZRDictionary(ZRLibraryItem& movie)> tags;
     // The movie's URL string, compared by the duplicate kind "location" and used
-    // to find online results already in the library (default: the file URL of its path).
+    // to find online results already in the library (default: ZRLibraryItemURLString).
     std::function<QString(ZRLibraryItem& movie)> urlString;
     // The "Visible Area" of the movie's settings as fractions {x, y, w, h}
     // (default: the whole picture, 0, 0, 1, 1).
@@ -31,9 +31,9 @@ struct ZRSearchHooks {
     // A new search-result proxy of an original (default: the original itself).
     std::function<ZRValue(const ZRValue& original)> searchResultProxy;
     // ZRSortLibraryItems with the context (criterion, descending), in place
-    // (default: the order stays as collected).
+    // (default: that sort; tests watch it here).
     std::function<void(ZRArray& items, const QString& criterion, bool descending)> sortLibraryItems;
-    // ZRSortLibraryItemsByDate without context, in place (default: the order stays).
+    // ZRSortLibraryItemsByDate without context, in place (default: that sort).
     std::function<void(ZRArray& items)> sortLibraryItemsByDate;
 };
 

@@ -1,0 +1,122 @@
+#pragma once
+
+// A movie for the tests (and the benchmark) of sorting and of the container
+// aggregates: every value the comparators and aggregates read is a plain field,
+// so a test states exactly what it sorts. The sort name is cached as the real
+// movies cache it. installMovieValueFunctions() connects the movie values the
+// item interface does not carry (URL, stored duration, download and conversion
+// state) to these fields.
+
+#include "library/ZRLibraryItem.h"
+#include "library/ZRLibraryItemMovieValues.h"
+#include "library/ZRSortStringCache.h"
+
+#include <QHash>
+
+#include <memory>
+
+class ZRSortingTestMovie final : public ZRObject, public ZRLibraryItem {
+public:
+    explicit ZRSortingTestMovie(QString movieName)
+        : name(std::move(movieName))
+        , uniqueID(QStringLiteral("movie-") + name)
+    {
+    }
+    static std::shared_ptr<ZRSortingTestMovie> named(const QString& name)
+    {
+        return std::make_shared<ZRSortingTestMovie>(name);
+    }
+
+    QString name;
+    QString uniqueID;
+    double duration_ = 0.0;
+    bool hasStoredDuration = true;
+    ZRDate date_ = ZRDate::distantPast();
+    ZRDate creationDate_ = ZRDate::distantPast();
+    ZRDate lastPlaybackDate_ = ZRDate::distantPast();
+    qint64 iPhotoTime = 0;
+    quint64 size = 0;
+    qint64 playCount = 0;
+    float stars = 0.0f;
+    QString URLString;
+    QString rasterSignature;
+    QHash<QString, QString> tags; // lower-case tag -> lower-case value
+    bool online = false;
+    bool downloading = false;
+    float downloaded = 0.0f;
+    bool converting = false;
+    float converted = 0.0f;
+
+    static void installMovieValueFunctions()
+    {
+        ZRLibraryItemMovieValueFunctions functions;
+        functions.URLString = [](ZRLibraryItem& item) {
+            auto* movie = dynamic_cast<ZRSortingTestMovie*>(&item);
+            return movie ? movie->URLString : QString(QLatin1String(""));
+        };
+        functions.durationInstanceOnly = [](ZRLibraryItem& item) {
+            auto* movie = dynamic_cast<ZRSortingTestMovie*>(&item);
+            return movie && movie->hasStoredDuration ? movie->duration_ : -1.0;
+        };
+        functions.isDownloading = [](ZRLibraryItem& item) {
+            auto* movie = dynamic_cast<ZRSortingTestMovie*>(&item);
+            return movie && movie->downloading;
+        };
+        functions.isConverting = [](ZRLibraryItem& item) {
+            auto* movie = dynamic_cast<ZRSortingTestMovie*>(&item);
+            return movie && movie->converting;
+        };
+        setLibraryItemMovieValueFunctions(functions);
+    }
+
+    QString displayName() override { return name; }
+    QString sortName() override
+    {
+        if (m_sortName.isNull())
+            m_sortName = ZRRetainedSortString(name);
+        return m_sortName;
+    }
+    bool isSpacer() override { return false; }
+    QString topLevelRole() override { return {}; }
+    bool isContainer() override { return false; }
+    bool isSmartGroup() override { return false; }
+    bool isSubsmartGroup() override { return false; }
+    bool isNonSubsmartSmartGroup() override { return false; }
+    bool isMovieRepresentation() override { return true; }
+    bool isILifeItem() override { return false; }
+    bool isOnlineItem() override { return online; }
+    bool isLibraryStorageMoviesSection() override { return false; }
+    bool isStorageSection() override { return false; }
+    bool isProxy() override { return false; }
+    bool isStaticPlaylistProxy() override { return false; }
+    ZRValue proxyOriginal() override { return {}; }
+    ZRValue unproxiedSelf() override { return ZRValue(shared_from_this()); }
+    QString stillImageRasterSignature() override { return rasterSignature; }
+    QImage posterImage() override { return {}; }
+    ZRValue rating() override { return stars; }
+    QString path() override { return {}; }
+    QString locationKey() override { return QStringLiteral(""); }
+    QString cachedLowercaseValueForLowercaseTag(const QString& tag) override
+    {
+        return tags.value(tag, QStringLiteral(""));
+    }
+    ZRValue counter() override { return playCount; }
+    ZRDate date() override { return date_; }
+    ZRDate creationDate() override { return creationDate_; }
+    ZRDate lastPlaybackDate() override { return lastPlaybackDate_; }
+    qint64 iPhotoTimeInterval() override { return iPhotoTime; }
+    double duration() override { return duration_; }
+    ZRValue movieFileSize() override { return size; }
+    float downloadFraction() override { return downloaded; }
+    float conversionFraction() override { return converted; }
+    QString uniqueLibraryID() override { return uniqueID; }
+    void setUniqueLibraryID(const QString& id) override { uniqueID = id; }
+    QImage icon() override { return {}; }
+    void setITunesItem(const ZRDictionary&) override { }
+    void invalidateDisplayNameRecursively() override { m_sortName = QString(); }
+    void invalidateSortNameRecursively() override { m_sortName = QString(); }
+    void addTagValuesFromSubdivisionBranch(const ZRDictionary&) override { }
+
+private:
+    QString m_sortName;
+};
