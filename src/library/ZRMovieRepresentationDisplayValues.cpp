@@ -110,7 +110,7 @@ QString ZRMovieRepresentationPrototype::toolTip()
     QString tip = name;
     const int stars = rating().intValue();
     if (stars > 0)
-        tip += QLatin1Char(' ') + stringWithNumberOfStars(stars);
+        tip += QLatin1Char(' ') + stringWithNumberOfStars(stars, QString()); // no off symbols
 
     const QString facts = fileMetaDataDescriptionIncludingDuration(false, false);
     if (!facts.isEmpty()) {
