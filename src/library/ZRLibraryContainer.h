@@ -118,11 +118,11 @@ public:
 
     // The stages of the children: raw (stored), filtered, sorted, and their group
     // and movie parts, and all movies below as originals; each cached in the
-    // record until invalidateChildrenRecursively drops the caches.
-    //
-    // Still to come with the children pipeline: hiding movies of missing volumes,
-    // sorting by the container's criterion and returning to inherited order, and
-    // rearranging; until then the filtered order is the sorted order.
+    // record until invalidateChildrenRecursively drops the caches. A stage that
+    // changes nothing caches its input array itself. Filtering hides the hidden
+    // sections of the Library storage and, in ordinary groups while "Missing Movies
+    // Mode" is 0, movies of missing volumes; sorting follows the container's order
+    // (top-level storages keep theirs). See docs/container-children.md.
     ZRArray rawChildren();
     ZRArray filteredChildren();
     ZRArray sortedChildren();

@@ -227,3 +227,48 @@ TEST_F(ZRChildrenTest, InvalidationDropsCachedListsDownwardsOnly)
     plain.invalidateChildren();
     EXPECT_EQ(plain.sortedMovieChildren().count(), 2);
 }
+
+TEST_F(ZRChildrenTest, SubgroupReturnsToInheritedOrderWhenItsManualOrderEqualsIt)
+{
+    defaults().setBool(true, QStringLiteral("Toggle Manual Sorting Automatically"));
+    const auto alpha = movie(QStringLiteral("Alpha.mov"));
+    const auto bravo = movie(QStringLiteral("Bravo.mov"));
+    // The same file seen twice: every step of the name order ties.
+    const auto bravoAgain = movieAtPath(folder->filePath(QStringLiteral("other/Bravo.mov")));
+    bravoAgain->setUniqueLibraryID(bravo->uniqueLibraryID());
+    bravoAgain->setDate(bravo->date());
+    const struct {
+        const char* label;
+        ZRArray children;
+        bool returns;
+    } cases[] = {
+        { "hand-made order equals the name order", ZRArray { alpha, bravo }, true },
+        { "another order", ZRArray { bravo, alpha }, false },
+        { "a tie is no proof", ZRArray { bravo, bravoAgain }, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        ZRLibraryContainer storage = ZRLibraryContainer::create(QStringLiteral("Smart Groups"));
+        storage.record().setObject(QStringLiteral("Smart Groups"), QStringLiteral("Top Level"));
+        ZRLibraryContainer playlist = ZRLibraryContainer::create(QStringLiteral("Playlist"));
+        playlist.record().setBool(true, QStringLiteral("Smart"));
+        ZRLibraryContainer subgroup = group(QStringLiteral("Sub"), c.children);
+        subgroup.record().setBool(true, QStringLiteral("Smart"));
+        subgroup.record().setBool(true, QStringLiteral("Subsmart"));
+        storage.rawChildren().addObject(playlist.record());
+        playlist.rawChildren().addObject(subgroup.record());
+        ZRMainController::defaultController()->setLibrary(ZRArray { storage.record() });
+        playlist.setSortCriterion(ZRGroupListName, false);
+        subgroup.setSortCriterion(ZRGroupListIndex, false);
+        bool fellBack = true;
+        ASSERT_EQ(subgroup.sortCriterionAccordingToNonVolatileAncestor(&fellBack, true), ZRGroupListIndex);
+        ASSERT_FALSE(fellBack);
+
+        const QStringList before = names(c.children);
+        EXPECT_EQ(names(subgroup.sortedChildren()), before) << "what shows stays";
+        EXPECT_EQ(subgroup.sortCriterionAccordingToNonVolatileAncestor(&fellBack, true),
+            c.returns ? ZRListID(ZRGroupListName) : ZRListID(ZRGroupListIndex));
+        EXPECT_EQ(fellBack, c.returns);
+        ZRMainController::defaultController()->setLibrary(ZRArray());
+    }
+}
