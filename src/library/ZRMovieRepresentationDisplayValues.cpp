@@ -116,13 +116,12 @@ QString ZRMovieRepresentationPrototype::toolTip()
     if (!facts.isEmpty()) {
         tip += QLatin1Char('\n') + facts;
         if (isMissing())
-            tip += QStringLiteral(" (%1)").arg(isMissingVolume() ? ZRLocalizedString("Currently not available")
-                                                                 : ZRLocalizedString("Not found"));
+            tip += QStringLiteral(" (%1)").arg(
+                isMissingVolume() ? ZRLocalizedString("Currently not available") : ZRLocalizedString("Not found"));
     }
 
     if (isOnlineItem()) {
-        const QString description
-            = userSettings().stringForKey(ZRMovieUserSettings::WebMovieDescription).trimmed();
+        const QString description = userSettings().stringForKey(ZRMovieUserSettings::WebMovieDescription).trimmed();
         if (!description.isEmpty() && description.compare(name, Qt::CaseInsensitive) != 0)
             tip += QLatin1Char('\n') + spacedBulletString() + description;
     }
@@ -130,8 +129,7 @@ QString ZRMovieRepresentationPrototype::toolTip()
     QList<ZRValue> tags;
     for (const auto& [key, entry] : ZRChildrenSeams::tagsInstanceOnly(*this).entries())
         tags.append(entry);
-    std::stable_sort(
-        tags.begin(), tags.end(), [](const ZRValue& a, const ZRValue& b) { return ZRSortTags(a, b) < 0; });
+    std::stable_sort(tags.begin(), tags.end(), [](const ZRValue& a, const ZRValue& b) { return ZRSortTags(a, b) < 0; });
     for (const ZRValue& value : tags) {
         const ZRDictionary entry = value.toDictionary();
         tip += QLatin1Char('\n') + spacedBulletString() + entry.stringForKey(QStringLiteral("Tag"))
@@ -147,8 +145,8 @@ QString ZRMovieRepresentationPrototype::toolTip()
         if (!text.isEmpty())
             lines.append({ it.value(), text });
     }
-    std::stable_sort(lines.begin(), lines.end(),
-        [](const auto& a, const auto& b) { return ZRSortStrings(a.first, b.first) < 0; });
+    std::stable_sort(
+        lines.begin(), lines.end(), [](const auto& a, const auto& b) { return ZRSortStrings(a.first, b.first) < 0; });
     for (const auto& [label, text] : lines)
         tip += QLatin1Char('\n') + spacedBulletString() + label + QStringLiteral(": ") + text;
     return tip;

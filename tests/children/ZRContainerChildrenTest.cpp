@@ -18,7 +18,9 @@ TEST_F(ZRChildrenTest, MissingMoviesModeZeroHidesUnmountedMoviesOnlyInOrdinaryGr
         { "ordinary group", [](ZRLibraryContainer&) {}, true },
         { "smart group", [](ZRLibraryContainer& c) { c.record().setBool(true, QStringLiteral("Smart")); }, false },
         { "top-level storage",
-            [](ZRLibraryContainer& c) { c.record().setObject(QStringLiteral("Smart Groups"), QStringLiteral("Top Level")); },
+            [](ZRLibraryContainer& c) {
+                c.record().setObject(QStringLiteral("Smart Groups"), QStringLiteral("Top Level"));
+            },
             false },
         { "category of an external media library",
             [](ZRLibraryContainer& c) { c.record().setObject(QStringLiteral("Movies"), QStringLiteral("iLife")); },
@@ -66,7 +68,8 @@ TEST_F(ZRChildrenTest, SortedChildrenFollowTheCriterionExceptInTopLevelStorages)
         bool topLevel;
         QStringList sorted, groups, movies;
     } cases[] = {
-        { "manual order", ZRGroupListIndex, false, false, { "Bravo", "Sub", "Alpha" }, { "Sub" }, { "Bravo", "Alpha" } },
+        { "manual order", ZRGroupListIndex, false, false, { "Bravo", "Sub", "Alpha" }, { "Sub" },
+            { "Bravo", "Alpha" } },
         { "manual order reversed", ZRGroupListIndex, true, false, { "Alpha", "Sub", "Bravo" }, { "Sub" },
             { "Alpha", "Bravo" } },
         { "by name, groups first", ZRGroupListName, false, false, { "Sub", "Alpha", "Bravo" }, { "Sub" },
@@ -147,7 +150,8 @@ TEST_F(ZRChildrenTest, RearrangingIsRefusedWhereTheOrderCannotChange)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         defaults().setBool(c.toggle, QStringLiteral("Toggle Manual Sorting Automatically"));
-        defaults().setBool(c.subdivisionsOnly, QStringLiteral("Toggle Manual Sorting Automatically: Subdivisions Only"));
+        defaults().setBool(
+            c.subdivisionsOnly, QStringLiteral("Toggle Manual Sorting Automatically: Subdivisions Only"));
         defaults().setObject(c.query, QStringLiteral("Filter"));
         ZRLibraryContainer container = group(QStringLiteral("G"), c.single ? ZRArray { a } : ZRArray { a, b });
         if (c.online)

@@ -10,8 +10,8 @@ const QString kMiddleDot = QString(QChar(0x00B7));
 class ZRItemArrayTest : public ZRChildrenTest {
 protected:
     // A movie with a stored duration (none when negative) and size (none when 0).
-    std::shared_ptr<ZRMovieRepresentationOriginal> stored(const QString& name, double seconds, quint64 bytes,
-        float rating = 0)
+    std::shared_ptr<ZRMovieRepresentationOriginal> stored(
+        const QString& name, double seconds, quint64 bytes, float rating = 0)
     {
         auto m = movie(name + QStringLiteral(".mov"));
         fill(*m, seconds, bytes, rating);

@@ -20,8 +20,8 @@ ZRDictionary tagEntries(const QList<std::pair<QString, QString>>& tags)
 {
     ZRDictionary entries = ZRDictionary::create();
     for (const auto& [tag, value] : tags)
-        entries.setObject(ZRDictionary { { QStringLiteral("Tag"), tag }, { QStringLiteral("Value"), value } },
-            tag.toLower());
+        entries.setObject(
+            ZRDictionary { { QStringLiteral("Tag"), tag }, { QStringLiteral("Value"), value } }, tag.toLower());
     return entries;
 }
 } // namespace
@@ -162,7 +162,8 @@ TEST_F(ZRChildrenTest, RevealingAMovieWithoutFileLogs)
 {
     QStringList lines;
     const ZRLogHandler previous = ZRSetLogHandler([&](const QString& line) { lines.append(line); });
-    const auto remote = ZRMovieRepresentationOriginal::initWithURL(QUrl(QStringLiteral("https://example.org/v")), false);
+    const auto remote
+        = ZRMovieRepresentationOriginal::initWithURL(QUrl(QStringLiteral("https://example.org/v")), false);
     remote->setDisplayName(QStringLiteral("Remote"));
     remote->showInFinder(nullptr);
     movieOnDisk(QStringLiteral("Gone.mov"))->showInFinder(nullptr);
