@@ -1,5 +1,7 @@
 #include "library/ZRLibraryItemMovieValues.h"
 
+#include "library/ZRMovieRepresentationPrototype.h"
+
 #include <QUrl>
 
 #include <atomic>
@@ -10,6 +12,11 @@ std::atomic<QString (*)(ZRLibraryItem&)> gURLString { nullptr };
 std::atomic<double (*)(ZRLibraryItem&)> gDurationInstanceOnly { nullptr };
 std::atomic<bool (*)(ZRLibraryItem&)> gIsDownloading { nullptr };
 std::atomic<bool (*)(ZRLibraryItem&)> gIsConverting { nullptr };
+
+ZRMovieRepresentationPrototype* asMovie(ZRLibraryItem& item)
+{
+    return dynamic_cast<ZRMovieRepresentationPrototype*>(&item);
+}
 } // namespace
 
 void setLibraryItemMovieValueFunctions(const ZRLibraryItemMovieValueFunctions& functions)
@@ -22,27 +29,34 @@ void setLibraryItemMovieValueFunctions(const ZRLibraryItemMovieValueFunctions& f
 
 QString ZRLibraryItemURLString(ZRLibraryItem& item)
 {
-    auto function = gURLString.load(std::memory_order_acquire);
-    if (function)
+    if (auto function = gURLString.load(std::memory_order_acquire))
         return function(item);
+    if (auto* movie = asMovie(item))
+        return movie->URLString();
     const QString path = item.path();
     return path.isEmpty() ? QString(QLatin1String("")) : QUrl::fromLocalFile(path).toString();
 }
 
 double ZRLibraryItemDurationInstanceOnly(ZRLibraryItem& item)
 {
+    // Still to come with the movies' names and metadata: the stored duration of a
+    // movie without opening it (durationInstanceOnly).
     auto function = gDurationInstanceOnly.load(std::memory_order_acquire);
     return function ? function(item) : item.duration();
 }
 
 bool ZRLibraryItemIsDownloading(ZRLibraryItem& item)
 {
-    auto function = gIsDownloading.load(std::memory_order_acquire);
-    return function && function(item);
+    if (auto function = gIsDownloading.load(std::memory_order_acquire))
+        return function(item);
+    auto* movie = asMovie(item);
+    return movie && movie->isDownloading();
 }
 
 bool ZRLibraryItemIsConverting(ZRLibraryItem& item)
 {
-    auto function = gIsConverting.load(std::memory_order_acquire);
-    return function && function(item);
+    if (auto function = gIsConverting.load(std::memory_order_acquire))
+        return function(item);
+    auto* movie = asMovie(item);
+    return movie && movie->isConverting();
 }

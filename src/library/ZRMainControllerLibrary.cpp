@@ -55,53 +55,6 @@ ZRDictionary ZRMainControllerLibrary::topLevelStorageWithName(
     return storage;
 }
 
-namespace {
-// Depth first through the raw children; the chain is built nearest container first.
-bool findAncestors(const ZRArray& list, const void* item, ZRArray& chain, qsizetype* index)
-{
-    for (qsizetype position = 0; position < list.count(); ++position) {
-        const ZRValue element = list.objectAtIndex(position);
-        if (ZRLibraryItemIdentity(element) == item) {
-            if (index)
-                *index = position;
-            return true;
-        }
-        if (ZRLibraryContainer::isContainerValue(element)
-            && findAncestors(element.toDictionary().arrayForKey(QStringLiteral("Children")), item, chain, index)) {
-            chain.addObject(element);
-            return true;
-        }
-    }
-    return false;
-}
-} // namespace
-
-ZRArray ZRMainControllerLibrary::ancestorsOfLibraryItem(const ZRValue& item, qsizetype* index) const
-{
-    const void* identity = ZRLibraryItemIdentity(item);
-    if (!identity)
-        return {};
-    ZRArray chain = ZRArray::create();
-    qsizetype found = 0;
-    if (!findAncestors(m_library, identity, chain, &found))
-        return {};
-    if (index)
-        *index = found;
-    return chain;
-}
-
-ZRDictionary ZRMainControllerLibrary::nonVolatileAncestorOfLibraryItem(const ZRValue& item) const
-{
-    for (const ZRValue& ancestor : ancestorsOfLibraryItem(item)) {
-        ZRLibraryContainer container = ZRLibraryContainer::fromValue(ancestor);
-        if (container.isSubsmartGroup())
-            continue;
-        if (!container.isILifeItem() || !container.topLevelRole().isNull() || container.isLibraryStorageSection())
-            return container.record();
-    }
-    return {};
-}
-
 ZRDictionary ZRMainControllerLibrary::libraryStorage()
 {
     return topLevelStorageWithName(QStringLiteral("Library"), ZRDictionary(), true);

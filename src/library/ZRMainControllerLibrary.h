@@ -36,17 +36,6 @@ public:
     // The top-level storage of a role, made after the given storage (or at the
     // end) when missing and creation is allowed; nil otherwise.
     ZRDictionary topLevelStorageWithName(const QString& role, const ZRDictionary& afterStorage, bool createIfNecessary);
-    // Where an item sits: the containers from its parent up to its top-level
-    // storage (parent first), with the item's position among its parent's raw
-    // children; empty for a top-level storage, nil when the item is not in the tree.
-    //
-    // Still to come with navigation: items found among a container's search results.
-    ZRArray ancestorsOfLibraryItem(const ZRValue& item, qsizetype* index = nullptr) const;
-    // The nearest container of the chain that keeps settings for regenerated
-    // groups: neither a subsmart group nor an iLife item below a top-level storage
-    // or Library section; nil when there is none.
-    ZRDictionary nonVolatileAncestorOfLibraryItem(const ZRValue& item) const;
-
     // The Library storage, made when missing.
     //
     // Still to come with the storages: the Library sections, the other storages in

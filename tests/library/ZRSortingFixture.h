@@ -7,6 +7,7 @@
 // item interface does not carry (URL, stored duration, download and conversion
 // state) to these fields.
 
+#include "../support/ZRTestMovieBase.h"
 #include "library/ZRLibraryItem.h"
 #include "library/ZRLibraryItemMovieValues.h"
 #include "library/ZRSortStringCache.h"
@@ -15,7 +16,7 @@
 
 #include <memory>
 
-class ZRSortingTestMovie final : public ZRObject, public ZRLibraryItem {
+class ZRSortingTestMovie final : public ZRTestMovieBase {
 public:
     explicit ZRSortingTestMovie(QString movieName)
         : name(std::move(movieName))
@@ -76,26 +77,9 @@ public:
             m_sortName = ZRRetainedSortString(name);
         return m_sortName;
     }
-    bool isSpacer() override { return false; }
-    QString topLevelRole() override { return {}; }
-    bool isContainer() override { return false; }
-    bool isSmartGroup() override { return false; }
-    bool isSubsmartGroup() override { return false; }
-    bool isNonSubsmartSmartGroup() override { return false; }
-    bool isMovieRepresentation() override { return true; }
-    bool isILifeItem() override { return false; }
     bool isOnlineItem() override { return online; }
-    bool isLibraryStorageMoviesSection() override { return false; }
-    bool isStorageSection() override { return false; }
-    bool isProxy() override { return false; }
-    bool isStaticPlaylistProxy() override { return false; }
-    ZRValue proxyOriginal() override { return {}; }
-    ZRValue unproxiedSelf() override { return ZRValue(shared_from_this()); }
     QString stillImageRasterSignature() override { return rasterSignature; }
-    QImage posterImage() override { return {}; }
     ZRValue rating() override { return stars; }
-    QString path() override { return {}; }
-    QString locationKey() override { return QStringLiteral(""); }
     QString cachedLowercaseValueForLowercaseTag(const QString& tag) override
     {
         return tags.value(tag, QStringLiteral(""));
@@ -111,11 +95,8 @@ public:
     float conversionFraction() override { return converted; }
     QString uniqueLibraryID() override { return uniqueID; }
     void setUniqueLibraryID(const QString& id) override { uniqueID = id; }
-    QImage icon() override { return {}; }
-    void setITunesItem(const ZRDictionary&) override { }
     void invalidateDisplayNameRecursively() override { m_sortName = QString(); }
     void invalidateSortNameRecursively() override { m_sortName = QString(); }
-    void addTagValuesFromSubdivisionBranch(const ZRDictionary&) override { }
 
 private:
     QString m_sortName;

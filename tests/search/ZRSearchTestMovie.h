@@ -6,12 +6,13 @@
 // visible area).
 
 #include "library/ZRLibraryItem.h"
+#include "../support/ZRTestMovieBase.h"
 
 #include <QRectF>
 
 #include <memory>
 
-class ZRSearchTestMovie final : public ZRObject, public ZRLibraryItem {
+class ZRSearchTestMovie final : public ZRTestMovieBase {
 public:
     QString name;
     QString uniqueID;
@@ -52,26 +53,13 @@ public:
 
     QString displayName() override { return name; }
     QString sortName() override { return name; }
-    bool isSpacer() override { return false; }
-    QString topLevelRole() override { return {}; }
-    bool isContainer() override { return false; }
-    bool isSmartGroup() override { return false; }
-    bool isSubsmartGroup() override { return false; }
-    bool isNonSubsmartSmartGroup() override { return false; }
-    bool isMovieRepresentation() override { return true; }
-    bool isILifeItem() override { return false; }
-    bool isOnlineItem() override { return false; }
-    bool isLibraryStorageMoviesSection() override { return false; }
-    bool isStorageSection() override { return false; }
     bool isProxy() override { return original != nullptr; }
-    bool isStaticPlaylistProxy() override { return false; }
     ZRValue proxyOriginal() override { return original ? ZRValue(original) : ZRValue(); }
     ZRValue unproxiedSelf() override
     {
         return original ? ZRValue(original) : ZRValue(std::static_pointer_cast<ZRObject>(shared_from_this()));
     }
     QString stillImageRasterSignature() override { return signature; }
-    QImage posterImage() override { return {}; }
     ZRValue rating() override { return float(stars); }
     QString path() override { return location; }
     QString locationKey() override { return location; }
@@ -79,20 +67,8 @@ public:
     {
         return tags.dictionaryForKey(tag).stringForKey(QStringLiteral("Value")).toLower();
     }
-    ZRValue counter() override { return 0; }
-    ZRDate date() override { return ZRDate::distantPast(); }
-    ZRDate creationDate() override { return ZRDate::distantPast(); }
-    ZRDate lastPlaybackDate() override { return ZRDate::distantPast(); }
-    qint64 iPhotoTimeInterval() override { return 0; }
     double duration() override { return seconds; }
     ZRValue movieFileSize() override { return size; }
-    float downloadFraction() override { return 0.0f; }
-    float conversionFraction() override { return 0.0f; }
     QString uniqueLibraryID() override { return uniqueID; }
     void setUniqueLibraryID(const QString& id) override { uniqueID = id; }
-    QImage icon() override { return {}; }
-    void setITunesItem(const ZRDictionary&) override { }
-    void invalidateDisplayNameRecursively() override { }
-    void invalidateSortNameRecursively() override { }
-    void addTagValuesFromSubdivisionBranch(const ZRDictionary&) override { }
 };

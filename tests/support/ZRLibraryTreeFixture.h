@@ -8,10 +8,11 @@
 
 #include "app/ZRMainController.h"
 #include "library/ZRLibraryContainer.h"
+#include "support/ZRTestMovieBase.h"
 
 #include <memory>
 
-class ZRTestMovie final : public ZRObject, public ZRLibraryItem {
+class ZRTestMovie final : public ZRTestMovieBase {
 public:
     ZRTestMovie(QString name, qint64 counter)
         : m_name(std::move(name))
@@ -28,46 +29,16 @@ public:
 
     QString displayName() override { return m_name; }
     QString sortName() override { return m_name; }
-    bool isSpacer() override { return false; }
-    QString topLevelRole() override { return {}; }
-    bool isContainer() override { return false; }
-    bool isSmartGroup() override { return false; }
-    bool isSubsmartGroup() override { return false; }
-    bool isNonSubsmartSmartGroup() override { return false; }
-    bool isMovieRepresentation() override { return true; }
-    bool isILifeItem() override { return false; }
-    bool isOnlineItem() override { return false; }
-    bool isLibraryStorageMoviesSection() override { return false; }
-    bool isStorageSection() override { return false; }
     bool isProxy() override { return m_original != nullptr; }
-    bool isStaticPlaylistProxy() override { return false; }
     ZRValue proxyOriginal() override { return m_original ? ZRValue(m_original) : ZRValue(); }
     ZRValue unproxiedSelf() override
     {
         return m_original ? ZRValue(m_original) : ZRValue(std::static_pointer_cast<ZRObject>(shared_from_this()));
     }
-    QString stillImageRasterSignature() override { return {}; }
-    QImage posterImage() override { return {}; }
-    ZRValue rating() override { return 0.0f; }
-    QString path() override { return {}; }
-    QString locationKey() override { return QStringLiteral(""); }
-    QString cachedLowercaseValueForLowercaseTag(const QString&) override { return QStringLiteral(""); }
     ZRValue counter() override { return m_original ? m_original->counter() : ZRValue(m_counter); }
-    ZRDate date() override { return ZRDate::distantPast(); }
-    ZRDate creationDate() override { return ZRDate::distantPast(); }
-    ZRDate lastPlaybackDate() override { return ZRDate::distantPast(); }
-    qint64 iPhotoTimeInterval() override { return 0; }
     double duration() override { return 60.0; }
     ZRValue movieFileSize() override { return quint64(1000); }
-    float downloadFraction() override { return 0.0f; }
-    float conversionFraction() override { return 0.0f; }
     QString uniqueLibraryID() override { return QStringLiteral("movie-") + m_name; }
-    void setUniqueLibraryID(const QString&) override { }
-    QImage icon() override { return {}; }
-    void setITunesItem(const ZRDictionary&) override { }
-    void invalidateDisplayNameRecursively() override { }
-    void invalidateSortNameRecursively() override { }
-    void addTagValuesFromSubdivisionBranch(const ZRDictionary&) override { }
 
 private:
     QString m_name;
