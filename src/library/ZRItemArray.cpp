@@ -2,7 +2,6 @@
 
 #include "foundation/ZRFileSize.h"
 #include "foundation/ZRUtilities.h"
-#include "library/ZRChildrenSeams.h"
 #include "library/ZRLibraryItem.h"
 #include "library/ZRMovieRepresentationPrototype.h"
 #include "platform/ZRLocalizedString.h"
@@ -82,7 +81,7 @@ void getAggregateDuration(
     quint64 size = 0;
     bool sizeGivenUp = false;
     forEachMovie(items, [&](ZRMovieRepresentationPrototype& movie) {
-        duration += ZRChildrenSeams::durationInstanceOnly(movie);
+        duration += movie.durationInstanceOnly(true);
         if (!aggregateSize || sizeGivenUp)
             return true;
         if (movie.isOnlineItem() || movie.isDownloading()) {

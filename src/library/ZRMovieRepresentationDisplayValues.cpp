@@ -6,7 +6,6 @@
 #include "foundation/ZRStringExtensions.h"
 #include "foundation/ZRUtilities.h"
 #include "foundation/gui/ZRPathWorkspaceExtensions.h"
-#include "library/ZRChildrenSeams.h"
 #include "library/ZRMovieUserSettings.h"
 #include "library/ZRParsedQuery.h"
 #include "library/ZRSortFunctions.h"
@@ -82,7 +81,7 @@ ZRValue ZRMovieRepresentationPrototype::valueForListID(const ZRListID& listID, b
             return ZRDurationStringFromTimeInterval(seconds, false, false);
         return (isDownloading() || isBeingCrawled()) ? QString(QChar(0x2026)) : QStringLiteral("-");
     }
-    return ZRChildrenSeams::tagValueForListID(*this, listID);
+    return tagValueForListID(listID);
 }
 
 QString ZRMovieRepresentationPrototype::fileMetaDataDescriptionIncludingDuration(
@@ -96,7 +95,7 @@ QString ZRMovieRepresentationPrototype::fileMetaDataDescriptionIncludingDuration
         parts.append(ZRLocalizedString("iTunes encrypted"));
     if (includingDuration && duration() > 0.1)
         parts.append(ZRDurationStringFromTimeInterval(duration(), false, false));
-    const QString size = ZRChildrenSeams::movieFileSizeDescriptionIncludingEditedSize(*this, true);
+    const QString size = movieFileSizeDescriptionIncludingEditedSize(true);
     if (!size.isEmpty())
         parts.append(size);
     if (andDateAdded)
@@ -127,7 +126,7 @@ QString ZRMovieRepresentationPrototype::toolTip()
     }
 
     QList<ZRValue> tags;
-    for (const auto& [key, entry] : ZRChildrenSeams::tagsInstanceOnly(*this).entries())
+    for (const auto& [key, entry] : tagsInstanceOnly(true).entries())
         tags.append(entry);
     std::stable_sort(tags.begin(), tags.end(), [](const ZRValue& a, const ZRValue& b) { return ZRSortTags(a, b) < 0; });
     for (const ZRValue& value : tags) {

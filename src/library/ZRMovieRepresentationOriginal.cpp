@@ -1,11 +1,13 @@
 #include "library/ZRMovieRepresentationOriginal.h"
 
+#include "foundation/ZRDateExtensions.h"
 #include "foundation/ZRPathExtensions.h"
 #include "foundation/ZRStringExtensions.h"
 #include "foundation/ZRUtilities.h"
 #include "library/ZRMovieRepresentationFanOutProxy.h"
 #include "library/ZRMovieRepresentationSearchResultProxy.h"
 #include "library/ZRMovieRepresentationStaticPlaylistProxy.h"
+#include "library/ZRTagDictionary.h"
 #include "library/ZRMovieUserSettings.h"
 #include "platform/ZRLocalizedString.h"
 #include "platform/ZRUserDefaults.h"
@@ -13,6 +15,8 @@
 
 #include <QCoreApplication>
 #include <QTimer>
+
+#include <limits>
 
 using Settings = ZRMovieUserSettings;
 
@@ -167,15 +171,21 @@ QString ZRMovieRepresentationOriginal::cachedLowercaseValueForLowercaseTag(const
     const ZRValue cached = m_cachedLowercaseTagValues.objectForKey(lowercaseTag);
     if (cached.isString())
         return cached.toString();
-    // Still to come with the tags: Finder tags and the tags of the external media
-    // libraries (the combined tags); until then the movie's own tags answer.
-    const QString value = userSettings()
-                              .dictionaryForKey(Settings::Tags)
-                              .dictionaryForKey(lowercaseTag)
-                              .stringForKey(QStringLiteral("Value"))
-                              .toLower();
-    m_cachedLowercaseTagValues.setObject(value.isNull() ? QStringLiteral("") : value, lowercaseTag);
-    return value.isNull() ? QStringLiteral("") : value;
+    // Reading file-browser tags may drop the cache (the combination is made anew).
+    const ZRDictionary tags = tagsInstanceOnly(true);
+    QString value;
+    if (lowercaseTag == QLatin1String("?")) {
+        // Any tag: the first entry in the record's order.
+        if (!tags.isEmpty())
+            value = ZRTagEntry::value(tags.entries().begin()->second.toDictionary());
+    } else {
+        value = ZRTagDictionary::valueForKey(tags, lowercaseTag);
+    }
+    value = value.isNull() ? QStringLiteral("") : value.toLower();
+    if (m_cachedLowercaseTagValues.isNil())
+        m_cachedLowercaseTagValues = ZRDictionary::create();
+    m_cachedLowercaseTagValues.setObject(value, lowercaseTag);
+    return value;
 }
 
 // Names and dates ---------------------------------------------------------------------------
@@ -188,22 +198,24 @@ void ZRMovieRepresentationOriginal::setDisplayName(const QString& name)
 
 QString ZRMovieRepresentationOriginal::displayName()
 {
-    // Still to come with the names: the "Show File Extensions" rule, disc and
-    // package names, names of external-library records and of downloads.
-    if (m_displayName.isNull())
-        m_displayName = rawDisplayNameFromURLString(false);
+    if (m_displayName.isNull()) {
+        const QString name = displayNameWithExtension(
+            ZRUserDefaults::standardUserDefaults().boolForKey(QStringLiteral("Show File Extensions")));
+        m_displayName = name.isNull() ? QStringLiteral("") : name;
+    }
     return m_displayName;
 }
 
 void ZRMovieRepresentationOriginal::invalidateDisplayNameRecursively()
 {
     m_displayName = QString();
-    m_sortName = QString();
+    invalidateSortNameRecursively();
 }
 
 QString ZRMovieRepresentationOriginal::sortName()
 {
-    // Still to come with the sorting: titles without their ignorable prefixes.
+    // The sort string of the display name (without ignorable title prefixes) comes
+    // with the sorting (ZRRetainedSortString); until then the display name itself.
     if (m_sortName.isNull())
         m_sortName = displayName();
     return m_sortName;
@@ -228,12 +240,18 @@ ZRDate ZRMovieRepresentationOriginal::date()
 
 ZRDate ZRMovieRepresentationOriginal::creationDate()
 {
-    if (!m_creationDate) {
-        const QString moviePath = path();
-        m_creationDate = moviePath.isEmpty() ? std::nullopt : creationDateFromPath(moviePath);
-        if (!m_creationDate)
-            return date();
+    if (m_creationDate)
+        return *m_creationDate;
+    const qint64 iPhotoTime = iPhotoTimeInterval();
+    if (iPhotoTime != std::numeric_limits<qint64>::min()) {
+        m_creationDate = ZRDate::fromReferenceDateSeconds(double(iPhotoTime));
+        return *m_creationDate;
     }
+    // Not cached: the file's own date is read once the file is back.
+    if (m_isMissing)
+        return neverDate();
+    const QString moviePath = path();
+    m_creationDate = (moviePath.isEmpty() ? std::nullopt : creationDateFromPath(moviePath)).value_or(neverDate());
     return *m_creationDate;
 }
 
@@ -256,20 +274,25 @@ ZRDate ZRMovieRepresentationOriginal::lastPlaybackDate()
 
 void ZRMovieRepresentationOriginal::incrementCounterOnlyIfNecessary(bool onlyIfNecessary)
 {
+    // Marking as watched (only if necessary) stamps only a movie never played and
+    // raises only a counter of 0; a playback stamps now and counts.
     ZRDictionary settings = userSettings();
-    const qint64 counter = settings.longLongForKey(Settings::Counter);
-    if (onlyIfNecessary) {
-        if (lastPlaybackDate().isDistantPast())
-            setLastPlaybackDate(ZRDate::now());
-        if (counter == 0)
-            settings.setInteger(1, Settings::Counter);
+    if (!onlyIfNecessary
+        || (!settings.containsKey(Settings::LastPlaybackTimestamp)
+            && !settings.containsKey(Settings::LastPlaybackTimestampArchivedFallback)))
+        setLastPlaybackDate(ZRDate::now());
+    const qint64 count = counter().longLongValue();
+    if (onlyIfNecessary && count >= 1)
         return;
-    }
-    setLastPlaybackDate(ZRDate::now());
-    settings.setInteger(counter + 1, Settings::Counter);
+    settings.setInteger(count + 1, Settings::Counter);
 }
 
-void ZRMovieRepresentationOriginal::invalidateCounter() { userSettings().removeObjectForKey(Settings::Counter); }
+void ZRMovieRepresentationOriginal::invalidateCounter()
+{
+    m_lastPlaybackDate.reset();
+    userSettings().removeObjectsForKeys({ Settings::LastPlaybackTimestamp,
+        Settings::LastPlaybackTimestampArchivedFallback, Settings::Counter });
+}
 
 void ZRMovieRepresentationOriginal::setApplicationPath(const QString& path)
 {
@@ -280,9 +303,8 @@ void ZRMovieRepresentationOriginal::setApplicationPath(const QString& path)
 
 QString ZRMovieRepresentationOriginal::applicationPath()
 {
-    // Still to come with the names: the DVD and EyeTV players for their media.
     if (!m_applicationPath)
-        m_applicationPath = userSettings().stringForKey(Settings::ApplicationPath);
+        m_applicationPath = chosenApplicationPath();
     return *m_applicationPath;
 }
 

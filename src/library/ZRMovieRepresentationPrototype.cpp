@@ -2,6 +2,7 @@
 
 #include "app/ZRMainController.h"
 #include "foundation/ZRDebugLog.h"
+#include "foundation/ZRFileSize.h"
 #include "foundation/ZRFileManagerExtensions.h"
 #include "foundation/ZRMovieEditing.h"
 #include "foundation/ZRMovieSequencingStringAdditions.h"
@@ -16,6 +17,7 @@
 #include "library/ZRMovieRepresentationProxy.h"
 #include "library/ZRMovieUserSettings.h"
 #include "library/ZRSearchHooks.h"
+#include "library/ZRTagDictionary.h"
 #include "platform/ZRLocalizedString.h"
 #include "platform/ZRLog.h"
 #include "platform/ZRUserDefaults.h"
@@ -312,9 +314,8 @@ void ZRMovieRepresentationPrototype::connectSearchHooks()
         return movie ? movie->applicationPath() : fallback.applicationPath(item);
     };
     hooks.tags = [=](ZRLibraryItem& item) {
-        // Still to come with the tags: the combined tags (own, Finder and source tags).
         auto* movie = asMovie(item);
-        return movie ? movie->userSettings().dictionaryForKey(Settings::Tags) : fallback.tags(item);
+        return movie ? movie->tags() : fallback.tags(item);
     };
     hooks.urlString = [=](ZRLibraryItem& item) {
         auto* movie = asMovie(item);
@@ -438,10 +439,8 @@ bool ZRMovieRepresentationPrototype::isConsideredStillImage()
 {
     if (isDownloading() || isLemon())
         return false;
-    // Still to come with the names: the duration read from the opened movie; until
-    // then the stored one (an unknown duration passes).
-    const ZRValue duration = userSettings().objectForKey(Settings::Duration);
-    if (duration.isNumber() && duration.doubleValue() >= 0.1)
+    // The duration known without opening; an unknown one (-1) passes.
+    if (durationInstanceOnly(true) >= 0.1)
         return false;
     const QString extension = pathExtension(path()).toLower();
     if (extension.isEmpty())
@@ -558,35 +557,52 @@ bool ZRMovieRepresentationPrototype::isILifeItem()
 
 // Names, values and tags --------------------------------------------------------------------
 
-QString ZRMovieRepresentationPrototype::rawDisplayNameFromURLString(bool withExtension)
+QString ZRMovieRepresentationPrototype::rawDisplayNameFromURLString(bool allowURLString)
 {
-    QString name = userSettings().stringForKey(Settings::Name);
+    const ZRDictionary settings = userSettings();
+    for (const QString& name : { settings.stringForKey(Settings::Name),
+             settings.dictionaryForKey(Settings::ITunes).stringForKey(QStringLiteral("Name")),
+             settings.dictionaryForKey(Settings::IPhoto).stringForKey(QStringLiteral("Caption")) })
+        if (!name.isEmpty())
+            return name;
+    QString name = lastPathComponent(path());
     if (name.isEmpty()) {
-        const QUrl url = URL();
-        name = lastPathComponent(url.path());
-        if (name.isEmpty() || name == QLatin1String("/"))
-            name = URLString();
+        if (!allowURLString)
+            return QString();
+        if (isDownloading())
+            name = stringByReplacingPercentEscapesIfNecessary(downloadNameWithUniqueFallBack(false, false));
+        if (name.isEmpty())
+            name = lastPathComponent(URLString());
     }
-    return withExtension ? name : stringByDeletingPathExtension(name);
+    return stringByReplacingPercentEscapesIfNecessary(name);
 }
 
-QString ZRMovieRepresentationPrototype::displayNameWithExtension(bool withExtension)
+QString ZRMovieRepresentationPrototype::displayNameWithExtension(bool includeExtension)
 {
-    return rawDisplayNameFromURLString(withExtension);
+    return displayNameWithExtensionIncludeExtension(rawDisplayNameFromURLString(true), fileExtension(), includeExtension);
 }
 
-ZRValue ZRMovieRepresentationPrototype::rating() { return userSettings().floatForKey(Settings::Rating); }
-ZRValue ZRMovieRepresentationPrototype::counter() { return qint64(userSettings().longLongForKey(Settings::Counter)); }
-double ZRMovieRepresentationPrototype::duration()
+ZRValue ZRMovieRepresentationPrototype::rating()
 {
-    if (isDownloading())
-        return 0.0;
-    return double(userSettings().longLongForKey(Settings::Duration));
+    const ZRValue rating = userSettings().objectForKey(Settings::Rating);
+    return rating.isNil() ? ZRValue(0.0f) : rating;
 }
+ZRValue ZRMovieRepresentationPrototype::counter() { return userSettings().objectForKey(Settings::Counter); }
+double ZRMovieRepresentationPrototype::duration() { return durationInstanceOnly(false); }
 ZRValue ZRMovieRepresentationPrototype::movieFileSize()
 {
-    const ZRValue size = userSettings().objectForKey(Settings::Size);
-    return size.isNumber() ? ZRValue(size.unsignedLongLongValue()) : ZRValue();
+    ZRDictionary settings = userSettings();
+    const ZRValue size = settings.objectForKey(Settings::Size);
+    if (!size.isNil())
+        return size;
+    const QString moviePath = path();
+    // Nothing is stored for a file that is not there (a volume not mounted): a 0
+    // kept in the library would outlive the file's return.
+    if (moviePath.isEmpty() || !fileExistsAtPath(moviePath))
+        return ZRValue(quint64(0));
+    const ZRValue total(ZRFileSize::totalFileSizeAtPath(moviePath));
+    settings.setObject(total, Settings::Size);
+    return total;
 }
 QString ZRMovieRepresentationPrototype::stillImageRasterSignature()
 {
@@ -612,29 +628,60 @@ void ZRMovieRepresentationPrototype::setUniqueLibraryID(const QString& uniqueID)
 void ZRMovieRepresentationPrototype::setTags(const ZRDictionary& tags)
 {
     ZRDictionary settings = userSettings();
-    settings.setObject(tags.isNil() || tags.isEmpty() ? ZRValue() : ZRValue(tags.copy()), Settings::Tags);
+    if (tags.isNil()) {
+        settings.removeObjectForKey(Settings::Tags);
+    } else {
+        // A value that a source gives already is no own value: it is left out, so the
+        // source's later changes show.
+        ZRDictionary own = tags;
+        const ZRDictionary sources[] = { iTunesTags(), iPhotoTags(), apertureTags(), finderTags() };
+        for (const QString& key : own.allKeys()) {
+            const ZRValue value = ZRTagDictionary::storedValueForKey(own, key);
+            for (const ZRDictionary& source : sources)
+                if (ZRTagDictionary::givesValue(source, key, value)) {
+                    own.removeObjectForKey(key);
+                    break;
+                }
+        }
+        settings.setObject(own.isEmpty() ? ZRValue() : ZRValue(own), Settings::Tags);
+    }
     settings.removeObjectForKey(Settings::CombinedTags);
     invalidateCachedLowercaseTagValues();
 }
 
 void ZRMovieRepresentationPrototype::setValueForTag(const QString& value, const QString& tag)
 {
-    if (tag.isEmpty())
-        return;
-    ZRDictionary tags = userSettings().dictionaryForKey(Settings::Tags).copy();
-    if (tags.isNil())
-        tags = ZRDictionary::create();
-    if (value.isEmpty())
-        tags.removeObjectForKey(tag.toLower());
-    else
-        tags.setObject(
-            ZRDictionary { { QStringLiteral("Tag"), tag }, { QStringLiteral("Value"), value } }, tag.toLower());
-    setTags(tags);
+    ZRDictionary settings = userSettings();
+    const QString key = tag.toLower();
+    bool givenBySource = false;
+    for (const ZRDictionary& source : { iTunesTags(), iPhotoTags(), apertureTags(), finderTags() })
+        if (ZRTagDictionary::givesValue(source, key, ZRValue(value))) {
+            givenBySource = true;
+            break;
+        }
+    ZRDictionary own = settings.dictionaryForKey(Settings::Tags);
+    if (!value.isEmpty() && !givenBySource) {
+        if (own.isNil()) {
+            own = ZRDictionary::create();
+            settings.setObject(own, Settings::Tags);
+        }
+        ZRTagDictionary::setValueForTag(own, value, tag);
+    } else if (!own.isNil()) {
+        own.removeObjectForKey(key);
+        if (own.isEmpty())
+            settings.removeObjectForKey(Settings::Tags);
+    }
+    settings.removeObjectForKey(Settings::CombinedTags);
+    invalidateCachedLowercaseTagValues();
 }
 
-void ZRMovieRepresentationPrototype::addTagValuesFromSubdivisionBranch(const ZRDictionary&)
+void ZRMovieRepresentationPrototype::addTagValuesFromSubdivisionBranch(const ZRDictionary& branch)
 {
-    // Still to come with subdivision: the branch's tag values become the movie's.
+    const int separatorIndex = branch.integerForKey(QStringLiteral("Separator"));
+    const ZRDictionary tags = branch.dictionaryForKey(QStringLiteral("Tags"));
+    for (const auto& [tag, values] : tags.entries())
+        for (const ZRValue& value : values.toArray())
+            addValue(value.toString(), tag, separatorIndex);
 }
 
 // Recorded editing ------------------------------------------------------------------------

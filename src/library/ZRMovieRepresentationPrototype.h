@@ -228,23 +228,24 @@ public:
     ZRDictionary apertureItem();
     bool isILifeItem() override;
 
-    // Names, values and tags: the least the library needs now ---------------------
-    // The custom name, else the file name of the URL's path (the URL string for a
-    // URL without one); without the extension unless asked.
-    // Still to come with the names: the names of external-library records, disc
-    // and package names, and the downloading name.
-    QString rawDisplayNameFromURLString(bool withExtension);
-    QString displayNameWithExtension(bool withExtension);
+    // Names, values and tags (ZRMovieRepresentationNames.cpp, ...Tags.cpp) ----------
+    // The name before the extension rules: the custom "Name", the name of the iTunes
+    // or iPhoto record, else the file name; with the flag, a movie without a file
+    // path is named by its download or the end of its URL (null without the flag).
+    QString rawDisplayNameFromURLString(bool allowURLString);
+    // The raw name with its extension added or removed (see the source).
+    QString displayNameWithExtension(bool includeExtension);
     ZRValue rating() override;
     ZRValue counter() override;
     double duration() override;
     ZRValue movieFileSize() override;
-    qint64 iPhotoTimeInterval() override { return 0; }
+    // Whole seconds since 2001 of the iPhoto record's date; the smallest value without one.
+    qint64 iPhotoTimeInterval() override;
     QString stillImageRasterSignature() override;
     QString uniqueLibraryID() override;
     void setUniqueLibraryID(const QString& uniqueID) override;
-    // Stores the movie's own tags (lower-case tag name -> {"Tag", "Value"}) and drops
-    // the tag caches. Still to come with the tags: Finder tags and the census.
+    // Stores the movie's own tags (lower-case tag name -> {"Tag", "Value"}), without
+    // the values that a source already gives, and drops the tag caches.
     void setTags(const ZRDictionary& tags);
     void setValueForTag(const QString& value, const QString& tag);
 
@@ -281,6 +282,46 @@ protected:
     // Logs the refusal of an initialiser of the abstract class and beeps.
     static void refuseInitialisation(const QString& argumentKind, const QString& argument);
     std::shared_ptr<ZRMovieRepresentationPrototype> selfPointer();
+
+public:
+    // Names and metadata (ZRMovieRepresentationNames.cpp) ---------------------------
+    // The name with the extension added (include) or removed; see the source.
+    static QString displayNameWithExtensionIncludeExtension(
+        const QString& name, const QString& extension, bool includeExtension);
+    // A name from outside (a web title) that never replaces the user's own name:
+    // only its extension follows the new one.
+    void setDisplayNameIfNecessary(const QString& name);
+    void setRatingFloatValue(float rating);
+    // Whole stars: the number rounded half up.
+    void setRating(const ZRValue& rating);
+    // The download date; with renew, or when none is stored, now (stored).
+    ZRDate invalidateDownloadDate(bool renew);
+    ZRDate downloadDate();
+    void incrementCounter();
+    // Stores the duration in whole seconds (truncated).
+    void setDuration(double seconds);
+    // Seconds: the stored duration, else -1 with instance only or while crawled,
+    // else the opened movie's (stored); 0 while downloading or for a lemon.
+    double durationInstanceOnly(bool instanceOnly);
+    // The size text, with the edited size when asked and different; null below 1 byte.
+    QString movieFileSizeDescriptionIncludingEditedSize(bool includeEditedSize);
+    // The application that plays the movie ("" for the built-in player) by the
+    // settings and the "Application Rules", not cached; applicationPath caches it.
+    QString chosenApplicationPath();
+
+    // Tags (ZRMovieRepresentationTags.cpp) -------------------------------------------
+    // Source tags (lower-case name -> ZRTagEntry); nil when there is no such source.
+    ZRDictionary iTunesTags();
+    ZRDictionary iPhotoTags();
+    ZRDictionary apertureTags();
+    ZRDictionary finderTags();
+    // The own tags combined with the source tags (own values win), cached.
+    ZRDictionary tagsInstanceOnly(bool instanceOnly);
+    ZRDictionary tags();
+    // Adds the value's components to the tag's value, keeping existing spellings.
+    void addValue(const QString& value, const QString& tag, int separatorIndex);
+    // The value of the tag an "AccessoryTagListName: " list ID names, or "".
+    QString tagValueForListID(const QString& listID);
 
     // --- Display values and search matching (ZRMovieRepresentationDisplayValues.cpp) ---
 public:

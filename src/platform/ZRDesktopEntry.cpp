@@ -221,3 +221,21 @@ bool ZRDesktopEntry::launchWithURLs(const QList<QUrl>& urls) const
     const QString program = command.takeFirst();
     return QProcess::startDetached(program, command);
 }
+
+std::optional<ZRDesktopEntry> ZRDesktopEntry::installedEntryNamed(const QString& name)
+{
+    if (name.isEmpty() || name.contains(u'/'))
+        return std::nullopt;
+    if (auto entry = installedEntryForApplication(name + QStringLiteral(".desktop")))
+        return entry;
+    // Folders in their order of importance, so the user's own entry wins.
+    for (const QString& folder : applicationsFolders()) {
+        QDirIterator files(folder, { QStringLiteral("*.desktop") }, QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            std::optional<ZRDesktopEntry> entry = entryWithContentsOfFile(files.next());
+            if (entry && entry->m_name.compare(name, Qt::CaseInsensitive) == 0)
+                return entry;
+        }
+    }
+    return std::nullopt;
+}

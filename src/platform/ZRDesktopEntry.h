@@ -40,6 +40,11 @@ public:
     // The folders that hold installed entries, most important first.
     static QStringList applicationsFolders();
 
+    // The installed entry of an application named as a person would name it: its
+    // "Name" (ignoring case) or its desktop-file ID without ".desktop". None
+    // when no installed entry has that name.
+    static std::optional<ZRDesktopEntry> installedEntryNamed(const QString& name);
+
 private:
     QString m_path;
     QString m_name;

@@ -43,13 +43,13 @@ protected:
         ZRMountTable::setSource([table] { return table; });
     }
 
-    // A movie file of the given name in the temporary folder.
+    // A movie file of the given name in the temporary folder; the file is empty,
+    // so only a stored "Size" gives the movie a size.
     std::shared_ptr<ZRMovieRepresentationOriginal> movie(const QString& fileName)
     {
         const QString path = folder->filePath(fileName);
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("movie");
         return movieAtPath(path);
     }
     // A movie on the removable disk, missing as the refresh marks it while the disk

@@ -47,7 +47,7 @@ TEST_F(ZRItemArrayTest, DurationAndSizeTexts)
     } cases[] = {
         { "two movies", ZRArray { short30, long90 }, QStringLiteral("2:00 ") + kMiddleDot + QStringLiteral(" 3 KB") },
         { "a group adds nothing", ZRArray { short30, aGroup }, QStringLiteral("0:30 ") + kMiddleDot + " 1 KB" },
-        { "one movie still downloading: size given up", ZRArray { short30, downloading }, QStringLiteral("1:15") },
+        { "one movie still downloading: size given up", ZRArray { short30, downloading }, QStringLiteral("0:30") },
         { "a stored -1 is added", ZRArray { unknown, sixty }, QStringLiteral("0:59") },
         { "size alone", ZRArray { sizeOnly }, QStringLiteral("5 KB") },
         { "hours in words for several items", ZRArray { stored("H1", 3600, 0), stored("H2", 1800, 0) },
@@ -65,7 +65,7 @@ TEST_F(ZRItemArrayTest, DurationAndSizeTexts)
     double duration = 0;
     quint64 size = 1;
     getAggregateDuration(ZRArray { short30, downloading }, &duration, &size, false);
-    EXPECT_EQ(duration, 75);
+    EXPECT_EQ(duration, 30) << "a movie being downloaded has no duration yet";
     EXPECT_EQ(size, 1000u) << "without doubt the downloading movie is skipped";
     getAggregateDuration(ZRArray { short30, downloading }, nullptr, &size, true);
     EXPECT_EQ(size, 0u);

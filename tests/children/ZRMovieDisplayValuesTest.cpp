@@ -37,6 +37,7 @@ TEST_F(ZRChildrenTest, ListColumnValues)
     const ZRDate played = ZRDate::fromDateTime(QDateTime(QDate(2020, 5, 1), QTime(12, 0)));
     const auto watched = movie(QStringLiteral("Watched.mov"));
     watched->setLastPlaybackDate(played);
+    const auto gone = movieOnDisk(QStringLiteral("Gone.mov"));
 
     const struct {
         const char* label;
@@ -53,6 +54,7 @@ TEST_F(ZRChildrenTest, ListColumnValues)
         { "counter never played", clip, ZRGroupListCounter, qint64(0), qint64(0) },
         { "last watched", watched, ZRGroupListPlaybackDate, played, played },
         { "never watched", clip, ZRGroupListPlaybackDate, {}, {} },
+        { "no creation date", gone, ZRGroupListCreationDate, {}, {} },
         { "date added", clip, ZRGroupListDate, clip->date(), clip->date() },
         { "location", clip, ZRGroupListLocation, QStringLiteral(""), {} },
         { "tag", clip, ZRListIDForAccessoryTag(QStringLiteral("director")), QStringLiteral("Ann"), {} },
@@ -84,11 +86,11 @@ TEST_F(ZRChildrenTest, ToolTips)
         bullet + QStringLiteral("Director: Ann"),
         bullet + QStringLiteral("Writer: Bo"),
     };
-    // The dates and counter, sorted by their labels; never-watched is left out.
+    // The dates and counter, sorted by their labels; the creation date of a file
+    // that is not there and the never-watched date are left out.
     const QStringList dates = {
         bullet + QStringLiteral("Counter: 0"),
         bullet + QStringLiteral("Date Added: ") + fuzzyDescription(gone->date()),
-        bullet + QStringLiteral("Date Created: ") + fuzzyDescription(gone->creationDate()),
     };
     EXPECT_EQ(gone->toolTip().split(u'\n'), head + dates);
     defaults().setBool(true, QStringLiteral("Tool Tips: Skip Dates And Counter"));
