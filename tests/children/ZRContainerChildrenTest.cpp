@@ -179,6 +179,23 @@ TEST_F(ZRChildrenTest, PositionsAndLookupsOfChildren)
 
     EXPECT_TRUE(container.childWithUniqueLibraryID(b->uniqueLibraryID()).isIdenticalTo(ZRValue(b)));
     EXPECT_TRUE(container.childWithUniqueLibraryID(outside->uniqueLibraryID()).isNil());
+
+    // While a search shows results, the result stands for the movie, and positions
+    // are counted among the results of a container without movies of its own.
+    ZRLibraryContainer storage = group(QStringLiteral("Library"), ZRArray { container.record() });
+    storage.record().setObject(QStringLiteral("Library"), QStringLiteral("Top Level"));
+    ZRMainController::defaultController()->setLibrary(ZRArray { storage.record() });
+    ZRMainController::defaultController()->updateLibraryAndInvalidateDependencies(true, false, false);
+    defaults().setBool(true, QStringLiteral("Group Search Criterion: Name"));
+    defaults().setObject(QStringLiteral("B"), QStringLiteral("Filter"));
+    const ZRValue result = container.childWithUniqueLibraryID(b->uniqueLibraryID());
+    ASSERT_FALSE(result.isNil());
+    EXPECT_FALSE(result.isIdenticalTo(ZRValue(b)));
+    EXPECT_TRUE(ZRLibraryItemFromValue(result)->unproxiedSelf().isIdenticalTo(ZRValue(b)));
+    EXPECT_TRUE(container.getIndex(&index, &count, result));
+    EXPECT_EQ(index, 0);
+    EXPECT_EQ(count, 1) << "counted among the results";
+    ZRMainController::defaultController()->setLibrary(ZRArray());
 }
 
 TEST_F(ZRChildrenTest, InvalidationDropsCachedListsDownwardsOnly)
