@@ -652,9 +652,9 @@ ZRArray ZRLibraryContainer::filteredChildren()
                 shown.addObject(child);
         }
         children = shown;
-    }
-    else if (topLevelRole().isNull())
+    } else if (topLevelRole().isNull()) {
         children = withoutMoviesOnMissingVolumes(children);
+    }
     m_record.setObject(children, QStringLiteral("Filtered Children"));
     return children;
 }
