@@ -224,8 +224,8 @@ QString ZRMovieRepresentationPrototype::chosenApplicationPath()
         // The rules in the record's (key) order; a rule that gives no application is
         // passed over.
         for (const auto& [pattern, value] : rules.toDictionary().entries()) {
-            const QRegularExpression expression(pattern,
-                QRegularExpression::CaseInsensitiveOption | QRegularExpression::ExtendedPatternSyntaxOption);
+            const QRegularExpression expression(
+                pattern, QRegularExpression::CaseInsensitiveOption | QRegularExpression::ExtendedPatternSyntaxOption);
             if (!expression.isValid() || !hasNonEmptyMatch(expression, urlString))
                 continue;
             const QString application = applicationForRuleValue(value.toString());

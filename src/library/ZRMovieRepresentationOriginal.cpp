@@ -7,8 +7,8 @@
 #include "library/ZRMovieRepresentationFanOutProxy.h"
 #include "library/ZRMovieRepresentationSearchResultProxy.h"
 #include "library/ZRMovieRepresentationStaticPlaylistProxy.h"
-#include "library/ZRTagDictionary.h"
 #include "library/ZRMovieUserSettings.h"
+#include "library/ZRTagDictionary.h"
 #include "platform/ZRLocalizedString.h"
 #include "platform/ZRUserDefaults.h"
 #include "playback/ZRMovie.h"
@@ -290,8 +290,8 @@ void ZRMovieRepresentationOriginal::incrementCounterOnlyIfNecessary(bool onlyIfN
 void ZRMovieRepresentationOriginal::invalidateCounter()
 {
     m_lastPlaybackDate.reset();
-    userSettings().removeObjectsForKeys({ Settings::LastPlaybackTimestamp,
-        Settings::LastPlaybackTimestampArchivedFallback, Settings::Counter });
+    userSettings().removeObjectsForKeys(
+        { Settings::LastPlaybackTimestamp, Settings::LastPlaybackTimestampArchivedFallback, Settings::Counter });
 }
 
 void ZRMovieRepresentationOriginal::setApplicationPath(const QString& path)

@@ -2,8 +2,8 @@
 
 #include "app/ZRMainController.h"
 #include "foundation/ZRDebugLog.h"
-#include "foundation/ZRFileSize.h"
 #include "foundation/ZRFileManagerExtensions.h"
+#include "foundation/ZRFileSize.h"
 #include "foundation/ZRMovieEditing.h"
 #include "foundation/ZRMovieSequencingStringAdditions.h"
 #include "foundation/ZRPathExtensions.h"
@@ -579,7 +579,8 @@ QString ZRMovieRepresentationPrototype::rawDisplayNameFromURLString(bool allowUR
 
 QString ZRMovieRepresentationPrototype::displayNameWithExtension(bool includeExtension)
 {
-    return displayNameWithExtensionIncludeExtension(rawDisplayNameFromURLString(true), fileExtension(), includeExtension);
+    return displayNameWithExtensionIncludeExtension(
+        rawDisplayNameFromURLString(true), fileExtension(), includeExtension);
 }
 
 ZRValue ZRMovieRepresentationPrototype::rating()

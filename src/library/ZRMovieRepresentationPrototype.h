@@ -228,7 +228,7 @@ public:
     ZRDictionary apertureItem();
     bool isILifeItem() override;
 
-    // Names, values and tags (ZRMovieRepresentationNames.cpp, ...Tags.cpp) ----------
+    // Names, values and tags ------------------------------------------------------
     // The name before the extension rules: the custom "Name", the name of the iTunes
     // or iPhoto record, else the file name; with the flag, a movie without a file
     // path is named by its download or the end of its URL (null without the flag).
@@ -274,7 +274,7 @@ public:
     bool isOnlineItem() override;
     bool isLibraryStorageMoviesSection() override { return false; }
     bool isStorageSection() override { return false; }
-    // Still to come with the tags of generated subgroups.
+    // Gives the movie the tag values that a generated subgroup stands for.
     void addTagValuesFromSubdivisionBranch(const ZRDictionary& branch) override;
 
 protected:

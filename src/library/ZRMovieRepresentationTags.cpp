@@ -30,77 +30,74 @@ QString textOfValue(const ZRValue& value)
 
 ZRDictionary deepCopy(const ZRDictionary& record) { return ZRValue(record).deepCopy().toDictionary(); }
 
+// The source tags of an external media library's record: nil without the record,
+// else made once (possibly empty) and kept in the settings under the cache key.
+template <class Make>
+ZRDictionary cachedSourceTags(ZRDictionary settings, const ZRDictionary& item, const QString& cacheKey, Make make)
+{
+    if (item.isNil())
+        return ZRDictionary();
+    const ZRDictionary cached = settings.dictionaryForKey(cacheKey);
+    if (!cached.isNil())
+        return cached;
+    ZRDictionary tags = ZRDictionary::create();
+    make(item, tags);
+    settings.setObject(tags, cacheKey);
+    return tags;
+}
+
 } // namespace
 
 ZRDictionary ZRMovieRepresentationPrototype::iTunesTags()
 {
-    const ZRDictionary item = iTunesItem();
-    if (item.isNil())
-        return ZRDictionary();
-    ZRDictionary settings = userSettings();
-    const ZRDictionary cached = settings.dictionaryForKey(Settings::ITunesTags);
-    if (!cached.isNil())
-        return cached;
-    ZRDictionary tags = ZRDictionary::create();
-    // In this order, so that the record's "Series" wins over its album.
-    for (const char* key : { "Album", "Artist", "Genre", "Year", "Series", "Season", "Episode Order" }) {
-        const ZRValue value = item.objectForKey(QString::fromLatin1(key));
-        if (value.isNil())
-            continue;
-        QString name = QString::fromLatin1(key);
-        QString text = textOfValue(value);
-        if (name == QLatin1String("Album")) {
-            name = QStringLiteral("Series");
-        } else if (name == QLatin1String("Season")) {
-            text = ZRLocalizedString("Season %1").arg(value.intValue());
-        } else if (name == QLatin1String("Episode Order")) {
-            name = QStringLiteral("Episode");
-            text = ZRLocalizedString("Episode %1").arg(value.intValue());
-        }
-        ZRTagDictionary::setValueForTag(tags, text, ZRLocalizedString(name));
-    }
-    settings.setObject(tags, Settings::ITunesTags);
-    return tags;
+    return cachedSourceTags(
+        userSettings(), iTunesItem(), Settings::ITunesTags, [](const ZRDictionary& item, ZRDictionary& tags) {
+            // In this order, so that the record's "Series" wins over its album.
+            for (const char* key : { "Album", "Artist", "Genre", "Year", "Series", "Season", "Episode Order" }) {
+                const ZRValue value = item.objectForKey(QString::fromLatin1(key));
+                if (value.isNil())
+                    continue;
+                QString name = QString::fromLatin1(key);
+                QString text = textOfValue(value);
+                if (name == QLatin1String("Album")) {
+                    name = QStringLiteral("Series");
+                } else if (name == QLatin1String("Season")) {
+                    text = ZRLocalizedString("Season %1").arg(value.intValue());
+                } else if (name == QLatin1String("Episode Order")) {
+                    name = QStringLiteral("Episode");
+                    text = ZRLocalizedString("Episode %1").arg(value.intValue());
+                }
+                ZRTagDictionary::setValueForTag(tags, text, ZRLocalizedString(name));
+            }
+        });
 }
 
 ZRDictionary ZRMovieRepresentationPrototype::iPhotoTags()
 {
-    const ZRDictionary item = iPhotoItem();
-    if (item.isNil())
-        return ZRDictionary();
-    ZRDictionary settings = userSettings();
-    const ZRDictionary cached = settings.dictionaryForKey(Settings::IPhotoTags);
-    if (!cached.isNil())
-        return cached;
-    QStringList names;
-    ZRILifeMediaLibrary& reader = ZRILifeMediaLibrary::sharedInstance();
-    if (!reader.usesPhotos()) {
-        for (const ZRValue& key : item.arrayForKey(QStringLiteral("Keywords"))) {
-            const QString name = reader.iPhotoKeywordForKey(textOfValue(key));
-            if (!name.isEmpty() && name != QLatin1String("_Favorite_"))
-                names.append(name);
-        }
-    }
-    ZRDictionary tags = ZRDictionary::create();
-    if (!names.isEmpty()) {
-        std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) { return ZRSortStrings(a, b) < 0; });
-        ZRTagDictionary::setValueForTag(tags, names.join(QStringLiteral("; ")), QStringLiteral("Tags"));
-    }
-    settings.setObject(tags, Settings::IPhotoTags);
-    return tags;
+    return cachedSourceTags(
+        userSettings(), iPhotoItem(), Settings::IPhotoTags, [](const ZRDictionary& item, ZRDictionary& tags) {
+            QStringList names;
+            ZRILifeMediaLibrary& reader = ZRILifeMediaLibrary::sharedInstance();
+            if (!reader.usesPhotos()) {
+                for (const ZRValue& key : item.arrayForKey(QStringLiteral("Keywords"))) {
+                    const QString name = reader.iPhotoKeywordForKey(textOfValue(key));
+                    if (!name.isEmpty() && name != QLatin1String("_Favorite_"))
+                        names.append(name);
+                }
+            }
+            if (names.isEmpty())
+                return;
+            std::sort(
+                names.begin(), names.end(), [](const QString& a, const QString& b) { return ZRSortStrings(a, b) < 0; });
+            ZRTagDictionary::setValueForTag(tags, names.join(QStringLiteral("; ")), QStringLiteral("Tags"));
+        });
 }
 
 ZRDictionary ZRMovieRepresentationPrototype::apertureTags()
 {
-    if (apertureItem().isNil())
-        return ZRDictionary();
-    ZRDictionary settings = userSettings();
-    ZRDictionary tags = settings.dictionaryForKey(Settings::ApertureTags);
-    if (tags.isNil()) {
-        tags = ZRDictionary::create();
-        settings.setObject(tags, Settings::ApertureTags);
-    }
-    return tags;
+    // Aperture records give no tags: an empty source.
+    return cachedSourceTags(
+        userSettings(), apertureItem(), Settings::ApertureTags, [](const ZRDictionary&, ZRDictionary&) {});
 }
 
 ZRDictionary ZRMovieRepresentationPrototype::finderTags()

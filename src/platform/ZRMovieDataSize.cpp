@@ -20,9 +20,8 @@ qint64 ZRMovieDataSize(const ZRPlatformMovie& movie)
         auto size = fileSizes.constFind(source);
         if (size == fileSizes.constEnd())
             size = fileSizes.insert(source, QFileInfo(source->location()).size());
-        const double fileSeconds = source->naturalTimeScale() > 0
-            ? double(source->duration()) / source->naturalTimeScale()
-            : 0.0;
+        const double fileSeconds
+            = source->naturalTimeScale() > 0 ? double(source->duration()) / source->naturalTimeScale() : 0.0;
         const double segmentSeconds = scale > 0 ? double(segment.duration) / scale : 0.0;
         if (fileSeconds <= 0 || source->isStillImage())
             total += double(*size);

@@ -52,8 +52,8 @@ protected:
         const QString path = applications + QLatin1Char('/') + fileName;
         QFile entry(path);
         entry.open(QIODevice::WriteOnly);
-        entry.write("[Desktop Entry]\nType=Application\nName=" + name.toUtf8() + "\nExec=" + program.toUtf8()
-            + " %f\n");
+        entry.write(
+            "[Desktop Entry]\nType=Application\nName=" + name.toUtf8() + "\nExec=" + program.toUtf8() + " %f\n");
         return path;
     }
     std::unique_ptr<QTemporaryDir> folder;
@@ -301,7 +301,8 @@ TEST_F(ZRMovieNamesTest, SizesAndTheirTexts)
     touch(QStringLiteral("later.mov"), QByteArray(2000, 'x'));
     EXPECT_EQ(missing->movieFileSize().unsignedLongLongValue(), 2000u);
 
-    const auto remote = ZRMovieRepresentationOriginal::initWithURL(QUrl(QStringLiteral("https://example.com/a")), false);
+    const auto remote
+        = ZRMovieRepresentationOriginal::initWithURL(QUrl(QStringLiteral("https://example.com/a")), false);
     EXPECT_EQ(remote->movieFileSize().unsignedLongLongValue(), 0u);
 }
 
@@ -357,7 +358,8 @@ TEST_F(ZRMovieNamesTest, ApplicationPathsFromLibraryFilesMustBeInstalled)
     const auto movie = movieAt(QStringLiteral("/movies/a.mov"));
     EXPECT_EQ(movie->applicationPath(), QStringLiteral(""));
     movie->proxy()->setApplicationPath(entry);
-    EXPECT_EQ(movie->userSettings().stringForKey(Settings::ApplicationPath), stringByAbbreviatingWithTildeInPath(entry));
+    EXPECT_EQ(
+        movie->userSettings().stringForKey(Settings::ApplicationPath), stringByAbbreviatingWithTildeInPath(entry));
     EXPECT_EQ(movie->applicationPath(), entry);
     movie->setApplicationPath(QString());
     EXPECT_FALSE(movie->userSettings().containsKey(Settings::ApplicationPath));
@@ -374,8 +376,8 @@ TEST_F(ZRMovieNamesTest, ApplicationRules)
         const char* movie;
         QString answer;
     } cases[] = {
-        { "a full path is taken as it stands", ZRDictionary { { "\\.mov$", "/opt/Somewhere/player" } },
-            "/m/a.mov", "/opt/Somewhere/player" },
+        { "a full path is taken as it stands", ZRDictionary { { "\\.mov$", "/opt/Somewhere/player" } }, "/m/a.mov",
+            "/opt/Somewhere/player" },
         { "an identifier not installed falls back to the name, ignoring case",
             ZRDictionary { { "\\.MOV$", "VIEWER 2.0" } }, "/m/a.mov", entry },
         { "neither identifier nor name", ZRDictionary { { "\\.mov$", "org.example.None" } }, "/m/a.mov", "" },

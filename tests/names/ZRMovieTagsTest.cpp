@@ -47,7 +47,8 @@ TEST_F(ZRMovieTagsTest, TagsOfTheITunesRecord)
     EXPECT_EQ(valueOf(tags, "series"), QStringLiteral("The Show"));
     EXPECT_EQ(valueOf(tags, "season"), QStringLiteral("Season 2"));
     EXPECT_EQ(valueOf(tags, "year"), QStringLiteral("1999"));
-    EXPECT_EQ(tags.dictionaryForKey(QStringLiteral("genre")).stringForKey(QStringLiteral("Tag")), QStringLiteral("Genre"));
+    EXPECT_EQ(
+        tags.dictionaryForKey(QStringLiteral("genre")).stringForKey(QStringLiteral("Tag")), QStringLiteral("Genre"));
     EXPECT_TRUE(movie->userSettings().dictionaryForKey(Settings::ITunesTags).isIdenticalTo(tags));
     EXPECT_TRUE(movieAt(QStringLiteral("/a.mov"))->iTunesTags().isNil());
     // An Aperture movie has an empty source; the others none.
