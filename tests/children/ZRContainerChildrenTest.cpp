@@ -293,3 +293,37 @@ TEST_F(ZRChildrenTest, SubgroupReturnsToInheritedOrderWhenItsManualOrderEqualsIt
         ZRMainController::defaultController()->setLibrary(ZRArray());
     }
 }
+
+TEST_F(ZRChildrenTest, LibraryStorageShowsGroupsAndTheSectionsTheUserKeeps)
+{
+    const struct {
+        const char* section;
+        const char* userDefault;
+        bool value;
+        bool shown;
+    } cases[] = {
+        { "iTunes", nullptr, false, true },
+        { "iTunes", "Ignore iTunes Movies", true, false },
+        { "iPhoto", "Ignore iPhoto Movies", true, false },
+        { "Aperture", nullptr, false, false },
+        { "Aperture", "Include Aperture Movies", true, true },
+        { "YouTube", nullptr, false, false },
+        { "Online", "ZRWebMovieLoading: General", true, true },
+        { "Movies", nullptr, false, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.section) + " " + (c.userDefault ? c.userDefault : ""));
+        ZRTestEnvironment::resetUserDefaults();
+        mountDisk(false);
+        if (c.userDefault)
+            defaults().setBool(c.value, QString::fromUtf8(c.userDefault));
+        ZRLibraryContainer section = group(QString::fromUtf8(c.section), ZRArray { movie(QStringLiteral("In.mov")) });
+        section.record().setObject(QString::fromUtf8(c.section), QStringLiteral("Library Section"));
+        ZRLibraryContainer storage
+            = group(QStringLiteral("Library"), ZRArray { movie(QStringLiteral("Loose.mov")), section.record() });
+        storage.record().setObject(QStringLiteral("Library"), QStringLiteral("Top Level"));
+        // A movie placed directly in the storage never shows.
+        EXPECT_EQ(storage.filteredChildren().count(), c.shown ? 1 : 0);
+        EXPECT_EQ(storage.sortedGroupChildren().count(), c.shown ? 1 : 0);
+    }
+}
