@@ -652,9 +652,9 @@ ZRArray ZRLibraryContainer::filteredChildren()
                 shown.addObject(child);
         }
         children = shown;
+    } else if (topLevelRole().isNull()) {
+        children = withoutMoviesOnMissingVolumes(children);
     }
-    // Still to come with the children pipeline: ordinary groups hide movies whose
-    // volume is missing while "Missing Movies Mode" is 0.
     m_record.setObject(children, QStringLiteral("Filtered Children"));
     return children;
 }
@@ -666,10 +666,10 @@ ZRArray ZRLibraryContainer::sortedChildren()
         return cached;
     if (!isContainer())
         return {};
-    // Still to come with the children pipeline: sorting by the container's
-    // criterion and direction (sortCriterionAccordingToNonVolatileAncestor,
-    // sortsDescendingAccordingToNonVolatileAncestor, ZRSortLibraryItemArray).
-    const ZRArray items = filteredChildren();
+    ZRArray items = filteredChildren();
+    if (items.count() >= 2 && topLevelRole().isNull())
+        items = sortLibraryItems(items, true);
+    items = returningToInheritedOrder(items);
     m_record.setObject(items, QStringLiteral("Sorted Children"));
     return items;
 }
@@ -692,7 +692,20 @@ ZRArray ZRLibraryContainer::sortedChildrenPassing(const QString& cacheKey, bool 
 
 ZRArray ZRLibraryContainer::sortedGroupChildren()
 {
-    return sortedChildrenPassing(QStringLiteral("Sorted Group Children"), &isContainerValue);
+    // Without sorted children the groups alone are sorted: views ask for the
+    // groups of every container in the source list, which need not sort its movies.
+    const QString cacheKey = QStringLiteral("Sorted Group Children");
+    if (!m_record.containsKey(QStringLiteral("Sorted Children")) && !m_record.containsKey(cacheKey) && isContainer()) {
+        ZRArray groups = ZRArray::create();
+        for (const ZRValue& child : filteredChildren()) {
+            if (isContainerValue(child))
+                groups.addObject(child);
+        }
+        sortLibraryItems(groups, false);
+        m_record.setObject(groups, cacheKey);
+        return groups;
+    }
+    return sortedChildrenPassing(cacheKey, &isContainerValue);
 }
 
 ZRArray ZRLibraryContainer::sortedMovieChildren()

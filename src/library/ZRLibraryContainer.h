@@ -118,11 +118,11 @@ public:
 
     // The stages of the children: raw (stored), filtered, sorted, and their group
     // and movie parts, and all movies below as originals; each cached in the
-    // record until invalidateChildrenRecursively drops the caches.
-    //
-    // Still to come with the children pipeline: hiding movies of missing volumes,
-    // sorting by the container's criterion and returning to inherited order, and
-    // rearranging; until then the filtered order is the sorted order.
+    // record until invalidateChildrenRecursively drops the caches. A stage that
+    // changes nothing caches its input array itself. Filtering hides the hidden
+    // sections of the Library storage and, in ordinary groups while "Missing Movies
+    // Mode" is 0, movies of missing volumes; sorting follows the container's order
+    // (top-level storages keep theirs). See docs/container-children.md.
     ZRArray rawChildren();
     ZRArray filteredChildren();
     ZRArray sortedChildren();
@@ -218,4 +218,28 @@ private:
     QImage sectionIcon(const QString& section);
 
     ZRDictionary m_record;
+
+    // --- Children: rearranging, lookups and positions (ZRLibraryContainerChildren.cpp) ---
+public:
+    // Whether the user may reorder the children by dragging. With theory NO, a
+    // container in another order may be changed to manual order first (keeping
+    // what shows now), when the user defaults "Toggle Manual Sorting
+    // Automatically..." allow it.
+    bool canRearrangeChildrenInTheory(bool theory, const ZRListID& currentSortCriterion);
+    bool canRearrangeChildrenInTheory(bool theory);
+    // The item with the unique ID among the current search results, else among the
+    // raw children; nil when neither holds it.
+    ZRValue childWithUniqueLibraryID(const QString& uniqueID);
+    // The 0-based place of the movie among the sorted movie children (else among
+    // the cached results of the current query) and their number; NO, with the out
+    // values untouched, when the container has no movies or the movie is not there.
+    bool getIndex(qsizetype* index, qsizetype* numberOfMovieSiblings, const ZRValue& child);
+
+private:
+    // The children without movies on missing volumes, for the containers that
+    // hide them ("Missing Movies Mode" 0); the same array when nothing is hidden.
+    ZRArray withoutMoviesOnMissingVolumes(const ZRArray& children);
+    // A subgroup whose own manual order equals its stable ancestor's order returns
+    // to that order; answers the items to show.
+    ZRArray returningToInheritedOrder(const ZRArray& items);
 };

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "library/ZRLibraryItem.h"
+#include "library/ZRListID.h"
 #include "platform/ZRMovieTime.h"
 #include "platform/ZRMovieTimeRange.h"
 #include "platform/ZRValue.h"
 
 #include <QImage>
+#include <QMap>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
@@ -320,4 +322,23 @@ public:
     void addValue(const QString& value, const QString& tag, int separatorIndex);
     // The value of the tag an "AccessoryTagListName: " list ID names, or "".
     QString tagValueForListID(const QString& listID);
+
+    // --- Display values and search matching (ZRMovieRepresentationDisplayValues.cpp) ---
+public:
+    // The localized label of every list column a movie answers, by list ID.
+    static const QMap<ZRListID, QString>& valueLabelsByListID();
+    // The value shown in the column, or nil. With skipToolTipRegulars the values a
+    // tool tip shows in lines of its own (name, rating, size, time, tags) answer nil.
+    ZRValue valueForListID(const ZRListID& listID, bool skipToolTipRegulars);
+    // One line of file facts joined by spaced mid dots: extension, protection,
+    // duration, size, date added; "" without any.
+    QString fileMetaDataDescriptionIncludingDuration(bool includingDuration, bool andDateAdded);
+    // Name and stars, the file facts, the web description, the tags and (unless
+    // "Tool Tips: Skip Dates And Counter") the dates and counter, one per line.
+    QString toolTip();
+    // The movie against one search string (the rule of ZRParsedQuery.h).
+    bool isMatchForSearchString(const QString& string, bool searchName, bool searchMetadata, bool searchLocation);
+    // Reveals the file in the file manager; logs "cannot reveal <name>" and beeps
+    // when there is no file to reveal.
+    void showInFinder(QObject* sender);
 };
