@@ -60,60 +60,12 @@ ZRDictionary ZRMainControllerLibrary::libraryStorage()
     return topLevelStorageWithName(QStringLiteral("Library"), ZRDictionary(), true);
 }
 
-void ZRMainControllerLibrary::indexContainers(const ZRValue& node)
-{
-    if (!ZRLibraryContainer::isContainerValue(node))
-        return;
-    ZRLibraryContainer container = ZRLibraryContainer::fromValue(node);
-    container.invalidateChildrenRecursively(false);
-    m_containersByID.setObject(container.record(), container.uniqueLibraryID());
-    for (const ZRValue& child : container.rawChildren())
-        indexContainers(child);
-}
-
-void ZRMainControllerLibrary::updateLibraryAndInvalidateDependencies(
-    bool invalidateDependencies, bool forceUpdateFileLocations, bool saveExpansionStateFirst)
-{
-    ZRMainController& controller = controllerOf(this);
-    if (saveExpansionStateFirst)
-        controller.storeLibraryListExpansionState();
-    controller.freezeSelections();
-    if (invalidateDependencies) {
-        m_containersByID = ZRDictionary::create();
-        for (const ZRValue& storage : m_library)
-            indexContainers(storage);
-        indexMovies();
-        controller.invalidateAvailableMovieRepresentationsByOriginalURLString();
-    }
-    controller.updateUserInterface();
-    controller.unfreezeSelections();
-}
-
 void ZRMainControllerLibrary::saveLibrarySoon()
 {
     // Still to come with saving: the save 10 seconds after the last request.
 }
 
 // --- Searching ---
-
-void ZRMainControllerLibrary::indexMovies()
-{
-    m_nonProxyUnfilteredMovieRepresentations = ZRArray::create();
-    m_nonProxyFilteredMovieRepresentationsByID = ZRDictionary::create();
-    QSet<const void*> listed;
-    for (const ZRValue& storage : m_library) {
-        for (const ZRValue& movie :
-            ZRLibraryContainer::fromValue(storage).allUnproxiedMovieChildrenFromFilteredChildren(false)) {
-            const std::shared_ptr<ZRLibraryItem> item = ZRLibraryItemFromValue(movie);
-            if (!item || listed.contains(ZRLibraryItemIdentity(movie)))
-                continue;
-            listed.insert(ZRLibraryItemIdentity(movie));
-            m_nonProxyUnfilteredMovieRepresentations.addObject(movie);
-            m_nonProxyFilteredMovieRepresentationsByID.setObject(movie, item->uniqueLibraryID());
-        }
-    }
-    m_nonProxyFilteredMovieRepresentations = m_nonProxyUnfilteredMovieRepresentations;
-}
 
 namespace {
 

@@ -41,14 +41,8 @@ public:
     // sections and the downloads container are in the storages block below.
     ZRDictionary libraryStorage();
 
-    // The one refresh after every change of the library: rebuilds the derived state
-    // and then the interface.
-    //
-    // Still to come with the refresh: the movie index by path, missing files, the
-    // derived sections, the tag census, smart groups and static playlists. For now it
-    // drops every container's caches, indexes the containers by unique ID, lists the
-    // original movies of the tree (every one counting as present, so the filtered
-    // list is the unfiltered one) by unique ID, and updates the interface.
+    // The one refresh after every change of the library (see docs/library-refresh.md
+    // and the refresh block below): rebuilds the derived state and then the interface.
     void updateLibraryAndInvalidateDependencies(
         bool invalidateDependencies, bool forceUpdateFileLocations, bool saveExpansionStateFirst);
     // Asks for the debounced save of the library.
@@ -131,8 +125,6 @@ protected:
     ~ZRMainControllerLibrary();
 
 private:
-    void indexContainers(const ZRValue& node);
-    void indexMovies();
     QString readableLibraryPath(const QString& path);
     void addLibraryFolderItem(
         QMenu* menu, const QString& title, const QString& path, bool isCurrent, bool includeSupplementaryLocations);
@@ -223,4 +215,40 @@ private:
     ZRDictionary m_infoPersistentTagNames;
     ZRLibraryAlertRunner m_libraryAlertRunner;
     // === end of the storages, settings folder and library index block ===
+
+    // === The library refresh (ZRMainControllerRefresh.cpp; see docs/library-refresh.md) ===
+public:
+    // The model rebuild: empties and refills the indexes, the missing-file flags,
+    // the Downloads and Conversions storages, the tag census and the static playlists.
+    void invalidateLibraryDependencies();
+    // The recursive walk of the rebuild over a list of items.
+    void invalidateLibraryDependencies(const ZRArray& items, ZRArray* collectSmartGroupFolders,
+        ZRArray* collectSmartGroups, bool inSmartGroupStorage, ZRDictionary& volumePathCache);
+    // The refresh as a menu action, and its forms with selections kept.
+    void updateLibrary(QObject* sender);
+    void updateLibraryWithFrozenSelections();
+    void updateLibraryWhileKeepingSelections();
+    // Whether a refresh is running now (a refresh asked for meanwhile runs after it).
+    bool isUpdatingLibrary() const { return m_refreshDepth > 0; }
+    // Observer of mounts and unmounts: starts watching the mount table (once).
+    void startWatchingVolumeMounts();
+    void volumeWasMountedOrUnmounted();
+    // Called in the interface update of every refresh, after the source list and
+    // before the main window (tests watch the refresh there); empty: none.
+    using ZRRefreshInterfaceHook = std::function<void()>;
+    void setRefreshInterfaceHook(ZRRefreshInterfaceHook hook) { m_refreshInterfaceHook = std::move(hook); }
+
+private:
+    void walkMovieRepresentation(const ZRValue& node, ZRDictionary& volumePathCache);
+    void rebuildStaticPlaylist(const ZRDictionary& folder);
+
+    int m_refreshDepth = 0;
+    bool m_refreshPending = false;
+    bool m_pendingInvalidate = false;
+    bool m_pendingForce = false;
+    bool m_pendingSaveExpansion = false;
+    bool m_hasRefreshedSinceLaunch = false;
+    QObject* m_mountWatcher = nullptr;
+    ZRRefreshInterfaceHook m_refreshInterfaceHook;
+    // === end of the library refresh block ===
 };
