@@ -120,8 +120,9 @@ void ZRMainControllerApplication::applicationWillFinishLaunching()
 void ZRMainControllerApplication::applicationDidFinishLaunching()
 {
     ZRInvalidateSortStringCache();
-    // Still to come with the refresh and the image loader: watching volume mounts,
-    // and remaking cached previews when the maximum preview size changes.
+    controllerOf(this).startWatchingVolumeMounts();
+    // Still to come with the image loader: remaking cached previews when the maximum
+    // preview size changes.
     if (m_mainLibraryMenuDelegate.isNil())
         m_mainLibraryMenuDelegate = ZRDictionary { { QStringLiteral("_MainLibraryMenuDelegate_"), true } };
 }

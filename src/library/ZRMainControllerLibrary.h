@@ -12,6 +12,7 @@
 class QMenu;
 class QObject;
 class ZRLibraryContainer;
+class ZRMountWatcher;
 class ZRParsedQuery;
 
 // The library model's part of the application controller: the library tree (the
@@ -232,6 +233,7 @@ public:
     bool isUpdatingLibrary() const { return m_refreshDepth > 0; }
     // Observer of mounts and unmounts: starts watching the mount table (once).
     void startWatchingVolumeMounts();
+    ZRMountWatcher* mountWatcher() const { return m_mountWatcher; }
     void volumeWasMountedOrUnmounted();
     // Called in the interface update of every refresh, after the source list and
     // before the main window (tests watch the refresh there); empty: none.
@@ -248,7 +250,7 @@ private:
     bool m_pendingForce = false;
     bool m_pendingSaveExpansion = false;
     bool m_hasRefreshedSinceLaunch = false;
-    QObject* m_mountWatcher = nullptr;
+    ZRMountWatcher* m_mountWatcher = nullptr;
     ZRRefreshInterfaceHook m_refreshInterfaceHook;
     // === end of the library refresh block ===
 };

@@ -1,0 +1,252 @@
+#include "index/ZRLibraryIndexFixture.h"
+
+#include "library/ZRMovieRepresentationOriginal.h"
+#include "library/ZRTagTypeEntry.h"
+#include "platform/ZRMountTable.h"
+#include "platform/ZRMountWatcher.h"
+
+#include <QEventLoop>
+#include <QTimer>
+#include <QUuid>
+
+namespace {
+const QByteArray kRootOnly("/dev/root / ext4 rw 0 0\n");
+
+ZRDictionary containerRecord(const QString& name, const QString& uniqueID, const ZRArray& children)
+{
+    return ZRDictionary { { "Type", "Container" }, { "Name", name }, { "Unique ID", uniqueID }, { "Children", children } };
+}
+
+ZRDictionary storageRecord(const QString& role, const QString& uniqueID, const ZRArray& children)
+{
+    ZRDictionary record = containerRecord(role, uniqueID, children);
+    record.setObject(role, QStringLiteral("Top Level"));
+    return record;
+}
+
+ZRDictionary movieRecord(const QString& path, const QString& uniqueID, const ZRDictionary& tags = ZRDictionary())
+{
+    ZRDictionary settings { { "Unique ID", uniqueID }, { "Name", uniqueID } };
+    if (!tags.isNil())
+        settings.setObject(tags, QStringLiteral("Tags"));
+    return ZRDictionary { { "Path", path }, { "User Settings", settings } };
+}
+
+ZRDictionary tag(const QString& name, const QString& value)
+{
+    return ZRDictionary { { "Tag", name }, { "Value", value } };
+}
+
+std::shared_ptr<ZRMovieRepresentationPrototype> movieWithID(const QString& uniqueID)
+{
+    for (const ZRValue& value : controller().nonProxyUnfilteredMovieRepresentations()) {
+        auto movie = value.objectAs<ZRMovieRepresentationPrototype>();
+        if (movie && movie->uniqueLibraryID() == uniqueID)
+            return movie;
+    }
+    return nullptr;
+}
+
+QStringList movieIDs(const ZRArray& movies)
+{
+    QStringList ids;
+    for (const ZRValue& value : movies)
+        ids << ZRLibraryItemFromValue(value)->uniqueLibraryID();
+    return ids;
+}
+
+// The unique IDs of a container's raw children (proxies answer their original's).
+QStringList childIDs(const ZRDictionary& container) { return movieIDs(container.arrayForKey("Children")); }
+} // namespace
+
+class ZRLibraryRefreshTest : public ZRLibraryIndexFixture {
+protected:
+    void SetUp() override
+    {
+        ZRLibraryIndexFixture::SetUp();
+        ZRMountTable::setSource([this] { return mountTable; });
+        volume = QStringLiteral("/mnt/MovraRefresh-") + QUuid::createUuid().toString(QUuid::Id128);
+    }
+    void TearDown() override
+    {
+        controller().setRefreshInterfaceHook({});
+        ZRMountTable::setSource({});
+        ZRLibraryIndexFixture::TearDown();
+    }
+
+    // A library with present movies (tagged), one on an unmounted volume, one gone
+    // from the library folder, and a static playlist naming a deleted movie.
+    void loadFixtureLibrary()
+    {
+        const QString a = makeFile(QStringLiteral("Movies/a.mov"));
+        const QString b = makeFile(QStringLiteral("Movies/Group/b.mp4"));
+        const QString gone = libraryFolder + QStringLiteral("/Movies/gone.mkv");
+        ZRDictionary playlist = containerRecord(QStringLiteral("Favourites"), QStringLiteral("P1"),
+            ZRArray { containerRecord(QStringLiteral("Nested"), QStringLiteral("P2"), ZRArray::create()) });
+        playlist.setObject(ZRArray { "M2", "DELETED", "M1" }, QStringLiteral("Static Proxies"));
+        const ZRArray records {
+            storageRecord(QStringLiteral("Library"), QStringLiteral("T1"),
+                ZRArray {
+                    movieRecord(a, "M1",
+                        ZRDictionary { { "genre", tag("Genre", "Drama") }, { "year", tag("Year", "1999") } }),
+                    containerRecord(QStringLiteral("Group"), QStringLiteral("G1"),
+                        ZRArray { movieRecord(b, "M2", ZRDictionary { { "genre", tag("genre", "DRAMA") } }),
+                            movieRecord(volume + QStringLiteral("/c.mkv"), "M3") }),
+                    movieRecord(gone, "M4") }),
+            storageRecord(QStringLiteral("Smart Groups"), QStringLiteral("T5"), ZRArray { playlist }),
+        };
+        writeRecords(records, indexPath(), ZRPropertyList::Format::Binary);
+        controller().loadLibraryWithDatabase({}, false);
+        paths = { { "M1", a }, { "M2", b }, { "M3", volume + QStringLiteral("/c.mkv") }, { "M4", gone } };
+    }
+
+    QByteArray mountTable = kRootOnly;
+    QString volume;
+    QHash<QString, QString> paths;
+};
+
+TEST_F(ZRLibraryRefreshTest, IndexesHoldEveryMovieByIDAndPathAndFlagMissingFiles)
+{
+    struct Case {
+        int missingMoviesMode;
+        QStringList filtered;
+    };
+    for (const Case& c : { Case { 0, { "M1", "M2", "M4" } }, Case { 1, { "M1", "M2", "M3", "M4" } } }) {
+        SCOPED_TRACE(c.missingMoviesMode);
+        defaults().setInteger(c.missingMoviesMode, QStringLiteral("Missing Movies Mode"));
+        loadFixtureLibrary();
+        controller().updateLibraryAndInvalidateDependencies(true, false, false);
+
+        EXPECT_EQ(movieIDs(controller().nonProxyUnfilteredMovieRepresentations()),
+            QStringList({ "M1", "M2", "M3", "M4" }));
+        EXPECT_EQ(movieIDs(controller().nonProxyFilteredMovieRepresentations()), c.filtered);
+        EXPECT_EQ(controller().nonProxyFilteredMovieRepresentationsByID().count(), c.filtered.size());
+        for (const QString& id : c.filtered)
+            EXPECT_TRUE(controller().nonProxyFilteredMovieRepresentationsByID().objectForKey(id).isObject())
+                << id.toStdString();
+        ASSERT_EQ(controller().movieRepresentationsByPath().count(), 4);
+        for (auto it = paths.begin(); it != paths.end(); ++it) {
+            const ZRValue byPath = controller().movieRepresentationsByPath().objectForKey(it.value());
+            ASSERT_TRUE(byPath.isObject()) << it.value().toStdString();
+            EXPECT_EQ(ZRLibraryItemFromValue(byPath)->uniqueLibraryID(), it.key());
+        }
+        for (const QString& id : QStringList { "T1", "G1", "T5", "P1", "P2" })
+            EXPECT_TRUE(controller().containersByID().objectForKey(id).isDictionary()) << id.toStdString();
+
+        // Present; on an unmounted volume; gone from a mounted volume.
+        EXPECT_FALSE(movieWithID("M1")->isMissing());
+        EXPECT_TRUE(movieWithID("M3")->isMissing());
+        EXPECT_TRUE(movieWithID("M3")->isMissingVolume());
+        EXPECT_TRUE(movieWithID("M4")->isMissing());
+        EXPECT_FALSE(movieWithID("M4")->isMissingVolume());
+    }
+}
+
+TEST_F(ZRLibraryRefreshTest, TagCensusAndStaticPlaylists)
+{
+    loadFixtureLibrary();
+    controller().updateLibraryAndInvalidateDependencies(true, false, false);
+
+    // The first movie's spelling names the tag; a later spelling of a value replaces
+    // the earlier; the counter counts movies.
+    const ZRDictionary genre = controller().allTagTypes().dictionaryForKey("genre");
+    EXPECT_EQ(genre.stringForKey(ZRTagTypeEntry::NameKey), "Genre");
+    EXPECT_EQ(genre.integerForKey(ZRTagTypeEntry::CounterKey), 2);
+    EXPECT_EQ(genre.dictionaryForKey(ZRTagTypeEntry::ValuesKey), (ZRDictionary { { "drama", "DRAMA" } }));
+    const ZRDictionary year = controller().allTagTypes().dictionaryForKey("year");
+    EXPECT_EQ(year.integerForKey(ZRTagTypeEntry::CounterKey), 1);
+    EXPECT_EQ(controller().allTagTypes().count(), 2);
+
+    // The static playlist: its folder first, then new proxies in "Static Proxies"
+    // order; the deleted movie is skipped but its ID kept.
+    ZRDictionary playlist = controller().containersByID().dictionaryForKey("P1");
+    EXPECT_TRUE(playlist.boolForKey("Smart Playlists Folder"));
+    const ZRArray children = playlist.arrayForKey("Children");
+    ASSERT_EQ(children.count(), 3);
+    EXPECT_TRUE(ZRLibraryContainer::isContainerValue(children.objectAtIndex(0)));
+    EXPECT_EQ(childIDs(playlist).mid(1), QStringList({ "M2", "M1" }));
+    for (qsizetype i = 1; i < 3; ++i)
+        EXPECT_TRUE(ZRLibraryItemFromValue(children.objectAtIndex(i))->isStaticPlaylistProxy());
+    EXPECT_EQ(playlist.arrayForKey("Static Proxies"), (ZRArray { "M2", "DELETED", "M1" }));
+
+    // A refresh replaces the proxies with new ones.
+    controller().updateLibraryAndInvalidateDependencies(true, false, false);
+    EXPECT_FALSE(playlist.arrayForKey("Children").objectAtIndex(1).isIdenticalTo(children.objectAtIndex(1)));
+
+    // A folder moved out of the Smart Groups storage loses its playlist keys.
+    ZRDictionary library = controller().containersByID().dictionaryForKey("T1");
+    library.addObject(playlist, "Children");
+    controller().smartGroupStorage().setObject(ZRArray::create(), "Children");
+    controller().updateLibraryAndInvalidateDependencies(true, false, false);
+    EXPECT_FALSE(playlist.containsKey("Smart Playlists Folder"));
+    EXPECT_FALSE(playlist.containsKey("Static Proxies"));
+}
+
+TEST_F(ZRLibraryRefreshTest, TwoRefreshesInARowGiveIdenticalIndexes)
+{
+    loadFixtureLibrary();
+    const auto snapshot = [] {
+        controller().updateLibraryAndInvalidateDependencies(true, false, false);
+        QStringList state;
+        state << controller().containersByID().allKeys() << controller().movieRepresentationsByPath().allKeys()
+              << movieIDs(controller().nonProxyFilteredMovieRepresentations())
+              << controller().nonProxyFilteredMovieRepresentationsByID().allKeys();
+        state.sort();
+        return std::make_pair(state, ZRValue(controller().allTagTypes()).debugDescription());
+    };
+    const auto first = snapshot();
+    ASSERT_TRUE(controller().saveLibrary());
+    const ZRValue firstSaved = ZRPropertyList::readFile(indexPath());
+    const auto second = snapshot();
+    ASSERT_TRUE(controller().saveLibrary());
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(ZRPropertyList::readFile(indexPath()), firstSaved);
+}
+
+TEST_F(ZRLibraryRefreshTest, ARefreshAskedForDuringARefreshRunsAfterIt)
+{
+    loadFixtureLibrary();
+    int calls = 0;
+    int nesting = 0;
+    int deepest = 0;
+    controller().setRefreshInterfaceHook([&] {
+        ++calls;
+        deepest = std::max(deepest, ++nesting);
+        EXPECT_TRUE(controller().isUpdatingLibrary());
+        if (calls == 1) {
+            // As an alert would: a nested event loop in which a timer asks for a refresh.
+            QEventLoop loop;
+            QTimer::singleShot(0, [] { controller().updateLibraryAndInvalidateDependencies(true, false, false); });
+            QTimer::singleShot(20, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+        --nesting;
+    });
+    controller().updateLibraryAndInvalidateDependencies(true, false, false);
+    EXPECT_EQ(deepest, 1);
+    EXPECT_EQ(calls, 2); // the request was kept and run once the first refresh was done
+    EXPECT_FALSE(controller().isUpdatingLibrary());
+    EXPECT_EQ(controller().nonProxyUnfilteredMovieRepresentations().count(), 4);
+}
+
+TEST_F(ZRLibraryRefreshTest, AMountTableChangeRefreshesTheLibrary)
+{
+    loadFixtureLibrary();
+    controller().startWatchingVolumeMounts();
+    ASSERT_NE(controller().mountWatcher(), nullptr);
+    controller().updateLibraryAndInvalidateDependencies(true, false, false);
+    ASSERT_TRUE(movieWithID("M3")->isMissingVolume());
+    int refreshes = 0;
+    controller().setRefreshInterfaceHook([&] { ++refreshes; });
+
+    // No change: no refresh.
+    EXPECT_FALSE(controller().mountWatcher()->checkForChanges());
+    EXPECT_EQ(refreshes, 0);
+
+    // The volume is mounted: its movie is still missing, but no longer its volume.
+    mountTable = kRootOnly + "/dev/sdz1 " + volume.toUtf8() + " ext4 rw 0 0\n";
+    EXPECT_TRUE(controller().mountWatcher()->checkForChanges());
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_TRUE(movieWithID("M3")->isMissing());
+    EXPECT_FALSE(movieWithID("M3")->isMissingVolume());
+}
