@@ -75,6 +75,7 @@ void BM_LoadAndSaveLibrary(benchmark::State& state)
     ZRUserDefaults::standardUserDefaults().setObject(folder.path(), QStringLiteral("Library Path"));
     ZRMainController& controller = *ZRMainController::defaultController();
     double loadSeconds = 0;
+    double refreshSeconds = 0;
     double saveSeconds = 0;
     resetPeakMemory();
     for (auto _ : state) {
@@ -82,12 +83,17 @@ void BM_LoadAndSaveLibrary(benchmark::State& state)
         timer.start();
         controller.loadLibraryWithDatabase({}, false);
         loadSeconds += timer.nsecsElapsed() / 1e9;
+        // Loading ends with a refresh; one more shows the refresh on its own.
+        timer.restart();
+        controller.updateLibraryAndInvalidateDependencies(true, false, false);
+        refreshSeconds += timer.nsecsElapsed() / 1e9;
         timer.restart();
         if (!controller.saveLibrary())
             state.SkipWithError("the save failed");
         saveSeconds += timer.nsecsElapsed() / 1e9;
     }
     state.counters["load s"] = loadSeconds / double(state.iterations());
+    state.counters["refresh s"] = refreshSeconds / double(state.iterations());
     state.counters["save s"] = saveSeconds / double(state.iterations());
     state.counters["peak MB"] = peakMemoryMegabytes();
     state.counters["movies"] = double(controller.nonProxyUnfilteredMovieRepresentations().count());
