@@ -250,3 +250,20 @@ TEST_F(ZRLibraryRefreshTest, AMountTableChangeRefreshesTheLibrary)
     EXPECT_TRUE(movieWithID("M3")->isMissing());
     EXPECT_FALSE(movieWithID("M3")->isMissingVolume());
 }
+
+TEST_F(ZRLibraryRefreshTest, AMovieBeingCrawledIsLeftOutOnlyWithBlockOnCrawling)
+{
+    loadFixtureLibrary();
+    movieWithID("M1")->setIsBeingCrawled(true);
+    for (const bool block : { false, true }) {
+        SCOPED_TRACE(block);
+        defaults().setBool(block, QStringLiteral("Block On Crawling"));
+        controller().updateLibraryAndInvalidateDependencies(true, false, false);
+        EXPECT_EQ(controller().nonProxyFilteredMovieRepresentationsByID().objectForKey("M1").isNil(), block);
+        EXPECT_TRUE(controller().movieRepresentationsByPath().objectForKey(paths.value("M1")).isObject());
+    }
+    // Only for that refresh: once the crawler is done it is back.
+    movieWithID("M1")->setIsBeingCrawled(false);
+    controller().updateLibraryAndInvalidateDependencies(true, false, false);
+    EXPECT_TRUE(controller().nonProxyFilteredMovieRepresentationsByID().objectForKey("M1").isObject());
+}
