@@ -9,6 +9,8 @@
 #include "library/ZRMovieRepresentationOriginal.h"
 #include "library/ZRMovieRepresentationPrototype.h"
 #include "library/ZRMovieRepresentationProxy.h"
+#include "library/ZRSortContext.h"
+#include "library/ZRSortFunctions.h"
 #include "library/ZRTagEntry.h"
 #include "library/ZRTagTypeEntry.h"
 #include "platform/ZRLocalizedString.h"
@@ -93,9 +95,14 @@ void ZRMainControllerLibrary::invalidateLibraryDependencies()
         }
     }
 
-    // Still to come with smart-group evaluation: cancelling the expiry request,
-    // sorting the filtered movies by date and evaluating the collected groups with
-    // their subgroups. Until then a smart group keeps its children as they are.
+    // The smart groups read the filtered movies by date.
+    if (smartGroups.count() > 0) {
+        const ZRSortContext context(ZRListID(ZRGroupListDate), false);
+        ZRSortLibraryItemArray(m_nonProxyFilteredMovieRepresentations, &ZRCompareLibraryItemsByDate, context.pointer());
+    }
+    // Still to come with smart-group evaluation: cancelling the expiry request and
+    // evaluating the collected groups with their subgroups. Until then a smart group
+    // keeps its children as they are.
 
     for (const ZRValue& folder : folders)
         rebuildStaticPlaylist(folder.toDictionary());

@@ -267,3 +267,23 @@ TEST_F(ZRLibraryRefreshTest, AMovieBeingCrawledIsLeftOutOnlyWithBlockOnCrawling)
     controller().updateLibraryAndInvalidateDependencies(true, false, false);
     EXPECT_TRUE(controller().nonProxyFilteredMovieRepresentationsByID().objectForKey("M1").isObject());
 }
+
+TEST_F(ZRLibraryRefreshTest, WithSmartGroupsTheFilteredMoviesAreInDateOrder)
+{
+    defaults().setInteger(1, QStringLiteral("Missing Movies Mode"));
+    loadFixtureLibrary();
+    const ZRArray filtered = controller().nonProxyFilteredMovieRepresentations();
+    EXPECT_EQ(movieIDs(filtered), QStringList({ "M1", "M2", "M3", "M4" })); // walk order
+
+    // Added in the order M2, M3, M1, M4 (ten days apart).
+    const QHash<QString, int> added { { "M1", 3 }, { "M2", 1 }, { "M3", 2 }, { "M4", 4 } };
+    for (auto it = added.begin(); it != added.end(); ++it)
+        movieWithID(it.key())->setDate(ZRDate::fromReferenceDateSeconds(600000000 + 864000 * it.value()));
+
+    ZRDictionary smart = ZRLibraryContainer::create(QStringLiteral("Smart")).record();
+    smart.setBool(true, QStringLiteral("Smart"));
+    controller().smartGroupStorage().addObject(smart, QStringLiteral("Children"));
+    controller().updateLibraryAndInvalidateDependencies(true, false, false);
+    EXPECT_EQ(movieIDs(filtered), QStringList({ "M2", "M3", "M1", "M4" })); // the same array, sorted
+    EXPECT_TRUE(controller().nonProxyFilteredMovieRepresentations().isIdenticalTo(filtered));
+}
