@@ -36,7 +36,7 @@ ZRDictionary storage(const QString& role, const QString& name, const QString& un
 ZRDictionary settings(const QString& uniqueID, const QString& name)
 {
     return ZRDictionary { { "Unique ID", uniqueID }, { "Name", name },
-        { "Added Timestamp", ZRDate::fromReferenceDateSeconds(600000000) }, { "Rating", 4 } };
+        { "Added Timestamp", ZRDate::fromReferenceDateSeconds(600000000).secondsSince1970 }, { "Rating", 4 } };
 }
 
 // Removes the bookmarks, whose content depends on the file system.
@@ -426,7 +426,8 @@ TEST_F(ZRLibraryIndexTest, OldestLayoutIsConverted)
     ASSERT_TRUE(movie);
     EXPECT_EQ(movie->cachedLowercaseValueForLowercaseTag(QStringLiteral("artist")), QStringLiteral("someone"));
     EXPECT_FALSE(movie->userSettings().containsKey(QStringLiteral("Artist")));
-    EXPECT_FALSE(movie->userSettings().containsKey(QStringLiteral("Added Timestamp")));
+    // The fresh "Added Timestamp" made way for the older "Date" (the refresh has read it since).
+    EXPECT_EQ(movie->date(), ZRDate::fromReferenceDateSeconds(100));
     EXPECT_EQ(childNames(controller().temporaryStorage()), QStringList({ "Y" }));
     EXPECT_EQ(childNames(controller().smartGroupStorage()), QStringList({ "Old Smart" }));
 
