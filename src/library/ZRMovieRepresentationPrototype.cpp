@@ -2,6 +2,7 @@
 
 #include "app/ZRMainController.h"
 #include "foundation/ZRDebugLog.h"
+#include "foundation/ZRFileManagerExtensions.h"
 #include "foundation/ZRMovieEditing.h"
 #include "foundation/ZRUtilities.h"
 #include "foundation/ZRPathExtensions.h"
@@ -13,6 +14,7 @@
 #include "library/ZRMovieRepresentationOriginal.h"
 #include "library/ZRMovieRepresentationProxy.h"
 #include "library/ZRMovieUserSettings.h"
+#include "platform/ZRDesktopApplication.h"
 #include "platform/ZRLocalizedString.h"
 #include "platform/ZRLog.h"
 #include "platform/ZRUserDefaults.h"
@@ -394,6 +396,13 @@ bool ZRMovieRepresentationPrototype::isOnlineItem()
 
 bool ZRMovieRepresentationPrototype::canMove() { return !isILifeItem(); }
 
+bool ZRMovieRepresentationPrototype::openWithApplication(const QString& applicationPath)
+{
+    const auto application = ZRDesktopApplication::installedApplicationForPath(stringByExpandingTildeInPath(applicationPath));
+    const QUrl url = URL();
+    return application && !url.isEmpty() && application->openURL(url);
+}
+
 // Web origin -------------------------------------------------------------------------------
 
 void ZRMovieRepresentationPrototype::setOriginalURLFileAttributes()
@@ -721,14 +730,6 @@ QString ZRMovieRepresentationPrototype::availablePathForLibraryAncestors(const Z
 // Path repair -------------------------------------------------------------------------------
 
 namespace {
-// The first existence test of a repair, with the simplified cache of external
-// volumes when the user asks for it.
-bool fileExistsForRepair(const QString& path, bool useSimplifiedCache)
-{
-    Q_UNUSED(useSimplifiedCache)
-    return fileExistsAtPath(path);
-}
-
 // The text after the first occurrence of the folder in the path that is a whole
 // run of components ("/x/Movra/a.mov" holds "/x/Movra", "/x/Movra Old/a.mov" does
 // not); null when there is none.
@@ -753,7 +754,8 @@ QString ZRMovieRepresentationPrototype::fixedPath(const QString& path, const QSt
     if (path.isNull())
         return QString();
     const bool simplified = defaults().boolForKey(QStringLiteral("Use Simplified Cache For External Volume File Checks"));
-    if (fileExistsForRepair(path, simplified))
+    // The first test uses the simplified cache of external volumes when asked for.
+    if (fileExistsAtPath(path, simplified))
         return path;
     const bool volumeExists = fileExistsAtPath(::volumePath(path)) && isVolumeOfPathMounted(path);
     const auto moveTo = [&](const QString& newPath) {

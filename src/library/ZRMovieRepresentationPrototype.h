@@ -182,6 +182,11 @@ public:
     bool canPlayPreview();
     bool canMove();
 
+    // Opens the movie with the application at the path, which must be an installed
+    // desktop application (its entry file, or a program an installed entry runs);
+    // false when it is none or cannot start. Nothing runs through a shell.
+    bool openWithApplication(const QString& applicationPath);
+
     // Web origin ------------------------------------------------------------------
     // Writes "Original URL" into the file's where-from attribute and comment.
     void setOriginalURLFileAttributes();

@@ -1,4 +1,5 @@
 #include "app/ZRMainController.h"
+#include "foundation/ZRFileManagerExtensions.h"
 #include "foundation/ZRPathExtensions.h"
 #include "foundation/ZRUtilities.h"
 #include "library/ZRLibraryContainer.h"
@@ -339,4 +340,30 @@ TEST_F(ZRMovieLocationTest, RepairFindsTheSamePlaceUnderAnotherLibraryFolderByWh
     for (const auto& c : cases)
         EXPECT_EQ(ZRMovieRepresentationPrototype::fixedPath(c.path, c.relativePath, QByteArray(), nullptr), c.expected)
             << c.label;
+}
+
+TEST_F(ZRMovieLocationTest, RepairWithTheSimplifiedCacheOfExternalVolumes)
+{
+    defaults().setBool(true, QStringLiteral("Use Simplified Cache For External Volume File Checks"));
+    const QString library = folder->filePath(QStringLiteral("Movra"));
+    defaults().setObject(library, QStringLiteral("Library Path"));
+    const QString mounted = folder->filePath(QStringLiteral("Disk"));
+    QDir().mkpath(mounted);
+    setMounts({ { QStringLiteral("/dev/sdz1"), mounted } });
+    clearSimplifiedExternalVolumesCache();
+
+    // A file on a mounted volume counts as there, even when it was deleted.
+    const QString deleted = mounted + QStringLiteral("/Films/gone.mov");
+    EXPECT_EQ(ZRMovieRepresentationPrototype::fixedPath(deleted, QString(), QByteArray(), nullptr), deleted);
+
+    // A volume that is not mounted: nothing is there, its bookmark is not asked, and
+    // the same place under a library folder is not looked for either.
+    const QString unmounted = QStringLiteral("/mnt/MovraTestGone/Movra/Comedy/a.mov");
+    touch(QStringLiteral("Movra/Comedy/a.mov"));
+    EXPECT_FALSE(fileExistsAtPath(unmounted, true));
+    EXPECT_TRUE(ZRMovieRepresentationPrototype::fixedPath(unmounted, QString(), QByteArray(), nullptr).isNull());
+    // With the stored relative path, the library folder's copy is found.
+    EXPECT_EQ(ZRMovieRepresentationPrototype::fixedPath(unmounted, QStringLiteral("/Comedy/a.mov"), QByteArray(), nullptr),
+        library + QStringLiteral("/Comedy/a.mov"));
+    clearSimplifiedExternalVolumesCache();
 }
