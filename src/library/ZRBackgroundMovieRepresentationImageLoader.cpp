@@ -95,7 +95,7 @@ ZRDictionary ZRBackgroundMovieRepresentationImageLoader::posterImageUserInfoForM
     if (!visibleArea.isNil())
         userInfo.setObject(visibleArea.deeplyMutableCopy(), ZRMovieUserSettings::VisibleArea);
     const ZRValue aspectRatio = settings.objectForKey(ZRMovieUserSettings::AspectRatio);
-    if (!aspectRatio.isNull())
+    if (!aspectRatio.isNil())
         userInfo.setObject(aspectRatio, ZRMovieUserSettings::AspectRatio);
     const int angle = ZRMovieRepresentationAngle(*movie);
     if (angle != 0)
@@ -171,7 +171,7 @@ void ZRBackgroundMovieRepresentationImageLoader::setImage(
     }
     ZRDictionary userInfo = request.backgroundImageLoaderUserInfo();
     if (!request.isArchived()) {
-        if (!userInfo.objectForKey(kDataKey).isNull()) {
+        if (!userInfo.objectForKey(kDataKey).isNil()) {
             // A cover from its web address: the movie saves the data as it came.
             if (!data.isEmpty())
                 userInfo.setObject(data, kDataKey);
@@ -281,7 +281,7 @@ QImage ZRBackgroundMovieRepresentationImageLoader::posterImageFromImage(
         changed = true;
     }
     double outputWidth = width, outputHeight = height;
-    if (!settings.objectForKey(ZRMovieUserSettings::AspectRatio).isNull()) {
+    if (!settings.objectForKey(ZRMovieUserSettings::AspectRatio).isNil()) {
         outputHeight = outputWidth * settings.floatForKey(ZRMovieUserSettings::AspectRatio);
         changed = true;
     }

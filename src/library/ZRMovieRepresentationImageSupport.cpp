@@ -64,7 +64,7 @@ bool ZRMovieRepresentationIsConsideredStillImage(ZRMovieRepresentationPrototype&
     if (movie.isDownloading() || movie.isLemon())
         return false;
     const ZRValue duration = movie.userSettings().objectForKey(ZRMovieUserSettings::Duration);
-    if (!duration.isNull() && movie.userSettings().doubleForKey(ZRMovieUserSettings::Duration) >= 0.1)
+    if (!duration.isNil() && movie.userSettings().doubleForKey(ZRMovieUserSettings::Duration) >= 0.1)
         return false;
     // The same extensions as the movie's own preview test (animated GIFs play).
     static const QList<QByteArray> formats = QImageReader::supportedImageFormats();

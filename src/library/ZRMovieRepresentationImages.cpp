@@ -340,7 +340,7 @@ void ZRMovieRepresentationOriginal::setCoverImageOnlineURLString(const QString& 
 {
     ZRDictionary settings = userSettings();
     const ZRValue stored = settings.objectForKey(Settings::CoverURL);
-    if (string.isNull() ? stored.isNull() : (stored.isString() && stored.toString() == string))
+    if (string.isNull() ? stored.isNil() : (stored.isString() && stored.toString() == string))
         return;
     if (string.isNull())
         settings.removeObjectForKey(Settings::CoverURL);
@@ -484,7 +484,7 @@ std::shared_ptr<ZRMovie> ZRMovieRepresentationOriginal::movieForPosterFrame()
     const ZRDictionary visibleArea = settings.dictionaryForKey(Settings::VisibleArea);
     if (!visibleArea.isNil())
         movie->invalidateNaturalMovieSizeWithCustomVisibleArea(visibleArea);
-    if (!settings.objectForKey(Settings::AspectRatio).isNull())
+    if (!settings.objectForKey(Settings::AspectRatio).isNil())
         movie->setAspectRatio(settings.floatForKey(Settings::AspectRatio));
     return movie;
 }
