@@ -1,5 +1,7 @@
 #include "library/ZRBackgroundMovieRepresentationImageLoader.h"
 
+#include "app/ZRMainController.h"
+#include "browser/ZRGroupView.h"
 #include "images/ZRImageTestFixture.h"
 #include "support/ZRTestEnvironment.h"
 
@@ -159,4 +161,20 @@ TEST(ZRBackgroundMovieRepresentationImageLoader, LongBatchesAreWorkedOnNewestFir
         EXPECT_TRUE(order.first().isIdenticalTo(reversed ? requests.last() : requests.first())) << count;
         EXPECT_TRUE(order.last().isIdenticalTo(reversed ? requests.first() : requests.last())) << count;
     }
+}
+
+TEST(ZRBackgroundMovieRepresentationImageLoader, TheGroupViewsPreviewSizeIsTheSharedMaximum)
+{
+    ZRMainController::defaultController()->applicationWillFinishLaunching();
+    Loader* loader = Loader::sharedLoader();
+    ASSERT_TRUE(loader);
+    EXPECT_EQ(ZRBackgroundImageLoader::sharedLoader(), loader);
+    int announced = 0;
+    const QMetaObject::Connection connection = QObject::connect(loader, &Loader::maximumSizeChange, [&] { ++announced; });
+    ZRGroupView view;
+    view.setPreviewSize(QSize(120, 90));
+    view.setPreviewSize(QSize(160, 120));
+    EXPECT_EQ(loader->maximumSize(), QSizeF(160, 120));
+    EXPECT_EQ(announced, 1);
+    QObject::disconnect(connection);
 }
