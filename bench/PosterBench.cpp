@@ -5,6 +5,7 @@
 // the movies on the main thread) against the same posters made one at a time on
 // the calling thread.
 
+#include "ZRBenchSupport.h"
 #include "library/ZRBackgroundMovieRepresentationImageLoader.h"
 #include "library/ZRMovieRepresentationOriginal.h"
 #include "library/ZRMovieUserSettings.h"
@@ -36,17 +37,7 @@ const QList<BenchMovie>& movies()
         return list;
     QRandomGenerator random(2026);
     for (int i = 0; i < kMovieCount; ++i) {
-        QImage image(1600, 1200, QImage::Format_RGB32);
-        QPainter painter(&image);
-        QLinearGradient gradient(0, 0, 1600, 1200);
-        gradient.setColorAt(0, QColor::fromHsv(i % 360, 200, 230));
-        gradient.setColorAt(1, QColor::fromHsv((i * 7) % 360, 180, 90));
-        painter.fillRect(image.rect(), gradient);
-        for (int n = 0; n < 400; ++n) {
-            painter.setBrush(QColor::fromRgb(random.generate()));
-            painter.drawEllipse(QPointF(random.bounded(1600), random.bounded(1200)), random.bounded(60) + 5, random.bounded(60) + 5);
-        }
-        painter.end();
+        const QImage image = ZRBenchPhoto(i, random);
         const QString path = folder.filePath(QStringLiteral("movie-%1.jpg").arg(i, 3, 10, QLatin1Char('0')));
         image.save(path, "jpeg", 90);
         BenchMovie entry { ZRMovieRepresentationOriginal::initWithURL(QUrl::fromLocalFile(path), false),
@@ -109,14 +100,4 @@ void BM_PostersOneAtATime(benchmark::State& state)
 BENCHMARK(BM_PostersOneAtATime)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    movies();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return ZRBenchMain(argc, argv, [] { movies(); }); }

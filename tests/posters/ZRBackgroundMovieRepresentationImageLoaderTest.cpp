@@ -2,28 +2,13 @@
 
 #include "app/ZRMainController.h"
 #include "browser/ZRGroupView.h"
-#include "images/ZRImageTestFixture.h"
+#include "posters/ZRPosterTestFixture.h"
 #include "support/ZRTestEnvironment.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 using Loader = ZRBackgroundMovieRepresentationImageLoader;
-
-ZRDictionary area(double x, double y, double w, double h)
-{
-    return ZRDictionary { { QStringLiteral("x"), x }, { QStringLiteral("y"), y }, { QStringLiteral("w"), w },
-        { QStringLiteral("h"), h } };
-}
-
-// An image whose top half has one colour and whose bottom half has another.
-QImage topBottomImage(int width, int height, const QColor& top, const QColor& bottom)
-{
-    QImage image = ZRSolidImage(width, height, top);
-    QPainter painter(&image);
-    painter.fillRect(0, height / 2, width, height - height / 2, bottom);
-    return image;
-}
 
 bool isOneBlackPixel(const QImage& image)
 {
@@ -58,11 +43,11 @@ TEST(ZRPosterConstruction, SizesFollowRotationCropAspectAndMaximum)
         { "quarter turn", ZRSolidImage(640, 480, Qt::red), {}, 90, none, { 480, 640 } },
         { "three quarters", ZRSolidImage(640, 480, Qt::red), {}, 270, none, { 480, 640 } },
         { "half turn", ZRSolidImage(640, 480, Qt::red), {}, 180, none, { 640, 480 } },
-        { "visible area", ZRSolidImage(640, 480, Qt::red), { { "Visible Area", area(0.25, 0, 0.5, 1) } }, 0, none,
+        { "visible area", ZRSolidImage(640, 480, Qt::red), { { "Visible Area", ZRVisibleArea(0.25, 0, 0.5, 1) } }, 0, none,
             { 320, 480 } },
         { "visible area and aspect", ZRSolidImage(640, 480, Qt::red),
-            { { "Visible Area", area(0.25, 0, 0.5, 1) }, { "Aspect Ratio", 0.5 } }, 0, none, { 320, 160 } },
-        { "turned, cropped and scaled", ZRSolidImage(640, 480, Qt::red), { { "Visible Area", area(0, 0, 1, 0.5) } },
+            { { "Visible Area", ZRVisibleArea(0.25, 0, 0.5, 1) }, { "Aspect Ratio", 0.5 } }, 0, none, { 320, 160 } },
+        { "turned, cropped and scaled", ZRSolidImage(640, 480, Qt::red), { { "Visible Area", ZRVisibleArea(0, 0, 1, 0.5) } },
             90, { 100, 100 }, { 150, 100 } },
     };
     for (const auto& c : cases) {
@@ -83,8 +68,8 @@ TEST(ZRPosterConstruction, DegenerateImagesGiveOneBlackPixel)
     } cases[] = {
         { "no image", QImage(), {} },
         { "narrower than a point", narrow, {} },
-        { "area without width", ZRSolidImage(64, 48, Qt::red), { { "Visible Area", area(0.5, 0, 0, 1) } } },
-        { "area without height", ZRSolidImage(64, 48, Qt::red), { { "Visible Area", area(0, 0.5, 1, 0) } } },
+        { "area without width", ZRSolidImage(64, 48, Qt::red), { { "Visible Area", ZRVisibleArea(0.5, 0, 0, 1) } } },
+        { "area without height", ZRSolidImage(64, 48, Qt::red), { { "Visible Area", ZRVisibleArea(0, 0.5, 1, 0) } } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -111,14 +96,14 @@ TEST(ZRPosterConstruction, PicturesTurnClockwiseAndAreasCountFromTheBottom)
         painter.fillRect(20, 0, 20, 40, Qt::red);
         painter.fillRect(40, 0, 20, 40, Qt::blue);
     }
-    const QImage middle = Loader::posterImageFromImage(stripes, { { "Visible Area", area(0.25, 0, 0.5, 1) } }, 0, QSizeF());
+    const QImage middle = Loader::posterImageFromImage(stripes, { { "Visible Area", ZRVisibleArea(0.25, 0, 0.5, 1) } }, 0, QSizeF());
     ASSERT_EQ(middle.size(), QSize(40, 40));
     EXPECT_TRUE(ZRNearColour(middle.pixel(2, 20), Qt::red));
     EXPECT_TRUE(ZRNearColour(middle.pixel(37, 20), Qt::blue));
 
     // y = 0 and h = 0.5 is the lower half.
     const QImage lower = Loader::posterImageFromImage(
-        topBottomImage(40, 40, Qt::green, Qt::yellow), { { "Visible Area", area(0, 0, 1, 0.5) } }, 0, QSizeF());
+        ZRTopBottomImage(40, 40, Qt::green, Qt::yellow), { { "Visible Area", ZRVisibleArea(0, 0, 1, 0.5) } }, 0, QSizeF());
     ASSERT_EQ(lower.size(), QSize(40, 20));
     EXPECT_TRUE(ZRNearColour(lower.pixel(20, 2), Qt::yellow));
     EXPECT_TRUE(ZRNearColour(lower.pixel(20, 17), Qt::yellow));

@@ -1,6 +1,6 @@
 #include "app/ZRMainController.h"
 #include "foundation/ZRImageExtensions.h"
-#include "images/ZRImageTestFixture.h"
+#include "posters/ZRPosterTestFixture.h"
 #include "library/ZRBackgroundMovieRepresentationImageLoader.h"
 #include "library/ZRMovieRepresentationImageSupport.h"
 #include "library/ZRMovieRepresentationOriginal.h"
@@ -56,15 +56,6 @@ QByteArray legacyArchive(const QImage& image)
     for (int shift = 0; shift < 32; shift += 8)
         archive += char((tiff.size() >> shift) & 0xff);
     return archive + tiff + QByteArray("\x86\x86", 2);
-}
-
-// An image whose top half has one colour and whose bottom half has another.
-QImage topBottomImage(int width, int height, const QColor& top, const QColor& bottom)
-{
-    QImage image = ZRSolidImage(width, height, top);
-    QPainter painter(&image);
-    painter.fillRect(0, height / 2, width, height - height / 2, bottom);
-    return image;
 }
 
 bool isGray(const QImage& image)
@@ -245,7 +236,7 @@ TEST_F(ZRMovieImagesTest, GrayScaleCopiesKeepTheArchiveMark)
     // and so is its grey copy.
     movie->savePosterImage(QImage());
     movie->uncacheImages();
-    writeFile(movie->posterImagePath(), legacyArchive(topBottomImage(40, 30, Qt::red, Qt::blue)));
+    writeFile(movie->posterImagePath(), legacyArchive(ZRTopBottomImage(40, 30, Qt::red, Qt::blue)));
     const QImage archived = movie->posterImageInstanceOnly(false, false, false, false);
     ASSERT_EQ(archived.size(), QSize(40, 30));
     EXPECT_EQ(imageName(archived), QStringLiteral("_%1_ARD_").arg(id));
@@ -339,19 +330,16 @@ TEST_F(ZRMovieImagesTest, FramesAreCroppedToTheVisibleAreaUnlessItIsEmpty)
     const QImage frame = movie->frameImageAtTime(time).convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(frame.size(), QSize(320, 240));
 
-    const auto areaOf = [](double x, double y, double w, double h) {
-        return ZRDictionary { { "x", x }, { "y", y }, { "w", w }, { "h", h } };
-    };
     // The right half, and the top half (y counts from the bottom).
     const struct {
         const char* name;
         ZRDictionary area;
         QRect expected;
     } cases[] = {
-        { "right half", areaOf(0.5, 0, 0.5, 1), QRect(160, 0, 160, 240) },
-        { "top half", areaOf(0, 0.5, 1, 0.5), QRect(0, 0, 320, 120) },
-        { "no width", areaOf(0.5, 0, 0, 1), QRect(0, 0, 320, 240) },
-        { "no height", areaOf(0, 0.5, 1, 0), QRect(0, 0, 320, 240) },
+        { "right half", ZRVisibleArea(0.5, 0, 0.5, 1), QRect(160, 0, 160, 240) },
+        { "top half", ZRVisibleArea(0, 0.5, 1, 0.5), QRect(0, 0, 320, 120) },
+        { "no width", ZRVisibleArea(0.5, 0, 0, 1), QRect(0, 0, 320, 240) },
+        { "no height", ZRVisibleArea(0, 0.5, 1, 0), QRect(0, 0, 320, 240) },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
