@@ -113,7 +113,6 @@ QList<std::pair<QString, QString>> parseMounts(const QByteArray& table)
     return mounts;
 }
 
-
 // The other field of the most recent mount whose field (0: device, 1: mount
 // point) is the value; empty when there is none.
 QString otherFieldOfMostRecentMount(int field, const QString& value)
