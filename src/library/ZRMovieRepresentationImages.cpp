@@ -9,6 +9,7 @@
 #include "foundation/ZRImageAnalysis.h"
 #include "foundation/ZRImageExtensions.h"
 #include "foundation/ZRPathExtensions.h"
+#include "foundation/ZRURLExtensions.h"
 #include "library/ZRBackgroundMovieRepresentationImageLoader.h"
 #include "library/ZRMovieRepresentationImageSupport.h"
 #include "library/ZRMovieRepresentationOriginal.h"
@@ -362,7 +363,7 @@ QImage ZRMovieRepresentationOriginal::cacheCircumventingCoverImage()
     const QUrl url = coverImageOnlineURL();
     if (!isWebURL(url))
         return {};
-    const QByteArray data = ZRBackgroundImageLoader::readDataAtURL(url);
+    const QByteArray data = dataViaSynchronousConnectionWithReturnedURL(url, nullptr).value_or(QByteArray());
     image = QImage::fromData(data);
     if (!image.isNull())
         saveCoverImage(data);

@@ -17,6 +17,10 @@
 #include <QFileInfo>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QSemaphore>
+#include <QThread>
+
+#include <atomic>
 
 #include <gtest/gtest.h>
 
@@ -70,33 +74,52 @@ bool isGray(const QImage& image)
     return !image.isNull();
 }
 
-// Serves an image under /image.png and a web page under every other path.
-class ImageServer {
+// Serves an image under /image.png and a web page under every other path, on a
+// thread of its own (fetches made at once block the main thread).
+class ImageServer : public QThread {
 public:
-    explicit ImageServer(const QByteArray& png)
+    explicit ImageServer(const QByteArray& png) : m_png(png)
     {
+        start();
+        m_ready.acquire();
+    }
+    ~ImageServer() override
+    {
+        quit();
+        wait();
+    }
+    QString url(const QString& path) const { return QStringLiteral("http://127.0.0.1:%1/%2").arg(m_port).arg(path); }
+    int requests() const { return m_requests; }
+
+protected:
+    void run() override
+    {
+        QTcpServer server;
         server.listen(QHostAddress::LocalHost);
-        QObject::connect(&server, &QTcpServer::newConnection, &server, [this, png] {
+        m_port = server.serverPort();
+        QObject::connect(&server, &QTcpServer::newConnection, &server, [this, &server] {
             QTcpSocket* socket = server.nextPendingConnection();
-            QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, png] {
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
                 const QByteArray request = socket->readAll();
                 if (!request.contains("\r\n\r\n"))
                     return;
-                ++requests;
+                ++m_requests;
                 const bool image = request.startsWith("GET /image.png ");
-                const QByteArray body = image ? png : QByteArray("<html><body>not an image</body></html>");
+                const QByteArray body = image ? m_png : QByteArray("<html><body>not an image</body></html>");
                 socket->write(QByteArray("HTTP/1.1 200 OK\r\nContent-Type: ") + (image ? "image/png" : "text/html")
                     + "\r\nConnection: close\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
                 socket->disconnectFromHost();
             });
         });
+        m_ready.release();
+        exec();
     }
-    QString url(const QString& path) const
-    {
-        return QStringLiteral("http://127.0.0.1:%1/%2").arg(server.serverPort()).arg(path);
-    }
-    QTcpServer server;
-    int requests = 0;
+
+private:
+    const QByteArray m_png;
+    QSemaphore m_ready;
+    quint16 m_port = 0;
+    std::atomic<int> m_requests = 0;
 };
 
 class ZRMovieImagesTest : public ::testing::Test {
@@ -286,7 +309,7 @@ TEST_F(ZRMovieImagesTest, CoversFromOutsideAreFetchedOnlyOverTheWebAndOnlyWhenTh
             const Movie movie = movieAt(ZRMovieFixture::clipPath());
             movie->setCoverImageOnlineURLString(c.url);
             const QString file = movie->coverImagePath() + QStringLiteral(".jpg");
-            const int requestsBefore = server.requests;
+            const int requestsBefore = server.requests();
             if (background) {
                 movie->checkCoverImage(true, false);
                 if (c.saved)
@@ -303,7 +326,7 @@ TEST_F(ZRMovieImagesTest, CoversFromOutsideAreFetchedOnlyOverTheWebAndOnlyWhenTh
             if (c.saved)
                 EXPECT_EQ(QFile(file).size(), png.size()); // the downloaded data as it came
             if (!QUrl(c.url).scheme().startsWith("http"))
-                EXPECT_EQ(server.requests, requestsBefore);
+                EXPECT_EQ(server.requests(), requestsBefore);
         }
     }
 }
