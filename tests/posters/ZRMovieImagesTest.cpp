@@ -403,3 +403,23 @@ TEST_F(ZRMovieImagesTest, AStillImageIsItsOwnPoster)
     EXPECT_EQ(movie->posterImageInstanceOnly(true, false, false, false).size(), QSize(60, 80));
     loader->setMaximumSize(QSizeF());
 }
+
+TEST_F(ZRMovieImagesTest, ArchivedCoversAreRewrittenAsFilesWhenAskedButArchivedPostersStay)
+{
+    ZRUserDefaults::standardUserDefaults().setBool(true, QStringLiteral("Convert Archived Images During Background Loading"));
+    const Movie movie = movieAt(ZRMovieFixture::clipPath());
+    writeFile(movie->coverImagePath(), legacyArchive(ZRTopBottomImage(40, 30, Qt::red, Qt::blue)));
+    writeFile(movie->posterImagePath(), legacyArchive(ZRTopBottomImage(40, 30, Qt::red, Qt::blue)));
+    movie->checkCoverImage(true, true);
+    ASSERT_TRUE(ZRWaitUntil([&] {
+        return !movie->coverImageInstanceOnly(true, false, false).isNull()
+            && !movie->posterImageInstanceOnly(true, false, false, false).isNull() && !exists(movie->coverImagePath());
+    }));
+    // The cover is kept as it was archived and now has a file of its own.
+    const QImage cover = QImage(movie->coverImagePath() + ".jpg");
+    ASSERT_EQ(cover.size(), QSize(40, 30));
+    EXPECT_TRUE(ZRNearColour(cover.pixel(20, 2), Qt::red, 16));
+    // The poster is named for the preview and stays in its archive.
+    EXPECT_TRUE(exists(movie->posterImagePath()));
+    EXPECT_FALSE(exists(movie->posterImagePath() + ".jpg"));
+}
