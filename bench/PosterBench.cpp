@@ -100,4 +100,7 @@ void BM_PostersOneAtATime(benchmark::State& state)
 BENCHMARK(BM_PostersOneAtATime)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace
 
-int main(int argc, char** argv) { return ZRBenchMain(argc, argv, [] { movies(); }); }
+int main(int argc, char** argv)
+{
+    return ZRBenchMain(argc, argv, [] { movies(); });
+}

@@ -24,7 +24,8 @@ inline QImage ZRBenchPhoto(int index, QRandomGenerator& random)
     painter.fillRect(image.rect(), gradient);
     for (int n = 0; n < 400; ++n) {
         painter.setBrush(QColor::fromRgb(random.generate()));
-        painter.drawEllipse(QPointF(random.bounded(1600), random.bounded(1200)), random.bounded(60) + 5, random.bounded(60) + 5);
+        painter.drawEllipse(
+            QPointF(random.bounded(1600), random.bounded(1200)), random.bounded(60) + 5, random.bounded(60) + 5);
     }
     return image;
 }

@@ -119,7 +119,8 @@ QImage ZRBackgroundMovieRepresentationImageLoader::loadImageAtURLAsPosterImageFr
     const auto original = originalOf(movie);
     if (!original)
         return {};
-    return loadImageAtURL(url, false, original, posterCallback(), posterImageUserInfoForMovieRepresentation(movie, true));
+    return loadImageAtURL(
+        url, false, original, posterCallback(), posterImageUserInfoForMovieRepresentation(movie, true));
 }
 
 QImage ZRBackgroundMovieRepresentationImageLoader::loadImageAtPathAsPosterImageForMovieRepresentation(
@@ -129,7 +130,8 @@ QImage ZRBackgroundMovieRepresentationImageLoader::loadImageAtPathAsPosterImageF
     if (!original)
         return {};
     if (posterImage)
-        return loadImageAtPath(path, false, original, posterCallback(), posterImageUserInfoForMovieRepresentation(movie, false));
+        return loadImageAtPath(
+            path, false, original, posterCallback(), posterImageUserInfoForMovieRepresentation(movie, false));
     return loadImageAtPath(path, false, original, coverCallback());
 }
 
@@ -198,7 +200,8 @@ void ZRBackgroundMovieRepresentationImageLoader::setImage(
         }
         setImageName(result, QString());
     }
-    if (ZRUserDefaults::standardUserDefaults().boolForKey(QStringLiteral("Convert Archived Images During Background Loading"))
+    if (ZRUserDefaults::standardUserDefaults().boolForKey(
+            QStringLiteral("Convert Archived Images During Background Loading"))
         && request.url().isLocalFile())
         convertArchivedImage(result, request.url());
     ZRBackgroundImageLoader::setImage(result, data, request);
@@ -254,7 +257,8 @@ QImage ZRBackgroundMovieRepresentationImageLoader::posterImageFromImage(
     if (angle != 0) {
         const bool quarterTurned = angle % 180 != 0;
         const QSizeF rotatedSize = quarterTurned ? sourceSize.transposed() : sourceSize;
-        const QSize canvasSize(qMax(1, int(std::floor(rotatedSize.width()))), qMax(1, int(std::floor(rotatedSize.height()))));
+        const QSize canvasSize(
+            qMax(1, int(std::floor(rotatedSize.width()))), qMax(1, int(std::floor(rotatedSize.height()))));
         QImage rotated(canvasSize, QImage::Format_ARGB32_Premultiplied);
         rotated.fill(Qt::transparent);
         QPainter painter(&rotated);

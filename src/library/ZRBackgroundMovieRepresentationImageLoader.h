@@ -59,7 +59,8 @@ public:
     // The poster of an image (safe on any thread): see the source for the steps. A
     // missing or degenerate image gives a 1 x 1 black image. A maximum side of at
     // most 0.1 scales nothing.
-    static QImage posterImageFromImage(const QImage& image, const ZRDictionary& settings, int angle, const QSizeF& maximumSize);
+    static QImage posterImageFromImage(
+        const QImage& image, const ZRDictionary& settings, int angle, const QSizeF& maximumSize);
     // The same at this loader's maximum size (500 x 500 while unset). Callers that
     // have no loader at hand ask the shared one.
     QImage posterImageFromImage(const QImage& image, const ZRDictionary& settings, int angle) const;

@@ -32,7 +32,7 @@ void removeStrayEntries(const QString& folder, const QSet<QString>& movieIDs, co
         if (movieIDs.contains(stringByDeletingPathExtension(name)))
             continue;
         const bool removed = entry.isDir() && !entry.isSymLink() ? QDir(entry.filePath()).removeRecursively()
-                                                                  : QFile::remove(entry.filePath());
+                                                                 : QFile::remove(entry.filePath());
         ZRLog(QStringLiteral("%1 stray %2 image <%3>")
                   .arg(removed ? QStringLiteral("removed") : QStringLiteral("cannot remove"), kind, name));
     }

@@ -94,7 +94,8 @@ QImage readImageFile(const QString& base, const QString& uniqueID)
 // load again.
 void forgetLoadedImageFiles(const QString& base)
 {
-    if (ZRBackgroundMovieRepresentationImageLoader* loader = ZRBackgroundMovieRepresentationImageLoader::sharedLoader()) {
+    if (ZRBackgroundMovieRepresentationImageLoader* loader
+        = ZRBackgroundMovieRepresentationImageLoader::sharedLoader()) {
         for (const QString& path : { base + kJPEGExtension, base + kTIFFExtension, base })
             loader->removeCachedImageForPath(path);
     }
@@ -205,7 +206,8 @@ void ZRMovieRepresentationPrototype::setCustomPosterImageFromView(QWidget* view)
         }
     }
     // A cropped movie (or one without a frame now): what the view shows.
-    const QImage shown = view->grab(view->visibleRegion().boundingRect()).toImage();
+    const QRect visible = view->visibleRegion().boundingRect();
+    const QImage shown = view->grab(visible.isEmpty() ? view->rect() : visible).toImage();
     if (!shown.isNull())
         setPosterImage(shown, true);
 }
@@ -258,7 +260,8 @@ QImage ZRMovieRepresentationPrototype::setPosterImage(const QImage& image, bool 
     auto owner = original();
     return owner ? owner->setPosterImage(image, isCustomImage) : QImage();
 }
-QImage ZRMovieRepresentationPrototype::cacheCircumventingPosterImageWithMaximumSizeApplied(bool applyMaximum, bool create)
+QImage ZRMovieRepresentationPrototype::cacheCircumventingPosterImageWithMaximumSizeApplied(
+    bool applyMaximum, bool create)
 {
     auto owner = original();
     return owner ? owner->cacheCircumventingPosterImageWithMaximumSizeApplied(applyMaximum, create) : QImage();
@@ -395,7 +398,8 @@ void ZRMovieRepresentationOriginal::savePosterImage(const QImage& image)
     if (ZRMovieRepresentationIsConsideredStillImage(*this)) {
         // A still image is its own poster.
         if (!image.isNull())
-            ZRLog(QStringLiteral("no need to save poster image for image %1: %2").arg(description(), ZRCallStackDescription()));
+            ZRLog(QStringLiteral("no need to save poster image for image %1: %2")
+                      .arg(description(), ZRCallStackDescription()));
         return;
     }
     const QString base = posterImagePath();
@@ -422,7 +426,8 @@ QImage ZRMovieRepresentationOriginal::setPosterImage(const QImage& image, bool i
     return poster;
 }
 
-QImage ZRMovieRepresentationOriginal::cacheCircumventingPosterImageWithMaximumSizeApplied(bool applyMaximum, bool create)
+QImage ZRMovieRepresentationOriginal::cacheCircumventingPosterImageWithMaximumSizeApplied(
+    bool applyMaximum, bool create)
 {
     if (ZRMovieRepresentationIsConsideredStillImage(*this)) {
         const QImage image(path());
@@ -461,7 +466,8 @@ QImage ZRMovieRepresentationOriginal::cacheCircumventingPosterImageWithMaximumSi
         frame = frameImageAtTime(std::nullopt, duration, movie.get());
     if (frame.isNull())
         return {};
-    const QImage poster = ZRBackgroundMovieRepresentationImageLoader::posterImageFromImage(frame, ZRDictionary(), 0, QSizeF());
+    const QImage poster
+        = ZRBackgroundMovieRepresentationImageLoader::posterImageFromImage(frame, ZRDictionary(), 0, QSizeF());
     savePosterImage(poster);
     return poster;
 }
@@ -525,7 +531,8 @@ QImage ZRMovieRepresentationOriginal::frameImageAtTime(
     return canvas;
 }
 
-QImage ZRMovieRepresentationOriginal::posterImageInstanceOnly(bool instanceOnly, bool createIfNecessary, bool grayScale, bool)
+QImage ZRMovieRepresentationOriginal::posterImageInstanceOnly(
+    bool instanceOnly, bool createIfNecessary, bool grayScale, bool)
 {
     cancelUncacheImagesAfterDelay();
     if (m_posterImage.isNull() && !instanceOnly)
@@ -582,7 +589,8 @@ void ZRMovieRepresentationOriginal::uncacheImagesAfterDelay()
     if (m_posterImage.isNull())
         return;
     const std::weak_ptr<ZRObject> weak = weak_from_this();
-    ZRDelayedPerformer::performSelector(delayedRequestTarget(), delayedRequestName(QStringLiteral("uncacheImages"), this),
+    ZRDelayedPerformer::performSelector(
+        delayedRequestTarget(), delayedRequestName(QStringLiteral("uncacheImages"), this),
         [weak] {
             if (auto movie = std::dynamic_pointer_cast<ZRMovieRepresentationOriginal>(weak.lock()))
                 movie->uncacheImages();
@@ -674,8 +682,8 @@ void ZRMovieRepresentationOriginal::storePosterImage(const QImage& image, const 
             return;
         if (!isMissing()) {
             const std::weak_ptr<ZRObject> weak = weak_from_this();
-            ZRDelayedPerformer::performSelector(delayedRequestTarget(),
-                delayedRequestName(QStringLiteral("getMissingPosterImageViaCrawling"), this),
+            ZRDelayedPerformer::performSelector(
+                delayedRequestTarget(), delayedRequestName(QStringLiteral("getMissingPosterImageViaCrawling"), this),
                 [weak] {
                     if (auto movie = std::dynamic_pointer_cast<ZRMovieRepresentationOriginal>(weak.lock()))
                         movie->getMissingPosterImageViaCrawling();

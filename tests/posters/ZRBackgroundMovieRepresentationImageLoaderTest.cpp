@@ -43,12 +43,12 @@ TEST(ZRPosterConstruction, SizesFollowRotationCropAspectAndMaximum)
         { "quarter turn", ZRSolidImage(640, 480, Qt::red), {}, 90, none, { 480, 640 } },
         { "three quarters", ZRSolidImage(640, 480, Qt::red), {}, 270, none, { 480, 640 } },
         { "half turn", ZRSolidImage(640, 480, Qt::red), {}, 180, none, { 640, 480 } },
-        { "visible area", ZRSolidImage(640, 480, Qt::red), { { "Visible Area", ZRVisibleArea(0.25, 0, 0.5, 1) } }, 0, none,
-            { 320, 480 } },
+        { "visible area", ZRSolidImage(640, 480, Qt::red), { { "Visible Area", ZRVisibleArea(0.25, 0, 0.5, 1) } }, 0,
+            none, { 320, 480 } },
         { "visible area and aspect", ZRSolidImage(640, 480, Qt::red),
             { { "Visible Area", ZRVisibleArea(0.25, 0, 0.5, 1) }, { "Aspect Ratio", 0.5 } }, 0, none, { 320, 160 } },
-        { "turned, cropped and scaled", ZRSolidImage(640, 480, Qt::red), { { "Visible Area", ZRVisibleArea(0, 0, 1, 0.5) } },
-            90, { 100, 100 }, { 150, 100 } },
+        { "turned, cropped and scaled", ZRSolidImage(640, 480, Qt::red),
+            { { "Visible Area", ZRVisibleArea(0, 0, 1, 0.5) } }, 90, { 100, 100 }, { 150, 100 } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -96,14 +96,15 @@ TEST(ZRPosterConstruction, PicturesTurnClockwiseAndAreasCountFromTheBottom)
         painter.fillRect(20, 0, 20, 40, Qt::red);
         painter.fillRect(40, 0, 20, 40, Qt::blue);
     }
-    const QImage middle = Loader::posterImageFromImage(stripes, { { "Visible Area", ZRVisibleArea(0.25, 0, 0.5, 1) } }, 0, QSizeF());
+    const QImage middle
+        = Loader::posterImageFromImage(stripes, { { "Visible Area", ZRVisibleArea(0.25, 0, 0.5, 1) } }, 0, QSizeF());
     ASSERT_EQ(middle.size(), QSize(40, 40));
     EXPECT_TRUE(ZRNearColour(middle.pixel(2, 20), Qt::red));
     EXPECT_TRUE(ZRNearColour(middle.pixel(37, 20), Qt::blue));
 
     // y = 0 and h = 0.5 is the lower half.
-    const QImage lower = Loader::posterImageFromImage(
-        ZRTopBottomImage(40, 40, Qt::green, Qt::yellow), { { "Visible Area", ZRVisibleArea(0, 0, 1, 0.5) } }, 0, QSizeF());
+    const QImage lower = Loader::posterImageFromImage(ZRTopBottomImage(40, 40, Qt::green, Qt::yellow),
+        { { "Visible Area", ZRVisibleArea(0, 0, 1, 0.5) } }, 0, QSizeF());
     ASSERT_EQ(lower.size(), QSize(40, 20));
     EXPECT_TRUE(ZRNearColour(lower.pixel(20, 2), Qt::yellow));
     EXPECT_TRUE(ZRNearColour(lower.pixel(20, 17), Qt::yellow));
@@ -155,7 +156,8 @@ TEST(ZRBackgroundMovieRepresentationImageLoader, TheGroupViewsPreviewSizeIsTheSh
     ASSERT_TRUE(loader);
     EXPECT_EQ(ZRBackgroundImageLoader::sharedLoader(), loader);
     int announced = 0;
-    const QMetaObject::Connection connection = QObject::connect(loader, &Loader::maximumSizeChange, [&] { ++announced; });
+    const QMetaObject::Connection connection
+        = QObject::connect(loader, &Loader::maximumSizeChange, [&] { ++announced; });
     ZRGroupView view;
     view.setPreviewSize(QSize(120, 90));
     view.setPreviewSize(QSize(160, 120));

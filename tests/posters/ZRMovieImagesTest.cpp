@@ -1,6 +1,5 @@
 #include "app/ZRMainController.h"
 #include "foundation/ZRImageExtensions.h"
-#include "posters/ZRPosterTestFixture.h"
 #include "library/ZRBackgroundMovieRepresentationImageLoader.h"
 #include "library/ZRMovieRepresentationImageSupport.h"
 #include "library/ZRMovieRepresentationOriginal.h"
@@ -9,15 +8,16 @@
 #include "platform/ZRLog.h"
 #include "platform/ZRUserDefaults.h"
 #include "playback/ZRMovie.h"
+#include "posters/ZRPosterTestFixture.h"
 #include "support/ZRTestEnvironment.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSemaphore>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QSemaphore>
 #include <QThread>
 
 #include <atomic>
@@ -78,7 +78,8 @@ bool isGray(const QImage& image)
 // thread of its own (fetches made at once block the main thread).
 class ImageServer : public QThread {
 public:
-    explicit ImageServer(const QByteArray& png) : m_png(png)
+    explicit ImageServer(const QByteArray& png)
+        : m_png(png)
     {
         start();
         m_ready.acquire();
@@ -107,7 +108,8 @@ protected:
                 const bool image = request.startsWith("GET /image.png ");
                 const QByteArray body = image ? m_png : QByteArray("<html><body>not an image</body></html>");
                 socket->write(QByteArray("HTTP/1.1 200 OK\r\nContent-Type: ") + (image ? "image/png" : "text/html")
-                    + "\r\nConnection: close\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+                    + "\r\nConnection: close\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n"
+                    + body);
                 socket->disconnectFromHost();
             });
         });
@@ -370,7 +372,8 @@ TEST_F(ZRMovieImagesTest, FramesAreCroppedToTheVisibleAreaUnlessItIsEmpty)
         movie->invalidateNaturalMovieSizeWithCustomVisibleArea(c.area);
         const QImage cropped = representation->frameImageAtTime(time, movie->duration(), movie.get());
         ASSERT_EQ(cropped.size(), c.expected.size());
-        EXPECT_LT(ZRMovieFixture::meanDifference(cropped.convertToFormat(QImage::Format_RGB32), frame.copy(c.expected)), 4.0);
+        EXPECT_LT(
+            ZRMovieFixture::meanDifference(cropped.convertToFormat(QImage::Format_RGB32), frame.copy(c.expected)), 4.0);
     }
 }
 
@@ -406,7 +409,8 @@ TEST_F(ZRMovieImagesTest, AStillImageIsItsOwnPoster)
 
 TEST_F(ZRMovieImagesTest, ArchivedCoversAreRewrittenAsFilesWhenAskedButArchivedPostersStay)
 {
-    ZRUserDefaults::standardUserDefaults().setBool(true, QStringLiteral("Convert Archived Images During Background Loading"));
+    ZRUserDefaults::standardUserDefaults().setBool(
+        true, QStringLiteral("Convert Archived Images During Background Loading"));
     const Movie movie = movieAt(ZRMovieFixture::clipPath());
     writeFile(movie->coverImagePath(), legacyArchive(ZRTopBottomImage(40, 30, Qt::red, Qt::blue)));
     writeFile(movie->posterImagePath(), legacyArchive(ZRTopBottomImage(40, 30, Qt::red, Qt::blue)));
