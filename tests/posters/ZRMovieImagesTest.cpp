@@ -211,6 +211,9 @@ TEST_F(ZRMovieImagesTest, ACustomPosterWinsOverTheGeneratedOne)
     const QImage read = movie->posterImage();
     ASSERT_EQ(read.size(), QSize(100, 50));
     EXPECT_TRUE(ZRNearColour(read.pixel(50, 25), Qt::red, 12));
+    // Proxies show their original's images.
+    EXPECT_EQ(movie->fanOutProxy()->posterImage().cacheKey(), read.cacheKey());
+    EXPECT_EQ(movie->proxy()->posterImagePath(), movie->posterImagePath());
 
     // Dropping it makes the next poster a frame of the movie; meanwhile the movie
     // waits for the crawler.
