@@ -3,6 +3,7 @@
 #include "foundation/ZRPathExtensions.h"
 #include "foundation/ZRStringExtensions.h"
 #include "platform/ZRLocalizedString.h"
+#include "platform/ZRMountTable.h"
 #include "platform/ZRPropertyList.h"
 #include "platform/ZRValue.h"
 
@@ -22,14 +23,67 @@ bool ZRIsOperatingSystemAtLeastVersion101000() { return true; }
 namespace {
 const QString kBookmarkKind = QStringLiteral("ZRBookmark");
 
-bool fileIdentity(const QString& path, qint64* device, qint64* inode)
+struct FileIdentity {
+    qint64 device = 0;
+    qint64 inode = 0;
+    qint64 size = 0;
+    bool isDirectory = false;
+};
+
+bool fileIdentity(const QString& path, FileIdentity* identity, bool followLink = true)
 {
     struct stat status {};
-    if (stat(QFile::encodeName(path).constData(), &status) != 0)
+    const QByteArray name = QFile::encodeName(path);
+    if ((followLink ? stat(name.constData(), &status) : lstat(name.constData(), &status)) != 0)
         return false;
-    *device = qint64(status.st_dev);
-    *inode = qint64(status.st_ino);
+    identity->device = qint64(status.st_dev);
+    identity->inode = qint64(status.st_ino);
+    identity->size = qint64(status.st_size);
+    identity->isDirectory = S_ISDIR(status.st_mode);
     return true;
+}
+
+// The same file: the same inode on the same device, and the same size as a check
+// against an inode that was used again for another file.
+bool isSameFile(const FileIdentity& found, const FileIdentity& wanted, bool sameDevice)
+{
+    return found.inode == wanted.inode && found.size == wanted.size && (!sameDevice || found.device == wanted.device);
+}
+
+QString joinedPath(const QString& folder, const QString& relativePath)
+{
+    if (folder == QLatin1String("/"))
+        return QLatin1Char('/') + relativePath;
+    return folder + QLatin1Char('/') + relativePath;
+}
+
+// A file moved near its old place: breadth first below the folder, a few levels
+// deep and within a bounded number of entries, on the same device only and without
+// following symbolic links.
+QString searchMovedFile(const QString& root, const FileIdentity& wanted)
+{
+    constexpr int kMaximumDepth = 3;
+    constexpr int kMaximumEntries = 5000;
+    QList<std::pair<QString, int>> folders { { root, 0 } };
+    int visited = 0;
+    while (!folders.isEmpty() && visited < kMaximumEntries) {
+        const auto [folder, depth] = folders.takeFirst();
+        const QDir dir(folder);
+        for (const QString& name :
+            dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name)) {
+            if (++visited > kMaximumEntries)
+                break;
+            const QString candidate = dir.filePath(name);
+            FileIdentity found;
+            if (!fileIdentity(candidate, &found, false) || found.device != wanted.device)
+                continue;
+            if (isSameFile(found, wanted, true) && found.isDirectory == wanted.isDirectory)
+                return candidate;
+            if (found.isDirectory && depth + 1 < kMaximumDepth)
+                folders.append({ candidate, depth + 1 });
+        }
+    }
+    return QString();
 }
 } // namespace
 
@@ -38,12 +92,17 @@ QByteArray ZRPathBookmark(const QString& path)
     if (path.isEmpty())
         return QByteArray();
     const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    qint64 device = 0;
-    qint64 inode = 0;
-    if (!fileIdentity(absolute, &device, &inode))
+    FileIdentity identity;
+    if (!fileIdentity(absolute, &identity))
         return QByteArray();
-    const ZRDictionary bookmark{{QStringLiteral("Kind"), kBookmarkKind}, {QStringLiteral("Path"), absolute},
-        {QStringLiteral("Device"), device}, {QStringLiteral("Inode"), inode}};
+    const QString volume = volumePath(absolute);
+    const QString relative = volume == QLatin1String("/") ? absolute.mid(1) : absolute.mid(volume.length() + 1);
+    const ZRDictionary bookmark { { QStringLiteral("Kind"), kBookmarkKind }, { QStringLiteral("Path"), absolute },
+        { QStringLiteral("Device"), identity.device }, { QStringLiteral("Inode"), identity.inode },
+        { QStringLiteral("Size"), identity.size }, { QStringLiteral("Directory"), identity.isDirectory },
+        { QStringLiteral("Volume Path"), volume },
+        { QStringLiteral("Volume Device"), ZRMountTable::deviceForMountPoint(volume) },
+        { QStringLiteral("Relative Path"), relative } };
     return ZRPropertyList::write(ZRValue(bookmark), ZRPropertyList::Format::Binary).value_or(QByteArray());
 }
 
@@ -57,18 +116,51 @@ QString ZRPathFromBookmark(const QByteArray& bookmark)
     const QString path = record.stringForKey(QStringLiteral("Path"));
     if (!path.startsWith(QLatin1Char('/')))
         return QString();
-    const qint64 device = record.longLongForKey(QStringLiteral("Device"));
-    const qint64 inode = record.longLongForKey(QStringLiteral("Inode"));
-    qint64 foundDevice = 0;
-    qint64 foundInode = 0;
-    if (fileIdentity(path, &foundDevice, &foundInode) && foundDevice == device && foundInode == inode)
+    FileIdentity wanted;
+    wanted.device = record.longLongForKey(QStringLiteral("Device"));
+    wanted.inode = record.longLongForKey(QStringLiteral("Inode"));
+    wanted.isDirectory = record.boolForKey(QStringLiteral("Directory"));
+    // Bookmarks made before the size was recorded match by device and inode alone.
+    const bool hasSize = record.containsKey(QStringLiteral("Size"));
+    wanted.size = record.longLongForKey(QStringLiteral("Size"));
+    const auto matches = [&](const QString& candidate, bool sameDevice) {
+        FileIdentity found;
+        if (!fileIdentity(candidate, &found))
+            return false;
+        if (!hasSize)
+            found.size = wanted.size;
+        return isSameFile(found, wanted, sameDevice);
+    };
+    // 1. The same file at its path.
+    if (matches(path, true))
         return path;
-    const QDir folder(stringByDeletingLastPathComponent(path));
-    for (const QString& name : folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
-        const QString candidate = folder.filePath(name);
-        if (fileIdentity(candidate, &foundDevice, &foundInode) && foundDevice == device && foundInode == inode)
+    // 2. Its volume mounted at another place: the same path below the new mount point.
+    const QString volumeDevice = record.stringForKey(QStringLiteral("Volume Device"));
+    const QString relative = record.stringForKey(QStringLiteral("Relative Path"));
+    const QString mountPoint = ZRMountTable::mountPointForDevice(volumeDevice);
+    if (!mountPoint.isEmpty() && !relative.isEmpty() && !relative.startsWith(QLatin1Char('/'))
+        && !QStringList(relative.split(QLatin1Char('/'))).contains(QStringLiteral(".."))) {
+        const QString candidate = joinedPath(mountPoint, relative);
+        if (candidate != path && matches(candidate, false))
             return candidate;
     }
+    // 3. Renamed in its folder, or moved near its old place on the same volume.
+    const QString folder = stringByDeletingLastPathComponent(path);
+    if (hasSize) {
+        const QString parent = stringByDeletingLastPathComponent(folder);
+        const QString root = QFileInfo(parent).isDir() && parent != QLatin1String("/") ? parent : folder;
+        if (QFileInfo(root).isDir() && root != QLatin1String("/")) {
+            const QString found = searchMovedFile(root, wanted);
+            if (!found.isEmpty())
+                return found;
+        }
+    } else {
+        const QDir dir(folder);
+        for (const QString& name : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+            if (matches(dir.filePath(name), true))
+                return dir.filePath(name);
+    }
+    // 4. Something else now at the path.
     return fileExistsAtPath(path) ? path : QString();
 }
 

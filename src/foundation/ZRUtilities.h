@@ -15,11 +15,14 @@ bool ZRSystemIsLeopardOrNewer();
 bool ZRSystemIsLionOrNewer();
 bool ZRIsOperatingSystemAtLeastVersion101000();
 
-// Bookmarks: data that finds a file again after it was renamed in its folder. A
-// bookmark holds the path and the file's identity (device and inode); it resolves
-// to the path while the same file is there, else to the file of that identity in
-// the same folder, else to the path when something is there. Null data, data that
-// is no bookmark of ours (such as another system's), and files that cannot be
+// Bookmarks: our own record that finds a file again after it moved. It holds the
+// path, the file's identity (device, inode, and the size as a check), its volume
+// (mount point and mounted device) and the path relative to the volume. It resolves
+// to the path while the same file is there; else to the same relative path where
+// its volume is mounted now; else to the file of that identity near its old place
+// (renamed in its folder, or moved within a few levels below the folder's parent,
+// on the same volume); else to the path when something is there. Null data, data
+// that is no bookmark of ours (such as another system's), and files that cannot be
 // found give a null path. Nothing is mounted.
 QString ZRPathFromBookmark(const QByteArray& bookmark);
 // Null for no path or a missing file.

@@ -144,6 +144,8 @@ QImage ZRLibraryContainerIcons::namedImage(const QString& name)
             return templateImage(fittedImage(themeIcon({ "go-next-symbolic", "view-continuous-symbolic" })));
         if (name == QLatin1String("NSMenuGlobe"))
             return fittedImage(themeIcon({ "web-browser-symbolic", "applications-internet", "network-workgroup" }));
+        if (name == QLatin1String("ZRDownloadSmall"))
+            return fittedImage(themeIcon({ "folder-download", "emblem-downloads", "go-down" }));
         return fittedImage(resourceIcon(name));
     });
 }

@@ -3,6 +3,13 @@
 #include "platform/ZRValue.h"
 
 #include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <functional>
+
+class QMenu;
+class QObject;
 
 // The library model's part of the application controller: the library tree (the
 // top-level storages in their order) and the indexes that the refresh derives from
@@ -46,12 +53,78 @@ public:
     // Still to come with saving: the library index and settings files.
     void saveLibrarySoon();
 
+    // Library folders ---------------------------------------------------------------
+    // The current library folder ("Library Path", else the default folders; see the
+    // source). A folder is created only on a volume that is mounted now.
+    QString libraryPath();
+    // The known library folders (readable path -> "~"-abbreviated path), with the
+    // current one entered; a new dictionary.
+    ZRDictionary libraryFolders();
+    void saveLibraryFolders(const ZRDictionary& folders); // nil removes "Libraries"
+    // The supplementary folders ("Satellites"), in the same form, or nil.
+    ZRDictionary supplementaryLibraryPaths();
+    void saveSupplementaryLibraryPaths(const ZRDictionary& paths);
+    // The current library folder first, then every supplementary folder.
+    QStringList libraryPaths();
+    // The first library folder that equals or contains the path; null for none.
+    QString libraryFolderForPath(const QString& path);
+    // For a movie, the library folder of its file; null for anything else.
+    QString libraryFolderForItem(const ZRValue& item);
+    // A folder chosen in an open panel, or null when the user cancels.
+    QString libraryLocationFromOpenPanel();
+    // Changes the library to the folder (with its index file, when given).
+    // Still to come with changing libraries: saving, fading, loading and the refresh.
+    void setLibraryLocation(
+        const QString& folder, const QString& databasePath, bool fadeOutWhileSwitching, bool saveFirst);
+    // Menu actions: change to another library folder, add or remove a satellite.
+    void changeLibraryLocation(QObject* sender);
+    void addSupplementaryLibraryLocation(QObject* sender);
+    void deleteSupplementaryLibraryLocation(QObject* sender);
+    // The library-folder and satellite sections of the library menus.
+    void addLibraryLocationsToMenu(QMenu* menu, bool includeSupplementaryLocations);
+    void addSupplementaryLibraryLocationsToMenu(QMenu* menu, bool includeHeader);
+    // Tests and the panel-less platform choose the folder here instead of a panel;
+    // an empty function restores the panel.
+    using ZROpenPanelRunner = std::function<QString()>;
+    void setLibraryLocationOpenPanelRunner(ZROpenPanelRunner runner) { m_openPanelRunner = std::move(runner); }
+
+    // Navigation: where an item sits in the tree, searched from library() ---------------
+    // Out arguments may be null and are written only on success.
+    // The containers from the item's parent up to its top-level storage (empty for a
+    // top-level storage), or nil when the item is not in the list.
+    ZRArray ancestorsOfLibraryItem(const ZRValue& item, const ZRArray& siblings, qsizetype* getIndex);
+    ZRArray ancestorsOfLibraryItem(const ZRValue& item, qsizetype* getIndex = nullptr);
+    ZRDictionary topLevelAncestorOfItem(const ZRValue& item);
+    ZRDictionary nonVolatileAncestorOfLibraryItem(const ZRValue& item);
+    ZRDictionary parentOfLibraryItem(const ZRValue& item, qsizetype* getIndex = nullptr);
+    // The list that holds the item: library() for a top-level storage, the parent's
+    // current search results when it is shown there, else the parent's raw children.
+    // The sorted index is its place in the parent's sorted children (NotFound when
+    // it is not among them).
+    ZRArray siblingsOfLibraryItem(const ZRValue& item, const ZRArray& siblings, qsizetype* getIndex,
+        qsizetype* getSortedIndex, ZRArray* getAncestors);
+    ZRArray siblingsOfLibraryItem(const ZRValue& item, const ZRArray& siblings, qsizetype* getIndex);
+    ZRArray siblingsOfLibraryItem(const ZRValue& item, qsizetype* getIndex);
+    ZRArray siblingsOfLibraryItem(const ZRValue& item);
+    // The siblings in display order, with the item's place in them.
+    ZRArray sortedSiblingsOfLibraryItem(const ZRValue& item, qsizetype* getSortedIndex, ZRArray* getAncestors);
+    ZRArray sortedSiblingsOfLibraryItem(const ZRValue& item);
+    // The raw list holding the first movie with the URL outside smart groups.
+    ZRArray nonSmartPlaylistSiblingsOfLibraryItemWithURL(const QUrl& url, const ZRArray& siblings,
+        ZRValue* getMovieRepresentation, qsizetype* getIndex, qsizetype* getSortedIndex, ZRDictionary* getParent);
+    static constexpr qsizetype NotFound = -1;
+
 protected:
     ZRMainControllerLibrary();
     ~ZRMainControllerLibrary();
 
 private:
     void indexContainers(const ZRValue& node);
+    QString readableLibraryPath(const QString& path);
+    void addLibraryFolderItem(QMenu* menu, const QString& title, const QString& path, bool isCurrent,
+        bool includeSupplementaryLocations);
+
+    ZROpenPanelRunner m_openPanelRunner;
 
     ZRArray m_library;
     bool m_libraryVolumeWasInaccessible = false;

@@ -101,14 +101,54 @@ QStringList ZRMountTable::parseMountPoints(const QByteArray& table)
     return points;
 }
 
-QStringList ZRMountTable::mountPoints()
+namespace {
+QByteArray currentTable()
 {
-    Source source;
+    ZRMountTable::Source source;
     {
         QMutexLocker lock(&gSourceMutex);
         source = gSource;
     }
-    return parseMountPoints(source ? source() : kernelMountTable());
+    return source ? source() : kernelMountTable();
+}
+
+// (device, mount point) of every mount, in table order.
+QList<std::pair<QString, QString>> parseMounts(const QByteArray& table)
+{
+    QList<std::pair<QString, QString>> mounts;
+    for (const QByteArray& line : table.split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() < 2 || fields.at(1).isEmpty())
+            continue;
+        mounts.append({ unescapeField(fields.at(0)), unescapeField(fields.at(1)) });
+    }
+    return mounts;
+}
+} // namespace
+
+QStringList ZRMountTable::mountPoints()
+{
+    return parseMountPoints(currentTable());
+}
+
+QString ZRMountTable::deviceForMountPoint(const QString& mountPoint)
+{
+    const auto mounts = parseMounts(currentTable());
+    for (auto it = mounts.crbegin(); it != mounts.crend(); ++it)
+        if (it->second == mountPoint)
+            return it->first;
+    return QString();
+}
+
+QString ZRMountTable::mountPointForDevice(const QString& device)
+{
+    if (device.isEmpty())
+        return QString();
+    const auto mounts = parseMounts(currentTable());
+    for (auto it = mounts.crbegin(); it != mounts.crend(); ++it)
+        if (it->first == device)
+            return it->second;
+    return QString();
 }
 
 bool ZRMountTable::isMountPoint(const QString& path)

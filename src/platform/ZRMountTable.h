@@ -28,6 +28,13 @@ public:
     // path equals or lies in, by whole components); empty when only "/" holds it.
     static QString volumeMountPointForPath(const QString& path);
 
+    // The device (the first field: "/dev/sdb1", "UUID=...", a server share) mounted
+    // at the mount point, the most recent mount there; empty when none is.
+    static QString deviceForMountPoint(const QString& mountPoint);
+    // The mount point at which the device is mounted now (the most recent one);
+    // empty when it is not mounted.
+    static QString mountPointForDevice(const QString& device);
+
     // Parses mount-table text (exposed for tests).
     static QStringList parseMountPoints(const QByteArray& table);
 };

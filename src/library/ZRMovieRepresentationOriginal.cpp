@@ -1,0 +1,400 @@
+#include "library/ZRMovieRepresentationOriginal.h"
+
+#include "foundation/ZRPathExtensions.h"
+#include "foundation/ZRStringExtensions.h"
+#include "foundation/ZRUtilities.h"
+#include "library/ZRMovieRepresentationFanOutProxy.h"
+#include "library/ZRMovieRepresentationSearchResultProxy.h"
+#include "library/ZRMovieRepresentationStaticPlaylistProxy.h"
+#include "library/ZRMovieUserSettings.h"
+#include "platform/ZRLocalizedString.h"
+#include "platform/ZRUserDefaults.h"
+#include "playback/ZRMovie.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+using Settings = ZRMovieUserSettings;
+
+ZRMovieRepresentationOriginal::ZRMovieRepresentationOriginal() = default;
+
+ZRMovieRepresentationOriginal::~ZRMovieRepresentationOriginal()
+{
+    // The pooled movie is given back, never released here.
+    releaseMovie();
+}
+
+std::shared_ptr<ZRMovieRepresentationOriginal> ZRMovieRepresentationOriginal::initWithURL(const QUrl& url, bool download)
+{
+    std::shared_ptr<ZRMovieRepresentationOriginal> movie(new ZRMovieRepresentationOriginal);
+    movie->initialise(url, download);
+    return movie;
+}
+
+void ZRMovieRepresentationOriginal::initialise(const QUrl& url, bool download)
+{
+    // A new settings record has no "Added Timestamp": asking stamps it now.
+    date();
+    m_lastMovieSize = QSizeF(0, 0);
+    m_downloadFraction = 0.0f;
+    m_conversionFraction = 0.0f;
+    if (url.isEmpty())
+        return;
+    m_URL = url;
+    const auto self = std::static_pointer_cast<ZRMovieRepresentationOriginal>(shared_from_this());
+    if (download && !url.isLocalFile()) {
+        kickOffDownload(self);
+        return;
+    }
+    // Tagging runs after the current event, once whoever made the movie has set it up.
+    if (QCoreApplication* application = QCoreApplication::instance()) {
+        const std::weak_ptr<ZRMovieRepresentationOriginal> weak = self;
+        QTimer::singleShot(0, application, [weak] {
+            if (const auto movie = weak.lock())
+                movie->autoTag(nullptr);
+        });
+    }
+}
+
+// Proxies -------------------------------------------------------------------------------
+
+template <class Proxy>
+std::shared_ptr<ZRMovieRepresentationProxy> ZRMovieRepresentationOriginal::makeProxy()
+{
+    return ZRMovieRepresentationProxy::makeFor<Proxy>(selfPointer());
+}
+
+std::shared_ptr<ZRMovieRepresentationProxy> ZRMovieRepresentationOriginal::proxy()
+{
+    return makeProxy<ZRMovieRepresentationProxy>();
+}
+std::shared_ptr<ZRMovieRepresentationProxy> ZRMovieRepresentationOriginal::fanOutProxy()
+{
+    return makeProxy<ZRMovieRepresentationFanOutProxy>();
+}
+std::shared_ptr<ZRMovieRepresentationProxy> ZRMovieRepresentationOriginal::searchResultProxy()
+{
+    return makeProxy<ZRMovieRepresentationSearchResultProxy>();
+}
+std::shared_ptr<ZRMovieRepresentationProxy> ZRMovieRepresentationOriginal::staticPlaylistProxy()
+{
+    return makeProxy<ZRMovieRepresentationStaticPlaylistProxy>();
+}
+
+// State and location ------------------------------------------------------------------------
+
+void ZRMovieRepresentationOriginal::setMissing(bool missing, bool volumeMissing)
+{
+    m_isMissing = missing;
+    m_isMissingVolume = volumeMissing;
+}
+
+void ZRMovieRepresentationOriginal::setURL(const QUrl& url)
+{
+    m_URL = url;
+    m_path.reset();
+    m_bookmark = ZRPathBookmark(path());
+    invalidateDisplayNameRecursively();
+    m_applicationPath.reset();
+}
+
+QString ZRMovieRepresentationOriginal::path()
+{
+    if (!m_path)
+        m_path = m_URL.isLocalFile() ? m_URL.toLocalFile() : QString();
+    return *m_path;
+}
+
+QByteArray ZRMovieRepresentationOriginal::bookmark()
+{
+    if (m_bookmark.isEmpty())
+        m_bookmark = ZRPathBookmark(path());
+    return m_bookmark;
+}
+
+// The opened movie ------------------------------------------------------------------------
+
+std::shared_ptr<ZRMovie> ZRMovieRepresentationOriginal::movieInstanceOnly(bool, bool)
+{
+    // Still to come with the movie pool: opening the movie (once per URL) when not
+    // asked for the instance only, with its settings and editing steps applied.
+    return m_movie;
+}
+
+void ZRMovieRepresentationOriginal::releaseMovie()
+{
+    // Still to come with the movie pool: giving back this movie's hold in the pool.
+    m_movie.reset();
+}
+
+void ZRMovieRepresentationOriginal::saveCurrentTime()
+{
+    if (m_movie)
+        m_currentTime = m_movie->currentTime();
+    // Still to come with the movie pool: the "Player Position" in whole seconds.
+}
+
+ZRMovieTime ZRMovieRepresentationOriginal::savedCurrentTime()
+{
+    // Still to come with the movie pool: the time read back from "Player Position".
+    return m_currentTime;
+}
+
+void ZRMovieRepresentationOriginal::setLastMovieSize(const QSizeF& size, bool isLocked)
+{
+    m_lastMovieSize = size;
+    m_lastMovieIsLocked = isLocked;
+}
+
+void ZRMovieRepresentationOriginal::clearMovieState()
+{
+    m_currentTime = ZRMovieTime::zero();
+    m_lastMovieSize = QSizeF(0, 0);
+    m_lastMovieIsLocked = false;
+}
+
+ZRDictionary ZRMovieRepresentationOriginal::userSettings()
+{
+    if (m_userSettings.isNil())
+        m_userSettings = ZRMovieUserSettings::create();
+    return m_userSettings;
+}
+
+QString ZRMovieRepresentationOriginal::cachedLowercaseValueForLowercaseTag(const QString& lowercaseTag)
+{
+    if (m_cachedLowercaseTagValues.isNil())
+        m_cachedLowercaseTagValues = ZRDictionary::create();
+    const ZRValue cached = m_cachedLowercaseTagValues.objectForKey(lowercaseTag);
+    if (cached.isString())
+        return cached.toString();
+    // Still to come with the tags: Finder tags and the tags of the external media
+    // libraries (the combined tags); until then the movie's own tags answer.
+    const QString value = userSettings()
+                              .dictionaryForKey(Settings::Tags)
+                              .dictionaryForKey(lowercaseTag)
+                              .stringForKey(QStringLiteral("Value"))
+                              .toLower();
+    m_cachedLowercaseTagValues.setObject(value.isNull() ? QStringLiteral("") : value, lowercaseTag);
+    return value.isNull() ? QStringLiteral("") : value;
+}
+
+// Names and dates ---------------------------------------------------------------------------
+
+void ZRMovieRepresentationOriginal::setDisplayName(const QString& name)
+{
+    userSettings().setObject(name.isEmpty() ? ZRValue() : ZRValue(name), Settings::Name);
+    invalidateDisplayNameRecursively();
+}
+
+QString ZRMovieRepresentationOriginal::displayName()
+{
+    // Still to come with the names: the "Show File Extensions" rule, disc and
+    // package names, names of external-library records and of downloads.
+    if (m_displayName.isNull())
+        m_displayName = rawDisplayNameFromURLString(false);
+    return m_displayName;
+}
+
+void ZRMovieRepresentationOriginal::invalidateDisplayNameRecursively()
+{
+    m_displayName = QString();
+    m_sortName = QString();
+}
+
+QString ZRMovieRepresentationOriginal::sortName()
+{
+    // Still to come with the sorting: titles without their ignorable prefixes.
+    if (m_sortName.isNull())
+        m_sortName = displayName();
+    return m_sortName;
+}
+
+void ZRMovieRepresentationOriginal::setDate(const ZRDate& date)
+{
+    userSettings().setDate(date, Settings::AddedTimestamp);
+    m_date = date;
+}
+
+ZRDate ZRMovieRepresentationOriginal::date()
+{
+    if (!m_date) {
+        ZRDictionary settings = userSettings();
+        m_date = settings.dateForKey(Settings::AddedTimestamp, Settings::AddedTimestampArchivedFallback);
+        if (!m_date)
+            setDate(ZRDate::now());
+    }
+    return *m_date;
+}
+
+ZRDate ZRMovieRepresentationOriginal::creationDate()
+{
+    if (!m_creationDate) {
+        const QString moviePath = path();
+        m_creationDate = moviePath.isEmpty() ? std::nullopt : creationDateFromPath(moviePath);
+        if (!m_creationDate)
+            return date();
+    }
+    return *m_creationDate;
+}
+
+void ZRMovieRepresentationOriginal::setLastPlaybackDate(const ZRDate& date)
+{
+    userSettings().setDate(date, Settings::LastPlaybackTimestamp);
+    m_lastPlaybackDate = date;
+}
+
+ZRDate ZRMovieRepresentationOriginal::lastPlaybackDate()
+{
+    if (!m_lastPlaybackDate) {
+        ZRDictionary settings = userSettings();
+        m_lastPlaybackDate = settings.dateForKey(
+            Settings::LastPlaybackTimestamp, Settings::LastPlaybackTimestampArchivedFallback)
+                                 .value_or(ZRDate::distantPast());
+    }
+    return *m_lastPlaybackDate;
+}
+
+void ZRMovieRepresentationOriginal::incrementCounterOnlyIfNecessary(bool onlyIfNecessary)
+{
+    ZRDictionary settings = userSettings();
+    const qint64 counter = settings.longLongForKey(Settings::Counter);
+    if (onlyIfNecessary) {
+        if (lastPlaybackDate().isDistantPast())
+            setLastPlaybackDate(ZRDate::now());
+        if (counter == 0)
+            settings.setInteger(1, Settings::Counter);
+        return;
+    }
+    setLastPlaybackDate(ZRDate::now());
+    settings.setInteger(counter + 1, Settings::Counter);
+}
+
+void ZRMovieRepresentationOriginal::invalidateCounter() { userSettings().removeObjectForKey(Settings::Counter); }
+
+void ZRMovieRepresentationOriginal::setApplicationPath(const QString& path)
+{
+    userSettings().setObject(
+        path.isEmpty() ? ZRValue() : ZRValue(stringByAbbreviatingWithTildeInPath(path)), Settings::ApplicationPath);
+    m_applicationPath.reset();
+}
+
+QString ZRMovieRepresentationOriginal::applicationPath()
+{
+    // Still to come with the names: the DVD and EyeTV players for their media.
+    if (!m_applicationPath)
+        m_applicationPath = userSettings().stringForKey(Settings::ApplicationPath);
+    return *m_applicationPath;
+}
+
+// Index image -----------------------------------------------------------------------------
+
+bool ZRMovieRepresentationOriginal::indexImageHasSettings(const ZRDictionary& settings)
+{
+    const ZRDictionary made = m_indexImageDictionary.dictionaryForKey(QStringLiteral("Settings"));
+    return !made.isNil() && !settings.isNil() && made.isEqual(settings);
+}
+
+QImage ZRMovieRepresentationOriginal::indexImageInstanceOnly(bool, QObject*)
+{
+    // Still to come with the index images: making the contact sheet.
+    return QImage();
+}
+
+// Download and conversion ------------------------------------------------------------------
+
+QString ZRMovieRepresentationOriginal::downloadNameWithUniqueFallBack(bool uniqueFallBack, bool startWithDisplayName)
+{
+    // Still to come with the downloader: the names of resolved web movies.
+    if (!m_downloadName.isEmpty())
+        return m_downloadName;
+    QString name = startWithDisplayName ? userSettings().stringForKey(Settings::Name) : QString();
+    if (name.isEmpty())
+        name = lastPathComponent(m_URL.path());
+    name = cleanFileName(name);
+    if (name.isEmpty() || name == QLatin1String("/"))
+        name = uniqueFallBack ? newUUIDString() : ZRLocalizedString("(Untitled)");
+    return name;
+}
+
+void ZRMovieRepresentationOriginal::cancelDownloadAndCleanUp(bool, bool, bool)
+{
+    // Still to come with the downloader: stopping the transfer, resume data, the next download.
+    m_isDownloading = false;
+    m_downloadFraction = 0.0f;
+}
+
+QString ZRMovieRepresentationOriginal::longDownloadStatus()
+{
+    // Still to come with the downloader.
+    return QString();
+}
+
+QString ZRMovieRepresentationOriginal::shortDownloadStatus()
+{
+    // Still to come with the downloader.
+    return QString();
+}
+
+bool ZRMovieRepresentationOriginal::isCurrentlyDownloading()
+{
+    // Still to come with the downloader: a transfer in progress.
+    return false;
+}
+
+bool ZRMovieRepresentationOriginal::canConvertByExportingOnly(bool* exportingOnly)
+{
+    // Still to come with the conversion queue: which movies can be converted.
+    if (exportingOnly)
+        *exportingOnly = false;
+    return path().length() > 0 && !m_isDownloading;
+}
+
+bool ZRMovieRepresentationOriginal::setConversion(const ZRDictionary& conversion)
+{
+    if (conversion.isNil()) {
+        m_conversion = ZRDictionary();
+        m_conversionFraction = 0.0f;
+        userSettings().removeObjectForKey(Settings::ITunesAutoAdd);
+        return true;
+    }
+    if (!m_conversion.isNil())
+        return false;
+    m_conversion = conversion.copy();
+    m_conversionFraction = 0.0f;
+    return true;
+}
+
+bool ZRMovieRepresentationOriginal::isCurrentlyConverting()
+{
+    // Still to come with the conversion queue: a converter running for this movie.
+    return false;
+}
+
+void ZRMovieRepresentationOriginal::startConversion()
+{
+    // Still to come with the conversion queue: the request file and movraconverter.
+}
+
+void ZRMovieRepresentationOriginal::cancelConversionAndCleanUp(bool, bool)
+{
+    // Still to come with the conversion queue: stopping the converter, the next conversion.
+    setConversion(ZRDictionary());
+}
+
+QString ZRMovieRepresentationOriginal::shortConversionStatus()
+{
+    // Still to come with the conversion queue.
+    return QString();
+}
+
+float ZRMovieRepresentationOriginal::completionFraction()
+{
+    // Still to come with the queues: the combined progress of download and conversion.
+    return m_isDownloading ? m_downloadFraction : m_conversionFraction;
+}
+
+void ZRMovieRepresentationOriginal::autoTag(QObject*)
+{
+    // Still to come with automatic tagging: queueing the movie for the background
+    // lookup (spoolAutoTagging) when "Auto-Auto-Tag" is on and it has no tags.
+}

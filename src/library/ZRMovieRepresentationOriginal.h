@@ -1,0 +1,149 @@
+#pragma once
+
+#include "library/ZRMovieRepresentationPrototype.h"
+
+#include <QImage>
+#include <QString>
+#include <QUrl>
+
+#include <optional>
+
+// The concrete movie: one movie file or URL, owning every piece of state that its
+// proxies read and write. See ZRMovieRepresentationPrototype for the interface.
+class ZRMovieRepresentationOriginal : public ZRMovieRepresentationPrototype {
+public:
+    ~ZRMovieRepresentationOriginal() override;
+
+    // The designated initialiser: stamps the date added, keeps the URL (a null URL
+    // makes a movie without location), and either queues a remote URL for download
+    // (with the flag) or schedules automatic tagging after the current event.
+    static std::shared_ptr<ZRMovieRepresentationOriginal> initWithURL(const QUrl& url, bool download);
+
+    QString className() const override { return QStringLiteral("ZRMovieRepresentationOriginal"); }
+
+    std::shared_ptr<ZRMovieRepresentationProxy> proxy() override;
+    std::shared_ptr<ZRMovieRepresentationProxy> fanOutProxy() override;
+    std::shared_ptr<ZRMovieRepresentationProxy> searchResultProxy() override;
+    std::shared_ptr<ZRMovieRepresentationProxy> staticPlaylistProxy() override;
+
+    // Scratch value of the duplicate search.
+    QString duplicateComparisonValue() const { return m_duplicateComparisonValue; }
+    void setDuplicateComparisonValue(const QString& value) { m_duplicateComparisonValue = value; }
+
+    // The stored state.
+    void setLemon(bool lemon) override { m_isLemon = lemon; }
+    bool isLemon() override { return m_isLemon; }
+    void setMissing(bool missing, bool volumeMissing) override;
+    bool isMissing() override { return m_isMissing; }
+    bool isMissingVolume() override { return m_isMissingVolume; }
+
+    void setURL(const QUrl& url) override;
+    QUrl URL() override { return m_URL; }
+    QString path() override;
+    QByteArray bookmark() override;
+    void setBookmark(const QByteArray& bookmark) override { m_bookmark = bookmark; }
+
+    std::shared_ptr<ZRMovie> movieInstanceOnly(bool instanceOnly, bool openAsynchronously) override;
+    void releaseMovie() override;
+    void saveCurrentTime() override;
+    ZRMovieTime currentTime() override { return m_currentTime; }
+    ZRMovieTime savedCurrentTime() override;
+    void setLastMovieSize(const QSizeF& size, bool isLocked) override;
+    QSizeF lastMovieSize() override { return m_lastMovieSize; }
+    bool lastMovieIsLocked() override { return m_lastMovieIsLocked; }
+    void clearMovieState() override;
+
+    ZRDictionary userSettings() override;
+
+    QString cachedLowercaseValueForLowercaseTag(const QString& lowercaseTag) override;
+    void invalidateCachedLowercaseTagValues() override { m_cachedLowercaseTagValues = ZRDictionary(); }
+
+    void setDisplayName(const QString& name) override;
+    QString displayName() override;
+    void invalidateDisplayNameRecursively() override;
+    QString sortName() override;
+    void invalidateSortNameRecursively() override { m_sortName = QString(); }
+
+    void setDate(const ZRDate& date) override;
+    void recacheDate() override { m_date.reset(); }
+    ZRDate date() override;
+    ZRDate creationDate() override;
+    void setLastPlaybackDate(const ZRDate& date) override;
+    ZRDate lastPlaybackDate() override;
+    void incrementCounterOnlyIfNecessary(bool onlyIfNecessary) override;
+    void invalidateCounter() override;
+
+    void setApplicationPath(const QString& path) override;
+    QString applicationPath() override;
+
+    QImage posterImage() override { return m_posterImage; }
+    bool indexImageHasSettings(const ZRDictionary& settings) override;
+    QImage indexImageInstanceOnly(bool instanceOnly, QObject* progressDelegate) override;
+
+    QString downloadNameWithUniqueFallBack(bool uniqueFallBack, bool startWithDisplayName) override;
+    QString intermediateDownloadTargetPath() override { return m_intermediateDownloadTargetPath; }
+    void cancelDownloadAndCleanUp(bool cleanUp, bool storeResumeData, bool kickOffNextDownload) override;
+    float downloadFraction() override { return m_downloadFraction; }
+    QString longDownloadStatus() override;
+    QString shortDownloadStatus() override;
+    void setDownloadingMovieBeforePlaying(bool downloading) override { m_isDownloading = downloading; }
+    bool isDownloading() override { return m_isDownloading; }
+    bool isCurrentlyDownloading() override;
+    bool canConvertByExportingOnly(bool* exportingOnly) override;
+    bool setConversion(const ZRDictionary& conversion) override;
+    bool isConverting() override { return !m_conversion.isNil(); }
+    bool isCurrentlyConverting() override;
+    void startConversion() override;
+    void cancelConversionAndCleanUp(bool cleanUp, bool kickOffNextConversion) override;
+    float conversionFraction() override { return m_conversionFraction; }
+    QString shortConversionStatus() override;
+    float completionFraction() override;
+    ZRDictionary conversion() const { return m_conversion; }
+
+    void autoTag(QObject* sender) override;
+
+protected:
+    ZRMovieRepresentationOriginal();
+    // Runs the designated initialiser's steps on a made object.
+    void initialise(const QUrl& url, bool download);
+
+private:
+    template <class Proxy>
+    std::shared_ptr<ZRMovieRepresentationProxy> makeProxy();
+
+    QUrl m_URL;
+    // The file path of the URL; set (to a null string for a URL without one) on
+    // first request, so that the test is made once.
+    std::optional<QString> m_path;
+    QByteArray m_bookmark;
+    std::shared_ptr<ZRMovie> m_movie;
+    bool m_isLemon = false;
+    bool m_isMissing = false;
+    bool m_isMissingVolume = false;
+    QSizeF m_lastMovieSize;
+    bool m_lastMovieIsLocked = false;
+    ZRDictionary m_userSettings;
+    ZRDictionary m_cachedLowercaseTagValues;
+    QString m_displayName;
+    QString m_sortName;
+    std::optional<QString> m_applicationPath;
+    std::optional<ZRDate> m_date;
+    std::optional<ZRDate> m_creationDate;
+    std::optional<ZRDate> m_lastPlaybackDate;
+    QImage m_posterImage;
+    ZRDictionary m_indexImageDictionary;
+    bool m_isDownloading = false;
+    QString m_intermediateDownloadTargetPath;
+    QString m_downloadName;
+    qint64 m_expectedDownloadBytes = 0;
+    qint64 m_downloadOffset = 0;
+    qint64 m_downloadBytes = 0;
+    float m_downloadFraction = 0.0f;
+    ZRDictionary m_conversion;
+    float m_conversionFraction = 0.0f;
+    ZRMovieTime m_currentTime;
+    QString m_duplicateComparisonValue;
+};
+
+// Callers of proxy() and its kinds get the proxy class with the original.
+#include "library/ZRMovieRepresentationProxy.h"

@@ -1,0 +1,274 @@
+#pragma once
+
+#include "library/ZRLibraryItem.h"
+#include "platform/ZRMovieTime.h"
+#include "platform/ZRMovieTimeRange.h"
+#include "platform/ZRValue.h"
+
+#include <QImage>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <memory>
+
+class QMimeData;
+class QObject;
+class ZRMovie;
+class ZRMovieRepresentationOriginal;
+class ZRMovieRepresentationProxy;
+
+// The abstract movie of the library tree. Every movie is an original, which owns
+// all state, or a proxy, which shows an original in another place (smart groups,
+// fanned-out groups, search results, static playlists) and reads and writes
+// exactly its original's state.
+//
+// This class declares the whole movie interface. Stored-state operations are
+// virtual and forward to proxyOriginal() here; the original overrides each with its
+// own state. Everything else is computed here from those operations, so a proxy
+// answers as its original does, except where its own identity counts (description,
+// isEqual, unproxiedSelf, the proxy tests, canPlayPreview).
+//
+// Movies are made only by the factories and the init... operations, which answer
+// shared pointers; the initialisers of this abstract class refuse. Main thread
+// only (smart-group evaluation reads movies under a lock of its own).
+class ZRMovieRepresentationPrototype : public ZRObject, public ZRLibraryItem {
+public:
+    ~ZRMovieRepresentationPrototype() override;
+
+    // Initialisers --------------------------------------------------------------
+    // Both refuse here: they log with the call stack, beep and answer null. The
+    // original answers initWithURL, the proxies initWithOriginal; the other one is
+    // inherited and refuses the same way.
+    static std::shared_ptr<ZRMovieRepresentationPrototype> initWithURL(const QUrl& url, bool download);
+    static std::shared_ptr<ZRMovieRepresentationPrototype> initWithOriginal(
+        const std::shared_ptr<ZRMovieRepresentationPrototype>& original);
+
+    // Factories: each makes an original.
+    // Downloads when the URL must be downloaded before playing or "Always Download
+    // Remote Movies" is on; a mandatory download gets a conversion order when
+    // "Auto-Convert" is on.
+    static std::shared_ptr<ZRMovieRepresentationOriginal> movieRepresentationWithURL(const QUrl& url);
+    // Null for a string that is no valid URL.
+    static std::shared_ptr<ZRMovieRepresentationOriginal> movieRepresentationWithURLString(const QString& string);
+    // Null for a null path. The path is repaired first (fixedPath); without a repair
+    // the given path is kept. A given bookmark replaces the one made from the path.
+    static std::shared_ptr<ZRMovieRepresentationOriginal> movieRepresentationWithPath(
+        const QString& path, const QString& relativePath, const QByteArray& bookmark);
+    static std::shared_ptr<ZRMovieRepresentationOriginal> movieRepresentationWithPath(const QString& path);
+
+    // Proxies and identity -------------------------------------------------------
+    bool isProxy() override { return false; }
+    virtual bool isFanOutProxy() { return false; }
+    virtual bool isSearchResultProxy() { return false; }
+    bool isStaticPlaylistProxy() override { return false; }
+    // The original a proxy stands for; null for an original.
+    virtual std::shared_ptr<ZRMovieRepresentationOriginal> original() const { return nullptr; }
+    ZRValue proxyOriginal() override;
+    ZRValue unproxiedSelf() override;
+    // The original, or the receiver itself.
+    std::shared_ptr<ZRMovieRepresentationPrototype> unproxiedMovie();
+    // A new proxy of the kind, made on every call; null except for originals.
+    virtual std::shared_ptr<ZRMovieRepresentationProxy> proxy() { return nullptr; }
+    virtual std::shared_ptr<ZRMovieRepresentationProxy> fanOutProxy() { return nullptr; }
+    virtual std::shared_ptr<ZRMovieRepresentationProxy> searchResultProxy() { return nullptr; }
+    virtual std::shared_ptr<ZRMovieRepresentationProxy> staticPlaylistProxy() { return nullptr; }
+    // Only the very same object is equal; hashing is by identity as well.
+    bool isEqual(const ZRObject& other) const override { return &other == this; }
+    size_t hash() const { return std::hash<const void*>()(this); }
+    // "<class: location key address>".
+    QString description();
+    virtual QString className() const { return QStringLiteral("ZRMovieRepresentationPrototype"); }
+
+    // Stored state, forwarded to the original -------------------------------------
+    // State flags.
+    virtual void setLemon(bool lemon);
+    virtual bool isLemon();
+    virtual void setMissing(bool missing, bool volumeMissing);
+    virtual bool isMissing();
+    virtual bool isMissingVolume();
+    // Location.
+    virtual void setURL(const QUrl& url);
+    virtual QUrl URL();
+    QString path() override;
+    virtual QByteArray bookmark();
+    virtual void setBookmark(const QByteArray& bookmark);
+    // The opened movie.
+    virtual std::shared_ptr<ZRMovie> movieInstanceOnly(bool instanceOnly, bool openAsynchronously);
+    virtual void releaseMovie();
+    virtual void saveCurrentTime();
+    virtual ZRMovieTime currentTime();
+    virtual ZRMovieTime savedCurrentTime();
+    virtual void setLastMovieSize(const QSizeF& size, bool isLocked);
+    virtual QSizeF lastMovieSize();
+    virtual bool lastMovieIsLocked();
+    virtual void clearMovieState();
+    // The settings record (made empty on first use); a proxy answers its original's.
+    virtual ZRDictionary userSettings();
+    // Tag cache.
+    QString cachedLowercaseValueForLowercaseTag(const QString& lowercaseTag) override;
+    virtual void invalidateCachedLowercaseTagValues();
+    // Names.
+    virtual void setDisplayName(const QString& name);
+    QString displayName() override;
+    void invalidateDisplayNameRecursively() override;
+    QString sortName() override;
+    void invalidateSortNameRecursively() override;
+    // Dates and counter.
+    virtual void setDate(const ZRDate& date);
+    virtual void recacheDate();
+    ZRDate date() override;
+    ZRDate creationDate() override;
+    virtual void setLastPlaybackDate(const ZRDate& date);
+    ZRDate lastPlaybackDate() override;
+    virtual void incrementCounterOnlyIfNecessary(bool onlyIfNecessary);
+    virtual void invalidateCounter();
+    // The application that plays this movie.
+    virtual void setApplicationPath(const QString& path);
+    virtual QString applicationPath();
+    // Images.
+    QImage posterImage() override;
+    // The index image (a contact sheet of frames).
+    virtual bool indexImageHasSettings(const ZRDictionary& settings);
+    virtual QImage indexImageInstanceOnly(bool instanceOnly, QObject* progressDelegate);
+    // Download and conversion.
+    virtual QString downloadNameWithUniqueFallBack(bool uniqueFallBack, bool startWithDisplayName);
+    virtual QString intermediateDownloadTargetPath();
+    virtual void cancelDownloadAndCleanUp(bool cleanUp, bool storeResumeData, bool kickOffNextDownload);
+    float downloadFraction() override;
+    virtual QString longDownloadStatus();
+    virtual QString shortDownloadStatus();
+    virtual void setDownloadingMovieBeforePlaying(bool downloading);
+    virtual bool isDownloading();
+    virtual bool isCurrentlyDownloading();
+    virtual bool canConvertByExportingOnly(bool* exportingOnly);
+    virtual bool setConversion(const ZRDictionary& conversion);
+    virtual bool isConverting();
+    virtual bool isCurrentlyConverting();
+    virtual void startConversion();
+    virtual void cancelConversionAndCleanUp(bool cleanUp, bool kickOffNextConversion);
+    float conversionFraction() override;
+    virtual QString shortConversionStatus();
+    virtual float completionFraction();
+    // Automatic tagging.
+    virtual void autoTag(QObject* sender);
+
+    // Download queue (class-wide) -------------------------------------------------
+    // Queues an original for download; the downloader starts downloads from the
+    // queue up to its concurrency setting.
+    static void kickOffDownload(const std::shared_ptr<ZRMovieRepresentationOriginal>& movie);
+    static ZRArray downloadQueue();
+    // Whether at least one download is active.
+    static bool isLoading();
+    static int numberOfActiveDownloads();
+
+    // Location, computed --------------------------------------------------------
+    QString URLString();
+    QString volumePath();
+    // The path, "~"-abbreviated; the URL string without a path.
+    QString locationKey() override;
+    // The readable form of the path; the URL string without a path.
+    QString readableLocation();
+    QString readableLocationPrefixedByDisplayNameIfDifferent();
+    // The extension that names the movie's type (see the source for the rule).
+    QString fileExtension();
+    QImage icon() override;
+
+    // State, computed -----------------------------------------------------------
+    void setIsBeingCrawled(bool crawled);
+    bool isBeingCrawled();
+    bool canPlay();
+    bool canPlayPreview();
+    bool canMove();
+
+    // Opens the movie with the application at the path, which must be an installed
+    // desktop application (its entry file, or a program an installed entry runs);
+    // false when it is none or cannot start. Nothing runs through a shell.
+    bool openWithApplication(const QString& applicationPath);
+
+    // Web origin ------------------------------------------------------------------
+    // Writes "Original URL" into the file's where-from attribute and comment.
+    void setOriginalURLFileAttributes();
+    // Opens "Original URL" (else the movie's URL) in the desktop's web browser; only
+    // web addresses are opened.
+    void openOriginalURL(QObject* sender);
+    void copyOriginalURL(QObject* sender);
+
+    // Path repair and organised paths ----------------------------------------------
+    // A path at which the file exists now, or null (see the source for the steps).
+    static QString fixedPath(const QString& path, const QString& relativePath, const QByteArray& bookmark,
+        ZRMovieRepresentationPrototype* updateURLIfNecessaryForMovieRepresentation);
+    // The folder that mirrors the ancestors (nearest first) under the base folder.
+    static QString folderPathForLibraryAncestors(const ZRArray& ancestors, bool includeCounts, bool bailOnUnderline,
+        const QString& basePath, bool createFoldersIfNecessary);
+    QString supposedPathForLibraryAncestors(const ZRArray& ancestors, bool includeCounts, bool bailOnUnderline,
+        bool reflectMissingState, const QStringList& possibleBasePaths, QString* getBasePath,
+        bool includeFileExtension, bool createFoldersIfNecessary);
+    QString availablePathForLibraryAncestors(const ZRArray& ancestors, bool includeCounts, bool bailOnUnderline,
+        bool reflectMissingState, const QStringList& possibleBasePaths, QString* getBasePath,
+        bool includeFileExtension, bool* isFileMatch, bool* isAliasMatch);
+
+    // External media libraries ---------------------------------------------------------
+    void setITunesItem(const ZRDictionary& item) override;
+    ZRDictionary iTunesItem();
+    void setIPhotoItem(const ZRDictionary& item);
+    ZRDictionary iPhotoItem();
+    void setApertureItem(const ZRDictionary& item);
+    ZRDictionary apertureItem();
+    bool isILifeItem() override;
+
+    // Names, values and tags: the least the library needs now ---------------------
+    // The custom name, else the file name of the URL's path (the URL string for a
+    // URL without one); without the extension unless asked.
+    // Still to come with the names: the names of external-library records, disc
+    // and package names, and the downloading name.
+    QString rawDisplayNameFromURLString(bool withExtension);
+    QString displayNameWithExtension(bool withExtension);
+    ZRValue rating() override;
+    ZRValue counter() override;
+    double duration() override;
+    ZRValue movieFileSize() override;
+    qint64 iPhotoTimeInterval() override { return 0; }
+    QString stillImageRasterSignature() override;
+    QString uniqueLibraryID() override;
+    void setUniqueLibraryID(const QString& uniqueID) override;
+    // Stores the movie's own tags (lower-case tag name -> {"Tag", "Value"}) and drops
+    // the tag caches. Still to come with the tags: Finder tags and the census.
+    void setTags(const ZRDictionary& tags);
+    void setValueForTag(const QString& value, const QString& tag);
+
+    // Recorded editing ------------------------------------------------------------
+    ZRArray editingSteps();
+    // Replays the steps on the opened movie; false without one or when a step fails.
+    bool performEditingSteps();
+    // Appends a step ("Trim", "Delete", "Cut", "Paste") with its range.
+    void addEditingStepWithAction(const QString& action, const ZRMovieTimeRange& range, const QMimeData* pasteboard);
+    // Called after a conversion wrote the rotation into the new file.
+    void deleteAngle();
+    // Gives the movie a conversion order holding the steps that make the movie as
+    // shown (recorded steps, angle, area, ratio, selection); false when it has one.
+    bool kickOffExportingToPath(const QString& exportPath, const ZRDictionary& component, bool save,
+        bool selectionOnly, const ZRDictionary& settings);
+
+    // The item interface, movie answers ----------------------------------------------
+    bool isSpacer() override { return false; }
+    QString topLevelRole() override { return {}; }
+    bool isContainer() override { return false; }
+    bool isSmartGroup() override { return false; }
+    bool isSubsmartGroup() override { return false; }
+    bool isNonSubsmartSmartGroup() override { return false; }
+    bool isMovieRepresentation() override { return true; }
+    // A proxy of an online item answers as its original.
+    bool isOnlineItem() override;
+    bool isLibraryStorageMoviesSection() override { return false; }
+    bool isStorageSection() override { return false; }
+    // Still to come with the tags of generated subgroups.
+    void addTagValuesFromSubdivisionBranch(const ZRDictionary& branch) override;
+
+protected:
+    ZRMovieRepresentationPrototype();
+    // Logs the refusal of an initialiser of the abstract class and beeps.
+    static void refuseInitialisation(const QString& argumentKind, const QString& argument);
+    std::shared_ptr<ZRMovieRepresentationPrototype> selfPointer();
+};
