@@ -143,6 +143,17 @@ private:
     float m_conversionFraction = 0.0f;
     ZRMovieTime m_currentTime;
     QString m_duplicateComparisonValue;
+
+    // Movie instances and the movie pool (ZRMovieRepresentationInstances.cpp)
+public:
+    void updateMoviePoolForPreviousURLString(const QString& previousURLString) override;
+
+private:
+    // Opens the movie and sets it up as its settings say; null when it cannot be opened.
+    std::shared_ptr<ZRMovie> openMovie(bool openAsynchronously);
+    void suppressSubtitleTracks(ZRMovie& movie);
+    // The URL under which m_movie is held in the movie pool.
+    QUrl m_pooledURL;
 };
 
 // Callers of proxy() and its kinds get the proxy class with the original.

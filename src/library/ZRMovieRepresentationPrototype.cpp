@@ -363,20 +363,9 @@ bool ZRMovieRepresentationPrototype::isBeingCrawled() { return userSettings().bo
 
 bool ZRMovieRepresentationPrototype::canPlay() { return !isLemon() && !isMissing() && !isDownloading(); }
 
-namespace {
-// Still to come with the movie pool: its still-image extension cache. Until then
-// a file counts as a still image when the image reader knows its extension.
-bool isConsideredStillImagePath(const QString& path)
-{
-    static const QList<QByteArray> formats = QImageReader::supportedImageFormats();
-    const QByteArray extension = pathExtension(path).toLower().toUtf8();
-    return !extension.isEmpty() && formats.contains(extension) && extension != "gif";
-}
-} // namespace
-
 bool ZRMovieRepresentationPrototype::canPlayPreview()
 {
-    if (!canPlay() || isConsideredStillImagePath(path()))
+    if (!canPlay() || isConsideredStillImage())
         return false;
     ZRMainController* controller = ZRMainController::defaultController();
     if (!controller)
@@ -502,11 +491,6 @@ ZRValue ZRMovieRepresentationPrototype::movieFileSize()
     const ZRValue size = userSettings().objectForKey(Settings::Size);
     return size.isNumber() ? ZRValue(size.unsignedLongLongValue()) : ZRValue();
 }
-QString ZRMovieRepresentationPrototype::stillImageRasterSignature()
-{
-    return userSettings().stringForKey(Settings::Signature);
-}
-
 QString ZRMovieRepresentationPrototype::uniqueLibraryID()
 {
     ZRDictionary settings = userSettings();
@@ -578,13 +562,6 @@ void ZRMovieRepresentationPrototype::addEditingStepWithAction(
     }
     steps.addObject(step);
     userSettings().setObject(steps, Settings::EditingSteps);
-}
-
-void ZRMovieRepresentationPrototype::deleteAngle()
-{
-    userSettings().removeObjectForKey(Settings::Angle);
-    if (auto movie = movieInstanceOnly(true, false))
-        movie->setAngle(0);
 }
 
 bool ZRMovieRepresentationPrototype::kickOffExportingToPath(const QString& exportPath, const ZRDictionary& component,
