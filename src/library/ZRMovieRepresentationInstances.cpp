@@ -265,8 +265,8 @@ void ZRMovieRepresentationOriginal::saveCurrentTime()
     }
     // Whole seconds, in the time's own scale.
     const qint64 seconds = m_currentTime.timeValue / m_currentTime.timeScale;
-    settings.setObject(
-        ZRMovieTime::make(seconds * m_currentTime.timeScale, m_currentTime.timeScale).toString(), Settings::PlayerPosition);
+    settings.setObject(ZRMovieTime::make(seconds * m_currentTime.timeScale, m_currentTime.timeScale).toString(),
+        Settings::PlayerPosition);
 }
 
 ZRMovieTime ZRMovieRepresentationOriginal::savedCurrentTime()

@@ -1,5 +1,5 @@
-#include "foundation/ZRImageAnalysis.h"
 #include "library/ZRMoviePool.h"
+#include "foundation/ZRImageAnalysis.h"
 #include "library/ZRMovieRepresentationOriginal.h"
 #include "library/ZRMovieRepresentationProxy.h"
 #include "library/ZRMovieUserSettings.h"
@@ -29,7 +29,8 @@ QString fixturePath(const QString& name, const QStringList& arguments)
         return path;
     QProcess ffmpeg;
     ffmpeg.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    ffmpeg.start(QStringLiteral("ffmpeg"), QStringList { "-nostdin", "-v", "error", "-y" } + arguments + QStringList { path });
+    ffmpeg.start(
+        QStringLiteral("ffmpeg"), QStringList { "-nostdin", "-v", "error", "-y" } + arguments + QStringList { path });
     if (!ffmpeg.waitForFinished(120000) || ffmpeg.exitCode() != 0)
         return {};
     return path;
@@ -61,7 +62,8 @@ QString subtitledClipPath()
     file.write("1\n00:00:00,500 --> 00:00:02,000\nHello\n\n");
     file.close();
     return fixturePath(QStringLiteral("subtitled.mp4"),
-        { "-i", clipPath(), "-i", subtitles, "-map", "0", "-map", "1", "-c:v", "copy", "-c:a", "copy", "-c:s", "mov_text" });
+        { "-i", clipPath(), "-i", subtitles, "-map", "0", "-map", "1", "-c:v", "copy", "-c:a", "copy", "-c:s",
+            "mov_text" });
 }
 
 QString stillImagePath()
@@ -71,7 +73,8 @@ QString stillImagePath()
 
 QString blackImagePath()
 {
-    return fixturePath(QStringLiteral("black.png"), { "-f", "lavfi", "-i", "color=black:size=64x48", "-frames:v", "1" });
+    return fixturePath(
+        QStringLiteral("black.png"), { "-f", "lavfi", "-i", "color=black:size=64x48", "-frames:v", "1" });
 }
 
 // A file of the given name holding bytes that are no movie and no picture.
@@ -84,14 +87,20 @@ QString brokenFilePath(const QString& name)
     return path;
 }
 
-Original movieAt(const QString& path) { return ZRMovieRepresentationOriginal::initWithURL(QUrl::fromLocalFile(path), false); }
+Original movieAt(const QString& path)
+{
+    return ZRMovieRepresentationOriginal::initWithURL(QUrl::fromLocalFile(path), false);
+}
 
 int holders(const QString& path) { return ZRMoviePool::sharedPool().holderCountForURL(QUrl::fromLocalFile(path)); }
 
 struct LogCapture {
     QStringList lines;
     ZRLogHandler previous;
-    LogCapture() { previous = ZRSetLogHandler([this](const QString& line) { lines << line; }); }
+    LogCapture()
+    {
+        previous = ZRSetLogHandler([this](const QString& line) { lines << line; });
+    }
     ~LogCapture() { ZRSetLogHandler(previous); }
     bool contains(const QString& part) const
     {
@@ -272,11 +281,16 @@ TEST_F(ZRMoviePoolTest, OpeningSetsTheMovieUpFromItsSettings)
         int angle;
     } cases[] = {
         { "nothing recorded", ZRDictionary::create(), 0, QSizeF(320, 240), 4.0, 0 },
-        { "a trim step", ZRDictionary { { Settings::EditingSteps,
-                                ZRArray { ZRDictionary { { "Action", "Trim" },
-                                    { "Range", ZRMovieTimeRange::make(ZRMovieTime::make(600, 600), ZRMovieTime::make(1200, 600)).toString() } } } } },
+        { "a trim step",
+            ZRDictionary { { Settings::EditingSteps,
+                ZRArray { ZRDictionary { { "Action", "Trim" },
+                    { "Range",
+                        ZRMovieTimeRange::make(ZRMovieTime::make(600, 600), ZRMovieTime::make(1200, 600))
+                            .toString() } } } } },
             0, QSizeF(320, 240), 2.0, 0 },
-        { "a visible area", ZRDictionary { { Settings::VisibleArea, ZRDictionary { { "x", 0.0 }, { "y", 0.0 }, { "w", 0.5 }, { "h", 0.25 } } } },
+        { "a visible area",
+            ZRDictionary {
+                { Settings::VisibleArea, ZRDictionary { { "x", 0.0 }, { "y", 0.0 }, { "w", 0.5 }, { "h", 0.25 } } } },
             0, QSizeF(160, 60), 4.0, 0 },
         { "an aspect ratio", ZRDictionary { { Settings::AspectRatio, 0.5 } }, 0, QSizeF(320, 160), 4.0, 0 },
         { "the movie's angle", ZRDictionary { { Settings::Angle, 270 } }, 90, QSizeF(240, 320), 4.0, 270 },
@@ -483,7 +497,8 @@ TEST_F(ZRMoviePoolTest, StillImagesByExtensionAndKnownDuration)
         EXPECT_EQ(movie->isConsideredStillImage(), c.expected);
         EXPECT_EQ(movie->proxy()->isConsideredStillImage(), c.expected);
     }
-    const auto online = ZRMovieRepresentationOriginal::initWithURL(QUrl(QStringLiteral("https://example.org/a.png")), false);
+    const auto online
+        = ZRMovieRepresentationOriginal::initWithURL(QUrl(QStringLiteral("https://example.org/a.png")), false);
     EXPECT_FALSE(online->isConsideredStillImage()) << "no file path";
 }
 
