@@ -3,15 +3,16 @@
 #include "library/ZRMovieRepresentationOriginal.h"
 #include "library/ZRMovieRepresentationProxy.h"
 #include "library/ZRMovieUserSettings.h"
+#include "movie/ZRMovieFixture.h"
 #include "platform/ZRLog.h"
 #include "platform/ZRUserDefaults.h"
 #include "playback/ZRMovie.h"
+#include "support/ZRLogCapture.h"
 #include "support/ZRTestEnvironment.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -19,68 +20,49 @@ namespace {
 using Settings = ZRMovieUserSettings;
 using Original = std::shared_ptr<ZRMovieRepresentationOriginal>;
 
-// Movies and pictures made with the ffmpeg program once per test program.
-QString fixturePath(const QString& name, const QStringList& arguments)
+using ZRMovieFixture::clipPath;
+using ZRMovieFixture::stillImagePath;
+
+// The folder of the movies made here, beside those of the movie fixture.
+QString fixtureFolder()
 {
     const QString folder = ZRTestEnvironment::homePath() + QStringLiteral("/pool-fixtures");
     QDir().mkpath(folder);
-    const QString path = folder + u'/' + name;
-    if (QFile::exists(path))
-        return path;
-    QProcess ffmpeg;
-    ffmpeg.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    ffmpeg.start(
-        QStringLiteral("ffmpeg"), QStringList { "-nostdin", "-v", "error", "-y" } + arguments + QStringList { path });
-    if (!ffmpeg.waitForFinished(120000) || ffmpeg.exitCode() != 0)
+    return folder;
+}
+
+// A movie or picture made once per test program by the ffmpeg program.
+QString madeOnce(const QString& name, const QStringList& arguments)
+{
+    const QString path = fixtureFolder() + u'/' + name;
+    if (!QFile::exists(path) && !ZRMovieFixture::runFFmpeg(arguments + QStringList { path }))
         return {};
     return path;
-}
-
-// 4 s, 320 x 240 at 25 frames per second, H.264 with AAC audio.
-QString clipPath()
-{
-    return fixturePath(QStringLiteral("clip.mp4"),
-        { "-f", "lavfi", "-i", "testsrc=size=320x240:rate=25", "-f", "lavfi", "-i", "sine=frequency=440", "-t", "4",
-            "-c:v", "libx264", "-g", "25", "-pix_fmt", "yuv420p", "-c:a", "aac" });
-}
-
-// Another 1 s clip, for a second URL.
-QString otherClipPath()
-{
-    return fixturePath(QStringLiteral("other.mp4"),
-        { "-f", "lavfi", "-i", "smptebars=size=320x240:rate=25", "-t", "1", "-c:v", "libx264", "-pix_fmt", "yuv420p" });
 }
 
 // The clip with a subtitle track.
 QString subtitledClipPath()
 {
-    const QString subtitles = ZRTestEnvironment::homePath() + QStringLiteral("/pool-fixtures/subtitles.srt");
-    QDir().mkpath(ZRTestEnvironment::homePath() + QStringLiteral("/pool-fixtures"));
+    const QString subtitles = fixtureFolder() + QStringLiteral("/subtitles.srt");
     QFile file(subtitles);
     if (!file.open(QIODevice::WriteOnly))
         return {};
     file.write("1\n00:00:00,500 --> 00:00:02,000\nHello\n\n");
     file.close();
-    return fixturePath(QStringLiteral("subtitled.mp4"),
+    return madeOnce(QStringLiteral("subtitled.mp4"),
         { "-i", clipPath(), "-i", subtitles, "-map", "0", "-map", "1", "-c:v", "copy", "-c:a", "copy", "-c:s",
             "mov_text" });
 }
 
-QString stillImagePath()
-{
-    return fixturePath(QStringLiteral("still.png"), { "-f", "lavfi", "-i", "testsrc2=size=320x240", "-frames:v", "1" });
-}
-
 QString blackImagePath()
 {
-    return fixturePath(
-        QStringLiteral("black.png"), { "-f", "lavfi", "-i", "color=black:size=64x48", "-frames:v", "1" });
+    return madeOnce(QStringLiteral("black.png"), { "-f", "lavfi", "-i", "color=black:size=64x48", "-frames:v", "1" });
 }
 
 // A file of the given name holding bytes that are no movie and no picture.
 QString brokenFilePath(const QString& name)
 {
-    const QString path = ZRTestEnvironment::homePath() + QStringLiteral("/pool-fixtures/") + name;
+    const QString path = fixtureFolder() + u'/' + name;
     QFile file(path);
     if (file.open(QIODevice::WriteOnly))
         file.write(QByteArray(4096, 'x'));
@@ -93,20 +75,6 @@ Original movieAt(const QString& path)
 }
 
 int holders(const QString& path) { return ZRMoviePool::sharedPool().holderCountForURL(QUrl::fromLocalFile(path)); }
-
-struct LogCapture {
-    QStringList lines;
-    ZRLogHandler previous;
-    LogCapture()
-    {
-        previous = ZRSetLogHandler([this](const QString& line) { lines << line; });
-    }
-    ~LogCapture() { ZRSetLogHandler(previous); }
-    bool contains(const QString& part) const
-    {
-        return std::any_of(lines.begin(), lines.end(), [&](const QString& line) { return line.contains(part); });
-    }
-};
 
 class ZRMoviePoolTest : public ::testing::Test {
 protected:
@@ -169,7 +137,7 @@ TEST_F(ZRMoviePoolTest, AnOriginalAndItsProxyHoldOneMovie)
 TEST_F(ZRMoviePoolTest, AFileThatCannotBeOpenedGivesNothingAndNoEntry)
 {
     const QString broken = brokenFilePath(QStringLiteral("broken.mp4"));
-    const QString missing = ZRTestEnvironment::homePath() + QStringLiteral("/pool-fixtures/missing.mp4");
+    const QString missing = fixtureFolder() + QStringLiteral("/missing.mp4");
     for (const QString& path : { broken, missing }) {
         SCOPED_TRACE(path.toStdString());
         const Original movie = movieAt(path);
@@ -233,7 +201,7 @@ TEST_F(ZRMoviePoolTest, AURLChangeMovesThePoolEntry)
     }
     {
         SCOPED_TRACE("to a URL that has a movie of its own");
-        const QString otherPath = otherClipPath();
+        const QString otherPath = ZRMovieFixture::snippetPath();
         const Original moved = movieAt(oldPath);
         const Original there = movieAt(otherPath);
         const auto movedMovie = moved->movie();
@@ -329,7 +297,7 @@ TEST_F(ZRMoviePoolTest, SubtitleTracksAreSuppressedWhenAsked)
     for (const bool suppress : { false, true }) {
         SCOPED_TRACE(suppress ? "suppressed" : "shown");
         ZRUserDefaults::standardUserDefaults().setBool(suppress, QStringLiteral("Suppress Subtitles"));
-        LogCapture log;
+        ZRLogCapture log;
         const Original movie = movieAt(clip);
         const auto opened = movie->movie();
         ASSERT_TRUE(opened);
@@ -547,7 +515,7 @@ TEST_F(ZRMoviePoolTest, OpeningAnImageInDirectDrawingModeIsLoggedButDone)
     for (const bool direct : { false, true }) {
         SCOPED_TRACE(direct ? "direct drawing" : "movie drawing");
         ZRUserDefaults::standardUserDefaults().setBool(direct, QStringLiteral("Draw Images Directly"));
-        LogCapture log;
+        ZRLogCapture log;
         const Original movie = movieAt(still);
         const auto opened = movie->movie();
         ASSERT_TRUE(opened);
