@@ -7,8 +7,10 @@
 
 ZRMoviePool& ZRMoviePool::sharedPool()
 {
-    static ZRMoviePool pool;
-    return pool;
+    // Never destroyed: originals that outlive the statics of the program (held by
+    // other process-wide objects) still give their holds back at exit.
+    static ZRMoviePool* const pool = new ZRMoviePool;
+    return *pool;
 }
 
 void ZRMoviePool::checkThread() const
