@@ -1,5 +1,7 @@
 #include "app/ZRMainController.h"
 
+#include "library/ZRMovieRepresentationPrototype.h"
+
 #include <QCoreApplication>
 
 namespace {
@@ -25,6 +27,10 @@ void ZRMainController::destroyDefaultController()
     gDefaultController = nullptr;
 }
 
-ZRMainController::ZRMainController() { setObjectName(QStringLiteral("ZRMainController")); }
+ZRMainController::ZRMainController()
+{
+    setObjectName(QStringLiteral("ZRMainController"));
+    ZRMovieRepresentationPrototype::connectSearchHooks();
+}
 
 ZRMainController::~ZRMainController() = default;

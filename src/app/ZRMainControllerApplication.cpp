@@ -3,6 +3,7 @@
 #include "app/ZRMainController.h"
 #include "app/ZRMainWindow.h"
 #include "foundation/ZRMovieFrameThumbnail.h"
+#include "foundation/ZRPathExtensions.h"
 #include "foundation/ZRSortStrings.h"
 #include "foundation/ZRStringExtensions.h"
 #include "foundation/gui/ZRExportSettingsDialog.h"
@@ -517,18 +518,27 @@ void ZRMainControllerApplication::setWatchedFromMenuItem(QAction* menuItem)
 QString ZRMainControllerApplication::namesListForItems(
     const ZRArray& items, const QStringList& files, bool listReadablePaths, const QString& relativeToPath)
 {
-    // Still to come with the library folders and sorting: readable paths relative
-    // to the base or the item's library folder, with availability, and items in
-    // the order of ZRSortLibraryItems (until then by display name, as file names).
+    // Still to come with sorting: items in the order of ZRSortLibraryItems (until
+    // then by their lines, as file names).
+    ZRMainController& controller = controllerOf(this);
+    const auto readable = [&](const QString& path, const QString& libraryFolder) {
+        const QString base = relativeToPath.isEmpty() ? libraryFolder : relativeToPath;
+        return readablePathRepresentationRelativeToPath(path, base, true, true);
+    };
     QStringList names;
     if (!items.isNil()) {
         for (const ZRValue& node : items) {
-            if (auto item = ZRLibraryItemFromValue(node))
-                names.append(item->displayName());
+            auto item = ZRLibraryItemFromValue(node);
+            if (!item)
+                continue;
+            const QString path = item->path();
+            names.append(listReadablePaths && !path.isEmpty() ? readable(path, controller.libraryFolderForItem(node))
+                                                              : item->displayName());
         }
     } else {
         for (const QString& path : files)
-            names.append(QFileInfo(path).fileName());
+            names.append(listReadablePaths ? readable(path, controller.libraryFolderForPath(path))
+                                           : QFileInfo(path).fileName());
     }
     std::stable_sort(
         names.begin(), names.end(), [](const QString& a, const QString& b) { return ZRSortStrings(a, b) < 0; });

@@ -63,7 +63,7 @@ QString joinedPath(const QString& folder, const QString& relativePath)
 QString searchMovedFile(const QString& root, const FileIdentity& wanted)
 {
     constexpr int kMaximumDepth = 3;
-    constexpr int kMaximumEntries = 5000;
+    constexpr int kMaximumEntries = 2000;
     QList<std::pair<QString, int>> folders { { root, 0 } };
     int visited = 0;
     while (!folders.isEmpty() && visited < kMaximumEntries) {

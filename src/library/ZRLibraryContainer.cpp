@@ -4,6 +4,8 @@
 #include "app/ZRMainController.h"
 #include "foundation/ZRStringExtensions.h"
 #include "library/ZRLibraryContainerIcons.h"
+#include "library/ZRParsedQuery.h"
+#include "library/ZRSearchHooks.h"
 #include "platform/ZRLocalizedString.h"
 #include "platform/ZRUserDefaults.h"
 
@@ -758,4 +760,149 @@ void ZRLibraryContainer::storeOnlineMatches(const ZRDictionary& results)
     }
     if (ZRMainController* controller = ZRMainController::defaultController())
         controller->updateUserInterface();
+}
+
+// --- Searching ---
+
+QString ZRLibraryContainer::queryName()
+{
+    if (isOnlineItem())
+        return onlineRole() + QStringLiteral(" Search");
+    return QStringLiteral("Filter");
+}
+
+QString ZRLibraryContainer::query()
+{
+    const QString text = ZRUserDefaults::standardUserDefaults().stringForKey(queryName());
+    return text.isNull() ? QStringLiteral("") : text;
+}
+
+void ZRLibraryContainer::setQuery(const QString& query)
+{
+    ZRUserDefaults& defaults = ZRUserDefaults::standardUserDefaults();
+    if (query.isEmpty())
+        defaults.removeObjectForKey(queryName());
+    else
+        defaults.setObject(query, queryName());
+}
+
+ZRSearchState ZRLibraryContainer::searchState()
+{
+    return ZRSearchState(m_record.dictionaryForKey(QStringLiteral("Search")));
+}
+
+ZRArray ZRLibraryContainer::sortLibraryItems(const ZRArray& items, bool returnNewArrayIfNecessary)
+{
+    if (items.count() < 2)
+        return items;
+    return returnNewArrayIfNecessary ? items.copy() : items;
+}
+
+void ZRLibraryContainer::startOnlineMatchesFetch(const ZRDictionary& request)
+{
+    const ZRDictionary record = m_record;
+    QThread* thread = QThread::create([record, request] { ZRLibraryContainer(record).getOnlineMatches(request); });
+    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    thread->start();
+}
+
+ZRArray ZRLibraryContainer::availableOnlineMatches(const ZRSearchState& state)
+{
+    const ZRSearchHooks& hooks = ZRCurrentSearchHooks();
+    ZRMainController* controller = ZRMainController::defaultController();
+    const ZRDictionary inLibrary
+        = controller ? controller->availableMovieRepresentationsByOriginalURLString() : ZRDictionary();
+    const bool hideDownloaded
+        = ZRUserDefaults::standardUserDefaults().boolForKey(QStringLiteral("Hide Downloaded Webclips"));
+    ZRArray matches = ZRArray::create();
+    for (const ZRArray& site : { state.youTubeMatches(), state.vimeoMatches() }) {
+        for (const ZRValue& match : site) {
+            const std::shared_ptr<ZRLibraryItem> item = ZRLibraryItemFromValue(match);
+            if (!item || item->duration() < 0.1)
+                continue;
+            const ZRValue libraryMovie = inLibrary.objectForKey(hooks.urlString(*item));
+            if (libraryMovie.isNil())
+                matches.addObject(match);
+            else if (!hideDownloaded)
+                matches.addObject(hooks.searchResultProxy(libraryMovie));
+        }
+    }
+    return sortLibraryItems(matches, false);
+}
+
+ZRArray ZRLibraryContainer::sortedMovieChildrenForQuery(
+    const QString& query, bool searchIfNotCached, bool getMoreOnlineChildren)
+{
+    const std::optional<ZRParsedQuery> parsed = ZRParsedQuery::parsedQuery(query);
+    if (!parsed) {
+        m_record.removeObjectForKey(QStringLiteral("Search"));
+        return {};
+    }
+    const ZRUserDefaults& defaults = ZRUserDefaults::standardUserDefaults();
+    const bool searchName = defaults.boolForKey(QStringLiteral("Group Search Criterion: Name"));
+    const bool searchMetadata = defaults.boolForKey(QStringLiteral("Group Search Criterion: Metadata"));
+    const bool searchLocation = defaults.boolForKey(QStringLiteral("Group Search Criterion: Location"));
+    QString scope = defaults.stringForKey(QStringLiteral("Group Search Scope"));
+    if (scope.isNull())
+        scope = QStringLiteral("[Selected]");
+
+    ZRSearchState state = searchState();
+    if (!state.isNil() && state.query() == query) {
+        if (!isOnlineItem()) {
+            if (state.hasOptions(searchName, searchMetadata, searchLocation, scope))
+                return sortLibraryItems(state.groupSearchMatches(), true);
+        } else if (state.searchesOnlyVimeo()) {
+            if (state.youTubeMatches().isEmpty() && state.vimeoMatches().isEmpty())
+                return ZRArray::create();
+            if (!getMoreOnlineChildren)
+                return availableOnlineMatches(state);
+            state.setSearching(true);
+            startOnlineMatchesFetch(state.nextPageRequest());
+            return {};
+        }
+    }
+
+    if (!searchIfNotCached) {
+        m_record.removeObjectForKey(QStringLiteral("Search"));
+        return {};
+    }
+    if (isOnlineItem()) {
+        m_record.setObject(ZRSearchState::onlineSearchState(query).record(), QStringLiteral("Search"));
+        startOnlineMatchesFetch(ZRSearchState::firstPageRequest(query));
+        return ZRArray::create();
+    }
+    ZRArray matches = ZRArray::create();
+    QString duplicateSortCriterion;
+    if (ZRMainController* controller = ZRMainController::defaultController()) {
+        const ZRLibraryContainer group = scope == QStringLiteral("[Selected]") ? *this : ZRLibraryContainer();
+        controller->addMatchesForParsedQuery(
+            matches, *parsed, group, searchName, searchMetadata, searchLocation, &duplicateSortCriterion);
+    }
+    // Sorted by date first, so that a smart group in manual order shows its results by date.
+    if (isSmartGroup())
+        ZRCurrentSearchHooks().sortLibraryItemsByDate(matches);
+    m_record.setObject(ZRSearchState::groupSearchState(
+                           query, matches, duplicateSortCriterion, searchName, searchMetadata, searchLocation, scope)
+                           .record(),
+        QStringLiteral("Search"));
+    return sortLibraryItems(matches, true);
+}
+
+ZRArray ZRLibraryContainer::sortedMovieChildrenForCurrentQueryAfterGettingMoreOnlineItems(bool getMoreOnlineItems)
+{
+    return sortedMovieChildrenForQuery(query(), true, getMoreOnlineItems);
+}
+
+ZRArray ZRLibraryContainer::cachedSortedMovieChildrenForCurrentQuery()
+{
+    const QString currentQuery = query();
+    const ZRSearchState state = searchState();
+    if (state.isNil() || state.query() != currentQuery || !state.hasMatches())
+        return {};
+    return sortedMovieChildrenForQuery(currentQuery, false, false);
+}
+
+bool ZRLibraryContainer::canGetMoreOnlineChildren()
+{
+    return isOnlineItem() && searchState().canGetMoreOnlineChildren();
 }

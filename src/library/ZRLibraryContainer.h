@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/ZRLibraryItem.h"
+#include "library/ZRSearchState.h"
 
 #include <QImage>
 #include <QString>
@@ -137,7 +138,36 @@ public:
     void getOnlineMatches(const ZRDictionary& request);
     void storeOnlineMatches(const ZRDictionary& results);
 
+    // Searching (see docs/search.md). The query text lives in the user defaults
+    // under the container's query name: "Filter", shared by every ordinary
+    // container, or the online role followed by " Search". The results are kept
+    // under "Search" (ZRSearchState) until the container is invalidated (online
+    // containers keep them) or another query or other options replace them.
+    QString queryName();
+    QString query();
+    void setQuery(const QString& query);
+    ZRSearchState searchState();
+    // The sorted results for the query, or nil when it parses to nothing (the state
+    // is removed then) or when nothing is cached and searching is not asked for. An
+    // online container answers the results fetched so far, or starts fetching: the
+    // first pages of a new query (answering an empty list), or the next pages when
+    // more are asked for (answering nil).
+    ZRArray sortedMovieChildrenForQuery(const QString& query, bool searchIfNotCached, bool getMoreOnlineChildren);
+    ZRArray sortedMovieChildrenForCurrentQueryAfterGettingMoreOnlineItems(bool getMoreOnlineItems);
+    // The results for the current query when a state with results is kept; never searches.
+    ZRArray cachedSortedMovieChildrenForCurrentQuery();
+    bool canGetMoreOnlineChildren();
+    // The items in the container's order: the given (mutable) array sorted in place,
+    // or a new array when asked for one.
+    //
+    // Still to come with the sort criteria of containers: the effective criterion and
+    // direction and their sort; until then the items keep the given order.
+    ZRArray sortLibraryItems(const ZRArray& items, bool returnNewArrayIfNecessary);
+
 private:
+    void startOnlineMatchesFetch(const ZRDictionary& request);
+    ZRArray availableOnlineMatches(const ZRSearchState& state);
+
     bool isImmutableRecord() { return isSpacer(); }
     ZRArray sortedChildrenPassing(const QString& cacheKey, bool (*test)(const ZRValue&));
     ZRDate dateWithAggregateKey(

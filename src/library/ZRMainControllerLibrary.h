@@ -10,6 +10,8 @@
 
 class QMenu;
 class QObject;
+class ZRLibraryContainer;
+class ZRParsedQuery;
 
 // The library model's part of the application controller: the library tree (the
 // top-level storages in their order) and the indexes that the refresh derives from
@@ -43,10 +45,11 @@ public:
     // The one refresh after every change of the library: rebuilds the derived state
     // and then the interface.
     //
-    // Still to come with the refresh: movie indexes, missing files, the derived
-    // sections, the tag census, smart groups and static playlists. For now it drops
-    // every container's caches, indexes the containers by unique ID and updates the
-    // interface.
+    // Still to come with the refresh: the movie index by path, missing files, the
+    // derived sections, the tag census, smart groups and static playlists. For now it
+    // drops every container's caches, indexes the containers by unique ID, lists the
+    // original movies of the tree (every one counting as present, so the filtered
+    // list is the unfiltered one) by unique ID, and updates the interface.
     void updateLibraryAndInvalidateDependencies(
         bool invalidateDependencies, bool forceUpdateFileLocations, bool saveExpansionStateFirst);
     // Asks for the debounced save of the library.
@@ -114,15 +117,26 @@ public:
         ZRValue* getMovieRepresentation, qsizetype* getIndex, qsizetype* getSortedIndex, ZRDictionary* getParent);
     static constexpr qsizetype NotFound = -1;
 
+    // Searching (see docs/search.md).
+    //
+    // Appends the search-result proxies of the movies matching the query to the
+    // array: the movies of the group (all movies below it), or of the whole library
+    // when the group is nil. A query with duplicate kinds ("?=name") appends the
+    // movies that pair up instead; with one kind, its sort criterion is handed over
+    // when asked for, else the matches are sorted by it at once.
+    void addMatchesForParsedQuery(ZRArray& matches, const ZRParsedQuery& query, const ZRLibraryContainer& group,
+        bool searchName, bool searchMetadata, bool searchLocation, QString* duplicateSortCriterion);
+
 protected:
     ZRMainControllerLibrary();
     ~ZRMainControllerLibrary();
 
 private:
     void indexContainers(const ZRValue& node);
+    void indexMovies();
     QString readableLibraryPath(const QString& path);
-    void addLibraryFolderItem(QMenu* menu, const QString& title, const QString& path, bool isCurrent,
-        bool includeSupplementaryLocations);
+    void addLibraryFolderItem(
+        QMenu* menu, const QString& title, const QString& path, bool isCurrent, bool includeSupplementaryLocations);
 
     ZROpenPanelRunner m_openPanelRunner;
 

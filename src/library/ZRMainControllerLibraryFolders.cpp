@@ -63,7 +63,8 @@ QString unavailableFolderText(const QString& path)
 }
 QStringList sortedStrings(QStringList strings)
 {
-    std::sort(strings.begin(), strings.end(), [](const QString& a, const QString& b) { return ZRSortStrings(a, b) < 0; });
+    std::sort(
+        strings.begin(), strings.end(), [](const QString& a, const QString& b) { return ZRSortStrings(a, b) < 0; });
     return strings;
 }
 
@@ -269,7 +270,8 @@ void ZRMainControllerLibrary::addLibraryFolderItem(
     }
     if (isFolder(path)) {
         ZRMainController* controller = &controllerOf(this);
-        QObject::connect(item, &QAction::triggered, item, [controller, item] { controller->changeLibraryLocation(item); });
+        QObject::connect(
+            item, &QAction::triggered, item, [controller, item] { controller->changeLibraryLocation(item); });
     } else {
         item->setEnabled(false);
     }
@@ -300,13 +302,15 @@ void ZRMainControllerLibrary::addLibraryLocationsToMenu(QMenu* menu, bool includ
     addPseudoSeparator(menu);
     ZRMainController* controller = &controllerOf(this);
     QAction* other = menu->addAction(ZRLocalizedString("Other..."));
-    QObject::connect(other, &QAction::triggered, other, [controller, other] { controller->changeLibraryLocation(other); });
+    QObject::connect(
+        other, &QAction::triggered, other, [controller, other] { controller->changeLibraryLocation(other); });
     if (readablePaths.count() >= 2) {
         // The alternate of "Other..." (shown with the Option key on the original).
         QAction* clear = menu->addAction(ZRLocalizedString("Clear"));
         clear->setProperty("tag", -1);
         clear->setProperty("alternate", true);
-        QObject::connect(clear, &QAction::triggered, clear, [controller, clear] { controller->changeLibraryLocation(clear); });
+        QObject::connect(
+            clear, &QAction::triggered, clear, [controller, clear] { controller->changeLibraryLocation(clear); });
     }
 }
 
@@ -342,5 +346,6 @@ void ZRMainControllerLibrary::addSupplementaryLibraryLocationsToMenu(QMenu* menu
         addPseudoSeparator(menu);
     }
     QAction* add = menu->addAction(ZRLocalizedString("Add Satellite..."));
-    QObject::connect(add, &QAction::triggered, add, [controller, add] { controller->addSupplementaryLibraryLocation(add); });
+    QObject::connect(
+        add, &QAction::triggered, add, [controller, add] { controller->addSupplementaryLibraryLocation(add); });
 }

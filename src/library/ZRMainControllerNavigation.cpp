@@ -84,7 +84,8 @@ bool movieMatchesURL(const ZRValue& node, const QUrl& url, const QString& path)
 }
 } // namespace
 
-ZRArray ZRMainControllerLibrary::ancestorsOfLibraryItem(const ZRValue& item, const ZRArray& siblings, qsizetype* getIndex)
+ZRArray ZRMainControllerLibrary::ancestorsOfLibraryItem(
+    const ZRValue& item, const ZRArray& siblings, qsizetype* getIndex)
 {
     const auto node = ZRLibraryItemFromValue(item);
     if (!node)
@@ -136,8 +137,8 @@ ZRDictionary ZRMainControllerLibrary::parentOfLibraryItem(const ZRValue& item, q
     return chain.firstObject().toDictionary();
 }
 
-ZRArray ZRMainControllerLibrary::siblingsOfLibraryItem(const ZRValue& item, const ZRArray& siblings,
-    qsizetype* getIndex, qsizetype* getSortedIndex, ZRArray* getAncestors)
+ZRArray ZRMainControllerLibrary::siblingsOfLibraryItem(
+    const ZRValue& item, const ZRArray& siblings, qsizetype* getIndex, qsizetype* getSortedIndex, ZRArray* getAncestors)
 {
     qsizetype index = -1;
     const ZRArray chain = ancestorsOfLibraryItem(item, siblings, &index);
@@ -165,7 +166,8 @@ ZRArray ZRMainControllerLibrary::siblingsOfLibraryItem(const ZRValue& item, cons
     return parent.rawChildren();
 }
 
-ZRArray ZRMainControllerLibrary::siblingsOfLibraryItem(const ZRValue& item, const ZRArray& siblings, qsizetype* getIndex)
+ZRArray ZRMainControllerLibrary::siblingsOfLibraryItem(
+    const ZRValue& item, const ZRArray& siblings, qsizetype* getIndex)
 {
     return siblingsOfLibraryItem(item, siblings, getIndex, nullptr, nullptr);
 }

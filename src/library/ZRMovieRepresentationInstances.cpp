@@ -1,10 +1,9 @@
 // The opened movies of movie representations: opening through the movie pool and
 // setting the movie up from the settings, giving it back, the saved playback
-// position, the rotation angle, and whether a file counts as a still image.
+// position, the rotation angle and the raster signature of still images.
 
 #include "library/ZRMovieRepresentationOriginal.h"
 
-#include "foundation/ZRDebugLog.h"
 #include "foundation/ZRImageAnalysis.h"
 #include "foundation/ZRMovieSequencing.h"
 #include "foundation/ZRPathExtensions.h"
@@ -17,10 +16,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QHash>
 #include <QImageReader>
-#include <QMimeDatabase>
-#include <QSet>
 
 #include <optional>
 
@@ -89,42 +85,6 @@ QString trackDescription(const ZRMovieTrack& track, qsizetype index)
 
 // The angle reduced into 0...359 (-90 gives 270, 450 gives 90).
 int reducedAngle(qint64 angle) { return int(((angle % 360) + 360) % 360); }
-
-// Lower-case file-name extension -> whether it names a type the image reader reads.
-// Main thread only, like the movies that ask.
-QHash<QString, bool>& stillImageExtensionCache()
-{
-    static QHash<QString, bool> cache;
-    return cache;
-}
-
-bool isImageFileNameExtension(const QString& extension)
-{
-    QHash<QString, bool>& cache = stillImageExtensionCache();
-    const auto cached = cache.constFind(extension);
-    if (cached != cache.constEnd())
-        return *cached;
-    static const QSet<QString> readableTypes = [] {
-        QSet<QString> types;
-        for (const QByteArray& type : QImageReader::supportedMimeTypes())
-            types.insert(QString::fromLatin1(type));
-        return types;
-    }();
-    // Every type the shared MIME database gives for a file of that extension.
-    const QList<QMimeType> types = QMimeDatabase().mimeTypesForFileName(QStringLiteral("file.") + extension);
-    QStringList identifiers;
-    bool isImage = false;
-    for (const QMimeType& type : types) {
-        identifiers << type.name();
-        const QStringList names = QStringList { type.name() } + type.aliases();
-        for (const QString& name : names)
-            isImage = isImage || readableTypes.contains(name);
-    }
-    ZRDebugLog(QStringLiteral("%1 %2 considered an image filename extension (types: %3)"), extension,
-        isImage ? QStringLiteral("is") : QStringLiteral("is not"), identifiers.join(QStringLiteral(", ")));
-    cache.insert(extension, isImage);
-    return isImage;
-}
 
 } // namespace
 
@@ -369,22 +329,6 @@ void ZRMovieRepresentationPrototype::adjustRotationForMovie(const std::shared_pt
 }
 
 // Still images -------------------------------------------------------------------------------
-
-bool ZRMovieRepresentationPrototype::isConsideredStillImage()
-{
-    if (isDownloading() || isLemon())
-        return false;
-    // The duration known without opening: the stored one, else unknown (which passes).
-    const ZRDictionary settings = userSettings();
-    const double knownDuration
-        = settings.containsKey(Settings::Duration) ? double(settings.longLongForKey(Settings::Duration)) : -1.0;
-    if (knownDuration >= 0.1)
-        return false;
-    const QString extension = pathExtension(path()).toLower();
-    if (extension.isEmpty())
-        return false;
-    return isImageFileNameExtension(extension);
-}
 
 QString ZRMovieRepresentationPrototype::stillImageRasterSignature()
 {

@@ -24,7 +24,8 @@ ZRMovieRepresentationOriginal::~ZRMovieRepresentationOriginal()
     releaseMovie();
 }
 
-std::shared_ptr<ZRMovieRepresentationOriginal> ZRMovieRepresentationOriginal::initWithURL(const QUrl& url, bool download)
+std::shared_ptr<ZRMovieRepresentationOriginal> ZRMovieRepresentationOriginal::initWithURL(
+    const QUrl& url, bool download)
 {
     std::shared_ptr<ZRMovieRepresentationOriginal> movie(new ZRMovieRepresentationOriginal);
     movie->initialise(url, download);
@@ -58,8 +59,7 @@ void ZRMovieRepresentationOriginal::initialise(const QUrl& url, bool download)
 
 // Proxies -------------------------------------------------------------------------------
 
-template <class Proxy>
-std::shared_ptr<ZRMovieRepresentationProxy> ZRMovieRepresentationOriginal::makeProxy()
+template <class Proxy> std::shared_ptr<ZRMovieRepresentationProxy> ZRMovieRepresentationOriginal::makeProxy()
 {
     return ZRMovieRepresentationProxy::makeFor<Proxy>(selfPointer());
 }
@@ -219,9 +219,9 @@ ZRDate ZRMovieRepresentationOriginal::lastPlaybackDate()
 {
     if (!m_lastPlaybackDate) {
         ZRDictionary settings = userSettings();
-        m_lastPlaybackDate = settings.dateForKey(
-            Settings::LastPlaybackTimestamp, Settings::LastPlaybackTimestampArchivedFallback)
-                                 .value_or(ZRDate::distantPast());
+        m_lastPlaybackDate
+            = settings.dateForKey(Settings::LastPlaybackTimestamp, Settings::LastPlaybackTimestampArchivedFallback)
+                  .value_or(ZRDate::distantPast());
     }
     return *m_lastPlaybackDate;
 }

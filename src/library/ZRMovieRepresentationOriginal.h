@@ -108,8 +108,7 @@ protected:
     void initialise(const QUrl& url, bool download);
 
 private:
-    template <class Proxy>
-    std::shared_ptr<ZRMovieRepresentationProxy> makeProxy();
+    template <class Proxy> std::shared_ptr<ZRMovieRepresentationProxy> makeProxy();
 
     QUrl m_URL;
     // The file path of the URL; set (to a null string for a URL without one) on

@@ -2,18 +2,20 @@
 
 #include "app/ZRMainController.h"
 #include "foundation/ZRDebugLog.h"
+#include "foundation/ZRFileManagerExtensions.h"
 #include "foundation/ZRMovieEditing.h"
-#include "foundation/ZRUtilities.h"
+#include "foundation/ZRMovieSequencingStringAdditions.h"
 #include "foundation/ZRPathExtensions.h"
 #include "foundation/ZRStringExtensions.h"
+#include "foundation/ZRURLExtensions.h"
+#include "foundation/ZRUtilities.h"
 #include "foundation/gui/ZRPathWorkspaceExtensions.h"
-#include "foundation/ZRMovieSequencingStringAdditions.h"
 #include "library/ZRLibraryContainer.h"
 #include "library/ZRLibraryContainerIcons.h"
 #include "library/ZRMovieRepresentationOriginal.h"
 #include "library/ZRMovieRepresentationProxy.h"
 #include "library/ZRMovieUserSettings.h"
-#include "platform/ZRDesktopApplication.h"
+#include "library/ZRSearchHooks.h"
 #include "platform/ZRLocalizedString.h"
 #include "platform/ZRLog.h"
 #include "platform/ZRUserDefaults.h"
@@ -23,6 +25,7 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QHash>
 #include <QImageReader>
 #include <QMimeData>
 
@@ -146,12 +149,12 @@ QString ZRMovieRepresentationPrototype::description()
 
 // Forwarders: the original overrides each of these with its own state ------------------
 
-#define ZR_FORWARD(call, fallback)   \
-    if (auto owner = original())     \
-        return owner->call;          \
+#define ZR_FORWARD(call, fallback)                                                                                     \
+    if (auto owner = original())                                                                                       \
+        return owner->call;                                                                                            \
     return fallback;
-#define ZR_FORWARD_VOID(call)    \
-    if (auto owner = original()) \
+#define ZR_FORWARD_VOID(call)                                                                                          \
+    if (auto owner = original())                                                                                       \
         owner->call;
 
 void ZRMovieRepresentationPrototype::setLemon(bool lemon) { ZR_FORWARD_VOID(setLemon(lemon)) }
@@ -162,28 +165,36 @@ void ZRMovieRepresentationPrototype::setMissing(bool missing, bool volumeMissing
 }
 bool ZRMovieRepresentationPrototype::isMissing() { ZR_FORWARD(isMissing(), false) }
 bool ZRMovieRepresentationPrototype::isMissingVolume() { ZR_FORWARD(isMissingVolume(), false) }
-void ZRMovieRepresentationPrototype::setURL(const QUrl& url) { ZR_FORWARD_VOID(setURL(url)) }
-QUrl ZRMovieRepresentationPrototype::URL() { ZR_FORWARD(URL(), QUrl()) }
-QString ZRMovieRepresentationPrototype::path() { ZR_FORWARD(path(), QString()) }
-QByteArray ZRMovieRepresentationPrototype::bookmark() { ZR_FORWARD(bookmark(), QByteArray()) }
-void ZRMovieRepresentationPrototype::setBookmark(const QByteArray& bookmark) { ZR_FORWARD_VOID(setBookmark(bookmark)) }
-std::shared_ptr<ZRMovie> ZRMovieRepresentationPrototype::movieInstanceOnly(bool instanceOnly, bool openAsynchronously)
+void ZRMovieRepresentationPrototype::setURL(
+    const QUrl& url) { ZR_FORWARD_VOID(setURL(url)) } QUrl ZRMovieRepresentationPrototype::URL() { ZR_FORWARD(URL(),
+    QUrl()) } QString ZRMovieRepresentationPrototype::path() { ZR_FORWARD(path(),
+    QString()) } QByteArray ZRMovieRepresentationPrototype::bookmark()
+{
+    ZR_FORWARD(bookmark(), QByteArray())
+}
+void ZRMovieRepresentationPrototype::setBookmark(const QByteArray& bookmark) {
+    ZR_FORWARD_VOID(setBookmark(bookmark))
+} std::shared_ptr<ZRMovie> ZRMovieRepresentationPrototype::movieInstanceOnly(bool instanceOnly, bool openAsynchronously)
 {
     ZR_FORWARD(movieInstanceOnly(instanceOnly, openAsynchronously), nullptr)
 }
 void ZRMovieRepresentationPrototype::releaseMovie() { ZR_FORWARD_VOID(releaseMovie()) }
-void ZRMovieRepresentationPrototype::saveCurrentTime() { ZR_FORWARD_VOID(saveCurrentTime()) }
-ZRMovieTime ZRMovieRepresentationPrototype::currentTime() { ZR_FORWARD(currentTime(), ZRMovieTime::zero()) }
-ZRMovieTime ZRMovieRepresentationPrototype::savedCurrentTime() { ZR_FORWARD(savedCurrentTime(), ZRMovieTime::zero()) }
-void ZRMovieRepresentationPrototype::setLastMovieSize(const QSizeF& size, bool isLocked)
+void ZRMovieRepresentationPrototype::saveCurrentTime() { ZR_FORWARD_VOID(
+    saveCurrentTime()) } ZRMovieTime ZRMovieRepresentationPrototype::currentTime() { ZR_FORWARD(currentTime(),
+    ZRMovieTime::zero()) } ZRMovieTime ZRMovieRepresentationPrototype::savedCurrentTime()
 {
-    ZR_FORWARD_VOID(setLastMovieSize(size, isLocked))
+    ZR_FORWARD(savedCurrentTime(), ZRMovieTime::zero())
 }
-QSizeF ZRMovieRepresentationPrototype::lastMovieSize() { ZR_FORWARD(lastMovieSize(), QSizeF()) }
+void ZRMovieRepresentationPrototype::setLastMovieSize(const QSizeF& size, bool isLocked) { ZR_FORWARD_VOID(
+    setLastMovieSize(size, isLocked)) } QSizeF ZRMovieRepresentationPrototype::lastMovieSize()
+{
+    ZR_FORWARD(lastMovieSize(), QSizeF())
+}
 bool ZRMovieRepresentationPrototype::lastMovieIsLocked() { ZR_FORWARD(lastMovieIsLocked(), false) }
-void ZRMovieRepresentationPrototype::clearMovieState() { ZR_FORWARD_VOID(clearMovieState()) }
-ZRDictionary ZRMovieRepresentationPrototype::userSettings() { ZR_FORWARD(userSettings(), ZRDictionary()) }
-QString ZRMovieRepresentationPrototype::cachedLowercaseValueForLowercaseTag(const QString& lowercaseTag)
+void ZRMovieRepresentationPrototype::clearMovieState() { ZR_FORWARD_VOID(
+    clearMovieState()) } ZRDictionary ZRMovieRepresentationPrototype::userSettings() {
+    ZR_FORWARD(userSettings(), ZRDictionary())
+} QString ZRMovieRepresentationPrototype::cachedLowercaseValueForLowercaseTag(const QString& lowercaseTag)
 {
     ZR_FORWARD(cachedLowercaseValueForLowercaseTag(lowercaseTag), QString())
 }
@@ -191,44 +202,51 @@ void ZRMovieRepresentationPrototype::invalidateCachedLowercaseTagValues()
 {
     ZR_FORWARD_VOID(invalidateCachedLowercaseTagValues())
 }
-void ZRMovieRepresentationPrototype::setDisplayName(const QString& name) { ZR_FORWARD_VOID(setDisplayName(name)) }
-QString ZRMovieRepresentationPrototype::displayName() { ZR_FORWARD(displayName(), QString()) }
-void ZRMovieRepresentationPrototype::invalidateDisplayNameRecursively()
+void ZRMovieRepresentationPrototype::setDisplayName(
+    const QString& name) { ZR_FORWARD_VOID(setDisplayName(name)) } QString ZRMovieRepresentationPrototype::displayName()
 {
-    ZR_FORWARD_VOID(invalidateDisplayNameRecursively())
+    ZR_FORWARD(displayName(), QString())
 }
-QString ZRMovieRepresentationPrototype::sortName() { ZR_FORWARD(sortName(), QString()) }
-void ZRMovieRepresentationPrototype::invalidateSortNameRecursively() { ZR_FORWARD_VOID(invalidateSortNameRecursively()) }
+void ZRMovieRepresentationPrototype::invalidateDisplayNameRecursively() { ZR_FORWARD_VOID(
+    invalidateDisplayNameRecursively()) } QString ZRMovieRepresentationPrototype::sortName()
+{
+    ZR_FORWARD(sortName(), QString())
+}
+void ZRMovieRepresentationPrototype::invalidateSortNameRecursively()
+{
+    ZR_FORWARD_VOID(invalidateSortNameRecursively())
+}
 void ZRMovieRepresentationPrototype::setDate(const ZRDate& date) { ZR_FORWARD_VOID(setDate(date)) }
-void ZRMovieRepresentationPrototype::recacheDate() { ZR_FORWARD_VOID(recacheDate()) }
-ZRDate ZRMovieRepresentationPrototype::date() { ZR_FORWARD(date(), ZRDate::distantPast()) }
-ZRDate ZRMovieRepresentationPrototype::creationDate() { ZR_FORWARD(creationDate(), ZRDate::distantPast()) }
-void ZRMovieRepresentationPrototype::setLastPlaybackDate(const ZRDate& date)
+void ZRMovieRepresentationPrototype::recacheDate() { ZR_FORWARD_VOID(
+    recacheDate()) } ZRDate ZRMovieRepresentationPrototype::date() { ZR_FORWARD(date(),
+    ZRDate::distantPast()) } ZRDate ZRMovieRepresentationPrototype::creationDate()
 {
-    ZR_FORWARD_VOID(setLastPlaybackDate(date))
+    ZR_FORWARD(creationDate(), ZRDate::distantPast())
 }
-ZRDate ZRMovieRepresentationPrototype::lastPlaybackDate() { ZR_FORWARD(lastPlaybackDate(), ZRDate::distantPast()) }
+void ZRMovieRepresentationPrototype::setLastPlaybackDate(const ZRDate& date) { ZR_FORWARD_VOID(
+    setLastPlaybackDate(date)) } ZRDate ZRMovieRepresentationPrototype::lastPlaybackDate()
+{
+    ZR_FORWARD(lastPlaybackDate(), ZRDate::distantPast())
+}
 void ZRMovieRepresentationPrototype::incrementCounterOnlyIfNecessary(bool onlyIfNecessary)
 {
     ZR_FORWARD_VOID(incrementCounterOnlyIfNecessary(onlyIfNecessary))
 }
 void ZRMovieRepresentationPrototype::invalidateCounter() { ZR_FORWARD_VOID(invalidateCounter()) }
-void ZRMovieRepresentationPrototype::setApplicationPath(const QString& path) { ZR_FORWARD_VOID(setApplicationPath(path)) }
-QString ZRMovieRepresentationPrototype::applicationPath() { ZR_FORWARD(applicationPath(), QString()) }
-QImage ZRMovieRepresentationPrototype::posterImage() { ZR_FORWARD(posterImage(), QImage()) }
-bool ZRMovieRepresentationPrototype::indexImageHasSettings(const ZRDictionary& settings)
+void ZRMovieRepresentationPrototype::setApplicationPath(const QString& path) { ZR_FORWARD_VOID(
+    setApplicationPath(path)) } QString ZRMovieRepresentationPrototype::applicationPath() {
+    ZR_FORWARD(applicationPath(), QString())
+} QImage ZRMovieRepresentationPrototype::posterImage()
 {
+    ZR_FORWARD(posterImage(), QImage())
+}
+bool ZRMovieRepresentationPrototype::indexImageHasSettings(const ZRDictionary& settings) {
     ZR_FORWARD(indexImageHasSettings(settings), false)
-}
-QImage ZRMovieRepresentationPrototype::indexImageInstanceOnly(bool instanceOnly, QObject* progressDelegate)
-{
+} QImage ZRMovieRepresentationPrototype::indexImageInstanceOnly(bool instanceOnly, QObject* progressDelegate) {
     ZR_FORWARD(indexImageInstanceOnly(instanceOnly, progressDelegate), QImage())
-}
-QString ZRMovieRepresentationPrototype::downloadNameWithUniqueFallBack(bool uniqueFallBack, bool startWithDisplayName)
-{
-    ZR_FORWARD(downloadNameWithUniqueFallBack(uniqueFallBack, startWithDisplayName), QString())
-}
-QString ZRMovieRepresentationPrototype::intermediateDownloadTargetPath()
+} QString ZRMovieRepresentationPrototype::downloadNameWithUniqueFallBack(bool uniqueFallBack,
+    bool startWithDisplayName) { ZR_FORWARD(downloadNameWithUniqueFallBack(uniqueFallBack, startWithDisplayName),
+    QString()) } QString ZRMovieRepresentationPrototype::intermediateDownloadTargetPath()
 {
     ZR_FORWARD(intermediateDownloadTargetPath(), QString())
 }
@@ -236,9 +254,12 @@ void ZRMovieRepresentationPrototype::cancelDownloadAndCleanUp(bool cleanUp, bool
 {
     ZR_FORWARD_VOID(cancelDownloadAndCleanUp(cleanUp, storeResumeData, kickOffNext))
 }
-float ZRMovieRepresentationPrototype::downloadFraction() { ZR_FORWARD(downloadFraction(), 0.0f) }
-QString ZRMovieRepresentationPrototype::longDownloadStatus() { ZR_FORWARD(longDownloadStatus(), QString()) }
-QString ZRMovieRepresentationPrototype::shortDownloadStatus() { ZR_FORWARD(shortDownloadStatus(), QString()) }
+float ZRMovieRepresentationPrototype::downloadFraction() { ZR_FORWARD(downloadFraction(),
+    0.0f) } QString ZRMovieRepresentationPrototype::longDownloadStatus() { ZR_FORWARD(longDownloadStatus(),
+    QString()) } QString ZRMovieRepresentationPrototype::shortDownloadStatus()
+{
+    ZR_FORWARD(shortDownloadStatus(), QString())
+}
 void ZRMovieRepresentationPrototype::setDownloadingMovieBeforePlaying(bool downloading)
 {
     ZR_FORWARD_VOID(setDownloadingMovieBeforePlaying(downloading))
@@ -260,13 +281,64 @@ void ZRMovieRepresentationPrototype::cancelConversionAndCleanUp(bool cleanUp, bo
 {
     ZR_FORWARD_VOID(cancelConversionAndCleanUp(cleanUp, kickOffNextConversion))
 }
-float ZRMovieRepresentationPrototype::conversionFraction() { ZR_FORWARD(conversionFraction(), 0.0f) }
-QString ZRMovieRepresentationPrototype::shortConversionStatus() { ZR_FORWARD(shortConversionStatus(), QString()) }
+float ZRMovieRepresentationPrototype::conversionFraction() { ZR_FORWARD(
+    conversionFraction(), 0.0f) } QString ZRMovieRepresentationPrototype::shortConversionStatus()
+{
+    ZR_FORWARD(shortConversionStatus(), QString())
+}
 float ZRMovieRepresentationPrototype::completionFraction() { ZR_FORWARD(completionFraction(), 0.0f) }
 void ZRMovieRepresentationPrototype::autoTag(QObject* sender) { ZR_FORWARD_VOID(autoTag(sender)) }
 
 #undef ZR_FORWARD
 #undef ZR_FORWARD_VOID
+
+// The search's hooks -------------------------------------------------------------------------
+
+void ZRMovieRepresentationPrototype::connectSearchHooks()
+{
+    const ZRSearchHooks fallback = ZRCurrentSearchHooks();
+    const auto asMovie = [](ZRLibraryItem& item) { return dynamic_cast<ZRMovieRepresentationPrototype*>(&item); };
+    ZRSearchHooks hooks;
+    hooks.readableLocation = [=](ZRLibraryItem& item) {
+        auto* movie = asMovie(item);
+        return movie ? movie->readableLocation() : fallback.readableLocation(item);
+    };
+    hooks.originalURLString = [=](ZRLibraryItem& item) {
+        auto* movie = asMovie(item);
+        return movie ? movie->userSettings().stringForKey(Settings::OriginalURL) : fallback.originalURLString(item);
+    };
+    hooks.applicationPath = [=](ZRLibraryItem& item) {
+        auto* movie = asMovie(item);
+        return movie ? movie->applicationPath() : fallback.applicationPath(item);
+    };
+    hooks.tags = [=](ZRLibraryItem& item) {
+        // Still to come with the tags: the combined tags (own, Finder and source tags).
+        auto* movie = asMovie(item);
+        return movie ? movie->userSettings().dictionaryForKey(Settings::Tags) : fallback.tags(item);
+    };
+    hooks.urlString = [=](ZRLibraryItem& item) {
+        auto* movie = asMovie(item);
+        return movie ? movie->URLString() : fallback.urlString(item);
+    };
+    hooks.visibleArea = [=](ZRLibraryItem& item) {
+        auto* movie = asMovie(item);
+        if (!movie)
+            return fallback.visibleArea(item);
+        const ZRDictionary area = movie->userSettings().dictionaryForKey(Settings::VisibleArea);
+        if (area.isNil())
+            return QRectF(0, 0, 1, 1);
+        return QRectF(area.doubleForKey(QStringLiteral("x")), area.doubleForKey(QStringLiteral("y")),
+            area.doubleForKey(QStringLiteral("w")), area.doubleForKey(QStringLiteral("h")));
+    };
+    hooks.searchResultProxy = [=](const ZRValue& original) {
+        const auto movie = original.objectAs<ZRMovieRepresentationPrototype>();
+        if (!movie)
+            return fallback.searchResultProxy(original);
+        const auto proxy = movie->unproxiedMovie()->searchResultProxy();
+        return proxy ? ZRValue(proxy) : original;
+    };
+    ZRSetSearchHooks(hooks);
+}
 
 // The download queue ------------------------------------------------------------------
 
@@ -327,8 +399,7 @@ QString ZRMovieRepresentationPrototype::fileExtension()
     if (nameExtension.compare(fileExtension, Qt::CaseInsensitive) == 0)
         return nameExtension;
     // "clip.mov.part" of a movie named "clip.mov": the file's own extension.
-    if (extensionWithoutBlanks(stringByDeletingPathExtension(urlPath)).compare(nameExtension, Qt::CaseInsensitive)
-        == 0)
+    if (extensionWithoutBlanks(stringByDeletingPathExtension(urlPath)).compare(nameExtension, Qt::CaseInsensitive) == 0)
         return fileExtension;
     return nameExtension;
 }
@@ -363,6 +434,31 @@ bool ZRMovieRepresentationPrototype::isBeingCrawled() { return userSettings().bo
 
 bool ZRMovieRepresentationPrototype::canPlay() { return !isLemon() && !isMissing() && !isDownloading(); }
 
+bool ZRMovieRepresentationPrototype::isConsideredStillImage()
+{
+    if (isDownloading() || isLemon())
+        return false;
+    // Still to come with the names: the duration read from the opened movie; until
+    // then the stored one (an unknown duration passes).
+    const ZRValue duration = userSettings().objectForKey(Settings::Duration);
+    if (duration.isNumber() && duration.doubleValue() >= 0.1)
+        return false;
+    const QString extension = pathExtension(path()).toLower();
+    if (extension.isEmpty())
+        return false;
+    // The class-wide cache: extension -> whether the image reader reads it.
+    static QHash<QString, bool> cache;
+    const auto cached = cache.constFind(extension);
+    if (cached != cache.constEnd())
+        return *cached;
+    static const QList<QByteArray> formats = QImageReader::supportedImageFormats();
+    const bool isImage = formats.contains(extension.toUtf8());
+    ZRDebugLog(QStringLiteral("%1 %2 considered an image filename extension (types: %3)"), extension,
+        isImage ? QStringLiteral("is") : QStringLiteral("is not"), extension);
+    cache.insert(extension, isImage);
+    return isImage;
+}
+
 bool ZRMovieRepresentationPrototype::canPlayPreview()
 {
     if (!canPlay() || isConsideredStillImage())
@@ -386,9 +482,10 @@ bool ZRMovieRepresentationPrototype::canMove() { return !isILifeItem(); }
 
 bool ZRMovieRepresentationPrototype::openWithApplication(const QString& applicationPath)
 {
-    const auto application = ZRDesktopApplication::installedApplicationForPath(stringByExpandingTildeInPath(applicationPath));
     const QUrl url = URL();
-    return application && !url.isEmpty() && application->openURL(url);
+    if (url.isEmpty() || applicationPath.isEmpty())
+        return false;
+    return openWithApplicationURL(url, QUrl::fromLocalFile(stringByExpandingTildeInPath(applicationPath)));
 }
 
 // Web origin -------------------------------------------------------------------------------
@@ -525,7 +622,8 @@ void ZRMovieRepresentationPrototype::setValueForTag(const QString& value, const 
     if (value.isEmpty())
         tags.removeObjectForKey(tag.toLower());
     else
-        tags.setObject(ZRDictionary { { QStringLiteral("Tag"), tag }, { QStringLiteral("Value"), value } }, tag.toLower());
+        tags.setObject(
+            ZRDictionary { { QStringLiteral("Tag"), tag }, { QStringLiteral("Value"), value } }, tag.toLower());
     setTags(tags);
 }
 
@@ -576,16 +674,18 @@ bool ZRMovieRepresentationPrototype::kickOffExportingToPath(const QString& expor
         steps.addObject(ZRDictionary { { QStringLiteral("Action"), "Set Angle" }, { QStringLiteral("Angle"), angle } });
     const ZRDictionary area = movieSettings.dictionaryForKey(Settings::VisibleArea);
     if (!area.isNil())
-        steps.addObject(ZRDictionary { { QStringLiteral("Action"), "Set Visible Area" }, { QStringLiteral("Area"), area } });
+        steps.addObject(
+            ZRDictionary { { QStringLiteral("Action"), "Set Visible Area" }, { QStringLiteral("Area"), area } });
     const ZRValue ratio = movieSettings.objectForKey(Settings::AspectRatio);
     if (ratio.isNumber())
-        steps.addObject(ZRDictionary { { QStringLiteral("Action"), "Set Aspect Ratio" }, { QStringLiteral("Ratio"), ratio } });
+        steps.addObject(
+            ZRDictionary { { QStringLiteral("Action"), "Set Aspect Ratio" }, { QStringLiteral("Ratio"), ratio } });
     if (selectionOnly) {
         const auto movie = movieInstanceOnly(true, false);
         const ZRMovieTimeRange selection = movie ? movie->selection() : ZRMovieTimeRange();
         if (selection.duration.timeValue >= 1)
-            steps.addObject(
-                ZRDictionary { { QStringLiteral("Action"), "Trim" }, { QStringLiteral("Range"), selection.toString() } });
+            steps.addObject(ZRDictionary {
+                { QStringLiteral("Action"), "Trim" }, { QStringLiteral("Range"), selection.toString() } });
     }
     ZRDictionary order = ZRDictionary::create();
     order.setObject(steps, Settings::EditingSteps);
@@ -652,8 +752,8 @@ QString ZRMovieRepresentationPrototype::supposedPathForLibraryAncestors(const ZR
         basePath = possibleBasePaths.constFirst();
     if (getBasePath)
         *getBasePath = basePath;
-    const QString folder =
-        folderPathForLibraryAncestors(ancestors, includeCounts, bailOnUnderline, basePath, createFoldersIfNecessary);
+    const QString folder
+        = folderPathForLibraryAncestors(ancestors, includeCounts, bailOnUnderline, basePath, createFoldersIfNecessary);
     if (folder.isNull())
         return QString();
     QString name = cleanFileName(displayNameWithExtension(false));
@@ -706,14 +806,6 @@ QString ZRMovieRepresentationPrototype::availablePathForLibraryAncestors(const Z
 // Path repair -------------------------------------------------------------------------------
 
 namespace {
-// The first existence test of a repair, with the simplified cache of external
-// volumes when the user asks for it.
-bool fileExistsForRepair(const QString& path, bool useSimplifiedCache)
-{
-    Q_UNUSED(useSimplifiedCache)
-    return fileExistsAtPath(path);
-}
-
 // The text after the first occurrence of the folder in the path that is a whole
 // run of components ("/x/Movra/a.mov" holds "/x/Movra", "/x/Movra Old/a.mov" does
 // not); null when there is none.
@@ -724,7 +816,8 @@ QString relativePathAfterFolder(const QString& path, const QString& folder)
     const QString prefix = folder.endsWith(QLatin1Char('/')) ? folder.chopped(1) : folder;
     for (qsizetype at = path.indexOf(prefix); at >= 0; at = path.indexOf(prefix, at + 1)) {
         const qsizetype end = at + prefix.length();
-        const bool startsComponent = prefix.startsWith(QLatin1Char('/')) || at == 0 || path.at(at - 1) == QLatin1Char('/');
+        const bool startsComponent
+            = prefix.startsWith(QLatin1Char('/')) || at == 0 || path.at(at - 1) == QLatin1Char('/');
         if (startsComponent && end < path.length() && path.at(end) == QLatin1Char('/'))
             return path.mid(end);
     }
@@ -737,8 +830,10 @@ QString ZRMovieRepresentationPrototype::fixedPath(const QString& path, const QSt
 {
     if (path.isNull())
         return QString();
-    const bool simplified = defaults().boolForKey(QStringLiteral("Use Simplified Cache For External Volume File Checks"));
-    if (fileExistsForRepair(path, simplified))
+    const bool simplified
+        = defaults().boolForKey(QStringLiteral("Use Simplified Cache For External Volume File Checks"));
+    // The first test uses the simplified cache of external volumes when asked for.
+    if (fileExistsAtPath(path, simplified))
         return path;
     const bool volumeExists = fileExistsAtPath(::volumePath(path)) && isVolumeOfPathMounted(path);
     const auto moveTo = [&](const QString& newPath) {
@@ -751,7 +846,8 @@ QString ZRMovieRepresentationPrototype::fixedPath(const QString& path, const QSt
         && !defaults().boolForKey(QStringLiteral("Ignore Bookmarks When Fixing Paths"))) {
         const QString resolved = ZRPathFromBookmark(bookmark);
         if (!resolved.isEmpty() && resolved != path && fileExistsAtPath(resolved)) {
-            ZRDebugLog(QStringLiteral("%1 moved to path: %2 (identified via bookmark)"), lastPathComponent(path), resolved);
+            ZRDebugLog(
+                QStringLiteral("%1 moved to path: %2 (identified via bookmark)"), lastPathComponent(path), resolved);
             return moveTo(resolved);
         }
     }

@@ -154,6 +154,10 @@ public:
     // Automatic tagging.
     virtual void autoTag(QObject* sender);
 
+    // Lets the search read movies' locations, settings, tags and proxies (once, when
+    // the application controller is made). Other items keep the hooks in force.
+    static void connectSearchHooks();
+
     // Download queue (class-wide) -------------------------------------------------
     // Queues an original for download; the downloader starts downloads from the
     // queue up to its concurrency setting.
@@ -179,12 +183,16 @@ public:
     void setIsBeingCrawled(bool crawled);
     bool isBeingCrawled();
     bool canPlay();
+    // Whether the file counts as a still image: a short or unknown duration and an
+    // extension the image reader reads.
+    bool isConsideredStillImage();
     bool canPlayPreview();
     bool canMove();
 
     // Opens the movie with the application at the path, which must be an installed
-    // desktop application (its entry file, or a program an installed entry runs);
-    // false when it is none or cannot start. Nothing runs through a shell.
+    // desktop application (openWithApplicationURL: its entry file, or a program an
+    // installed entry runs); false when it is none or cannot start. Nothing runs
+    // through a shell.
     bool openWithApplication(const QString& applicationPath);
 
     // Web origin ------------------------------------------------------------------
@@ -203,11 +211,11 @@ public:
     static QString folderPathForLibraryAncestors(const ZRArray& ancestors, bool includeCounts, bool bailOnUnderline,
         const QString& basePath, bool createFoldersIfNecessary);
     QString supposedPathForLibraryAncestors(const ZRArray& ancestors, bool includeCounts, bool bailOnUnderline,
-        bool reflectMissingState, const QStringList& possibleBasePaths, QString* getBasePath,
-        bool includeFileExtension, bool createFoldersIfNecessary);
+        bool reflectMissingState, const QStringList& possibleBasePaths, QString* getBasePath, bool includeFileExtension,
+        bool createFoldersIfNecessary);
     QString availablePathForLibraryAncestors(const ZRArray& ancestors, bool includeCounts, bool bailOnUnderline,
-        bool reflectMissingState, const QStringList& possibleBasePaths, QString* getBasePath,
-        bool includeFileExtension, bool* isFileMatch, bool* isAliasMatch);
+        bool reflectMissingState, const QStringList& possibleBasePaths, QString* getBasePath, bool includeFileExtension,
+        bool* isFileMatch, bool* isAliasMatch);
 
     // External media libraries ---------------------------------------------------------
     void setITunesItem(const ZRDictionary& item) override;
@@ -248,8 +256,8 @@ public:
     void deleteAngle();
     // Gives the movie a conversion order holding the steps that make the movie as
     // shown (recorded steps, angle, area, ratio, selection); false when it has one.
-    bool kickOffExportingToPath(const QString& exportPath, const ZRDictionary& component, bool save,
-        bool selectionOnly, const ZRDictionary& settings);
+    bool kickOffExportingToPath(const QString& exportPath, const ZRDictionary& component, bool save, bool selectionOnly,
+        const ZRDictionary& settings);
 
     // The item interface, movie answers ----------------------------------------------
     bool isSpacer() override { return false; }
@@ -272,7 +280,7 @@ protected:
     static void refuseInitialisation(const QString& argumentKind, const QString& argument);
     std::shared_ptr<ZRMovieRepresentationPrototype> selfPointer();
 
-    // Movie instances, rotation and still images (ZRMovieRepresentationInstances.cpp)
+    // Movie instances and rotation (ZRMovieRepresentationInstances.cpp)
 public:
     // The opened movie, opened when needed (movieInstanceOnly(false, false)).
     std::shared_ptr<ZRMovie> movie() { return movieInstanceOnly(false, false); }
@@ -288,7 +296,4 @@ public:
     void rotateByAngle(int delta);
     void adjustRotationForMovie(const std::shared_ptr<ZRMovie>& movie);
     void setRotationUserDefaultAngle(int angle);
-    // Whether the file counts as a still image: no duration known above 0.1 s and a
-    // file-name extension of a type the image reader reads.
-    bool isConsideredStillImage();
 };

@@ -2,7 +2,8 @@
 
 #include "library/ZRMovieRepresentationProxy.h"
 
-// A proxy that shows a result of a group search or a duplicate search; it differs from the plain proxy only in its own test.
+// A proxy that shows a result of a group search or a duplicate search; it differs from the plain proxy only in its own
+// test.
 class ZRMovieRepresentationSearchResultProxy final : public ZRMovieRepresentationProxy {
 public:
     static std::shared_ptr<ZRMovieRepresentationProxy> initWithOriginal(

@@ -89,18 +89,6 @@ void ZRMountTable::setSource(Source source)
     gSource = std::move(source);
 }
 
-QStringList ZRMountTable::parseMountPoints(const QByteArray& table)
-{
-    QStringList points;
-    for (const QByteArray& line : table.split('\n')) {
-        const QList<QByteArray> fields = line.simplified().split(' ');
-        if (fields.size() < 2 || fields.at(1).isEmpty())
-            continue;
-        points << unescapeField(fields.at(1));
-    }
-    return points;
-}
-
 namespace {
 QByteArray currentTable()
 {
@@ -124,7 +112,28 @@ QList<std::pair<QString, QString>> parseMounts(const QByteArray& table)
     }
     return mounts;
 }
+
+// The other field of the most recent mount whose field (0: device, 1: mount
+// point) is the value; empty when there is none.
+QString otherFieldOfMostRecentMount(int field, const QString& value)
+{
+    if (value.isEmpty())
+        return QString();
+    const auto mounts = parseMounts(currentTable());
+    for (auto it = mounts.crbegin(); it != mounts.crend(); ++it)
+        if ((field == 0 ? it->first : it->second) == value)
+            return field == 0 ? it->second : it->first;
+    return QString();
+}
 } // namespace
+
+QStringList ZRMountTable::parseMountPoints(const QByteArray& table)
+{
+    QStringList points;
+    for (const auto& mount : parseMounts(table))
+        points << mount.second;
+    return points;
+}
 
 QStringList ZRMountTable::mountPoints()
 {
@@ -133,22 +142,12 @@ QStringList ZRMountTable::mountPoints()
 
 QString ZRMountTable::deviceForMountPoint(const QString& mountPoint)
 {
-    const auto mounts = parseMounts(currentTable());
-    for (auto it = mounts.crbegin(); it != mounts.crend(); ++it)
-        if (it->second == mountPoint)
-            return it->first;
-    return QString();
+    return otherFieldOfMostRecentMount(1, mountPoint);
 }
 
 QString ZRMountTable::mountPointForDevice(const QString& device)
 {
-    if (device.isEmpty())
-        return QString();
-    const auto mounts = parseMounts(currentTable());
-    for (auto it = mounts.crbegin(); it != mounts.crend(); ++it)
-        if (it->first == device)
-            return it->second;
-    return QString();
+    return otherFieldOfMostRecentMount(0, device);
 }
 
 bool ZRMountTable::isMountPoint(const QString& path)

@@ -23,10 +23,7 @@ double ZRMovie::previewImageRelativeTime()
     return std::clamp(defaults.doubleForKey(key), 0.0, 1.0);
 }
 
-bool ZRMovie::setAngle(int angle)
-{
-    return ZRMovieEditing::setAngle(*this, angle, m_angle, &m_angle);
-}
+bool ZRMovie::setAngle(int angle) { return ZRMovieEditing::setAngle(*this, angle, m_angle, &m_angle); }
 
 void ZRMovie::setAspectRatio(float ratio)
 {
@@ -46,7 +43,4 @@ void ZRMovie::invalidateNaturalMovieSizeWithCustomVisibleArea(const ZRDictionary
         std::floor(size.height() * visibleArea.doubleForKey(QStringLiteral("h"))));
 }
 
-QSizeF ZRMovie::rotationAdjustedNaturalMovieSize() const
-{
-    return m_naturalSizeOverride.value_or(naturalSize());
-}
+QSizeF ZRMovie::rotationAdjustedNaturalMovieSize() const { return m_naturalSizeOverride.value_or(naturalSize()); }

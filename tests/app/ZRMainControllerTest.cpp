@@ -4,6 +4,7 @@
 #include "app/ZRMimeDataExtensions.h"
 #include "foundation/gui/ZRWindowExtensions.h"
 #include "library/ZRLibraryContainer.h"
+#include "library/ZRMovieRepresentationOriginal.h"
 #include "platform/ZRLog.h"
 #include "platform/ZRUserDefaults.h"
 #include "support/ZRLibraryTreeFixture.h"
@@ -304,6 +305,21 @@ TEST_F(ZRMainControllerTest, NamesListsStopAtTenLines)
     EXPECT_EQ(lines.last(), "\u2022 (2 more)");
     EXPECT_EQ(controller->namesListForItems(ZRArray(), { "/a/b/Zeta.mov", "/c/Alpha.mp4" }, false, {}),
         "\u2022 Alpha.mp4\n\u2022 Zeta.mov");
+}
+
+TEST_F(ZRMainControllerTest, NamesListsGiveReadablePathsInTheirLibraryFolder)
+{
+    const auto folder = ZRTestEnvironment::makeTemporaryFolder();
+    const QString library = folder->filePath(QStringLiteral("Movra"));
+    QDir().mkpath(library + QStringLiteral("/Comedy"));
+    QFile(library + QStringLiteral("/Comedy/a.mov")).open(QIODevice::WriteOnly);
+    defaults().setObject(library, QStringLiteral("Library Path"));
+    const auto movie = ZRMovieRepresentationOriginal::initWithURL(QUrl::fromLocalFile(library + QStringLiteral("/Comedy/a.mov")), false);
+    EXPECT_EQ(controller->namesListForItems(ZRArray { movie }, {}, true, {}), "\u2022 Comedy \u25B8 a.mov");
+    EXPECT_EQ(controller->namesListForItems(ZRArray { movie }, {}, false, {}), "\u2022 a");
+    // A file that is not there reads as its path, with its availability.
+    const QString gone = library + QStringLiteral("/Comedy/gone.mov");
+    EXPECT_EQ(controller->namesListForItems(ZRArray(), { gone }, true, library), "\u2022 " + gone + " \u2014 Not found");
 }
 
 TEST_F(ZRMainControllerTest, DeletedItemsLeaveTheTreeButStoragesStay)

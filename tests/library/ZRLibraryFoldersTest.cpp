@@ -98,7 +98,8 @@ TEST_F(ZRLibraryFoldersTest, LibraryFolderForPathByWholeComponents)
     const QString satellite = folder->filePath(QStringLiteral("Movra/Inner")); // nested only by an old setting
     const QString other = folder->filePath(QStringLiteral("Other"));
     defaults().setObject(library, QStringLiteral("Library Path"));
-    defaults().setObject(ZRDictionary { { "Inner", satellite }, { "Other", other } }, QStringLiteral("Secondary Library Paths"));
+    defaults().setObject(
+        ZRDictionary { { "Inner", satellite }, { "Other", other } }, QStringLiteral("Secondary Library Paths"));
     EXPECT_EQ(controller().libraryPaths().constFirst(), library);
     EXPECT_EQ(controller().libraryPaths().size(), 3);
 
@@ -115,7 +116,8 @@ TEST_F(ZRLibraryFoldersTest, LibraryFolderForPathByWholeComponents)
     };
     for (const auto& c : cases)
         EXPECT_EQ(controller().libraryFolderForPath(c.path), c.folder) << c.label;
-    const auto movie = ZRMovieRepresentationOriginal::initWithURL(QUrl::fromLocalFile(other + QStringLiteral("/b.mov")), false);
+    const auto movie
+        = ZRMovieRepresentationOriginal::initWithURL(QUrl::fromLocalFile(other + QStringLiteral("/b.mov")), false);
     EXPECT_EQ(controller().libraryFolderForItem(ZRValue(movie)), other);
     EXPECT_EQ(controller().libraryFolderForItem(ZRValue(movie->proxy())), other);
     EXPECT_TRUE(controller().libraryFolderForItem(ZRValue(ZRDictionary { { "Type", "Container" } })).isNull());
@@ -178,11 +180,20 @@ TEST_F(ZRLibraryFoldersTest, KnownLibrariesAndTheirMenu)
 
     const QString other = folder->filePath(QStringLiteral("Other Movra"));
     QDir().mkpath(other);
-    folders.setObject(stringByAbbreviatingWithTildeInPath(other), readablePathRepresentationIndicatingAvailability(other, false));
+    folders.setObject(
+        stringByAbbreviatingWithTildeInPath(other), readablePathRepresentationIndicatingAvailability(other, false));
     controller().saveLibraryFolders(folders);
     QMenu two;
     controller().addLibraryLocationsToMenu(&two, false);
     EXPECT_TRUE(titles(two).contains(QStringLiteral("Clear")));
+    // Only the variant with the satellites shows the common prefix as a header.
+    QMenu withSatellites;
+    controller().addLibraryLocationsToMenu(&withSatellites, true);
+    const QString otherReadable = readablePathRepresentationIndicatingAvailability(other, false);
+    const QString prefix = readable.left(readable.length() - QStringLiteral("Movra").length());
+    ASSERT_TRUE(otherReadable.startsWith(prefix));
+    EXPECT_EQ(titles(withSatellites).mid(0, 3), QStringList({ prefix.chopped(3), "Movra", "Other Movra" }));
+    EXPECT_FALSE(titles(two).contains(prefix.chopped(3)));
     QAction* clear = two.actions().last();
     EXPECT_EQ(clear->text(), QStringLiteral("Clear"));
     clear->trigger();

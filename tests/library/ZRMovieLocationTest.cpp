@@ -1,4 +1,5 @@
 #include "app/ZRMainController.h"
+#include "foundation/ZRFileManagerExtensions.h"
 #include "foundation/ZRPathExtensions.h"
 #include "foundation/ZRUtilities.h"
 #include "library/ZRLibraryContainer.h"
@@ -11,7 +12,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -59,14 +62,16 @@ TEST_F(ZRMovieLocationTest, PathAndLocationKeyOfFileAndRemoteMovies)
 {
     const QString home = QDir::homePath();
     const auto file = movieAt(home + QStringLiteral("/Videos/a b.mov"));
-    const auto remote = ZRMovieRepresentationOriginal::initWithURL(QUrl(QStringLiteral("https://example.org/v?id=1")), false);
+    const auto remote
+        = ZRMovieRepresentationOriginal::initWithURL(QUrl(QStringLiteral("https://example.org/v?id=1")), false);
     const auto outside = movieAt(QStringLiteral("/srv/a.mov"));
     const struct {
         const char* label;
         std::shared_ptr<ZRMovieRepresentationPrototype> movie;
         QString path, locationKey;
     } cases[] = {
-        { "file in the home folder", file, home + QStringLiteral("/Videos/a b.mov"), QStringLiteral("~/Videos/a b.mov") },
+        { "file in the home folder", file, home + QStringLiteral("/Videos/a b.mov"),
+            QStringLiteral("~/Videos/a b.mov") },
         { "its proxy", file->proxy(), home + QStringLiteral("/Videos/a b.mov"), QStringLiteral("~/Videos/a b.mov") },
         { "file elsewhere", outside, QStringLiteral("/srv/a.mov"), QStringLiteral("/srv/a.mov") },
         { "remote", remote, QString(), QStringLiteral("https://example.org/v?id=1") },
@@ -98,7 +103,8 @@ TEST_F(ZRMovieLocationTest, ReadableLocations)
     const QString readable = present->readableLocation();
     EXPECT_TRUE(readable.startsWith(QStringLiteral("Computer \u25B8 "))) << readable.toStdString();
     EXPECT_TRUE(readable.endsWith(QStringLiteral(" \u25B8 Trip.mov"))) << readable.toStdString();
-    EXPECT_EQ(gone->readableLocation(), QStringLiteral("Gone \u25B8 Clips \u25B8 a.mov \u2014 Currently not available"));
+    EXPECT_EQ(
+        gone->readableLocation(), QStringLiteral("Gone \u25B8 Clips \u25B8 a.mov \u2014 Currently not available"));
 
     const struct {
         const char* label;
@@ -163,6 +169,23 @@ TEST_F(ZRMovieLocationTest, StateFlagsAndPlayTests)
     // A still image plays no preview.
     EXPECT_FALSE(movieAt(QStringLiteral("/m/picture.png"))->canPlayPreview());
     EXPECT_TRUE(movieAt(QStringLiteral("/m/clip.mp4"))->canPlayPreview());
+    const struct {
+        const char* path;
+        qint64 storedDuration; // -1: unknown
+        bool still;
+    } cases[] = {
+        { "/m/picture.PNG", -1, true },
+        { "/m/picture.jpg", 0, true },
+        { "/m/animation.gif", 5, false },
+        { "/m/clip.mov", -1, false },
+        { "/m/noextension", -1, false },
+    };
+    for (const auto& c : cases) {
+        const auto movie = movieAt(QString::fromUtf8(c.path));
+        if (c.storedDuration >= 0)
+            movie->userSettings().setInteger(c.storedDuration, ZRMovieUserSettings::Duration);
+        EXPECT_EQ(movie->proxy()->isConsideredStillImage(), c.still) << c.path;
+    }
 }
 
 TEST_F(ZRMovieLocationTest, SupposedOrganisePathsMirrorTheGroupChain)
@@ -200,7 +223,8 @@ TEST_F(ZRMovieLocationTest, SupposedOrganisePathsMirrorTheGroupChain)
         { "missing, not marked", ZRArray { movies.record(), library.record() }, true, false, true, true,
             base + QStringLiteral("/") + cleanFileName(QStringLiteral("Best/Of")) + QStringLiteral(".mov") },
         { "temporary storage counts", ZRArray { temporary.record() }, true, false, false, true,
-            base + QStringLiteral("/") + temporary.folderNameIncludingNumberOfDisplayChildren(false) + QStringLiteral("/") + cleanFileName(QStringLiteral("Best/Of")) + QStringLiteral(".mov") },
+            base + QStringLiteral("/") + temporary.folderNameIncludingNumberOfDisplayChildren(false)
+                + QStringLiteral("/") + cleanFileName(QStringLiteral("Best/Of")) + QStringLiteral(".mov") },
         { "underline gives up", ZRArray { hidden.record(), library.record() }, true, false, false, true, QString() },
         { "underline kept", ZRArray { hidden.record(), library.record() }, false, false, false, true,
             base + QStringLiteral("/_Private/") + cleanFileName(QStringLiteral("Best/Of")) + QStringLiteral(".mov") },
@@ -219,8 +243,8 @@ TEST_F(ZRMovieLocationTest, SupposedOrganisePathsMirrorTheGroupChain)
     // The base folder that holds the movie is chosen before the first one.
     const auto inSatellite = movieAt(other + QStringLiteral("/x/a.mov"));
     QString chosenBase;
-    EXPECT_EQ(inSatellite->supposedPathForLibraryAncestors(
-                  ZRArray { shorts.record(), library.record() }, false, true, false, { base, other }, &chosenBase, true, true),
+    EXPECT_EQ(inSatellite->supposedPathForLibraryAncestors(ZRArray { shorts.record(), library.record() }, false, true,
+                  false, { base, other }, &chosenBase, true, true),
         other + QStringLiteral("/Shorts/a.mov"));
     EXPECT_EQ(chosenBase, other);
     EXPECT_TRUE(QFileInfo(other + QStringLiteral("/Shorts")).isDir());
@@ -231,9 +255,11 @@ TEST_F(ZRMovieLocationTest, AvailablePathsRecogniseTheMovieAndItsAlias)
     ZRLibraryContainer group = ZRLibraryContainer::create(QStringLiteral("Group"));
     const QString base = folder->filePath(QStringLiteral("Movra"));
     const ZRArray ancestors { group.record() };
-    const auto available = [&](const std::shared_ptr<ZRMovieRepresentationOriginal>& movie, bool* fileMatch, bool* aliasMatch) {
-        return movie->availablePathForLibraryAncestors(ancestors, false, true, false, { base }, nullptr, true, fileMatch, aliasMatch);
-    };
+    const auto available
+        = [&](const std::shared_ptr<ZRMovieRepresentationOriginal>& movie, bool* fileMatch, bool* aliasMatch) {
+              return movie->availablePathForLibraryAncestors(
+                  ancestors, false, true, false, { base }, nullptr, true, fileMatch, aliasMatch);
+          };
 
     // Already in place.
     const QString inPlace = touch(QStringLiteral("Movra/Group/a.mov"));
@@ -332,11 +358,69 @@ TEST_F(ZRMovieLocationTest, RepairFindsTheSamePlaceUnderAnotherLibraryFolderByWh
         QString path, relativePath, expected;
     } cases[] = {
         { "relative path found in the stored path", library + QStringLiteral("/Comedy/a.mov"), QString(), moved },
-        { "relative path given", folder->filePath(QStringLiteral("old disk/x/a.mov")), QStringLiteral("/Comedy/a.mov"), moved },
+        { "relative path given", folder->filePath(QStringLiteral("old disk/x/a.mov")), QStringLiteral("/Comedy/a.mov"),
+            moved },
         // "Movra Old" is not inside "Movra": no relative path, so no repair.
-        { "folder name only a prefix of a component", folder->filePath(QStringLiteral("Movra Old/a.mov")), QString(), QString() },
+        { "folder name only a prefix of a component", folder->filePath(QStringLiteral("Movra Old/a.mov")), QString(),
+            QString() },
     };
     for (const auto& c : cases)
         EXPECT_EQ(ZRMovieRepresentationPrototype::fixedPath(c.path, c.relativePath, QByteArray(), nullptr), c.expected)
             << c.label;
+}
+
+TEST_F(ZRMovieLocationTest, RepairWithTheSimplifiedCacheOfExternalVolumes)
+{
+    defaults().setBool(true, QStringLiteral("Use Simplified Cache For External Volume File Checks"));
+    const QString library = folder->filePath(QStringLiteral("Movra"));
+    defaults().setObject(library, QStringLiteral("Library Path"));
+    const QString mounted = folder->filePath(QStringLiteral("Disk"));
+    QDir().mkpath(mounted);
+    setMounts({ { QStringLiteral("/dev/sdz1"), mounted } });
+    clearSimplifiedExternalVolumesCache();
+
+    // A file on a mounted volume counts as there, even when it was deleted.
+    const QString deleted = mounted + QStringLiteral("/Films/gone.mov");
+    EXPECT_EQ(ZRMovieRepresentationPrototype::fixedPath(deleted, QString(), QByteArray(), nullptr), deleted);
+
+    // A volume that is not mounted: nothing is there, its bookmark is not asked, and
+    // the same place under a library folder is not looked for either.
+    const QString unmounted = QStringLiteral("/mnt/MovraTestGone/Movra/Comedy/a.mov");
+    touch(QStringLiteral("Movra/Comedy/a.mov"));
+    EXPECT_FALSE(fileExistsAtPath(unmounted, true));
+    EXPECT_TRUE(ZRMovieRepresentationPrototype::fixedPath(unmounted, QString(), QByteArray(), nullptr).isNull());
+    // With the stored relative path, the library folder's copy is found.
+    EXPECT_EQ(
+        ZRMovieRepresentationPrototype::fixedPath(unmounted, QStringLiteral("/Comedy/a.mov"), QByteArray(), nullptr),
+        library + QStringLiteral("/Comedy/a.mov"));
+    clearSimplifiedExternalVolumesCache();
+}
+
+TEST_F(ZRMovieLocationTest, MoviesOpenOnlyWithInstalledApplications)
+{
+    const QString record = folder->filePath(QStringLiteral("arguments.txt"));
+    const QString script = touch(QStringLiteral("bin/player"),
+        "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + record.toUtf8() + "'\n");
+    QFile(script).setPermissions(QFile(script).permissions() | QFile::ExeOwner);
+    const QString entry = QStandardPaths::writableLocation(QStandardPaths::ApplicationsLocation)
+        + QStringLiteral("/movra-test-player.desktop");
+    QDir().mkpath(stringByDeletingLastPathComponent(entry));
+    QFile entryFile(entry);
+    ASSERT_TRUE(entryFile.open(QIODevice::WriteOnly));
+    entryFile.write("[Desktop Entry]\nType=Application\nName=Player\nExec=" + script.toUtf8() + " %f\n");
+    entryFile.close();
+    const QString stray = touch(QStringLiteral("stray"), "#!/bin/sh\ntouch '" + record.toUtf8() + "'\n");
+    QFile(stray).setPermissions(QFile(stray).permissions() | QFile::ExeOwner);
+
+    const auto movie = movieAt(touch(QStringLiteral("a; rm -rf $(x).mov")));
+    EXPECT_FALSE(movie->openWithApplication(stray)); // no installed entry runs it
+    EXPECT_FALSE(movie->openWithApplication(QStringLiteral("/Applications/Player.app")));
+    EXPECT_FALSE(movie->openWithApplication(QString()));
+    EXPECT_FALSE(QFile::exists(record));
+    ASSERT_TRUE(movie->proxy()->openWithApplication(entry));
+    for (int i = 0; i < 200 && QFileInfo(record).size() == 0; ++i)
+        QThread::msleep(10);
+    QFile arguments(record);
+    ASSERT_TRUE(arguments.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(arguments.readAll()), movie->path() + QStringLiteral("\n"));
 }

@@ -72,8 +72,8 @@ TEST_F(ZRMovieRepresentationTest, ProxiesShareTheOriginalsStateButNotItsIdentity
     EXPECT_EQ(original->displayName(), QStringLiteral("Holiday"));
     EXPECT_TRUE(original->isLemon());
     EXPECT_TRUE(cases[3].proxy->isLemon());
-    EXPECT_EQ(original->description(), QStringLiteral("<ZRMovieRepresentationOriginal: /movies/Trip.mov 0x%1>")
-                                           .arg(quintptr(original.get()), 0, 16));
+    EXPECT_EQ(original->description(),
+        QStringLiteral("<ZRMovieRepresentationOriginal: /movies/Trip.mov 0x%1>").arg(quintptr(original.get()), 0, 16));
 }
 
 TEST_F(ZRMovieRepresentationTest, OnlyOriginalsMakeProxiesAndEachCallMakesANewOne)
@@ -96,7 +96,8 @@ TEST_F(ZRMovieRepresentationTest, OnlyOriginalsMakeProxiesAndEachCallMakesANewOn
     keep.reset();
     EXPECT_FALSE(weak.expired());
 
-    const auto stub = ZRMovieRepresentationOnlineStub::initWithURL(QUrl(QStringLiteral("https://example.org/v")), false);
+    const auto stub
+        = ZRMovieRepresentationOnlineStub::initWithURL(QUrl(QStringLiteral("https://example.org/v")), false);
     EXPECT_TRUE(stub->isOnlineItem());
     EXPECT_FALSE(stub->proxy());
     EXPECT_FALSE(stub->staticPlaylistProxy());
@@ -113,7 +114,8 @@ TEST_F(ZRMovieRepresentationTest, RefusingInitialisersLogAndAnswerNull)
         Movie made;
         const char* logged;
     } cases[] = {
-        { "prototype with URL", ZRMovieRepresentationPrototype::initWithURL(QUrl(QStringLiteral("file:///x.mov")), false),
+        { "prototype with URL",
+            ZRMovieRepresentationPrototype::initWithURL(QUrl(QStringLiteral("file:///x.mov")), false),
             "attempted to initialize ZRMovieRepresentationPrototype: " },
         { "prototype with original", ZRMovieRepresentationPrototype::initWithOriginal(original),
             "attempted to initialize ZRMovieRepresentationPrototype: " },
@@ -143,7 +145,8 @@ TEST_F(ZRMovieRepresentationTest, ProxyRefusesToBeAKeyValueRecord)
     const auto proxy = movieAt(QStringLiteral("/movies/a.mov"))->proxy();
     EXPECT_TRUE(proxy->objectForKey(QStringLiteral("Children")).isNil());
     ASSERT_EQ(log.lines.size(), 1);
-    EXPECT_TRUE(log.lines[0].startsWith(QStringLiteral("attempted to request [ZRMovieRepresentationProxy objectForKey: Children]: ")));
+    EXPECT_TRUE(log.lines[0].startsWith(
+        QStringLiteral("attempted to request [ZRMovieRepresentationProxy objectForKey: Children]: ")));
 }
 
 TEST_F(ZRMovieRepresentationTest, FactoriesMakeOriginals)
@@ -152,7 +155,8 @@ TEST_F(ZRMovieRepresentationTest, FactoriesMakeOriginals)
     EXPECT_FALSE(ZRMovieRepresentationPrototype::movieRepresentationWithURLString(QStringLiteral("no url at all")));
     EXPECT_FALSE(ZRMovieRepresentationPrototype::movieRepresentationWithPath(QString()));
 
-    const auto file = ZRMovieRepresentationPrototype::movieRepresentationWithURLString(QStringLiteral("file:///m/a.mov"));
+    const auto file
+        = ZRMovieRepresentationPrototype::movieRepresentationWithURLString(QStringLiteral("file:///m/a.mov"));
     ASSERT_TRUE(file);
     EXPECT_EQ(file->path(), QStringLiteral("/m/a.mov"));
     EXPECT_FALSE(file->isDownloading());
@@ -160,15 +164,18 @@ TEST_F(ZRMovieRepresentationTest, FactoriesMakeOriginals)
     EXPECT_TRUE(file->userSettings().containsKey(ZRMovieUserSettings::AddedTimestamp));
 
     // A remote URL is downloaded only when asked.
-    const auto remote = ZRMovieRepresentationPrototype::movieRepresentationWithURL(QUrl(QStringLiteral("https://example.org/a.mp4")));
+    const auto remote
+        = ZRMovieRepresentationPrototype::movieRepresentationWithURL(QUrl(QStringLiteral("https://example.org/a.mp4")));
     EXPECT_FALSE(remote->isDownloading());
     EXPECT_EQ(ZRMovieRepresentationPrototype::downloadQueue().indexOfObjectIdenticalTo(ZRValue(remote)), -1);
     ZRUserDefaults::standardUserDefaults().setBool(true, QStringLiteral("Always Download Remote Movies"));
-    const auto downloaded = ZRMovieRepresentationPrototype::movieRepresentationWithURL(QUrl(QStringLiteral("https://example.org/b.mp4")));
+    const auto downloaded
+        = ZRMovieRepresentationPrototype::movieRepresentationWithURL(QUrl(QStringLiteral("https://example.org/b.mp4")));
     EXPECT_TRUE(downloaded->isDownloading());
     EXPECT_GE(ZRMovieRepresentationPrototype::downloadQueue().indexOfObjectIdenticalTo(ZRValue(downloaded)), 0);
     // A file URL is never downloaded.
-    EXPECT_FALSE(ZRMovieRepresentationPrototype::movieRepresentationWithURLString(QStringLiteral("file:///m/b.mov"))->isDownloading());
+    EXPECT_FALSE(ZRMovieRepresentationPrototype::movieRepresentationWithURLString(QStringLiteral("file:///m/b.mov"))
+                     ->isDownloading());
 }
 
 TEST_F(ZRMovieRepresentationTest, ConversionOrdersAreRefusedWhileOneIsSet)
@@ -187,8 +194,10 @@ TEST_F(ZRMovieRepresentationTest, ConversionOrdersAreRefusedWhileOneIsSet)
     // An export order carries the steps that make the movie as shown.
     movie->userSettings().setInteger(90, ZRMovieUserSettings::Angle);
     movie->userSettings().setFloat(0.5f, ZRMovieUserSettings::AspectRatio);
-    movie->addEditingStepWithAction(QStringLiteral("Trim"), ZRMovieTimeRange::make(ZRMovieTime::make(0, 600), ZRMovieTime::make(600, 600)), nullptr);
-    ASSERT_TRUE(movie->kickOffExportingToPath(QStringLiteral("/out/a.mp4"), ZRDictionary(), false, false, ZRDictionary()));
+    movie->addEditingStepWithAction(QStringLiteral("Trim"),
+        ZRMovieTimeRange::make(ZRMovieTime::make(0, 600), ZRMovieTime::make(600, 600)), nullptr);
+    ASSERT_TRUE(
+        movie->kickOffExportingToPath(QStringLiteral("/out/a.mp4"), ZRDictionary(), false, false, ZRDictionary()));
     QStringList actions;
     for (const ZRValue& step : movie->conversion().arrayForKey(ZRMovieUserSettings::EditingSteps))
         actions << step.toDictionary().stringForKey(QStringLiteral("Action"));
@@ -200,8 +209,9 @@ TEST_F(ZRMovieRepresentationTest, ConversionOrdersAreRefusedWhileOneIsSet)
 
 TEST_F(ZRMovieRepresentationTest, SavedSettingsLeaveOutCachesAndTransientKeys)
 {
-    const ZRDictionary settings { { "Name", "A" }, { "Combined Tags", ZRDictionary::create() }, { "iTunes Tags", ZRDictionary::create() },
-        { "Image", QByteArray("x") }, { "Highlight Cancel Button", true }, { "iPhoto Tags", ZRDictionary::create() } };
+    const ZRDictionary settings { { "Name", "A" }, { "Combined Tags", ZRDictionary::create() },
+        { "iTunes Tags", ZRDictionary::create() }, { "Image", QByteArray("x") }, { "Highlight Cancel Button", true },
+        { "iPhoto Tags", ZRDictionary::create() } };
     const ZRDictionary saved = ZRMovieUserSettings::savedRecord(settings);
     EXPECT_EQ(saved.allKeys(), QStringList({ "Name", "iPhoto Tags" }));
     EXPECT_EQ(settings.count(), 6);

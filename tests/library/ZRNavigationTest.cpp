@@ -1,6 +1,7 @@
 #include "app/ZRMainController.h"
 #include "library/ZRLibraryContainer.h"
 #include "library/ZRMovieRepresentationOriginal.h"
+#include "library/ZRParsedQuery.h"
 #include "support/ZRLibraryTreeFixture.h"
 #include "support/ZRTestEnvironment.h"
 
@@ -33,7 +34,8 @@ protected:
         tree.install();
         // The group's current search results (invalidating the caches drops them).
         tree.comedy.record().setObject(
-            ZRDictionary { { "Group Search Matches", ZRArray { searchResult, ZRValue(tree.alpha) } } }, QStringLiteral("Search"));
+            ZRDictionary { { "Group Search Matches", ZRArray { searchResult, ZRValue(tree.alpha) } } },
+            QStringLiteral("Search"));
     }
     void TearDown() override { controller().setLibrary(ZRArray()); }
 
@@ -55,13 +57,19 @@ TEST_F(ZRNavigationTest, AncestorsParentsAndTopLevel)
         qsizetype index;
         QString topLevel, nonVolatile;
     } cases[] = {
-        { "movie in a subgroup", ZRValue(tree.gamma), { "Shorts", "Comedy", "Movies", "Library" }, 0, "Library", "Shorts" },
+        { "movie in a subgroup", ZRValue(tree.gamma), { "Shorts", "Comedy", "Movies", "Library" }, 0, "Library",
+            "Shorts" },
         { "group", tree.drama.record(), { "Movies", "Library" }, 1, "Library", "Movies" },
         { "first place of a movie shown twice", ZRValue(tree.alpha), { "Comedy", "Movies", "Library" }, 0, "Library",
             "Comedy" },
         { "top-level storage", tree.smartStorage.record(), {}, 1, "Smart Groups", QString() },
-        { "inside a subsmart group", tree.smartPlaylist.rawChildren().objectAtIndex(2).toDictionary()
-                                          .objectForKey(QStringLiteral("Children")).toArray().objectAtIndex(0),
+        { "inside a subsmart group",
+            tree.smartPlaylist.rawChildren()
+                .objectAtIndex(2)
+                .toDictionary()
+                .objectForKey(QStringLiteral("Children"))
+                .toArray()
+                .objectAtIndex(0),
             { "B", "Unwatched", "Smart Groups" }, 0, "Smart Groups", "Unwatched" },
         { "search result shown in a group's results", ZRValue(searchResult), { "Comedy", "Movies", "Library" }, 0,
             "Library", "Comedy" },
@@ -78,15 +86,16 @@ TEST_F(ZRNavigationTest, AncestorsParentsAndTopLevel)
         const ZRDictionary nonVolatile = controller().nonVolatileAncestorOfLibraryItem(c.item);
         EXPECT_EQ(nonVolatile.isNil() ? QString() : nameOf(nonVolatile), c.nonVolatile);
         const ZRDictionary parent = controller().parentOfLibraryItem(c.item);
-        EXPECT_EQ(parent.isNil() ? QStringList() : QStringList { nameOf(parent) },
-            c.chain.mid(0, 1));
+        EXPECT_EQ(parent.isNil() ? QStringList() : QStringList { nameOf(parent) }, c.chain.mid(0, 1));
     }
 }
 
 TEST_F(ZRNavigationTest, ItemsOutsideTheTreeHaveNoPlace)
 {
-    const auto stranger = ZRMovieRepresentationOriginal::initWithURL(QUrl::fromLocalFile(QStringLiteral("/x.mov")), false);
-    const ZRValue items[] = { ZRValue(stranger), ZRValue(stranger->proxy()), ZRLibraryContainer::create(QStringLiteral("Loose")).record(), ZRValue() };
+    const auto stranger
+        = ZRMovieRepresentationOriginal::initWithURL(QUrl::fromLocalFile(QStringLiteral("/x.mov")), false);
+    const ZRValue items[] = { ZRValue(stranger), ZRValue(stranger->proxy()),
+        ZRLibraryContainer::create(QStringLiteral("Loose")).record(), ZRValue() };
     for (const ZRValue& item : items) {
         qsizetype index = -7;
         qsizetype sortedIndex = -7;
@@ -94,7 +103,8 @@ TEST_F(ZRNavigationTest, ItemsOutsideTheTreeHaveNoPlace)
         EXPECT_TRUE(controller().ancestorsOfLibraryItem(item, &index).isNil());
         EXPECT_TRUE(controller().parentOfLibraryItem(item).isNil());
         EXPECT_TRUE(controller().topLevelAncestorOfItem(item).isNil());
-        EXPECT_TRUE(controller().siblingsOfLibraryItem(item, controller().library(), &index, &sortedIndex, &chain).isNil());
+        EXPECT_TRUE(
+            controller().siblingsOfLibraryItem(item, controller().library(), &index, &sortedIndex, &chain).isNil());
         EXPECT_TRUE(controller().sortedSiblingsOfLibraryItem(item).isNil());
         // Out arguments are written only on success.
         EXPECT_EQ(index, -7);
@@ -108,14 +118,16 @@ TEST_F(ZRNavigationTest, SiblingsAndDisplayedSiblings)
     // A top-level storage: the library itself, with the empty chain.
     ZRArray chain;
     qsizetype index = -1;
-    EXPECT_TRUE(controller().siblingsOfLibraryItem(tree.smartStorage.record(), controller().library(), &index, nullptr, &chain)
+    EXPECT_TRUE(controller()
+                    .siblingsOfLibraryItem(tree.smartStorage.record(), controller().library(), &index, nullptr, &chain)
                     .isIdenticalTo(controller().library()));
     EXPECT_TRUE(chain.isEmpty() && !chain.isNil());
     EXPECT_EQ(index, 1);
 
     // A movie of a group: the raw children, and the sorted children for display.
     qsizetype sortedIndex = -1;
-    const ZRArray raw = controller().siblingsOfLibraryItem(ZRValue(tree.beta), controller().library(), &index, &sortedIndex, nullptr);
+    const ZRArray raw
+        = controller().siblingsOfLibraryItem(ZRValue(tree.beta), controller().library(), &index, &sortedIndex, nullptr);
     EXPECT_TRUE(raw.isIdenticalTo(tree.comedy.rawChildren()));
     EXPECT_EQ(index, 1);
     EXPECT_EQ(sortedIndex, tree.comedy.sortedChildren().indexOfObjectIdenticalTo(ZRValue(tree.beta)));
@@ -125,15 +137,20 @@ TEST_F(ZRNavigationTest, SiblingsAndDisplayedSiblings)
 
     // A search result: the group's search results, with its place there as both indexes.
     index = sortedIndex = -1;
-    const ZRArray results = controller().siblingsOfLibraryItem(ZRValue(searchResult), controller().library(), &index, &sortedIndex, nullptr);
+    const ZRArray results = controller().siblingsOfLibraryItem(
+        ZRValue(searchResult), controller().library(), &index, &sortedIndex, nullptr);
     ASSERT_FALSE(results.isNil());
-    EXPECT_TRUE(results.isIdenticalTo(tree.comedy.record().dictionaryForKey(QStringLiteral("Search")).arrayForKey(QStringLiteral("Group Search Matches"))));
+    EXPECT_TRUE(results.isIdenticalTo(tree.comedy.record()
+                                          .dictionaryForKey(QStringLiteral("Search"))
+                                          .arrayForKey(QStringLiteral("Group Search Matches"))));
     EXPECT_EQ(index, 0);
     EXPECT_EQ(sortedIndex, 0);
     EXPECT_TRUE(controller().sortedSiblingsOfLibraryItem(ZRValue(searchResult)).isIdenticalTo(results));
 
     // Results of another query are not the group's current results.
-    tree.comedy.record().dictionaryForKey(QStringLiteral("Search")).setObject(QStringLiteral("older query"), QStringLiteral("Query"));
+    tree.comedy.record()
+        .dictionaryForKey(QStringLiteral("Search"))
+        .setObject(QStringLiteral("older query"), QStringLiteral("Query"));
     EXPECT_TRUE(controller().ancestorsOfLibraryItem(ZRValue(searchResult)).isNil());
 }
 
@@ -170,8 +187,27 @@ TEST_F(ZRNavigationTest, SearchByURLSkipsSmartGroups)
     }
     // Static playlists are searched: alone, the playlist's proxy is the match.
     ZRValue movie;
-    const ZRArray list = controller().nonSmartPlaylistSiblingsOfLibraryItemWithURL(QUrl::fromLocalFile(QStringLiteral("/m/Drama.mov")),
-        tree.smartStorage.rawChildren(), &movie, nullptr, nullptr, nullptr);
+    const ZRArray list
+        = controller().nonSmartPlaylistSiblingsOfLibraryItemWithURL(QUrl::fromLocalFile(QStringLiteral("/m/Drama.mov")),
+            tree.smartStorage.rawChildren(), &movie, nullptr, nullptr, nullptr);
     ASSERT_FALSE(list.isNil());
     EXPECT_TRUE(movie.objectAs<ZRMovieRepresentationPrototype>()->isStaticPlaylistProxy());
+}
+
+TEST_F(ZRNavigationTest, SearchesFindMoviesAsSearchResultProxies)
+{
+    const auto query = ZRParsedQuery::parsedQuery(QStringLiteral("drama"));
+    ASSERT_TRUE(query);
+    ZRArray matches = ZRArray::create();
+    controller().addMatchesForParsedQuery(matches, *query, tree.drama, true, false, false, nullptr);
+    ASSERT_EQ(matches.count(), 1);
+    const auto match = matches.firstObject().objectAs<ZRMovieRepresentationPrototype>();
+    ASSERT_TRUE(match);
+    EXPECT_TRUE(match->isSearchResultProxy());
+    EXPECT_EQ(match->unproxiedMovie(), dramaMovie);
+    // Located by the location search too: the readable location holds the folder name.
+    matches = ZRArray::create();
+    controller().addMatchesForParsedQuery(
+        matches, *ZRParsedQuery::parsedQuery(QStringLiteral("Drama.mov")), tree.drama, false, false, true, nullptr);
+    EXPECT_EQ(matches.count(), 1);
 }

@@ -14,8 +14,9 @@ QString makeClip(const QTemporaryDir& folder)
 {
     const QString path = folder.filePath(QStringLiteral("clip.mp4"));
     QProcess ffmpeg;
-    ffmpeg.start(QStringLiteral("ffmpeg"), { "-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=320x240:rate=25",
-                                                "-t", "1", "-pix_fmt", "yuv420p", path });
+    ffmpeg.start(QStringLiteral("ffmpeg"),
+        { "-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=320x240:rate=25", "-t", "1", "-pix_fmt", "yuv420p",
+            path });
     ffmpeg.waitForFinished(60000);
     return ffmpeg.exitCode() == 0 ? path : QString();
 }
@@ -33,7 +34,8 @@ TEST(ZRMovie, NaturalSizeOverridesAndAngle)
 
     movie->setAspectRatio(0.5f);
     EXPECT_EQ(movie->rotationAdjustedNaturalMovieSize(), QSizeF(320, 160));
-    movie->invalidateNaturalMovieSizeWithCustomVisibleArea(ZRDictionary { { "x", 0.1 }, { "y", 0.0 }, { "w", 0.55 }, { "h", 0.5 } });
+    movie->invalidateNaturalMovieSizeWithCustomVisibleArea(
+        ZRDictionary { { "x", 0.1 }, { "y", 0.0 }, { "w", 0.55 }, { "h", 0.5 } });
     EXPECT_EQ(movie->rotationAdjustedNaturalMovieSize(), QSizeF(176, 120)); // rounded down
     movie->invalidateNaturalMovieSizeWithCustomVisibleArea(ZRDictionary());
     EXPECT_EQ(movie->rotationAdjustedNaturalMovieSize(), QSizeF(320, 240));

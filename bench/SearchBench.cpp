@@ -1,0 +1,123 @@
+// How long a group search of a 100,000-movie library takes for each keystroke of
+// a two-word query with a negation, beside a plain case-insensitive substring scan
+// of the display names, the floor a search cannot beat.
+
+#include "app/ZRMainController.h"
+#include "library/ZRLibraryContainer.h"
+#include "library/ZRParsedQuery.h"
+#include "library/ZRSearchHooks.h"
+
+#include "../tests/search/ZRSearchTestMovie.h"
+
+#include <QApplication>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kMovies = 100000;
+
+const QStringList& names()
+{
+    static const QStringList names = [] {
+        const QStringList words { "Cat", "Dog", "Holiday", "Beach", "Birthday", "Garden", "Snow", "Concert", "Lake",
+            "Party", "Train", "Kitchen", "Cathedral", "Doghouse", "Market" };
+        QRandomGenerator random(7);
+        QStringList list;
+        for (int i = 0; i < kMovies; ++i)
+            list << QStringLiteral("%1 %2 %3 - Part %4.mov")
+                        .arg(words.at(random.bounded(words.size())), words.at(random.bounded(words.size())))
+                        .arg(2000 + random.bounded(25))
+                        .arg(random.bounded(40));
+        return list;
+    }();
+    return names;
+}
+
+// The library: one storage with one group of every movie, made the controller's.
+void installLibrary()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    ZRLibraryContainer storage = ZRLibraryContainer::create(QStringLiteral("Library"));
+    storage.record().setObject(QStringLiteral("Library"), QStringLiteral("Top Level"));
+    ZRLibraryContainer group = ZRLibraryContainer::create(QStringLiteral("Movies"));
+    storage.rawChildren().addObject(group.record());
+    QRandomGenerator random(11);
+    for (int i = 0; i < kMovies; ++i) {
+        ZRDictionary tags = ZRDictionary::create();
+        tags.setObject(ZRDictionary { { "Tag", "Genre" }, { "Value", i % 3 ? "Family" : "Travel" } }, "genre");
+        tags.setObject(ZRDictionary { { "Tag", "Place" }, { "Value", i % 5 ? "Home" : "Abroad" } }, "place");
+        auto movie = ZRSearchTestMovie::make(
+            names().at(i), QStringLiteral("MOVIE-%1").arg(i), int(random.bounded(6)), 1000, 60);
+        movie->tags = tags;
+        group.rawChildren().addObject(movie);
+    }
+    ZRSearchHooks hooks;
+    hooks.tags = [](ZRLibraryItem& movie) { return static_cast<ZRSearchTestMovie&>(movie).tags; };
+    ZRSetSearchHooks(hooks);
+    ZRMainController* controller = ZRMainController::makeDefaultController();
+    controller->setLibrary(ZRArray { storage.record() });
+    controller->updateLibraryAndInvalidateDependencies(true, false, false);
+}
+
+// The query as typed, one keystroke at a time.
+const QStringList kKeystrokes { "c", "ca", "cat", "cat -", "cat -d", "cat -do", "cat -dog" };
+
+} // namespace
+
+static void BM_GroupSearch(benchmark::State& state)
+{
+    installLibrary();
+    const QString text = kKeystrokes.at(state.range(0));
+    state.SetLabel(text.toStdString());
+    ZRMainController& controller = *ZRMainController::defaultController();
+    qsizetype found = 0;
+    for (auto _ : state) {
+        ZRArray matches = ZRArray::create();
+        if (const std::optional<ZRParsedQuery> query = ZRParsedQuery::parsedQuery(text))
+            controller.addMatchesForParsedQuery(matches, *query, ZRLibraryContainer(), true, true, false, nullptr);
+        found = matches.count();
+        benchmark::DoNotOptimize(matches);
+    }
+    state.counters["matches"] = double(found);
+    state.SetItemsProcessed(state.iterations() * kMovies);
+}
+BENCHMARK(BM_GroupSearch)->DenseRange(0, int(kKeystrokes.size()) - 1)->Unit(benchmark::kMillisecond);
+
+// The floor: the first word alone, as a substring of the display names.
+static void BM_SubstringScanOfNames(benchmark::State& state)
+{
+    const QStringList& list = names();
+    qsizetype found = 0;
+    for (auto _ : state) {
+        found = 0;
+        for (const QString& name : list)
+            found += name.contains(QStringLiteral("cat"), Qt::CaseInsensitive);
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["matches"] = double(found);
+    state.SetItemsProcessed(state.iterations() * kMovies);
+}
+BENCHMARK(BM_SubstringScanOfNames)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    // A home of its own, so that nothing touches the user's settings.
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
+    qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toUtf8());
+    qputenv("XDG_CACHE_HOME", (home.path() + "/.cache").toUtf8());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

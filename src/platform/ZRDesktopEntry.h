@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <optional>
+
+// An application installed on the desktop, as its freedesktop desktop entry
+// (a ".desktop" file in one of the XDG applications folders) describes it. Files
+// are opened with an application by running its "Exec" line as a program with an
+// argument list, never through a shell.
+//
+// Only installed entries are accepted: an application named by a stored setting
+// or a library file is looked up among them, so a path from elsewhere never
+// becomes a command line of its own.
+class ZRDesktopEntry {
+public:
+    // The installed entry an application reference names: the path of a
+    // ".desktop" file inside an applications folder, a desktop-file ID
+    // ("org.example.Player.desktop"), or the path of the program an installed
+    // entry runs. None for anything else.
+    static std::optional<ZRDesktopEntry> installedEntryForApplication(const QString& application);
+    // Reads one entry file; none when it is no application entry with an "Exec" line.
+    static std::optional<ZRDesktopEntry> entryWithContentsOfFile(const QString& path);
+
+    QString path() const { return m_path; }
+    QString name() const { return m_name; }
+    // The "Exec" line split into program and arguments, field codes still in it.
+    QStringList execArguments() const { return m_execArguments; }
+
+    // The program and its arguments for opening the URLs: "%u", "%f" stand for
+    // the first URL (a local file as its path for "%f"), "%U", "%F" for all of
+    // them, "%c" for the name, "%%" for "%"; other field codes are dropped. An
+    // entry without a field code gets no URL (as the desktop's launchers do).
+    QStringList commandForURLs(const QList<QUrl>& urls) const;
+    // Starts the application on the URLs, detached; answers whether it started.
+    bool launchWithURLs(const QList<QUrl>& urls) const;
+
+    // The folders that hold installed entries, most important first.
+    static QStringList applicationsFolders();
+
+private:
+    QString m_path;
+    QString m_name;
+    QStringList m_execArguments;
+};
