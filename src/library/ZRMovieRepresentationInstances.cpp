@@ -6,6 +6,7 @@
 
 #include "foundation/ZRImageAnalysis.h"
 #include "foundation/ZRMovieSequencing.h"
+#include "foundation/ZRMovieSequencingStringAdditions.h"
 #include "foundation/ZRPathExtensions.h"
 #include "foundation/ZRUtilities.h"
 #include "library/ZRMoviePool.h"
@@ -142,8 +143,12 @@ std::shared_ptr<ZRMovie> ZRMovieRepresentationOriginal::openMovie(bool openAsync
     // Recorded edits are replayed right after opening, on a loaded movie.
     const bool asynchronously = openAsynchronously && editingSteps().isEmpty();
     QString moviePath = path();
-    if (moviePath.isEmpty())
-        return ZRMovie::initWithURL(m_URL);
+    if (moviePath.isEmpty()) {
+        // Bounded by the loading time-out like every other open, so that a server
+        // that never answers cannot hold up the main thread.
+        auto remote = std::make_shared<ZRMovie>();
+        return remote->openURL(m_URL, asynchronousLoadingTimeout()) ? remote : nullptr;
+    }
     if (!QFileInfo::exists(moviePath)) {
         // The file may have moved: its bookmark finds it. Only the URL follows here;
         // the cached path, bookmark and names stay until the next setURL.

@@ -1,5 +1,6 @@
 #include "library/ZRMoviePool.h"
 #include "foundation/ZRImageAnalysis.h"
+#include "foundation/ZRMovieSequencingStringAdditions.h"
 #include "library/ZRMovieRepresentationOriginal.h"
 #include "library/ZRMovieRepresentationProxy.h"
 #include "library/ZRMovieUserSettings.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QTcpServer>
 
 #include <gtest/gtest.h>
 
@@ -154,6 +156,21 @@ TEST_F(ZRMoviePoolTest, AFileThatCannotBeOpenedGivesNothingAndNoEntry)
     EXPECT_FALSE(lemon->movie());
     EXPECT_TRUE(movieAt(broken)->movie()) << "a new movie of the path opens it";
     QFile::remove(broken);
+}
+
+TEST_F(ZRMoviePoolTest, ARemoteMovieThatNeverLoadsGivesUpAfterTheLoadingTimeOut)
+{
+    // A server that takes the connection and never answers.
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    ZRUserDefaults::standardUserDefaults().setDouble(1.0, QStringLiteral("Asynchronous Movie Loading Timeout"));
+    resetAsynchronousLoadingTimeoutForTesting();
+    const QUrl url(QStringLiteral("http://127.0.0.1:%1/movie.mp4").arg(server.serverPort()));
+    const auto movie = ZRMovieRepresentationOriginal::initWithURL(url, false);
+    EXPECT_FALSE(movie->movie());
+    EXPECT_TRUE(movie->isLemon());
+    EXPECT_EQ(ZRMoviePool::sharedPool().holderCountForURL(url), 0);
+    resetAsynchronousLoadingTimeoutForTesting();
 }
 
 TEST_F(ZRMoviePoolTest, AURLChangeMovesThePoolEntry)
