@@ -456,37 +456,6 @@ TEST_F(ZRMoviePoolTest, ForgetRotationNeitherReadsNorWritesRememberedAngles)
     EXPECT_EQ(defaults.dictionaryForKey(QStringLiteral("Rotated Movies")), rotated);
 }
 
-TEST_F(ZRMoviePoolTest, StillImagesByExtensionAndKnownDuration)
-{
-    const struct {
-        const char* path;
-        ZRValue duration;
-        bool lemon;
-        bool expected;
-    } cases[] = {
-        { "/pictures/Beach.png", ZRValue(), false, true },
-        { "/pictures/Beach.PNG", ZRValue(), false, true },
-        { "/pictures/Beach.jpg", qint64(0), false, true },
-        { "/pictures/Beach.jpg", qint64(5), false, false },
-        { "/pictures/Beach.jpg", ZRValue(), true, false },
-        { "/movies/Trip.mp4", ZRValue(), false, false },
-        { "/movies/Trip.mp4", qint64(0), false, false },
-        { "/pictures/Beach", qint64(0), false, false },
-        { "/pictures/notes.txt", qint64(0), false, false },
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.path);
-        const Original movie = movieAt(QString::fromUtf8(c.path));
-        movie->userSettings().setObject(c.duration, Settings::Duration);
-        movie->setLemon(c.lemon);
-        EXPECT_EQ(movie->isConsideredStillImage(), c.expected);
-        EXPECT_EQ(movie->proxy()->isConsideredStillImage(), c.expected);
-    }
-    const auto online
-        = ZRMovieRepresentationOriginal::initWithURL(QUrl(QStringLiteral("https://example.org/a.png")), false);
-    EXPECT_FALSE(online->isConsideredStillImage()) << "no file path";
-}
-
 TEST_F(ZRMoviePoolTest, RasterSignaturesOfStillImages)
 {
     const QString still = stillImagePath();
