@@ -456,7 +456,7 @@ TEST_F(ZRMoviePoolTest, ForgetRotationNeitherReadsNorWritesRememberedAngles)
     EXPECT_EQ(defaults.dictionaryForKey(QStringLiteral("Rotated Movies")), rotated);
 }
 
-TEST_F(ZRMoviePoolTest, RasterSignaturesOfStillImages)
+TEST_F(ZRMoviePoolTest, StillImagesAndTheirRasterSignatures)
 {
     const QString still = stillImagePath();
     const QString black = blackImagePath();
@@ -467,17 +467,19 @@ TEST_F(ZRMoviePoolTest, RasterSignaturesOfStillImages)
     const struct {
         const char* name;
         QString path;
+        bool still;
         bool hasSignature;
         QString signature;
     } cases[] = {
-        { "a picture", still, true, expected },
-        { "an all-black picture", black, true, QStringLiteral("") },
-        { "a movie", clipPath(), false, QString() },
-        { "a picture file that does not load", brokenFilePath(QStringLiteral("broken.png")), false, QString() },
+        { "a picture", still, true, true, expected },
+        { "an all-black picture", black, true, true, QStringLiteral("") },
+        { "a movie", clipPath(), false, false, QString() },
+        { "a picture file that does not load", brokenFilePath(QStringLiteral("broken.png")), true, false, QString() },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const Original movie = movieAt(c.path);
+        EXPECT_EQ(movie->isConsideredStillImage(), c.still);
         const QString signature = movie->stillImageRasterSignature();
         EXPECT_EQ(signature.isNull(), !c.hasSignature);
         EXPECT_EQ(signature, c.signature);
