@@ -467,7 +467,7 @@ TEST_F(ZRMoviePoolTest, StillImagesAndTheirRasterSignatures)
     const struct {
         const char* name;
         QString path;
-        bool still;
+        bool isStill;
         bool hasSignature;
         QString signature;
     } cases[] = {
@@ -479,7 +479,7 @@ TEST_F(ZRMoviePoolTest, StillImagesAndTheirRasterSignatures)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const Original movie = movieAt(c.path);
-        EXPECT_EQ(movie->isConsideredStillImage(), c.still);
+        EXPECT_EQ(movie->isConsideredStillImage(), c.isStill);
         const QString signature = movie->stillImageRasterSignature();
         EXPECT_EQ(signature.isNull(), !c.hasSignature);
         EXPECT_EQ(signature, c.signature);
