@@ -78,6 +78,17 @@ Original movieAt(const QString& path)
 
 int holders(const QString& path) { return ZRMoviePool::sharedPool().holderCountForURL(QUrl::fromLocalFile(path)); }
 
+// The movie of a new original of the path, opened with the boolean user default
+// as given, and the lines logged meanwhile.
+std::shared_ptr<ZRMovie> openedWithSwitch(const QString& path, const QString& key, bool on, QStringList* logged)
+{
+    ZRUserDefaults::standardUserDefaults().setBool(on, key);
+    ZRLogCapture log;
+    const auto opened = movieAt(path)->movie();
+    *logged = log.lines;
+    return opened;
+}
+
 class ZRMoviePoolTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -313,10 +324,8 @@ TEST_F(ZRMoviePoolTest, SubtitleTracksAreSuppressedWhenAsked)
     ASSERT_FALSE(clip.isEmpty());
     for (const bool suppress : { false, true }) {
         SCOPED_TRACE(suppress ? "suppressed" : "shown");
-        ZRUserDefaults::standardUserDefaults().setBool(suppress, QStringLiteral("Suppress Subtitles"));
-        ZRLogCapture log;
-        const Original movie = movieAt(clip);
-        const auto opened = movie->movie();
+        QStringList logged;
+        const auto opened = openedWithSwitch(clip, QStringLiteral("Suppress Subtitles"), suppress, &logged);
         ASSERT_TRUE(opened);
         int subtitles = 0;
         for (const ZRMovieTrack& track : opened->tracks()) {
@@ -328,7 +337,7 @@ TEST_F(ZRMoviePoolTest, SubtitleTracksAreSuppressedWhenAsked)
             }
         }
         EXPECT_EQ(subtitles, 1);
-        EXPECT_EQ(log.contains(QStringLiteral("suppressing subtitle track: ")), suppress);
+        EXPECT_EQ(logged.filter(QStringLiteral("suppressing subtitle track: ")).size(), suppress ? 1 : 0);
     }
 }
 
@@ -499,15 +508,13 @@ TEST_F(ZRMoviePoolTest, StillImagesAndTheirRasterSignatures)
 
 TEST_F(ZRMoviePoolTest, OpeningAnImageInDirectDrawingModeIsLoggedButDone)
 {
-    const QString still = stillImagePath();
     for (const bool direct : { false, true }) {
         SCOPED_TRACE(direct ? "direct drawing" : "movie drawing");
-        ZRUserDefaults::standardUserDefaults().setBool(direct, QStringLiteral("Draw Images Directly"));
-        ZRLogCapture log;
-        const Original movie = movieAt(still);
-        const auto opened = movie->movie();
+        QStringList logged;
+        const auto opened = openedWithSwitch(stillImagePath(), QStringLiteral("Draw Images Directly"), direct, &logged);
         ASSERT_TRUE(opened);
         EXPECT_TRUE(opened->isStillImage());
-        EXPECT_EQ(log.contains(QStringLiteral("movie requested for image <ZRMovieRepresentationOriginal: ")), direct);
+        EXPECT_EQ(logged.filter(QStringLiteral("movie requested for image <ZRMovieRepresentationOriginal: ")).size(),
+            direct ? 1 : 0);
     }
 }

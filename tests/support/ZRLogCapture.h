@@ -5,8 +5,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <algorithm>
-
 // Collects the lines logged while it lives, instead of printing them.
 struct ZRLogCapture {
     QStringList lines;
@@ -19,9 +17,4 @@ struct ZRLogCapture {
     ZRLogCapture(const ZRLogCapture&) = delete;
     ZRLogCapture& operator=(const ZRLogCapture&) = delete;
 
-    // Whether a line holds the text.
-    bool contains(const QString& text) const
-    {
-        return std::any_of(lines.begin(), lines.end(), [&](const QString& line) { return line.contains(text); });
-    }
 };
