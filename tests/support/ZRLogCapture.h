@@ -16,5 +16,4 @@ struct ZRLogCapture {
     ~ZRLogCapture() { ZRSetLogHandler(previous); }
     ZRLogCapture(const ZRLogCapture&) = delete;
     ZRLogCapture& operator=(const ZRLogCapture&) = delete;
-
 };
