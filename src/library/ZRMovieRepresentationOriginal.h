@@ -181,6 +181,16 @@ private:
     QImage m_grayScaleCoverImage;
     bool m_isCoverImageChecked = false;
     QImage m_grayScalePosterImage;
+    // Movie instances and the movie pool (ZRMovieRepresentationInstances.cpp)
+public:
+    void updateMoviePoolForPreviousURLString(const QString& previousURLString) override;
+
+private:
+    // Opens the movie and sets it up as its settings say; null when it cannot be opened.
+    std::shared_ptr<ZRMovie> openMovie(bool openAsynchronously);
+    void suppressSubtitleTracks(ZRMovie& movie);
+    // The URL under which m_movie is held in the movie pool.
+    QUrl m_pooledURL;
 };
 
 // Callers of proxy() and its kinds get the proxy class with the original.

@@ -376,4 +376,20 @@ public:
     virtual void invalidatePosterImageIfNotCustom();
     virtual void loadImagesInBackground();
     virtual void loadImagesInBackgroundIfNecessary();
+    // Movie instances and rotation (ZRMovieRepresentationInstances.cpp)
+public:
+    // The opened movie, opened when needed (movieInstanceOnly(false, false)).
+    std::shared_ptr<ZRMovie> movie() { return movieInstanceOnly(false, false); }
+    // Whether the movie is open (or pooled for its URL) and at least playable.
+    bool isMoviePlayable();
+    // After a URL change: this movie's hold on its pooled movie moves to the
+    // current URL. setURL does it itself; calling it again changes nothing.
+    virtual void updateMoviePoolForPreviousURLString(const QString& previousURLString);
+    // The rotation angle (0...359) kept per movie ("Angle") and remembered per
+    // location ("Rotated Movies", unless "Forget Rotation").
+    int angle();
+    int angleFromMovie(const std::shared_ptr<ZRMovie>& movie);
+    void rotateByAngle(int delta);
+    void adjustRotationForMovie(const std::shared_ptr<ZRMovie>& movie);
+    void setRotationUserDefaultAngle(int angle);
 };
