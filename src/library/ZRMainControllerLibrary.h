@@ -215,7 +215,6 @@ private:
     ZRValue libraryItemFromSavedRecord(
         const ZRDictionary& record, bool convertOriginalURLsToTags, const ZRArray& extractSmartPlaylists);
     ZRDictionary saveRecordForContainer(const ZRDictionary& container, const ZRArray& collectMovieRepresentationIDs);
-    void removeStrayFiles(const QString& folder, const QSet<QString>& movieIDs, bool byBaseName, const QString& kind);
 
     bool m_libraryWasLoaded = false;
     // A damaged index could not be kept aside: saving would destroy it.

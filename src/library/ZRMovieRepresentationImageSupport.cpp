@@ -12,43 +12,39 @@
 #include <QFileInfo>
 #include <QImageReader>
 
-namespace {
-QString librarySettingsSubfolder(const QString& name)
-{
-    ZRMainController* controller = ZRMainController::defaultController();
-    const QString libraryFolder = controller ? controller->libraryPath() : QString();
-    const QString path = stringByAppendingPathComponent(
-        stringByAppendingPathComponent(libraryFolder, QStringLiteral("Movra.library")), name);
-    checkFolderPathAndCreateIfNecessary(path);
-    return path;
-}
-
-void removeStrayEntries(const QString& folder, const QSet<QString>& movieIDs, const QString& kind)
+void ZRRemoveStrayFiles(const QString& folder, const QSet<QString>& movieIDs, bool byBaseName, const QString& kind)
 {
     const QFileInfoList entries
         = QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo& entry : entries) {
         const QString name = entry.fileName();
-        if (movieIDs.contains(stringByDeletingPathExtension(name)))
+        if (movieIDs.contains(byBaseName ? stringByDeletingPathExtension(name) : name))
             continue;
         const bool removed = entry.isDir() && !entry.isSymLink() ? QDir(entry.filePath()).removeRecursively()
                                                                  : QFile::remove(entry.filePath());
-        ZRLog(QStringLiteral("%1 stray %2 image <%3>")
+        ZRLog(QStringLiteral("%1 stray %2 <%3>")
                   .arg(removed ? QStringLiteral("removed") : QStringLiteral("cannot remove"), kind, name));
     }
 }
-} // namespace
 
-QString ZRCoverImagesPath() { return librarySettingsSubfolder(QStringLiteral("Cover Images")); }
+QString ZRCoverImagesPath()
+{
+    ZRMainController* controller = ZRMainController::defaultController();
+    return controller ? controller->coverImagesPath() : QString();
+}
 
-QString ZRPosterImagesPath() { return librarySettingsSubfolder(QStringLiteral("Preview Images")); }
+QString ZRPosterImagesPath()
+{
+    ZRMainController* controller = ZRMainController::defaultController();
+    return controller ? controller->posterImagesPath() : QString();
+}
 
 void ZRRemoveStrayCoverAndPosterImages(const QSet<QString>& movieIDs)
 {
     if (movieIDs.isEmpty())
         return;
-    removeStrayEntries(ZRCoverImagesPath(), movieIDs, QStringLiteral("cover"));
-    removeStrayEntries(ZRPosterImagesPath(), movieIDs, QStringLiteral("poster"));
+    ZRRemoveStrayFiles(ZRCoverImagesPath(), movieIDs, true, QStringLiteral("cover image"));
+    ZRRemoveStrayFiles(ZRPosterImagesPath(), movieIDs, true, QStringLiteral("poster image"));
     ZRUserDefaults::standardUserDefaults().removeObjectForKey(QStringLiteral("Clean Up Cached Images"));
 }
 

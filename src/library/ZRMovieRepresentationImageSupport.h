@@ -9,14 +9,15 @@
 
 class ZRMovieRepresentationPrototype;
 
-// <library folder>/"Movra.library"/"Cover Images" and .../"Preview Images",
-// created (with any missing folders) on every request; creation failures are
-// ignored and the path is answered anyway.
-// Still to come with the library settings folder: the controller's own
-// coverImagesPath and posterImagesPath (and the take-over of an older folder),
-// which these then call.
+// The current library's "Cover Images" and "Preview Images" folders: the
+// controller's coverImagesPath and posterImagesPath.
 QString ZRCoverImagesPath();
 QString ZRPosterImagesPath();
+
+// Removes every entry of the folder whose name (without its extension, with
+// byBaseName) is none of the IDs, logging "removed stray <kind> <name>" or
+// "cannot remove stray <kind> <name>".
+void ZRRemoveStrayFiles(const QString& folder, const QSet<QString>& movieIDs, bool byBaseName, const QString& kind);
 
 // The image part of the library save's clean-up: every entry of the cover, then the
 // poster images folder whose name without its extension is none of the IDs of the

@@ -42,9 +42,9 @@ qint64 wholeSecondsOfDuration(const ZRMovie& movie)
     return duration.timeValue / duration.timeScale;
 }
 
-// "Player Position" in whole seconds. It is written in the movie framework's text
-// form of a time; older libraries hold a plain number of seconds. Anything else
-// (text that is no time, a time without a scale) counts as no position.
+// "Player Position": a number of whole seconds, as libraries store it. A time in the
+// movie framework's text form is read too; anything else (text that is no time, a
+// time without a scale) counts as no position.
 std::optional<qint64> storedPlayerPosition(const ZRDictionary& settings)
 {
     const ZRValue value = settings.objectForKey(Settings::PlayerPosition);
@@ -228,10 +228,8 @@ void ZRMovieRepresentationOriginal::saveCurrentTime()
         settings.removeObjectForKey(Settings::PlayerPosition);
         return;
     }
-    // Whole seconds, in the time's own scale.
-    const qint64 seconds = m_currentTime.timeValue / m_currentTime.timeScale;
-    settings.setObject(ZRMovieTime::make(seconds * m_currentTime.timeScale, m_currentTime.timeScale).toString(),
-        Settings::PlayerPosition);
+    // Whole seconds (integer division), as libraries store the position.
+    settings.setInteger(m_currentTime.timeValue / m_currentTime.timeScale, Settings::PlayerPosition);
 }
 
 ZRMovieTime ZRMovieRepresentationOriginal::savedCurrentTime()

@@ -389,7 +389,9 @@ TEST_F(ZRMoviePoolTest, SavingThePositionKeepsTheTimeAndStoresWholeSeconds)
 
     opened->setCurrentTime(ZRMovieTime::make(1620, 600)); // 2.7 s
     movie->saveCurrentTime();
-    EXPECT_EQ(movie->userSettings().objectForKey(Settings::PlayerPosition), ZRValue("0:00:00:02.00/600"));
+    const ZRValue stored = movie->userSettings().objectForKey(Settings::PlayerPosition);
+    EXPECT_TRUE(stored.isNumber()) << "libraries store the position as a number";
+    EXPECT_EQ(stored, ZRValue(2));
     EXPECT_EQ(movie->currentTime(), ZRMovieTime::make(1620, 600));
     // The same movie goes on from its own time; one opened afresh from the stored seconds.
     EXPECT_EQ(movie->savedCurrentTime(), ZRMovieTime::make(1620, 600));
