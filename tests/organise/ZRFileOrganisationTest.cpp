@@ -238,6 +238,7 @@ TEST_F(ZRFileOrganisationTest, MoveToOffersOtherLibraryFoldersAndMovesThere)
     QDir().mkpath(satellite);
     controller().saveSupplementaryLibraryPaths(ZRDictionary { { QStringLiteral("Satellite"), satellite } });
     const Movie movie = addMovie(inLibrary(QStringLiteral("Comedy/clip.mov")));
+    write(movie->path(), QByteArray()); // nothing to count in bytes
     const Movie missing = ZRMovieRepresentationOriginal::movieRepresentationWithPath(inLibrary(QStringLiteral("gone.mov")));
 
     QMenu menu;
@@ -247,7 +248,8 @@ TEST_F(ZRFileOrganisationTest, MoveToOffersOtherLibraryFoldersAndMovesThere)
     defaults().setBool(true, QStringLiteral("Do Not Check For Non-Library Files"));
     menu.actions().first()->trigger();
     EXPECT_EQ(movie->path(), satellite + QStringLiteral("/clip.mov"));
-    EXPECT_EQ(read(movie->path()), QByteArray("clip.mov"));
+    EXPECT_TRUE(QFileInfo::exists(movie->path()));
+    EXPECT_FALSE(QFileInfo::exists(inLibrary(QStringLiteral("Comedy/clip.mov"))));
     EXPECT_FALSE(controller().isMovingToLibraryFolder());
     EXPECT_FALSE(controller().isProgressSheetVisible());
 }
@@ -279,8 +281,12 @@ TEST_F(ZRFileOrganisationTest, SwitchingLibrariesAndBackKeepsBothInLibraries)
 {
     const QString second = folder->path() + QStringLiteral("/Second");
     QDir().mkpath(second);
+    const QString satellite = folder->path() + QStringLiteral("/Satellite");
+    QDir().mkpath(satellite);
+    controller().saveSupplementaryLibraryPaths(ZRDictionary { { QStringLiteral("Satellite"), satellite } });
     controller().setLibraryLocation(second, QString(), false, true);
     EXPECT_EQ(controller().libraryPath(), second);
+    EXPECT_EQ(controller().libraryPaths(), QStringList { second }); // the new library has no satellites
     EXPECT_TRUE(QFileInfo(second + QStringLiteral("/Movra.library")).isDir());
     // The library left behind was saved, with its group.
     EXPECT_TRUE(QFileInfo::exists(libraryFolder + QStringLiteral("/Movra.library/Movra.libraryindex")));
