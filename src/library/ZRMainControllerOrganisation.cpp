@@ -90,7 +90,8 @@ bool copyTree(const QString& source, const QString& target)
     }
     if (!QDir().mkdir(target))
         return false;
-    const QStringList entries = QDir(source).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const QStringList entries
+        = QDir(source).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString& entry : entries)
         if (!copyTree(source + QLatin1Char('/') + entry, target + QLatin1Char('/') + entry))
             return false;
@@ -105,8 +106,8 @@ bool removeTree(const QString& path)
     return QFile::remove(path);
 }
 
-const QStringList kSequenceSuffixes { QStringLiteral(".moviesequence"), QStringLiteral(".mseq"),
-    QStringLiteral(".mms"), QStringLiteral(".tms") };
+const QStringList kSequenceSuffixes { QStringLiteral(".moviesequence"), QStringLiteral(".mseq"), QStringLiteral(".mms"),
+    QStringLiteral(".tms") };
 } // namespace
 
 // --- Moving and copying files ---
@@ -251,8 +252,8 @@ bool ZRMainControllerLibrary::updateFileLocationsWithBasePaths(const ZRArray& it
         if (path.isEmpty() || movie->isMissing())
             continue;
         QString basePath;
-        const QString supposed = movie->supposedPathForLibraryAncestors(
-            chain, false, false, false, basePaths, &basePath, true, false);
+        const QString supposed
+            = movie->supposedPathForLibraryAncestors(chain, false, false, false, basePaths, &basePath, true, false);
         if (supposed.isEmpty() || isEqualToPath(supposed, path))
             continue;
         bool isFileMatch = false;
@@ -313,8 +314,8 @@ static void bringOutsideFilesIn(ZRMainControllerLibrary& facet, BringIn mode,
     if (collected.count() == 0)
         return;
     const QString names = controller.namesListForItems(collected, QStringList(), false, QString());
-    const QString title
-        = copy ? ZRLocalizedString("Copy Files to Library Folder?") : ZRLocalizedString("Move Files to Library Folder?");
+    const QString title = copy ? ZRLocalizedString("Copy Files to Library Folder?")
+                               : ZRLocalizedString("Move Files to Library Folder?");
     const QString text = copy
         ? ZRLocalizedString("The following files are currently located outside your library folder:\n\n%@\n\nDo you "
                             "want to copy them to your library folder?\n\nPlease note that - depending on the size of "
@@ -493,12 +494,14 @@ bool ZRMainControllerLibrary::deleteFolderIfEmptyAndSubfolderOfFolders(
 
 bool ZRMainControllerLibrary::deleteFolderIfEmptyAndSubfolderOfFolder(const QString& folder, const QString& basePath)
 {
-    return deleteFolderIfEmptyAndSubfolderOfFolders(folder, basePath.isEmpty() ? QStringList() : QStringList { basePath });
+    return deleteFolderIfEmptyAndSubfolderOfFolders(
+        folder, basePath.isEmpty() ? QStringList() : QStringList { basePath });
 }
 
 void ZRMainControllerLibrary::filterAliases(const QStringList& aliases, const QString& folder)
 {
-    const QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const QStringList entries
+        = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString& name : entries) {
         const QString path = folder + QLatin1Char('/') + name;
         const QFileInfo info(path);

@@ -40,7 +40,7 @@ protected:
         defaults().setObject(libraryFolder, QStringLiteral("Library Path"));
         controller().setLibraryAlertRunner([this](const QString& message, const QString&, const QStringList&) {
             alerts << message;
-            return 0;
+            return alertAnswer;
         });
         previousLogHandler = ZRSetLogHandler([this](const QString& line) { logged << line; });
         controller().loadLibraryWithDatabase({}, false);
@@ -85,13 +85,15 @@ protected:
     void walk(bool organise, bool move, bool copy, ZRArray* collection = nullptr, const QString& status = {},
         const ZRDate& start = {})
     {
-        controller().updateFileLocations(controller().library(), ZRArray(), organise, move, copy, collection, status, start);
+        controller().updateFileLocations(
+            controller().library(), ZRArray(), organise, move, copy, collection, status, start);
     }
 
     std::unique_ptr<QTemporaryDir> folder = ZRTestEnvironment::makeTemporaryFolder();
     QString libraryFolder;
     ZRDictionary comedy;
     QStringList alerts;
+    int alertAnswer = 0;
     QStringList logged;
     ZRLogHandler previousLogHandler;
 };
@@ -105,7 +107,8 @@ TEST_F(ZRFileOrganisationTest, OrganisingMovesMisplacedFilesAndRemovesEmptiedFol
     const Movie away = addMovie(outside(QStringLiteral("away.mov")));
     // A file of an external media library stays where that library keeps it.
     const Movie external = addMovie(inLibrary(QStringLiteral("Stray/song.mov")));
-    external->setITunesItem(ZRDictionary { { QStringLiteral("Location"), inLibrary(QStringLiteral("Stray/song.mov")) } });
+    external->setITunesItem(
+        ZRDictionary { { QStringLiteral("Location"), inLibrary(QStringLiteral("Stray/song.mov")) } });
     ASSERT_FALSE(external->canMove());
 
     controller().updateLibraryFileLocations(nullptr);
@@ -158,7 +161,9 @@ TEST_F(ZRFileOrganisationTest, AnAliasAtTheTargetIsReplacedByTheFile)
 TEST_F(ZRFileOrganisationTest, MovingAndCopyingBringOutsideFilesIn)
 {
     const Movie moved = addMovie(outside(QStringLiteral("a.mov")));
-    walk(false, true, false);
+    // Started just now: the sheet waits two seconds before it shows.
+    walk(false, true, false, nullptr, QStringLiteral("Moving movie %d of %d: %@"), ZRDate::now());
+    EXPECT_FALSE(controller().isProgressSheetVisible());
     EXPECT_EQ(moved->path(), inLibrary(QStringLiteral("Comedy/a.mov")));
     EXPECT_FALSE(QFileInfo::exists(outside(QStringLiteral("a.mov"))));
     EXPECT_TRUE(QFileInfo::exists(folder->path() + QStringLiteral("/Outside"))); // outside folders stay
@@ -180,8 +185,8 @@ TEST_F(ZRFileOrganisationTest, CancelStopsBetweenFilesAndLeavesEveryFileWhole)
     int asked = 0;
     controller().setOrganisationCancelHook([&] { return ++asked == 2; });
     // Started long ago, so the sheet shows at once.
-    controller().updateFileLocations(items, ZRArray(), false, true, false, nullptr,
-        QStringLiteral("Moving movie %d of %d: %@"), ZRDate());
+    controller().updateFileLocations(
+        items, ZRArray(), false, true, false, nullptr, QStringLiteral("Moving movie %d of %d: %@"), ZRDate());
     EXPECT_TRUE(controller().isProgressSheetVisible());
     EXPECT_EQ(asked, 2);
     EXPECT_EQ(movies[0]->path(), inLibrary(QStringLiteral("Comedy/1.mov")));
@@ -196,7 +201,8 @@ TEST_F(ZRFileOrganisationTest, CancelStopsBetweenFilesAndLeavesEveryFileWhole)
 
 TEST_F(ZRFileOrganisationTest, AMoveAcrossFileSystemsKeepsTheOriginalWhenTheCopyFails)
 {
-    struct stat shm {}, tmp {};
+    struct stat shm {
+    }, tmp {};
     if (::stat("/dev/shm", &shm) != 0 || ::stat(QFile::encodeName(folder->path()).constData(), &tmp) != 0
         || shm.st_dev == tmp.st_dev)
         GTEST_SKIP() << "needs /dev/shm on another file system";
@@ -225,7 +231,8 @@ TEST_F(ZRFileOrganisationTest, AMoveAcrossFileSystemsKeepsTheOriginalWhenTheCopy
 TEST_F(ZRFileOrganisationTest, DeletingEmptiedFoldersStopsAtTheBase)
 {
     QDir().mkpath(inLibrary(QStringLiteral("A/B")));
-    EXPECT_FALSE(controller().deleteFolderIfEmptyAndSubfolderOfFolder(libraryFolder + QStringLiteral("/A/B/../.."), libraryFolder));
+    EXPECT_FALSE(controller().deleteFolderIfEmptyAndSubfolderOfFolder(
+        libraryFolder + QStringLiteral("/A/B/../.."), libraryFolder));
     EXPECT_FALSE(controller().deleteFolderIfEmptyAndSubfolderOfFolder(folder->path(), libraryFolder)); // not inside
     EXPECT_TRUE(controller().deleteFolderIfEmptyAndSubfolderOfFolder(inLibrary(QStringLiteral("A/B")), libraryFolder));
     EXPECT_FALSE(QFileInfo::exists(inLibrary(QStringLiteral("A"))));
@@ -239,11 +246,14 @@ TEST_F(ZRFileOrganisationTest, MoveToOffersOtherLibraryFoldersAndMovesThere)
     controller().saveSupplementaryLibraryPaths(ZRDictionary { { QStringLiteral("Satellite"), satellite } });
     const Movie movie = addMovie(inLibrary(QStringLiteral("Comedy/clip.mov")));
     write(movie->path(), QByteArray()); // nothing to count in bytes
-    const Movie missing = ZRMovieRepresentationOriginal::movieRepresentationWithPath(inLibrary(QStringLiteral("gone.mov")));
+    const Movie missing
+        = ZRMovieRepresentationOriginal::movieRepresentationWithPath(inLibrary(QStringLiteral("gone.mov")));
 
     QMenu menu;
-    EXPECT_FALSE(controller().addMoveToLibraryFolderMenuItemsForMovieRepresentations(ZRArray { ZRValue(missing) }, &menu, true));
-    ASSERT_TRUE(controller().addMoveToLibraryFolderMenuItemsForMovieRepresentations(ZRArray { ZRValue(movie) }, &menu, false));
+    EXPECT_FALSE(
+        controller().addMoveToLibraryFolderMenuItemsForMovieRepresentations(ZRArray { ZRValue(missing) }, &menu, true));
+    ASSERT_TRUE(
+        controller().addMoveToLibraryFolderMenuItemsForMovieRepresentations(ZRArray { ZRValue(movie) }, &menu, false));
     ASSERT_EQ(menu.actions().count(), 1); // the library folder holds the file already
     defaults().setBool(true, QStringLiteral("Do Not Check For Non-Library Files"));
     menu.actions().first()->trigger();
@@ -308,8 +318,8 @@ TEST_F(ZRFileOrganisationTest, SwitchingLibrariesAndBackKeepsBothInLibraries)
 TEST_F(ZRFileOrganisationTest, BlacklistAddsNewPathsOnce)
 {
     const QString home = QDir::homePath();
-    defaults().setObject(ZRArray::fromStringList({ QStringLiteral("~/Skip"), QStringLiteral("*.part") }),
-        QStringLiteral("Blacklist"));
+    defaults().setObject(
+        ZRArray::fromStringList({ QStringLiteral("~/Skip"), QStringLiteral("*.part") }), QStringLiteral("Blacklist"));
     controller().addBlacklistPaths({ home + QStringLiteral("/Skip"), folder->path() + QStringLiteral("/x.part") });
     EXPECT_EQ(defaults().stringArrayForKey(QStringLiteral("Blacklist")),
         QStringList({ QStringLiteral("~/Skip"), QStringLiteral("*.part") }));
@@ -324,7 +334,8 @@ TEST_F(ZRFileOrganisationTest, BlacklistAddsNewPathsOnce)
 TEST_F(ZRFileOrganisationTest, CollectingTakesTheFirstProxyOrResolves)
 {
     const Movie plain = addMovie(inLibrary(QStringLiteral("p.mov")));
-    const Movie proxied = ZRMovieRepresentationOriginal::movieRepresentationWithPath(write(inLibrary(QStringLiteral("q.mov")), "q"));
+    const Movie proxied
+        = ZRMovieRepresentationOriginal::movieRepresentationWithPath(write(inLibrary(QStringLiteral("q.mov")), "q"));
     ZRDictionary group = ZRLibraryContainer::create(QStringLiteral("Fan")).record();
     group.setObject(ZRArray { ZRValue(plain), ZRValue(proxied->proxy()), ZRValue(proxied->proxy()) }, kChildren);
     const ZRValue firstProxy = group.arrayForKey(kChildren).objectAtIndex(1);
@@ -342,7 +353,29 @@ TEST_F(ZRFileOrganisationTest, CollectingTakesTheFirstProxyOrResolves)
     // A path restriction drops files that are gone.
     QFile::remove(plain->path());
     ZRArray restricted = ZRArray::create();
-    controller().collectMovieRepresentations(restricted, true, ZRArray { group }, { libraryFolder }, false, false, true, nullptr);
+    controller().collectMovieRepresentations(
+        restricted, true, ZRArray { group }, { libraryFolder }, false, false, true, nullptr);
     ASSERT_EQ(restricted.count(), 1);
     EXPECT_EQ(restricted.objectAtIndex(0).objectAs<ZRMovieRepresentationOriginal>(), proxied);
+}
+
+TEST_F(ZRFileOrganisationTest, CopyingAllInAsksFirst)
+{
+    const Movie movie = addMovie(outside(QStringLiteral("c.mov")));
+    alertAnswer = 1; // "Cancel"
+    controller().copyAllToLibraryFolder(nullptr);
+    EXPECT_EQ(alerts, QStringList { QStringLiteral("Copy Files to Library Folder?") });
+    EXPECT_EQ(movie->path(), outside(QStringLiteral("c.mov")));
+    EXPECT_FALSE(QFileInfo::exists(inLibrary(QStringLiteral("Comedy/c.mov"))));
+
+    alertAnswer = 0; // "Copy Files"
+    controller().copyAllToLibraryFolder(nullptr);
+    EXPECT_EQ(movie->path(), inLibrary(QStringLiteral("Comedy/c.mov")));
+    EXPECT_EQ(read(movie->path()), QByteArray("c.mov"));
+    EXPECT_TRUE(QFileInfo::exists(outside(QStringLiteral("c.mov"))));
+    EXPECT_FALSE(controller().isProgressSheetVisible());
+
+    // Nothing left outside: no question.
+    controller().moveAllToLibraryFolder(nullptr);
+    EXPECT_EQ(alerts.count(), 2);
 }
