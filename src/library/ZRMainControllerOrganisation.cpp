@@ -81,8 +81,14 @@ QString fillStatus(const QString& format, qsizetype i, qsizetype n, const QStrin
 bool copyTree(const QString& source, const QString& target)
 {
     const QFileInfo info(source);
-    if (info.isSymLink())
-        return QFile::link(info.symLinkTarget(), target);
+    if (info.isSymLink()) {
+        // The link as written: a relative link keeps pointing into the copy.
+        char buffer[4096];
+        const ssize_t length = ::readlink(QFile::encodeName(source).constData(), buffer, sizeof buffer);
+        if (length < 0 || size_t(length) >= sizeof buffer)
+            return false;
+        return ::symlink(QByteArray(buffer, length).constData(), QFile::encodeName(target).constData()) == 0;
+    }
     if (!info.isDir()) {
         if (!QFile::copy(source, target))
             return false;
@@ -128,22 +134,22 @@ bool ZRMainControllerLibrary::moveFileToPath(const QString& source, const QStrin
         return false;
     const QByteArray from = QFile::encodeName(source);
     const QByteArray to = QFile::encodeName(target);
+    const bool isFolder = QFileInfo(source).isDir() && !QFileInfo(source).isSymLink();
     if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
         return true;
     int error = errno;
     if (error == EINVAL || error == ENOSYS) {
-        // A file system without the no-replace rename: a hard link never replaces.
-        if (!QFileInfo(source).isDir() && ::link(from.constData(), to.constData()) == 0) {
-            if (::unlink(from.constData()) == 0)
-                return true;
+        // A file system without the no-replace rename: a hard link never replaces a
+        // file; a folder cannot be linked, and the target was checked just now.
+        const bool done = isFolder ? ::rename(from.constData(), to.constData()) == 0
+                                   : ::link(from.constData(), to.constData()) == 0;
+        error = errno;
+        if (done && !isFolder && ::unlink(from.constData()) != 0) {
             ::unlink(to.constData());
             return false;
         }
-        error = errno;
-        if (error != EXDEV && !QFileInfo(source).isDir())
-            return false;
-        if (QFileInfo(source).isDir())
-            error = EXDEV;
+        if (done)
+            return true;
     }
     if (error != EXDEV)
         return false;
@@ -152,12 +158,14 @@ bool ZRMainControllerLibrary::moveFileToPath(const QString& source, const QStrin
         return false;
     if (removeTree(source))
         return true;
-    if (entryExists(source)) {
-        // The original stays where it was: the copy goes again.
-        removeTree(target);
-        return false;
+    if (isFolder) {
+        // Part of the folder may be gone already: the whole copy is the one to keep.
+        ZRLog(QStringLiteral("cannot remove <%1> after copying it to <%2>").arg(source, target));
+        return true;
     }
-    return true;
+    // The original file is still whole where it was: the copy goes again.
+    removeTree(target);
+    return false;
 }
 
 void ZRMainControllerLibrary::relocateMovie(const ZRValue& movie, const QString& target)

@@ -226,6 +226,20 @@ TEST_F(ZRFileOrganisationTest, AMoveAcrossFileSystemsKeepsTheOriginalWhenTheCopy
     EXPECT_EQ(failing->path(), inLibrary(QStringLiteral("Comedy/fail.mov")));
     EXPECT_EQ(read(failing->path()), QByteArray("fail.mov"));
     EXPECT_FALSE(QFileInfo::exists(other.filePath(QStringLiteral("fail.mov"))));
+
+    // A movie-sequence folder moves as a whole; an existing target is never replaced.
+    write(other.filePath(QStringLiteral("Trip.mseq/Parts/1.mov")), "one");
+    ASSERT_TRUE(QFile::link(QStringLiteral("Parts/1.mov"), other.filePath(QStringLiteral("Trip.mseq/first"))));
+    write(inLibrary(QStringLiteral("Taken.mseq")), "taken");
+    EXPECT_FALSE(controller().moveFileToPath(
+        other.filePath(QStringLiteral("Trip.mseq")), inLibrary(QStringLiteral("Taken.mseq"))));
+    EXPECT_EQ(read(inLibrary(QStringLiteral("Taken.mseq"))), QByteArray("taken"));
+    ASSERT_TRUE(controller().moveFileToPath(
+        other.filePath(QStringLiteral("Trip.mseq")), inLibrary(QStringLiteral("Trip.mseq"))));
+    EXPECT_EQ(read(inLibrary(QStringLiteral("Trip.mseq/Parts/1.mov"))), QByteArray("one"));
+    EXPECT_EQ(QFileInfo(inLibrary(QStringLiteral("Trip.mseq/first"))).symLinkTarget(),
+        inLibrary(QStringLiteral("Trip.mseq/Parts/1.mov")));
+    EXPECT_FALSE(QFileInfo::exists(other.filePath(QStringLiteral("Trip.mseq"))));
 }
 
 TEST_F(ZRFileOrganisationTest, DeletingEmptiedFoldersStopsAtTheBase)
