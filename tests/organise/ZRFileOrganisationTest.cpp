@@ -12,12 +12,14 @@
 #include "support/ZRTestEnvironment.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -177,25 +179,42 @@ TEST_F(ZRFileOrganisationTest, MovingAndCopyingBringOutsideFilesIn)
 
 TEST_F(ZRFileOrganisationTest, CancelStopsBetweenFilesAndLeavesEveryFileWhole)
 {
-    const QList<Movie> movies { addMovie(outside(QStringLiteral("1.mov"))), addMovie(outside(QStringLiteral("2.mov"))),
-        addMovie(outside(QStringLiteral("3.mov"))) };
-    ZRArray items = ZRArray::create();
-    for (const Movie& movie : movies)
-        items.addObject(ZRValue(movie));
-    int asked = 0;
-    controller().setOrganisationCancelHook([&] { return ++asked == 2; });
-    // Started long ago, so the sheet shows at once.
-    controller().updateFileLocations(
-        items, ZRArray(), false, true, false, nullptr, QStringLiteral("Moving movie %d of %d: %@"), ZRDate());
-    EXPECT_TRUE(controller().isProgressSheetVisible());
-    EXPECT_EQ(asked, 2);
-    EXPECT_EQ(movies[0]->path(), inLibrary(QStringLiteral("Comedy/1.mov")));
-    EXPECT_EQ(read(movies[0]->path()), QByteArray("1.mov"));
-    for (int i = 1; i < 3; ++i) {
-        const QString name = QString::number(i + 1) + QStringLiteral(".mov");
-        EXPECT_EQ(movies[i]->path(), outside(name));
-        EXPECT_EQ(read(outside(name)), name.toUtf8());
-        EXPECT_FALSE(QFileInfo::exists(inLibrary(QStringLiteral("Comedy/") + name)));
+    // Cancelled by the hook before the second file, or by the sheet's Cancel button
+    // clicked while the first file is under way.
+    for (const bool byButton : { false, true }) {
+        SCOPED_TRACE(byButton ? "button" : "hook");
+        const QString run = byButton ? QStringLiteral("b") : QStringLiteral("h");
+        ZRArray items = ZRArray::create();
+        QList<Movie> movies;
+        for (int i = 1; i <= 3; ++i) {
+            movies << addMovie(outside(run + QString::number(i) + QStringLiteral(".mov")));
+            items.addObject(ZRValue(movies.last()));
+        }
+        int asked = 0;
+        controller().setOrganisationCancelHook([&] {
+            ++asked;
+            if (!byButton)
+                return asked == 2;
+            if (asked == 1)
+                for (QWidget* window : QApplication::topLevelWidgets())
+                    if (window->objectName() == QLatin1String("progressPanel"))
+                        window->findChild<QPushButton*>()->click();
+            return false;
+        });
+        // Started long ago, so the sheet shows at once.
+        controller().updateFileLocations(
+            items, ZRArray(), false, true, false, nullptr, QStringLiteral("Moving movie %d of %d: %@"), ZRDate());
+        EXPECT_EQ(controller().isProgressSheetVisible(), !byButton);
+        controller().hideProgressSheetIfVisible();
+        EXPECT_EQ(asked, byButton ? 1 : 2);
+        EXPECT_EQ(movies[0]->path(), inLibrary(QStringLiteral("Comedy/") + run + QStringLiteral("1.mov")));
+        EXPECT_EQ(read(movies[0]->path()), (run + QStringLiteral("1.mov")).toUtf8());
+        for (int i = 1; i < 3; ++i) {
+            const QString name = run + QString::number(i + 1) + QStringLiteral(".mov");
+            EXPECT_EQ(movies[i]->path(), outside(name));
+            EXPECT_EQ(read(outside(name)), name.toUtf8());
+            EXPECT_FALSE(QFileInfo::exists(inLibrary(QStringLiteral("Comedy/") + name)));
+        }
     }
 }
 
