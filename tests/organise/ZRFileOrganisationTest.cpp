@@ -412,3 +412,31 @@ TEST_F(ZRFileOrganisationTest, CopyingAllInAsksFirst)
     controller().moveAllToLibraryFolder(nullptr);
     EXPECT_EQ(alerts.count(), 2);
 }
+
+TEST_F(ZRFileOrganisationTest, FilteringAliasesRemovesStrayMovieLinksAndTheEmptiedFolder)
+{
+    const QString shelf = controller().frontRowMoviesPath() + QStringLiteral("/Shelf");
+    const QString target = write(folder->filePath(QStringLiteral("files/a.mov")), "a");
+    QDir().mkpath(folder->filePath(QStringLiteral("files/Trip.mseq")));
+    QDir().mkpath(shelf + QStringLiteral("/Sub"));
+    const QString kept = shelf + QStringLiteral("/kept.mov");
+    const QString stray = shelf + QStringLiteral("/Sub/stray.mov");
+    const QString sequence = shelf + QStringLiteral("/Trip.mseq");
+    const QString plainFolder = shelf + QStringLiteral("/files");
+    ASSERT_TRUE(QFile::link(target, kept));
+    ASSERT_TRUE(QFile::link(target, stray));
+    ASSERT_TRUE(QFile::link(folder->filePath(QStringLiteral("files/Trip.mseq")), sequence));
+    ASSERT_TRUE(QFile::link(folder->filePath(QStringLiteral("files")), plainFolder));
+
+    controller().filterAliases({ kept }, shelf);
+    EXPECT_TRUE(QFileInfo(kept).isSymLink());
+    EXPECT_FALSE(QFileInfo(stray).isSymLink());
+    EXPECT_FALSE(QFileInfo(sequence).isSymLink());
+    EXPECT_TRUE(QFileInfo(plainFolder).isSymLink()); // a link to a plain folder is left alone
+    EXPECT_EQ(read(target), QByteArray("a")); // the files themselves stay
+
+    QFile::remove(plainFolder);
+    controller().filterAliases({}, shelf);
+    EXPECT_FALSE(QFileInfo::exists(shelf)); // emptied, inside the movies folder: removed
+    EXPECT_TRUE(QFileInfo(controller().frontRowMoviesPath()).isDir());
+}
