@@ -4,6 +4,7 @@
 #include "app/ZRMainController.h"
 #include "foundation/ZRMovieSequencingStringAdditions.h"
 #include "foundation/ZRPathExtensions.h"
+#include "index/ZRLibraryIndexFixture.h"
 #include "library/ZRLibraryContainer.h"
 #include "library/ZRMovieRepresentationOriginal.h"
 #include "library/ZRMovieRepresentationProxy.h"
@@ -26,25 +27,17 @@
 #include <sys/stat.h>
 
 namespace {
-ZRUserDefaults& defaults() { return ZRUserDefaults::standardUserDefaults(); }
-ZRMainController& controller() { return *ZRMainController::defaultController(); }
 const QString kChildren = QStringLiteral("Children");
 
 using Movie = std::shared_ptr<ZRMovieRepresentationOriginal>;
 
-class ZRFileOrganisationTest : public ::testing::Test {
+// The library folder of the index tests, loaded, with the group "Comedy" in the
+// Movies section.
+class ZRFileOrganisationTest : public ZRLibraryIndexFixture {
 protected:
     void SetUp() override
     {
-        ZRTestEnvironment::resetUserDefaults();
-        libraryFolder = folder->path() + QStringLiteral("/Movra");
-        QDir().mkpath(libraryFolder);
-        defaults().setObject(libraryFolder, QStringLiteral("Library Path"));
-        controller().setLibraryAlertRunner([this](const QString& message, const QString&, const QStringList&) {
-            alerts << message;
-            return alertAnswer;
-        });
-        previousLogHandler = ZRSetLogHandler([this](const QString& line) { logged << line; });
+        ZRLibraryIndexFixture::SetUp();
         controller().loadLibraryWithDatabase({}, false);
         comedy = ZRLibraryContainer::create(QStringLiteral("Comedy")).record();
         comedy.setObject(ZRArray::create(), kChildren);
@@ -56,9 +49,7 @@ protected:
         controller().setOrganisationFileCopier({});
         controller().setSaveLibrarySoonDelay(10.0);
         controller().hideProgressSheetIfVisible();
-        ZRSetLogHandler(previousLogHandler);
-        controller().setLibraryAlertRunner({});
-        ZRTestEnvironment::resetUserDefaults();
+        ZRLibraryIndexFixture::TearDown();
     }
 
     static QString write(const QString& path, const QByteArray& content)
@@ -68,11 +59,6 @@ protected:
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(content);
         return path;
-    }
-    static QByteArray read(const QString& path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
     // A movie of the Comedy group whose file holds its own name.
     Movie addMovie(const QString& path)
@@ -91,13 +77,7 @@ protected:
             controller().library(), ZRArray(), organise, move, copy, collection, status, start);
     }
 
-    std::unique_ptr<QTemporaryDir> folder = ZRTestEnvironment::makeTemporaryFolder();
-    QString libraryFolder;
     ZRDictionary comedy;
-    QStringList alerts;
-    int alertAnswer = 0;
-    QStringList logged;
-    ZRLogHandler previousLogHandler;
 };
 } // namespace
 
@@ -116,7 +96,7 @@ TEST_F(ZRFileOrganisationTest, OrganisingMovesMisplacedFilesAndRemovesEmptiedFol
     controller().updateLibraryFileLocations(nullptr);
 
     const QString target = inLibrary(QStringLiteral("Comedy/clip.mov"));
-    EXPECT_EQ(read(target), QByteArray("clip.mov"));
+    EXPECT_EQ(readBytes(target), QByteArray("clip.mov"));
     EXPECT_EQ(misplaced->path(), target);
     EXPECT_FALSE(QFileInfo::exists(inLibrary(QStringLiteral("Old/Deeper")))); // only junk was left
     EXPECT_TRUE(QFileInfo::exists(inLibrary(QStringLiteral("Old/keep.txt")))); // not empty: stays
@@ -144,7 +124,7 @@ TEST_F(ZRFileOrganisationTest, DryRunCreatesFoldersAndMovesNothing)
     EXPECT_EQ(collected.objectAtIndex(0).objectAs<ZRMovieRepresentationOriginal>(), away);
     EXPECT_TRUE(QFileInfo(inLibrary(QStringLiteral("Comedy"))).isDir());
     EXPECT_FALSE(QFileInfo::exists(inLibrary(QStringLiteral("Comedy/away.mov"))));
-    EXPECT_EQ(read(outside(QStringLiteral("away.mov"))), QByteArray("away.mov"));
+    EXPECT_EQ(readBytes(outside(QStringLiteral("away.mov"))), QByteArray("away.mov"));
 }
 
 TEST_F(ZRFileOrganisationTest, AnAliasAtTheTargetIsReplacedByTheFile)
@@ -155,7 +135,7 @@ TEST_F(ZRFileOrganisationTest, AnAliasAtTheTargetIsReplacedByTheFile)
     walk(true, false, false);
     const QFileInfo target(inLibrary(QStringLiteral("Comedy/clip.mov")));
     EXPECT_FALSE(target.isSymLink());
-    EXPECT_EQ(read(target.filePath()), QByteArray("clip.mov"));
+    EXPECT_EQ(readBytes(target.filePath()), QByteArray("clip.mov"));
     EXPECT_EQ(movie->path(), target.filePath());
     EXPECT_FALSE(QFileInfo::exists(inLibrary(QStringLiteral("Old"))));
 }
@@ -173,8 +153,8 @@ TEST_F(ZRFileOrganisationTest, MovingAndCopyingBringOutsideFilesIn)
     const Movie copied = addMovie(outside(QStringLiteral("b.mov")));
     walk(false, false, true);
     EXPECT_EQ(copied->path(), inLibrary(QStringLiteral("Comedy/b.mov"))); // refers to the copy
-    EXPECT_EQ(read(inLibrary(QStringLiteral("Comedy/b.mov"))), QByteArray("b.mov"));
-    EXPECT_EQ(read(outside(QStringLiteral("b.mov"))), QByteArray("b.mov"));
+    EXPECT_EQ(readBytes(inLibrary(QStringLiteral("Comedy/b.mov"))), QByteArray("b.mov"));
+    EXPECT_EQ(readBytes(outside(QStringLiteral("b.mov"))), QByteArray("b.mov"));
 }
 
 TEST_F(ZRFileOrganisationTest, CancelStopsBetweenFilesAndLeavesEveryFileWhole)
@@ -208,11 +188,11 @@ TEST_F(ZRFileOrganisationTest, CancelStopsBetweenFilesAndLeavesEveryFileWhole)
         controller().hideProgressSheetIfVisible();
         EXPECT_EQ(asked, byButton ? 1 : 2);
         EXPECT_EQ(movies[0]->path(), inLibrary(QStringLiteral("Comedy/") + run + QStringLiteral("1.mov")));
-        EXPECT_EQ(read(movies[0]->path()), (run + QStringLiteral("1.mov")).toUtf8());
+        EXPECT_EQ(readBytes(movies[0]->path()), (run + QStringLiteral("1.mov")).toUtf8());
         for (int i = 1; i < 3; ++i) {
             const QString name = run + QString::number(i + 1) + QStringLiteral(".mov");
             EXPECT_EQ(movies[i]->path(), outside(name));
-            EXPECT_EQ(read(outside(name)), name.toUtf8());
+            EXPECT_EQ(readBytes(outside(name)), name.toUtf8());
             EXPECT_FALSE(QFileInfo::exists(inLibrary(QStringLiteral("Comedy/") + name)));
         }
     }
@@ -235,7 +215,7 @@ TEST_F(ZRFileOrganisationTest, AMoveAcrossFileSystemsKeepsTheOriginalWhenTheCopy
     });
     walk(false, true, false);
     EXPECT_EQ(failing->path(), other.filePath(QStringLiteral("fail.mov")));
-    EXPECT_EQ(read(failing->path()), QByteArray("fail.mov"));
+    EXPECT_EQ(readBytes(failing->path()), QByteArray("fail.mov"));
     EXPECT_FALSE(QFileInfo::exists(inLibrary(QStringLiteral("Comedy/fail.mov"))));
     EXPECT_FALSE(logged.filter(QStringLiteral("cannot move")).isEmpty());
 
@@ -243,7 +223,7 @@ TEST_F(ZRFileOrganisationTest, AMoveAcrossFileSystemsKeepsTheOriginalWhenTheCopy
     controller().setOrganisationFileCopier({});
     walk(false, true, false);
     EXPECT_EQ(failing->path(), inLibrary(QStringLiteral("Comedy/fail.mov")));
-    EXPECT_EQ(read(failing->path()), QByteArray("fail.mov"));
+    EXPECT_EQ(readBytes(failing->path()), QByteArray("fail.mov"));
     EXPECT_FALSE(QFileInfo::exists(other.filePath(QStringLiteral("fail.mov"))));
 
     // A movie-sequence folder moves as a whole; an existing target is never replaced.
@@ -252,10 +232,10 @@ TEST_F(ZRFileOrganisationTest, AMoveAcrossFileSystemsKeepsTheOriginalWhenTheCopy
     write(inLibrary(QStringLiteral("Taken.mseq")), "taken");
     EXPECT_FALSE(controller().moveFileToPath(
         other.filePath(QStringLiteral("Trip.mseq")), inLibrary(QStringLiteral("Taken.mseq"))));
-    EXPECT_EQ(read(inLibrary(QStringLiteral("Taken.mseq"))), QByteArray("taken"));
+    EXPECT_EQ(readBytes(inLibrary(QStringLiteral("Taken.mseq"))), QByteArray("taken"));
     ASSERT_TRUE(controller().moveFileToPath(
         other.filePath(QStringLiteral("Trip.mseq")), inLibrary(QStringLiteral("Trip.mseq"))));
-    EXPECT_EQ(read(inLibrary(QStringLiteral("Trip.mseq/Parts/1.mov"))), QByteArray("one"));
+    EXPECT_EQ(readBytes(inLibrary(QStringLiteral("Trip.mseq/Parts/1.mov"))), QByteArray("one"));
     EXPECT_EQ(QFileInfo(inLibrary(QStringLiteral("Trip.mseq/first"))).symLinkTarget(),
         inLibrary(QStringLiteral("Trip.mseq/Parts/1.mov")));
     EXPECT_FALSE(QFileInfo::exists(other.filePath(QStringLiteral("Trip.mseq"))));
@@ -404,7 +384,7 @@ TEST_F(ZRFileOrganisationTest, CopyingAllInAsksFirst)
     alertAnswer = 0; // "Copy Files"
     controller().copyAllToLibraryFolder(nullptr);
     EXPECT_EQ(movie->path(), inLibrary(QStringLiteral("Comedy/c.mov")));
-    EXPECT_EQ(read(movie->path()), QByteArray("c.mov"));
+    EXPECT_EQ(readBytes(movie->path()), QByteArray("c.mov"));
     EXPECT_TRUE(QFileInfo::exists(outside(QStringLiteral("c.mov"))));
     EXPECT_FALSE(controller().isProgressSheetVisible());
 
@@ -433,7 +413,7 @@ TEST_F(ZRFileOrganisationTest, FilteringAliasesRemovesStrayMovieLinksAndTheEmpti
     EXPECT_FALSE(QFileInfo(stray).isSymLink());
     EXPECT_FALSE(QFileInfo(sequence).isSymLink());
     EXPECT_TRUE(QFileInfo(plainFolder).isSymLink()); // a link to a plain folder is left alone
-    EXPECT_EQ(read(target), QByteArray("a")); // the files themselves stay
+    EXPECT_EQ(readBytes(target), QByteArray("a")); // the files themselves stay
 
     QFile::remove(plainFolder);
     controller().filterAliases({}, shelf);
