@@ -89,11 +89,6 @@ void ZRMainControllerLibrary::updateLibraryAndInvalidateDependencies(
     controller.unfreezeSelections();
 }
 
-void ZRMainControllerLibrary::saveLibrarySoon()
-{
-    // Still to come with saving: the save 10 seconds after the last request.
-}
-
 // --- Searching ---
 
 void ZRMainControllerLibrary::indexMovies()
