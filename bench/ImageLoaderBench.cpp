@@ -2,6 +2,7 @@
 // worker, decoding on every core, answers on the main thread) against the same
 // thumbnails made one at a time on the calling thread.
 
+#include "ZRBenchSupport.h"
 #include "foundation/ZRBackgroundImageLoader.h"
 
 #include <QCoreApplication>
@@ -27,17 +28,7 @@ const QStringList& imagePaths()
     if (paths.isEmpty()) {
         QRandomGenerator random(12345);
         for (int i = 0; i < kImageCount; ++i) {
-            QImage image(1600, 1200, QImage::Format_RGB32);
-            QPainter painter(&image);
-            QLinearGradient gradient(0, 0, 1600, 1200);
-            gradient.setColorAt(0, QColor::fromHsv(i % 360, 200, 230));
-            gradient.setColorAt(1, QColor::fromHsv((i * 7) % 360, 180, 90));
-            painter.fillRect(image.rect(), gradient);
-            for (int n = 0; n < 400; ++n) {
-                painter.setBrush(QColor::fromRgb(random.generate()));
-                painter.drawEllipse(QPointF(random.bounded(1600), random.bounded(1200)), random.bounded(60) + 5, random.bounded(60) + 5);
-            }
-            painter.end();
+            const QImage image = ZRBenchPhoto(i, random);
             paths.append(folder.filePath(QStringLiteral("photo-%1.jpg").arg(i, 3, 10, QLatin1Char('0'))));
             image.save(paths.last(), "jpeg", 90);
         }
@@ -92,14 +83,4 @@ void BM_ThumbnailsOneAtATime(benchmark::State& state)
 BENCHMARK(BM_ThumbnailsOneAtATime)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    imagePaths();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return ZRBenchMain(argc, argv, [] { imagePaths(); }); }

@@ -112,7 +112,9 @@ void ZRMainControllerAcquisition::includeNonLibraryFiles(
 void ZRMainControllerAcquisition::autoDetectAndIncludeNonLibraryFiles()
 {
     ZRUserDefaults& defaults = ZRUserDefaults::standardUserDefaults();
-    if (defaults.boolForKey(QStringLiteral("Do Not Check For Non-Library Files")) || QApplication::activeModalWidget())
+    // A move to a library folder is running: its files are no new files.
+    if (defaults.boolForKey(QStringLiteral("Do Not Check For Non-Library Files")) || QApplication::activeModalWidget()
+        || static_cast<ZRMainController&>(*this).isMovingToLibraryFolder())
         return;
     const QStringList files = nonLibraryFilesFromAllVolumes(
         !defaults.boolForKey(QStringLiteral("Do Not Check External Volumes For Non-Library Files")));

@@ -2,12 +2,14 @@
 
 #include "app/ZRMainController.h"
 #include "app/ZRMainWindow.h"
+#include "browser/ZRGroupView.h"
 #include "foundation/ZRMovieFrameThumbnail.h"
 #include "foundation/ZRPathExtensions.h"
 #include "foundation/ZRSortStrings.h"
 #include "foundation/ZRStringExtensions.h"
 #include "foundation/gui/ZRExportSettingsDialog.h"
 #include "foundation/gui/ZRWindowExtensions.h"
+#include "library/ZRBackgroundMovieRepresentationImageLoader.h"
 #include "library/ZRLibraryContainer.h"
 #include "library/ZRSortStringCache.h"
 #include "platform/ZRLocalizedString.h"
@@ -96,9 +98,15 @@ ZRMainControllerApplication::~ZRMainControllerApplication() { delete m_progressP
 
 void ZRMainControllerApplication::applicationWillFinishLaunching()
 {
-    // Still to come with the movie image loader and the shield windows: making the
-    // shared movie image loader and letting shield windows show a screenshot.
-    // Movie files get thumbnails through the movie layer; exporters get their dialog.
+    // Still to come with the shield windows: letting them show a screenshot.
+    // The shared image loader is the movie-image loader, whose maximum size the
+    // group view's preview size sets. Movie files get thumbnails through the movie
+    // layer; exporters get their dialog.
+    ZRBackgroundMovieRepresentationImageLoader::sharedLoader();
+    ZRGroupView::setMaximumPreviewSizeHandler([](const QSize& size) {
+        if (ZRBackgroundMovieRepresentationImageLoader* loader = ZRBackgroundMovieRepresentationImageLoader::sharedLoader())
+            loader->setMaximumSize(QSizeF(size));
+    });
     ZRInstallMovieFrameThumbnailProvider();
     ZRExportSettingsDialog::install();
     ZRUserDefaults& userDefaults = defaults();

@@ -60,11 +60,6 @@ ZRDictionary ZRMainControllerLibrary::libraryStorage()
     return topLevelStorageWithName(QStringLiteral("Library"), ZRDictionary(), true);
 }
 
-void ZRMainControllerLibrary::saveLibrarySoon()
-{
-    // Still to come with saving: the save 10 seconds after the last request.
-}
-
 // --- Searching ---
 
 namespace {

@@ -46,8 +46,8 @@ public:
     // and the refresh block below): rebuilds the derived state and then the interface.
     void updateLibraryAndInvalidateDependencies(
         bool invalidateDependencies, bool forceUpdateFileLocations, bool saveExpansionStateFirst);
-    // Asks for the debounced save of the library.
-    // Still to come with saving: the library index and settings files.
+    // Asks for the debounced save of the library: one save 10 seconds after the
+    // last request (ZRMainControllerLibraryChange.cpp).
     void saveLibrarySoon();
 
     // Library folders ---------------------------------------------------------------
@@ -69,8 +69,9 @@ public:
     QString libraryFolderForItem(const ZRValue& item);
     // A folder chosen in an open panel, or null when the user cancels.
     QString libraryLocationFromOpenPanel();
-    // Changes the library to the folder (with its index file, when given).
-    // Still to come with changing libraries: saving, fading, loading and the refresh.
+    // Changes the library to the folder (with its index file, when given): saves
+    // first when asked, loads the folder's library and settings and refreshes
+    // (ZRMainControllerLibraryChange.cpp).
     void setLibraryLocation(
         const QString& folder, const QString& databasePath, bool fadeOutWhileSwitching, bool saveFirst);
     // Menu actions: change to another library folder, add or remove a satellite.
@@ -208,7 +209,6 @@ private:
     ZRValue libraryItemFromSavedRecord(
         const ZRDictionary& record, bool convertOriginalURLsToTags, const ZRArray& extractSmartPlaylists);
     ZRDictionary saveRecordForContainer(const ZRDictionary& container, const ZRArray& collectMovieRepresentationIDs);
-    void removeStrayFiles(const QString& folder, const QSet<QString>& movieIDs, bool byBaseName, const QString& kind);
 
     bool m_libraryWasLoaded = false;
     // A damaged index could not be kept aside: saving would destroy it.
@@ -216,6 +216,61 @@ private:
     ZRDictionary m_infoPersistentTagNames;
     ZRLibraryAlertRunner m_libraryAlertRunner;
     // === end of the storages, settings folder and library index block ===
+
+    // === Changing libraries, the blacklist, collecting and file organisation ===
+    // (ZRMainControllerLibraryChange.cpp, ZRMainControllerBlacklist.cpp,
+    // ZRMainControllerOrganisation.cpp; see docs/file-organisation.md)
+public:
+    // The seconds between the last saveLibrarySoon and the save (10; tests shorten it).
+    void setSaveLibrarySoonDelay(double seconds) { m_saveLibrarySoonDelay = seconds; }
+    // Adds the paths (absolute) to "Blacklist" unless an entry already matches them.
+    void addBlacklistPaths(const QStringList& paths);
+    // Appends the movie representations under the items to the target (see the source).
+    void collectMovieRepresentations(ZRArray& target, bool includeHiddenMovies, const ZRArray& items,
+        const QStringList& restrictToPaths, bool includeSmartPlaylistChildren, bool includeStaticProxies,
+        bool resolveProxies, ZRArray* collectProxyOriginalsSeparately);
+
+    // The walk that moves or copies movie files to the paths mirroring their groups.
+    // With a collection, the movies that would move or copy are only collected.
+    void updateFileLocations(const ZRArray& items, const ZRArray& ancestors, bool organize, bool move, bool copy,
+        ZRArray* preflightCollection, const QString& showProgress, const ZRDate& startDate);
+    void updateLibraryFileLocations(QObject* sender);
+    void moveAllToLibraryFolder(QObject* sender);
+    void copyAllToLibraryFolder(QObject* sender);
+    bool addMoveToLibraryFolderMenuItemsForMovieRepresentations(
+        const ZRArray& movies, QMenu* menu, bool createSubmenu);
+    void moveToLibraryFolder(QObject* menuItem);
+    bool deleteFolderIfEmptyAndSubfolderOfFolders(const QString& folder, const QStringList& basePaths);
+    bool deleteFolderIfEmptyAndSubfolderOfFolder(const QString& folder, const QString& basePath);
+    void filterAliases(const QStringList& aliases, const QString& folder);
+    QString frontRowMoviesPath();
+    // Whether a move to a library folder runs now; the search for new files leaves
+    // the library folders alone meanwhile (kept in memory, never stored).
+    bool isMovingToLibraryFolder() const { return m_movingToLibraryFolder; }
+
+    // Tests: asked between files whether the user cancelled (besides the sheet's
+    // button); the copy used for copying and for moves across file systems.
+    void setOrganisationCancelHook(std::function<bool()> hook) { m_organisationCancelHook = std::move(hook); }
+    using ZRFileCopier = std::function<bool(const QString& source, const QString& target)>;
+    void setOrganisationFileCopier(ZRFileCopier copier) { m_organisationFileCopier = std::move(copier); }
+    // Moves the file, across file systems by copying and then removing the source;
+    // an existing target is never replaced and a failed copy keeps the source.
+    bool moveFileToPath(const QString& source, const QString& target);
+    bool copyFileToPath(const QString& source, const QString& target);
+
+private:
+    bool organisationWasCancelled();
+    // The walk below one list; false when the user cancelled.
+    bool updateFileLocationsWithBasePaths(const ZRArray& items, const ZRArray& ancestors, bool organize, bool move,
+        bool copy, ZRArray* preflightCollection, const QString& showProgress, const ZRDate& startDate,
+        const QStringList& basePaths);
+    void relocateMovie(const ZRValue& movie, const QString& target);
+
+    double m_saveLibrarySoonDelay = 10.0;
+    bool m_movingToLibraryFolder = false;
+    std::function<bool()> m_organisationCancelHook;
+    ZRFileCopier m_organisationFileCopier;
+    // === end of the changing libraries, blacklist and organisation block ===
 
     // === The library refresh (ZRMainControllerRefresh.cpp; see docs/library-refresh.md) ===
 public:

@@ -178,20 +178,6 @@ QString ZRMainControllerLibrary::libraryLocationFromOpenPanel()
     return QFileInfo(panel.selectedFiles().constFirst()).canonicalFilePath();
 }
 
-void ZRMainControllerLibrary::setLibraryLocation(
-    const QString& folder, const QString& databasePath, bool fadeOutWhileSwitching, bool saveFirst)
-{
-    // Still to come with changing libraries: saving first, fading, loading the new
-    // library's index (or the given one) and its settings, and the refresh. Until
-    // then the new folder becomes the current one.
-    Q_UNUSED(databasePath)
-    Q_UNUSED(fadeOutWhileSwitching)
-    Q_UNUSED(saveFirst)
-    if (folder.isEmpty())
-        return;
-    defaults().setObject(stringByAbbreviatingWithTildeInPath(folder), kLibraryPathKey);
-}
-
 void ZRMainControllerLibrary::changeLibraryLocation(QObject* sender)
 {
     QString folder;

@@ -4,6 +4,8 @@
 
 #include "library/ZRMainControllerLibrary.h"
 
+#include "library/ZRMovieRepresentationImageSupport.h"
+
 #include "app/ZRMainController.h"
 #include "browser/ZRGroupTableView.h"
 #include "browser/ZRSolomonShiftButton.h"
@@ -514,22 +516,6 @@ void ZRMainControllerLibrary::populateSaveArray(
     }
 }
 
-void ZRMainControllerLibrary::removeStrayFiles(
-    const QString& folder, const QSet<QString>& movieIDs, bool byBaseName, const QString& kind)
-{
-    const QFileInfoList entries
-        = QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QFileInfo& entry : entries) {
-        const QString name = entry.fileName();
-        if (movieIDs.contains(byBaseName ? stringByDeletingPathExtension(name) : name))
-            continue;
-        const bool removed = entry.isDir() && !entry.isSymLink() ? QDir(entry.filePath()).removeRecursively()
-                                                                 : QFile::remove(entry.filePath());
-        ZRLog(QStringLiteral("%1 stray %2 <%3>")
-                  .arg(removed ? QStringLiteral("removed") : QStringLiteral("cannot remove"), kind, name));
-    }
-}
-
 bool ZRMainControllerLibrary::saveLibraryAndCleanUpCoverAndPosterImages(
     bool cleanUpCoverAndPosterImages, bool cleanUpSnippetFiles)
 {
@@ -594,13 +580,10 @@ bool ZRMainControllerLibrary::saveLibraryAndCleanUpCoverAndPosterImages(
     if (!movieIDs.isEmpty()) {
         const QStringList idList = movieIDs.stringList();
         const QSet<QString> ids(idList.begin(), idList.end());
-        if (cleanUpCoverAndPosterImages) {
-            removeStrayFiles(coverImagesPath(), ids, true, QStringLiteral("cover image"));
-            removeStrayFiles(posterImagesPath(), ids, true, QStringLiteral("poster image"));
-            defaults().removeObjectForKey(QStringLiteral("Clean Up Cached Images"));
-        }
+        if (cleanUpCoverAndPosterImages)
+            ZRRemoveStrayCoverAndPosterImages(ids);
         if (cleanUpSnippetFiles)
-            removeStrayFiles(movieSnippetsPath(), ids, false, QStringLiteral("movie snippet collection"));
+            ZRRemoveStrayFiles(movieSnippetsPath(), ids, false, QStringLiteral("movie snippet collection"));
     }
     ZRDistributedNotificationCenter::defaultCenter().postNotificationName(
         QStringLiteral("com.orbitfold.Movra: Saved Library"), target);

@@ -247,8 +247,10 @@ void ZRMainControllerLibrary::updateLibraryAndInvalidateDependencies(
 
     if (invalidateDependencies) {
         invalidateLibraryDependencies();
-        // Still to come with file organisation: organising the library folder when
-        // forced (unless "Do Not Organize Library Folder"), then a second rebuild.
+        if (forceUpdateFileLocations && !defaults().boolForKey(QStringLiteral("Do Not Organize Library Folder"))) {
+            updateFileLocations(m_library, ZRArray(), true, false, false, nullptr, QString(), ZRDate());
+            invalidateLibraryDependencies();
+        }
         // Still to come with playback: recomputing the current movie's ancestors.
     }
 

@@ -96,11 +96,14 @@ void ZRMovieRepresentationOriginal::setMissing(bool missing, bool volumeMissing)
 
 void ZRMovieRepresentationOriginal::setURL(const QUrl& url)
 {
+    const QString previousURLString = URLString();
     m_URL = url;
     m_path.reset();
     m_bookmark = ZRPathBookmark(path());
     invalidateDisplayNameRecursively();
     m_applicationPath.reset();
+    // An open movie keeps its pool entry under the URL it now has.
+    updateMoviePoolForPreviousURLString(previousURLString);
 }
 
 QString ZRMovieRepresentationOriginal::path()
@@ -119,43 +122,12 @@ QByteArray ZRMovieRepresentationOriginal::bookmark()
 
 // The opened movie ------------------------------------------------------------------------
 
-std::shared_ptr<ZRMovie> ZRMovieRepresentationOriginal::movieInstanceOnly(bool, bool)
-{
-    // Still to come with the movie pool: opening the movie (once per URL) when not
-    // asked for the instance only, with its settings and editing steps applied.
-    return m_movie;
-}
-
-void ZRMovieRepresentationOriginal::releaseMovie()
-{
-    // Still to come with the movie pool: giving back this movie's hold in the pool.
-    m_movie.reset();
-}
-
-void ZRMovieRepresentationOriginal::saveCurrentTime()
-{
-    if (m_movie)
-        m_currentTime = m_movie->currentTime();
-    // Still to come with the movie pool: the "Player Position" in whole seconds.
-}
-
-ZRMovieTime ZRMovieRepresentationOriginal::savedCurrentTime()
-{
-    // Still to come with the movie pool: the time read back from "Player Position".
-    return m_currentTime;
-}
+// Opening, the pool and the playback position: ZRMovieRepresentationInstances.cpp
 
 void ZRMovieRepresentationOriginal::setLastMovieSize(const QSizeF& size, bool isLocked)
 {
     m_lastMovieSize = size;
     m_lastMovieIsLocked = isLocked;
-}
-
-void ZRMovieRepresentationOriginal::clearMovieState()
-{
-    m_currentTime = ZRMovieTime::zero();
-    m_lastMovieSize = QSizeF(0, 0);
-    m_lastMovieIsLocked = false;
 }
 
 ZRDictionary ZRMovieRepresentationOriginal::userSettings()

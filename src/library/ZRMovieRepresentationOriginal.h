@@ -8,6 +8,8 @@
 
 #include <optional>
 
+class ZRImageLoadRequest;
+
 // The concrete movie: one movie file or URL, owning every piece of state that its
 // proxies read and write. See ZRMovieRepresentationPrototype for the interface.
 class ZRMovieRepresentationOriginal : public ZRMovieRepresentationPrototype {
@@ -76,7 +78,6 @@ public:
     void setApplicationPath(const QString& path) override;
     QString applicationPath() override;
 
-    QImage posterImage() override { return m_posterImage; }
     bool indexImageHasSettings(const ZRDictionary& settings) override;
     QImage indexImageInstanceOnly(bool instanceOnly, QObject* progressDelegate) override;
 
@@ -142,6 +143,54 @@ private:
     float m_conversionFraction = 0.0f;
     ZRMovieTime m_currentTime;
     QString m_duplicateComparisonValue;
+
+    // --- Movie images: covers and posters (ZRMovieRepresentationImages.cpp) ---------
+public:
+    QImage posterImage() override; // posterImageInstanceOnly(false, true, false, false)
+    void saveCoverImage(const QImage& image) override;
+    void saveCoverImage(const QByteArray& data) override;
+    void setCoverImage(const QImage& image) override;
+    void setCoverImageOnlineURLString(const QString& string) override;
+    QImage cacheCircumventingCoverImage() override;
+    QImage coverImageInstanceOnly(bool instanceOnly, bool grayScale, bool lowResolution) override;
+    void savePosterImage(const QImage& image) override;
+    QImage setPosterImage(const QImage& image, bool isCustomImage) override;
+    QImage cacheCircumventingPosterImageWithMaximumSizeApplied(bool applyMaximum, bool createIfNecessary) override;
+    QImage posterImageInstanceOnly(bool instanceOnly, bool createIfNecessary, bool grayScale, bool lowResolution) override;
+    void uncacheImages() override;
+    void uncacheImagesAfterDelay() override;
+    void invalidatePosterImageIfNotCustom() override;
+    void loadImagesInBackground() override { checkCoverImage(true, true); }
+    void loadImagesInBackgroundIfNecessary() override;
+    // The movie's frame at the time (its poster frame without one), cropped to its
+    // "Visible Area" at the movie's layout size.
+    QImage frameImageAtTime(const std::optional<ZRMovieTime>& time, const ZRMovieTime& duration, ZRMovie* movie);
+    void cancelUncacheImagesAfterDelay();
+    // Background loading of the cover and the poster files (or the still image).
+    void checkCoverImage(bool checkCover, bool loadPoster);
+    void getMissingPosterImageViaCrawling();
+    // Answers of the movie-image loader (main thread).
+    void storeCoverImage(const QImage& image, const ZRImageLoadRequest& request);
+    void storePosterImage(const QImage& image, const ZRImageLoadRequest& request);
+    bool isCoverImageChecked() const { return m_isCoverImageChecked; }
+
+private:
+    // A frame for a new poster from the movie, opened now when it is not open yet.
+    std::shared_ptr<ZRMovie> movieForPosterFrame();
+    QImage m_coverImage;
+    QImage m_grayScaleCoverImage;
+    bool m_isCoverImageChecked = false;
+    QImage m_grayScalePosterImage;
+    // Movie instances and the movie pool (ZRMovieRepresentationInstances.cpp)
+public:
+    void updateMoviePoolForPreviousURLString(const QString& previousURLString) override;
+
+private:
+    // Opens the movie and sets it up as its settings say; null when it cannot be opened.
+    std::shared_ptr<ZRMovie> openMovie(bool openAsynchronously);
+    void suppressSubtitleTracks(ZRMovie& movie);
+    // The URL under which m_movie is held in the movie pool.
+    QUrl m_pooledURL;
 };
 
 // Callers of proxy() and its kinds get the proxy class with the original.

@@ -605,11 +605,6 @@ ZRValue ZRMovieRepresentationPrototype::movieFileSize()
     settings.setObject(total, Settings::Size);
     return total;
 }
-QString ZRMovieRepresentationPrototype::stillImageRasterSignature()
-{
-    return userSettings().stringForKey(Settings::Signature);
-}
-
 QString ZRMovieRepresentationPrototype::uniqueLibraryID()
 {
     ZRDictionary settings = userSettings();
@@ -713,13 +708,6 @@ void ZRMovieRepresentationPrototype::addEditingStepWithAction(
     }
     steps.addObject(step);
     userSettings().setObject(steps, Settings::EditingSteps);
-}
-
-void ZRMovieRepresentationPrototype::deleteAngle()
-{
-    userSettings().removeObjectForKey(Settings::Angle);
-    if (auto movie = movieInstanceOnly(true, false))
-        movie->setAngle(0);
 }
 
 bool ZRMovieRepresentationPrototype::kickOffExportingToPath(const QString& exportPath, const ZRDictionary& component,

@@ -17,6 +17,7 @@
 
 class QMimeData;
 class QObject;
+class QWidget;
 class ZRMovie;
 class ZRMovieRepresentationOriginal;
 class ZRMovieRepresentationProxy;
@@ -341,4 +342,54 @@ public:
     // Reveals the file in the file manager; logs "cannot reveal <name>" and beeps
     // when there is no file to reveal.
     void showInFinder(QObject* sender);
+    // --- Movie images: covers and posters (ZRMovieRepresentationImages.cpp) ---------
+public:
+    // Base paths of the image files, named by the unique library ID in the cover and
+    // poster images folders; the files are base + ".jpg", base + ".tiff" or the base
+    // itself (an old archived image).
+    QString coverImagePath();
+    QString posterImagePath();
+    QImage coverImage(); // coverImageInstanceOnly(false, false, false)
+    QString coverImageOnlineURLString(); // "Cover URL"
+    QUrl coverImageOnlineURL();
+    bool hasCustomPosterImage(); // "Custom Image"
+    // The cover as the movie file's icon (with "Use Covers As File Icons").
+    void setCoverImageAsFileIcon(const QImage& image, bool replaceExistingIcon);
+    // The view's current frame (or, for a cropped movie, what the view shows)
+    // becomes the custom poster; null drops the custom poster.
+    void setCustomPosterImageFromView(QWidget* view);
+    // Drops the custom poster, queues the movie for the crawler and redraws it.
+    void clearPosterImage();
+    // Forwarded to the original.
+    virtual void saveCoverImage(const QImage& image); // a null image removes the cover file
+    virtual void saveCoverImage(const QByteArray& data);
+    virtual void setCoverImage(const QImage& image);
+    virtual void setCoverImageOnlineURLString(const QString& string);
+    virtual QImage cacheCircumventingCoverImage();
+    virtual QImage coverImageInstanceOnly(bool instanceOnly, bool grayScale, bool lowResolution);
+    virtual void savePosterImage(const QImage& image);
+    virtual QImage setPosterImage(const QImage& image, bool isCustomImage);
+    virtual QImage cacheCircumventingPosterImageWithMaximumSizeApplied(bool applyMaximum, bool createIfNecessary);
+    virtual QImage posterImageInstanceOnly(bool instanceOnly, bool createIfNecessary, bool grayScale, bool lowResolution);
+    virtual void uncacheImages();
+    virtual void uncacheImagesAfterDelay();
+    virtual void invalidatePosterImageIfNotCustom();
+    virtual void loadImagesInBackground();
+    virtual void loadImagesInBackgroundIfNecessary();
+    // Movie instances and rotation (ZRMovieRepresentationInstances.cpp)
+public:
+    // The opened movie, opened when needed (movieInstanceOnly(false, false)).
+    std::shared_ptr<ZRMovie> movie() { return movieInstanceOnly(false, false); }
+    // Whether the movie is open (or pooled for its URL) and at least playable.
+    bool isMoviePlayable();
+    // After a URL change: this movie's hold on its pooled movie moves to the
+    // current URL. setURL does it itself; calling it again changes nothing.
+    virtual void updateMoviePoolForPreviousURLString(const QString& previousURLString);
+    // The rotation angle (0...359) kept per movie ("Angle") and remembered per
+    // location ("Rotated Movies", unless "Forget Rotation").
+    int angle();
+    int angleFromMovie(const std::shared_ptr<ZRMovie>& movie);
+    void rotateByAngle(int delta);
+    void adjustRotationForMovie(const std::shared_ptr<ZRMovie>& movie);
+    void setRotationUserDefaultAngle(int angle);
 };

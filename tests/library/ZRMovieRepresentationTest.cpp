@@ -7,6 +7,7 @@
 #include "library/ZRMovieUserSettings.h"
 #include "platform/ZRLog.h"
 #include "platform/ZRUserDefaults.h"
+#include "support/ZRLogCapture.h"
 #include "support/ZRTestEnvironment.h"
 
 #include <QCoreApplication>
@@ -16,17 +17,6 @@
 
 namespace {
 using Movie = std::shared_ptr<ZRMovieRepresentationPrototype>;
-
-// Collects the log lines of a test.
-struct LogCapture {
-    QStringList lines;
-    ZRLogHandler previous;
-    LogCapture()
-    {
-        previous = ZRSetLogHandler([this](const QString& line) { lines << line; });
-    }
-    ~LogCapture() { ZRSetLogHandler(previous); }
-};
 
 std::shared_ptr<ZRMovieRepresentationOriginal> movieAt(const QString& path)
 {
@@ -117,7 +107,7 @@ TEST_F(ZRMovieRepresentationTest, OnlyOriginalsMakeProxiesAndEachCallMakesANewOn
 
 TEST_F(ZRMovieRepresentationTest, RefusingInitialisersLogAndAnswerNull)
 {
-    LogCapture log;
+    ZRLogCapture log;
     const auto original = movieAt(QStringLiteral("/movies/a.mov"));
     const struct {
         const char* label;
@@ -151,7 +141,7 @@ TEST_F(ZRMovieRepresentationTest, RefusingInitialisersLogAndAnswerNull)
 
 TEST_F(ZRMovieRepresentationTest, ProxyRefusesToBeAKeyValueRecord)
 {
-    LogCapture log;
+    ZRLogCapture log;
     const auto proxy = movieAt(QStringLiteral("/movies/a.mov"))->proxy();
     EXPECT_TRUE(proxy->objectForKey(QStringLiteral("Children")).isNil());
     ASSERT_EQ(log.lines.size(), 1);

@@ -3,6 +3,7 @@
 #include "foundation/ZRMovieEditing.h"
 #include "platform/ZRLog.h"
 #include "platform/ZRPlatformMovie.h"
+#include "support/ZRLogCapture.h"
 #include "support/ZRTestEnvironment.h"
 
 #include <QDir>
@@ -36,17 +37,6 @@ std::unique_ptr<ZRPlatformMovie> openClip(const QString& path = clipPath())
     EXPECT_TRUE(movie->openFile(path));
     return movie;
 }
-
-// Collects what is logged while it lives.
-struct LogCapture {
-    QStringList lines;
-    ZRLogHandler previous;
-    LogCapture()
-    {
-        previous = ZRSetLogHandler([this](const QString& line) { lines.append(line); });
-    }
-    ~LogCapture() { ZRSetLogHandler(previous); }
-};
 
 TEST(ZRMovieEditing, NormalisesAnglesAndRotatesTheTracks)
 {
@@ -264,7 +254,7 @@ TEST_F(ZRMovieEditingReplay, AppliesEveryKindOfStep)
 TEST_F(ZRMovieEditingReplay, GoesOnAfterAFailedStep)
 {
     auto movie = openClip();
-    LogCapture log;
+    ZRLogCapture log;
     EXPECT_FALSE(replay(*movie,
         {
             { { "Action", "Paste" }, { "Range", rangeText(1, 0) },
@@ -286,7 +276,7 @@ TEST_F(ZRMovieEditingReplay, GoesOnAfterAFailedStep)
 TEST_F(ZRMovieEditingReplay, TreatsTheCurrentAngleAsNothingToDo)
 {
     auto movie = openClip();
-    LogCapture log;
+    ZRLogCapture log;
     EXPECT_TRUE(replay(*movie,
         { { { "Action", "Set Angle" }, { "Angle", 360 } }, { { "Action", "Trim" }, { "Range", rangeText(1, 2) } } }));
     EXPECT_TRUE(log.lines.isEmpty());

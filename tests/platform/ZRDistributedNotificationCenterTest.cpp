@@ -25,18 +25,27 @@ protected:
     }
 };
 
+// Other test programs share the session bus and post the real names, so each test
+// uses names of its own process.
+QString nameOfThisProcess(const char* name)
+{
+    return QStringLiteral("%1 (test %2)").arg(QString::fromUtf8(name)).arg(QCoreApplication::applicationPid());
+}
+
 TEST_F(ZRDistributedNotificationCenterTest, DeliversNameObjectAndUserInfoToMatchingObservers)
 {
     auto& center = ZRDistributedNotificationCenter::defaultCenter();
+    const QString savedLibrary = nameOfThisProcess("com.orbitfold.Movra: Saved Library");
+    const QString changedMovie = nameOfThisProcess("com.orbitfold.Movra: Changed Movie");
     QList<ZRDistributedNotificationCenter::Notification> saved, forOne;
-    const int all = center.addObserver("com.orbitfold.Movra: Saved Library", {}, [&](const auto& n) { saved << n; });
-    const int one = center.addObserver("com.orbitfold.Movra: Saved Library", "/lib/one",
+    const int all = center.addObserver(savedLibrary, {}, [&](const auto& n) { saved << n; });
+    const int one = center.addObserver(savedLibrary, "/lib/one",
         [&](const auto& n) { forOne << n; });
 
-    ASSERT_TRUE(center.postNotificationName("com.orbitfold.Movra: Saved Library", "/lib/two"));
+    ASSERT_TRUE(center.postNotificationName(savedLibrary, "/lib/two"));
     ASSERT_TRUE(center.postNotificationName(
-        "com.orbitfold.Movra: Changed Movie", "Holiday", ZRDictionary{{"URL", "file:///m.mov"}}));
-    ASSERT_TRUE(center.postNotificationName("com.orbitfold.Movra: Saved Library", "/lib/one", ZRDictionary{{"n", 1}}));
+        changedMovie, "Holiday", ZRDictionary{{"URL", "file:///m.mov"}}));
+    ASSERT_TRUE(center.postNotificationName(savedLibrary, "/lib/one", ZRDictionary{{"n", 1}}));
     runEventsUntil([&] { return saved.size() == 2; });
 
     // The bus keeps the order of one sender's signals to other processes; the
@@ -59,11 +68,12 @@ TEST_F(ZRDistributedNotificationCenterTest, HearsOtherProcessesAndKnowsWhoSent)
 {
     auto& center = ZRDistributedNotificationCenter::defaultCenter();
     QList<ZRDistributedNotificationCenter::Notification> updates;
-    const int token = center.addObserver("com.orbitfold.Movie Conversion: Update", {}, [&](const auto& n) { updates << n; });
+    const QString update = nameOfThisProcess("com.orbitfold.Movie Conversion: Update");
+    const int token = center.addObserver(update, {}, [&](const auto& n) { updates << n; });
     QProcess sender;
     sender.start("dbus-send", {"--session", "--type=signal", ZRDistributedNotificationCenter::kPath,
                                   QString(ZRDistributedNotificationCenter::kInterface) + "." + ZRDistributedNotificationCenter::kSignal,
-                                  "string:com.orbitfold.Movie Conversion: Update", "string:ABC-123", "array:byte:"});
+                                  "string:" + update, "string:ABC-123", "array:byte:"});
     ASSERT_TRUE(sender.waitForStarted());
     const qint64 senderPid = sender.processId();
     runEventsUntil([&] { return !updates.isEmpty(); });
