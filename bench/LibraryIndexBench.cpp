@@ -2,6 +2,7 @@
 // 1,000, 10,000 and 100,000 movies in a few groups: seconds for each and the peak
 // memory of the process while it ran, so the growth with size shows.
 
+#include "ZRBenchSupport.h"
 #include "app/ZRMainController.h"
 #include "platform/ZRPropertyList.h"
 #include "platform/ZRUserDefaults.h"
@@ -104,18 +105,5 @@ BENCHMARK(BM_LoadAndSaveLibrary)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations
 
 int main(int argc, char** argv)
 {
-    // A home of its own, so that nothing touches the user's settings.
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
-    qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toUtf8());
-    qputenv("XDG_CACHE_HOME", (home.path() + "/.cache").toUtf8());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    ZRMainController::makeDefaultController();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return ZRBenchMain(argc, argv, [] { ZRMainController::makeDefaultController(); });
 }

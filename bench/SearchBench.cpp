@@ -2,6 +2,7 @@
 // a two-word query with a negation, beside a plain case-insensitive substring scan
 // of the display names, the floor a search cannot beat.
 
+#include "ZRBenchSupport.h"
 #include "app/ZRMainController.h"
 #include "library/ZRLibraryContainer.h"
 #include "library/ZRParsedQuery.h"
@@ -107,17 +108,5 @@ BENCHMARK(BM_SubstringScanOfNames)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    // A home of its own, so that nothing touches the user's settings.
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
-    qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toUtf8());
-    qputenv("XDG_CACHE_HOME", (home.path() + "/.cache").toUtf8());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return ZRBenchMain(argc, argv, [] {});
 }

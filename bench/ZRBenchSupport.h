@@ -1,6 +1,6 @@
 #pragma once
 
-// Shared pieces of the benchmark programs that work on images.
+// Shared pieces of the benchmark programs.
 
 #include <QApplication>
 #include <QColor>
@@ -8,6 +8,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -30,11 +31,16 @@ inline QImage ZRBenchPhoto(int index, QRandomGenerator& random)
     return image;
 }
 
-// The main of an image benchmark: the application object on the offscreen platform
-// (unless another is asked for), the fixtures made before timing starts, then the
-// benchmarks.
+// The main of a benchmark: a home of its own (so that nothing touches the user's
+// settings), the application object on the offscreen platform (unless another is
+// asked for), the fixtures made before timing starts, then the benchmarks.
 inline int ZRBenchMain(int argc, char** argv, const std::function<void()>& prepare)
 {
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
+    qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toUtf8());
+    qputenv("XDG_CACHE_HOME", (home.path() + "/.cache").toUtf8());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
