@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDBusConnection>
+#include <QDBusContext>
 #include <QDBusMessage>
 #include <QIcon>
 #include <QLabel>
@@ -172,13 +173,17 @@ TEST(ZRWindowExtensions, FullscreenContentAndConversions)
 
 namespace {
 
-class LauncherListener : public QObject {
+// Hears this process's launcher updates only: other test programs on the shared
+// session bus send their own.
+class LauncherListener : public QObject, protected QDBusContext {
     Q_OBJECT
 public:
     QList<QVariantMap> updates;
 public slots:
     void update(const QString& uri, const QVariantMap& properties)
     {
+        if (calledFromDBus() && message().service() != QDBusConnection::sessionBus().baseService())
+            return;
         if (uri == ZRLauncherEntry::applicationURI())
             updates.append(properties);
     }
