@@ -36,8 +36,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-// The "Move To" items carry their record {"Folder", "Items"} as their data.
-Q_DECLARE_METATYPE(ZRValue)
+// The "Move To" items carry their record {"Folder", "Items"} as their data (a
+// ZRValue in the item's QVariant).
 
 namespace {
 ZRUserDefaults& defaults() { return ZRUserDefaults::standardUserDefaults(); }

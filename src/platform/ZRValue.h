@@ -16,6 +16,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
+#include <QMetaType>
 #include <QString>
 #include <QStringList>
 
@@ -312,3 +313,6 @@ double doubleValue(QStringView text);
 // Whether the text begins (after white space) with a decimal number.
 bool beginsWithNumber(QStringView text);
 } // namespace ZRStringConversion
+
+// Values travel in QVariant too (menu items' data, queued calls).
+Q_DECLARE_METATYPE(ZRValue)
