@@ -286,6 +286,11 @@ public:
     void updateLibraryWhileKeepingSelections();
     // Whether a refresh is running now (a refresh asked for meanwhile runs after it).
     bool isUpdatingLibrary() const { return m_refreshDepth > 0; }
+    // The delayed request of the refresh after a date-relative smart group's period
+    // passes; logs "smart groups expired" and refreshes with kept selections.
+    void expireSmartGroups(QObject* sender);
+    // The delay of the pending expiry request in seconds; -1 when none is pending.
+    double smartGroupExpiryInterval() const { return m_smartGroupExpiryInterval; }
     // Observer of mounts and unmounts: starts watching the mount table (once).
     void startWatchingVolumeMounts();
     ZRMountWatcher* mountWatcher() const { return m_mountWatcher; }
@@ -298,6 +303,9 @@ public:
 private:
     void walkMovieRepresentation(const ZRValue& node, ZRDictionary& volumePathCache);
     void rebuildStaticPlaylist(const ZRDictionary& folder);
+    // Cancels the expiry request, evaluates the collected smart groups concurrently
+    // and asks for the next expiry.
+    void evaluateSmartGroups(const ZRArray& smartGroups);
 
     int m_refreshDepth = 0;
     bool m_refreshPending = false;
@@ -307,5 +315,6 @@ private:
     bool m_hasRefreshedSinceLaunch = false;
     ZRMountWatcher* m_mountWatcher = nullptr;
     ZRRefreshInterfaceHook m_refreshInterfaceHook;
+    double m_smartGroupExpiryInterval = -1.0;
     // === end of the library refresh block ===
 };

@@ -1,14 +1,18 @@
 // The library refresh: the model rebuild (indexes, missing files, Downloads and
-// Conversions, tag census, static playlists) and the interface update after it,
+// Conversions, tag census, smart groups, static playlists) and the interface update after it,
 // and the refresh on mounts and unmounts. See docs/library-refresh.md.
 
 #include "app/ZRMainController.h"
+#include "foundation/ZRDebugLog.h"
+#include "foundation/ZRDelayedPerformer.h"
 #include "foundation/ZRFileManagerExtensions.h"
 #include "foundation/ZRPathExtensions.h"
 #include "library/ZRLibraryContainer.h"
 #include "library/ZRMovieRepresentationOriginal.h"
 #include "library/ZRMovieRepresentationPrototype.h"
 #include "library/ZRMovieRepresentationProxy.h"
+#include "library/ZRSmartGroupEvaluationContext.h"
+#include "library/ZRSmartGroupEvaluator.h"
 #include "library/ZRSortContext.h"
 #include "library/ZRSortFunctions.h"
 #include "library/ZRTagEntry.h"
@@ -27,6 +31,7 @@ ZRUserDefaults& defaults() { return ZRUserDefaults::standardUserDefaults(); }
 const QString kChildren = QStringLiteral("Children");
 const QString kSmartPlaylistsFolder = QStringLiteral("Smart Playlists Folder");
 const QString kStaticProxies = QStringLiteral("Static Proxies");
+const QString kExpireSmartGroups = QStringLiteral("expireSmartGroups");
 
 // Storages and sections whose content is made by their own rebuild, not walked.
 bool isRebuiltSeparately(ZRLibraryContainer& container)
@@ -95,14 +100,7 @@ void ZRMainControllerLibrary::invalidateLibraryDependencies()
         }
     }
 
-    // The smart groups read the filtered movies by date.
-    if (smartGroups.count() > 0) {
-        const ZRSortContext context(ZRListID(ZRGroupListDate), false);
-        ZRSortLibraryItemArray(m_nonProxyFilteredMovieRepresentations, &ZRCompareLibraryItemsByDate, context.pointer());
-    }
-    // Still to come with smart-group evaluation: cancelling the expiry request and
-    // evaluating the collected groups with their subgroups. Until then a smart group
-    // keeps its children as they are.
+    evaluateSmartGroups(smartGroups);
 
     for (const ZRValue& folder : folders)
         rebuildStaticPlaylist(folder.toDictionary());
@@ -120,8 +118,8 @@ void ZRMainControllerLibrary::invalidateLibraryDependencies(const ZRArray& items
             if (isRebuiltSeparately(container))
                 continue;
             if (container.isSmartGroup()) {
-                // Still to come with smart-group evaluation: emptying its raw
-                // children, which the evaluation makes again.
+                // Its children and subgroups are made again by the evaluation.
+                record.setObject(ZRArray::create(), kChildren);
                 if (collectSmartGroups)
                     collectSmartGroups->addObject(record);
                 continue;
@@ -199,6 +197,43 @@ void ZRMainControllerLibrary::walkMovieRepresentation(const ZRValue& node, ZRDic
         if (const auto proxy = movie->proxy())
             conversionStorage().addObject(ZRValue(proxy), kChildren);
     }
+}
+
+void ZRMainControllerLibrary::evaluateSmartGroups(const ZRArray& smartGroups)
+{
+    ZRMainController& controller = controllerOf(this);
+    ZRDelayedPerformer::cancelPreviousPerformRequestsWithTarget(&controller, kExpireSmartGroups);
+    m_smartGroupExpiryInterval = -1.0;
+    if (smartGroups.isEmpty())
+        return;
+    // The groups read the filtered movies by date.
+    const ZRSortContext sortContext(ZRListID(ZRGroupListDate), false);
+    ZRSortLibraryItemArray(m_nonProxyFilteredMovieRepresentations, &ZRCompareLibraryItemsByDate, sortContext.pointer());
+
+    QList<ZRLibraryContainer> groups;
+    groups.reserve(smartGroups.count());
+    for (const ZRValue& group : smartGroups)
+        groups.append(ZRLibraryContainer::fromValue(group));
+    ZRSmartGroupEvaluationContext context(m_containersByID, libraryPaths());
+    context.prepare(groups, m_nonProxyFilteredMovieRepresentations);
+    ZRSmartGroupEvaluator(context).evaluateSmartGroups(groups, m_nonProxyFilteredMovieRepresentations);
+    context.flushMessages();
+
+    // A date-relative group changes with the passing of time: the refresh runs
+    // again a second after its first movie leaves its period.
+    const double expiry = context.earliestExpiry();
+    if (expiry > 0) {
+        m_smartGroupExpiryInterval = expiry + 1.0;
+        ZRDelayedPerformer::performSelector(
+            &controller, kExpireSmartGroups, [this] { expireSmartGroups(nullptr); }, m_smartGroupExpiryInterval);
+    }
+}
+
+void ZRMainControllerLibrary::expireSmartGroups(QObject*)
+{
+    m_smartGroupExpiryInterval = -1.0;
+    ZRDebugLog(QStringLiteral("smart groups expired"));
+    updateLibraryWhileKeepingSelections();
 }
 
 void ZRMainControllerLibrary::rebuildStaticPlaylist(const ZRDictionary& folder)

@@ -56,6 +56,7 @@ public:
     void clearMovieState() override;
 
     ZRDictionary userSettings() override;
+    std::mutex& evaluationLock() override { return m_evaluationLock; }
 
     QString cachedLowercaseValueForLowercaseTag(const QString& lowercaseTag) override;
     void invalidateCachedLowercaseTagValues() override { m_cachedLowercaseTagValues = ZRDictionary(); }
@@ -143,6 +144,7 @@ private:
     float m_conversionFraction = 0.0f;
     ZRMovieTime m_currentTime;
     QString m_duplicateComparisonValue;
+    std::mutex m_evaluationLock;
 
     // --- Movie images: covers and posters (ZRMovieRepresentationImages.cpp) ---------
 public:

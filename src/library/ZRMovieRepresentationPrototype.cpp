@@ -200,6 +200,14 @@ void ZRMovieRepresentationPrototype::clearMovieState() { ZR_FORWARD_VOID(
 {
     ZR_FORWARD(cachedLowercaseValueForLowercaseTag(lowercaseTag), QString())
 }
+std::mutex& ZRMovieRepresentationPrototype::evaluationLock()
+{
+    if (auto owner = original())
+        return owner->evaluationLock();
+    // Only a proxy without an original gets here: it shares one lock.
+    static std::mutex orphans;
+    return orphans;
+}
 void ZRMovieRepresentationPrototype::invalidateCachedLowercaseTagValues()
 {
     ZR_FORWARD_VOID(invalidateCachedLowercaseTagValues())

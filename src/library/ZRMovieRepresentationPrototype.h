@@ -14,6 +14,7 @@
 #include <QUrl>
 
 #include <memory>
+#include <mutex>
 
 class QMimeData;
 class QObject;
@@ -109,6 +110,9 @@ public:
     virtual void clearMovieState();
     // The settings record (made empty on first use); a proxy answers its original's.
     virtual ZRDictionary userSettings();
+    // The lock smart-group evaluation holds while it tests and places this movie
+    // on a worker thread; a proxy answers its original's.
+    virtual std::mutex& evaluationLock();
     // Tag cache.
     QString cachedLowercaseValueForLowercaseTag(const QString& lowercaseTag) override;
     virtual void invalidateCachedLowercaseTagValues();
