@@ -1,5 +1,6 @@
 #include "app/ZRMainController.h"
 
+#include "browser/ZRGroupView.h"
 #include "library/ZRMovieRepresentationPrototype.h"
 
 #include <QCoreApplication>
@@ -31,6 +32,11 @@ ZRMainController::ZRMainController()
 {
     setObjectName(QStringLiteral("ZRMainController"));
     ZRMovieRepresentationPrototype::connectSearchHooks();
+    // Children reordered by a drop in the group view; the view keeps its own list.
+    ZRGroupView::setStoreSequenceHandler([this](const ZRArray& children, const QMimeData* pasteboard) {
+        ZRArray items = children.copy();
+        storeSequenceForDragOperation(items, pasteboard);
+    });
 }
 
-ZRMainController::~ZRMainController() = default;
+ZRMainController::~ZRMainController() { ZRGroupView::setStoreSequenceHandler({}); }

@@ -6,9 +6,9 @@ std::function<void(const QSize&)>& maximumSizeHandler()
     static std::function<void(const QSize&)> handler;
     return handler;
 }
-std::function<void(const ZRArray&, Qt::DropAction)>& storeSequenceHandler()
+std::function<void(const ZRArray&, const QMimeData*)>& storeSequenceHandler()
 {
-    static std::function<void(const ZRArray&, Qt::DropAction)> handler;
+    static std::function<void(const ZRArray&, const QMimeData*)> handler;
     return handler;
 }
 } // namespace
@@ -29,13 +29,13 @@ void ZRGroupView::setMaximumPreviewSizeHandler(std::function<void(const QSize&)>
     maximumSizeHandler() = std::move(handler);
 }
 
-void ZRGroupView::setStoreSequenceHandler(std::function<void(const ZRArray&, Qt::DropAction)> handler)
+void ZRGroupView::setStoreSequenceHandler(std::function<void(const ZRArray&, const QMimeData*)> handler)
 {
     storeSequenceHandler() = std::move(handler);
 }
 
-void ZRGroupView::childrenWereReordered(const ZRArray& children, Qt::DropAction action)
+void ZRGroupView::childrenWereReordered(const ZRArray& children, const QMimeData* pasteboard)
 {
     if (storeSequenceHandler())
-        storeSequenceHandler()(children, action);
+        storeSequenceHandler()(children, pasteboard);
 }

@@ -7,13 +7,15 @@
 
 #include <functional>
 
+class QMimeData;
+
 // The grid of preview tiles or covers that shows the children of a group.
 //
 // Still to come with the browser views: the grid itself, its item proxies, covers,
 // hover previews and drags. What stands is what the library model relies on: the
 // preview size becomes the movie-image loader's maximum size, and children
-// reordered by a drop inside the shown group go to the controller's
-// storeSequence:forDragOperation: (through the hook until manual order is built).
+// reordered by a drop inside the shown group go, with the drag's pasteboard, to
+// whoever stores them (the application controller registers itself when it is made).
 class ZRGroupView : public QWidget {
     Q_OBJECT
 public:
@@ -25,11 +27,13 @@ public:
     // Called with the new maximum size of preview images (the movie-image loader
     // registers itself here once it exists).
     static void setMaximumPreviewSizeHandler(std::function<void(const QSize&)> handler);
-    // Called with the reordered children of the shown group after a drop inside it.
-    static void setStoreSequenceHandler(std::function<void(const ZRArray& children, Qt::DropAction)> handler);
+    // Called with the reordered children of the shown group after a drop inside it
+    // and the drag's pasteboard (which names the dragged items).
+    static void setStoreSequenceHandler(
+        std::function<void(const ZRArray& children, const QMimeData* pasteboard)> handler);
 
     // A drop inside the shown group left its children in this order.
-    void childrenWereReordered(const ZRArray& children, Qt::DropAction action);
+    void childrenWereReordered(const ZRArray& children, const QMimeData* pasteboard);
 
 private:
     QSize m_previewSize{128, 96};

@@ -10,6 +10,7 @@
 #include <functional>
 
 class QMenu;
+class QMimeData;
 class QObject;
 class ZRLibraryContainer;
 class ZRMountWatcher;
@@ -317,4 +318,25 @@ private:
     ZRRefreshInterfaceHook m_refreshInterfaceHook;
     double m_smartGroupExpiryInterval = -1.0;
     // === end of the library refresh block ===
+
+    // === Manual order of smart groups and of dragged children ===
+    // (ZRMainControllerManualOrder.cpp; see docs/sorting.md)
+public:
+    // Stores the order of the movies among the items (the group's children in their
+    // new order) as the smart group's (or subgroup's) index sequence, and makes the
+    // items, completed with the raw children they lack, the group's children; an
+    // order of fewer than two movies clears the sequence.
+    void storeSequence(ZRArray& items, const ZRDictionary& group);
+    // A drop inside the shown group (groupItemsParent) left its children in this
+    // order; the dragged items are those of the drag's pasteboard. Stores the new
+    // order, then refreshes the library with frozen selections.
+    void storeSequenceForDragOperation(ZRArray& items, const QMimeData* pasteboard);
+    // Applies the stored orders to a smart group and every smart group below it
+    // (subgroups first, then the movies of the sequence, then the rest in their
+    // order), reading the sequences from the given stable ancestor (a nil ancestor
+    // stands for the group itself). Runs on a worker of the smart-group evaluation,
+    // one group per thread: it touches only the group, its subtree and the ancestor.
+    static void restoreSequenceRecursivelyForSmartGroup(
+        const ZRDictionary& group, const ZRDictionary& nonVolatileAncestor);
+    // === end of the manual order block ===
 };

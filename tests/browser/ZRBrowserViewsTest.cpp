@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QMimeData>
 #include <QPainter>
 
 namespace {
@@ -45,14 +46,20 @@ TEST(ZRGroupView, HandsItsPreviewSizeAndReorderedChildrenOn)
 {
     QSize maximum;
     ZRArray stored;
+    const QMimeData* storedPasteboard = nullptr;
     ZRGroupView::setMaximumPreviewSizeHandler([&](const QSize& size) { maximum = size; });
-    ZRGroupView::setStoreSequenceHandler([&](const ZRArray& children, Qt::DropAction) { stored = children; });
+    ZRGroupView::setStoreSequenceHandler([&](const ZRArray& children, const QMimeData* pasteboard) {
+        stored = children;
+        storedPasteboard = pasteboard;
+    });
     ZRGroupView view;
     view.setPreviewSize(QSize(240, 180));
     EXPECT_EQ(maximum, QSize(240, 180));
     const ZRArray order{ZRValue("B"), ZRValue("A")};
-    view.childrenWereReordered(order, Qt::MoveAction);
+    QMimeData pasteboard;
+    view.childrenWereReordered(order, &pasteboard);
     EXPECT_TRUE(stored.isIdenticalTo(order));
+    EXPECT_EQ(storedPasteboard, &pasteboard);
     ZRGroupView::setMaximumPreviewSizeHandler({});
     ZRGroupView::setStoreSequenceHandler({});
 }
