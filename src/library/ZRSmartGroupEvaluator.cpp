@@ -1,5 +1,6 @@
 #include "library/ZRSmartGroupEvaluator.h"
 
+#include "library/ZRMainControllerLibrary.h"
 #include "library/ZRMovieRepresentationPrototype.h"
 #include "library/ZRMovieRepresentationProxy.h"
 #include "library/ZRSmartGroupEvaluationContext.h"
@@ -91,6 +92,7 @@ void ZRSmartGroupEvaluator::evaluateGroup(qsizetype index, ZRLibraryContainer gr
     evaluate(group, movies, criteria, true, 0, group.record().boolForKey(QStringLiteral("Flatten")));
     processMinoritiesWithThreshold(
         m_context, criteria.subdividerThreshold, criteria.subdividerOthersBehavior, group);
+    ZRMainControllerLibrary::restoreSequenceRecursivelyForSmartGroup(group.record(), group.record());
 }
 
 void ZRSmartGroupEvaluator::evaluate(ZRLibraryContainer container, const ZRArray& givenMovies,

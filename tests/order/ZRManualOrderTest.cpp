@@ -112,10 +112,13 @@ protected:
             picked.addObject(raw.objectAtIndex(idsOf(raw).indexOf(id)));
         return picked;
     }
-    // A smart group of the library (in the Smart Groups storage).
+    // A smart group of the library (in the Smart Groups storage) whose criteria
+    // give it the movies of G1, so that a refresh fills it with them again.
     ZRDictionary installSmartGroup(const ZRArray& children)
     {
         ZRDictionary smart = smartGroupRecord(QStringLiteral("S1"), children, false);
+        smart.setObject(ZRDictionary { { "Name", ZRDictionary { { "Enabled", true }, { "Action", 1 }, { "Value", "M5" } } } },
+            QStringLiteral("Criteria"));
         controller().smartGroupStorage().addObject(smart, kChildren);
         return smart;
     }

@@ -67,8 +67,6 @@ struct ZRSearchFixture {
         pets.rawChildren().addObjectsFromArray(ZRArray { catVideo, catAndDog, bird });
         other.rawChildren().addObjectsFromArray(ZRArray { dogVideo, lowerBird, goat });
         smart.record().setBool(true, QStringLiteral("Smart"));
-        smart.rawChildren().addObjectsFromArray(
-            ZRArray { ZRSearchTestMovie::proxyOf(catVideo), ZRSearchTestMovie::proxyOf(dogVideo) });
         smartStorage.rawChildren().addObject(smart.record());
 
         ZRSearchHooks hooks;
@@ -85,6 +83,10 @@ struct ZRSearchFixture {
 
         ZRMainController::defaultController()->setLibrary(library);
         ZRMainController::defaultController()->updateLibraryAndInvalidateDependencies(true, false, false);
+        // The test movies make no proxies of their own kind for the evaluation:
+        // the smart group is filled after the refresh, as an evaluation would.
+        smart.rawChildren().addObjectsFromArray(
+            ZRArray { ZRSearchTestMovie::proxyOf(catVideo), ZRSearchTestMovie::proxyOf(dogVideo) });
     }
     ~ZRSearchFixture() { ZRSetSearchHooks({}); }
 
