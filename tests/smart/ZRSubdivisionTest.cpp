@@ -214,3 +214,28 @@ TEST_F(ZRSubdivisionTest, FlattenShowsEveryMovieOnceBesideTheSubgroups)
     refresh();
     EXPECT_EQ(names(group()), (QStringList { "[Comedy]", "[Drama]", "[Horror]", "[Other]", "A", "B", "C", "D", "E" }));
 }
+
+TEST_F(ZRSubdivisionTest, ASubgroupsManualOrderComesBackAfterEveryRefresh)
+{
+    addMovies({ { "A", {}, 3, 3 }, { "B", {}, 3, 2 }, { "C", {}, 3, 1 } });
+    addSmartGroup("rated", with(everyMovie(), { { "Subdivide By Rating", true } }));
+    refresh();
+    ZRDictionary three = child(group(), 0);
+    ASSERT_EQ(names(three), (QStringList { "A", "B", "C" }));
+
+    // The user puts C first; the order is kept in the smart group under the
+    // subgroup's ID.
+    ZRArray items { three.arrayForKey("Children").objectAtIndex(2), three.arrayForKey("Children").objectAtIndex(0),
+        three.arrayForKey("Children").objectAtIndex(1) };
+    controller().storeSequence(items, three);
+    EXPECT_EQ(group().dictionaryForKey("Subgroup Settings").dictionaryForKey(three.stringForKey("Unique ID")).stringForKey("Index Sequence"),
+        QStringLiteral("M-C,M-A,M-B"));
+
+    refresh();
+    EXPECT_EQ(names(child(group(), 0)), (QStringList { "C", "A", "B" }));
+    // A movie added since comes after the ordered ones.
+    addMovie({ "D", {}, 3, 0 });
+    controller().setLibrary(ZRArray::create());
+    refresh();
+    EXPECT_EQ(names(child(group(), 0)), (QStringList { "C", "A", "B", "D" }));
+}
