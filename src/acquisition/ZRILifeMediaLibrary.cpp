@@ -15,10 +15,39 @@ bool ZRILifeMediaLibrary::usesPhotos()
 
 QString ZRILifeMediaLibrary::iPhotoKeywordForKey(const QString&) { return {}; }
 
-ZRArray ZRILifeMediaLibrary::iTunesMovieRepresentationsFromPool(const ZRArray&) { return ZRArray::create(); }
+ZRArray ZRILifeMediaLibrary::iTunesMovieRepresentationsFromPool(const ZRArray& pool)
+{
+    return moviesFromSource(Library::ITunes, pool);
+}
 
-ZRArray ZRILifeMediaLibrary::photosMovieRepresentationsFromPool(const ZRArray&) { return ZRArray::create(); }
+ZRArray ZRILifeMediaLibrary::photosMovieRepresentationsFromPool(const ZRArray& pool)
+{
+    return moviesFromSource(Library::Photos, pool);
+}
 
-ZRArray ZRILifeMediaLibrary::iPhotoMovieRepresentationsFromPool(const ZRArray&) { return ZRArray::create(); }
+ZRArray ZRILifeMediaLibrary::iPhotoMovieRepresentationsFromPool(const ZRArray& pool)
+{
+    return moviesFromSource(Library::IPhoto, pool);
+}
 
-ZRArray ZRILifeMediaLibrary::apertureMovieRepresentationsFromPool(const ZRArray&) { return ZRArray::create(); }
+ZRArray ZRILifeMediaLibrary::apertureMovieRepresentationsFromPool(const ZRArray& pool)
+{
+    return moviesFromSource(Library::Aperture, pool);
+}
+
+void ZRILifeMediaLibrary::setSource(Library library, Source source)
+{
+    m_sources[int(library)] = std::move(source);
+    if (library == Library::Photos)
+        m_usesPhotos.reset();
+}
+
+ZRArray ZRILifeMediaLibrary::moviesFromSource(Library library, const ZRArray& pool)
+{
+    const Source& source = m_sources[int(library)];
+    if (!source)
+        return ZRArray::create();
+    const ZRArray movies = source(pool);
+    // A copy: the caller owns the list it is given.
+    return movies.isNil() ? ZRArray::create() : movies.copy();
+}

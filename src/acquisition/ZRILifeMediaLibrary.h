@@ -4,6 +4,9 @@
 
 #include <QString>
 
+#include <functional>
+#include <optional>
+
 // The one reader of the other media libraries on this machine (iTunes, Photos,
 // iPhoto, Aperture): it makes the movies of their videos, with derived unique IDs
 // ("iTunesTrack-", "Photos-", "iPhotoImage-", "ApertureImage-"), reusing the
@@ -11,7 +14,8 @@
 //
 // Still to come with the external media libraries: reading the iTunes library
 // XML, the Photos database and the iPhoto and Aperture album files. Until then
-// no library is found: every read answers an empty list, Photos is not in use,
+// no library is found: every read answers an empty list (or what a test's source
+// gives, below), Photos is not in use unless a test's Photos source gives movies,
 // and no iPhoto keyword is known.
 class ZRILifeMediaLibrary {
 public:
@@ -28,7 +32,18 @@ public:
     ZRArray iPhotoMovieRepresentationsFromPool(const ZRArray& pool);
     ZRArray apertureMovieRepresentationsFromPool(const ZRArray& pool);
 
+    // Tests: where a library's movies come from while the reading is missing. The
+    // source receives the pool and answers the movies (made as the reader would:
+    // derived unique IDs, the library's record); an empty function restores the
+    // empty answer. Setting the Photos source makes usesPhotos decide again.
+    enum class Library { ITunes, Photos, IPhoto, Aperture };
+    using Source = std::function<ZRArray(const ZRArray& pool)>;
+    void setSource(Library library, Source source);
+
 private:
     ZRILifeMediaLibrary() = default;
+    ZRArray moviesFromSource(Library library, const ZRArray& pool);
+
     std::optional<bool> m_usesPhotos;
+    Source m_sources[4];
 };

@@ -339,4 +339,33 @@ public:
     static void restoreSequenceRecursivelyForSmartGroup(
         const ZRDictionary& group, const ZRDictionary& nonVolatileAncestor);
     // === end of the manual order block ===
+
+    // === The derived sections of the refresh: external media, Online, Downloads and
+    // Conversions (ZRMainControllerDerivedSections.cpp; see docs/library-refresh.md) ===
+private:
+    // What the rebuild keeps of the sections before emptying them: the movies below
+    // each external-media section in use (nil for a source not in use, so no pool is
+    // kept), and whether the Online section is in use.
+    struct ZRDerivedSectionPools {
+        ZRArray iTunes;
+        ZRArray iPhoto;
+        ZRArray aperture;
+        bool online = false;
+    };
+    // Before the walk: takes the pools and empties the iTunes, iPhoto and Aperture
+    // sections and the Downloads and Conversions storages (the Online section keeps
+    // its children). A missing section or storage is not made here.
+    ZRDerivedSectionPools prepareDerivedSections();
+    // After the walk: Downloads and Conversions in date order, their long-term
+    // counts, and the launcher badge.
+    void finishDownloadsAndConversions();
+    // After that: the external-media sections made again from the reader (with their
+    // categories and source tags, walked with the refresh's volume cache), and the
+    // Online section. A missing external-media section is made when the reader has
+    // movies for it.
+    void rebuildDerivedSections(const ZRDerivedSectionPools& pools, ZRDictionary& volumePathCache);
+    void rebuildExternalMediaSection(const QString& name, const ZRArray& movies, const QString& categoryIDPrefix,
+        const std::function<QString(const ZRValue& movie)>& categoryOfMovie, ZRDictionary& volumePathCache);
+    void rebuildOnlineSection(bool inUse);
+    // === end of the derived sections block ===
 };

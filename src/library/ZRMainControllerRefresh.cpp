@@ -66,22 +66,17 @@ void ZRMainControllerLibrary::invalidateLibraryDependencies()
     m_movieRepresentationsByPath.removeAllObjects();
     controller.invalidateAvailableMovieRepresentationsByOriginalURLString();
 
-    // The Downloads and Conversions storages are refilled by the walk. The external
-    // media and Online sections keep their content until their own rebuild exists.
-    for (const QString& role : { QStringLiteral("Downloads"), QStringLiteral("Conversions") }) {
-        ZRDictionary storage = topLevelStorageWithName(role, ZRDictionary(), false);
-        if (!storage.isNil())
-            storage.setObject(ZRArray::create(), kChildren);
-    }
+    // The derived sections are emptied (the Downloads and Conversions storages are
+    // refilled by the walk); the external media sections keep their movies as pools.
+    const ZRDerivedSectionPools pools = prepareDerivedSections();
 
     ZRArray folders = ZRArray::create();
     ZRArray smartGroups = ZRArray::create();
     ZRDictionary volumePathCache = ZRDictionary::create();
     invalidateLibraryDependencies(m_library, &folders, &smartGroups, false, volumePathCache);
 
-    // Still to come with the derived sections: sorting Downloads and Conversions by
-    // date, their long-term counts and badge, and rebuilding the external media and
-    // Online sections from their pools (walked with the same volume cache).
+    finishDownloadsAndConversions();
+    rebuildDerivedSections(pools, volumePathCache);
 
     // The tag census.
     for (const ZRValue& value : m_nonProxyUnfilteredMovieRepresentations) {
