@@ -317,6 +317,12 @@ private:
     ZRMountWatcher* m_mountWatcher = nullptr;
     ZRRefreshInterfaceHook m_refreshInterfaceHook;
     double m_smartGroupExpiryInterval = -1.0;
+    // The user defaults the walk reads, taken at the start of each model rebuild.
+    struct {
+        bool blockOnCrawling = false;
+        bool useSimplifiedCache = false;
+        int missingMoviesMode = 0;
+    } m_walkSettings;
     // === end of the library refresh block ===
 
     // === Manual order of smart groups and of dragged children ===

@@ -68,6 +68,12 @@ void ZRMainControllerLibrary::invalidateLibraryDependencies()
 
     // The derived sections are emptied (the Downloads and Conversions storages are
     // refilled by the walk); the external media sections keep their movies as pools.
+    // Read once per refresh rather than once per movie.
+    m_walkSettings.blockOnCrawling = defaults().boolForKey(QStringLiteral("Block On Crawling"));
+    m_walkSettings.useSimplifiedCache
+        = defaults().boolForKey(QStringLiteral("Use Simplified Cache For External Volume File Checks"));
+    m_walkSettings.missingMoviesMode = defaults().integerForKey(QStringLiteral("Missing Movies Mode"));
+
     const ZRDerivedSectionPools pools = prepareDerivedSections();
 
     ZRArray folders = ZRArray::create();
@@ -149,12 +155,11 @@ void ZRMainControllerLibrary::walkMovieRepresentation(const ZRValue& node, ZRDic
     if (!path.isEmpty())
         m_movieRepresentationsByPath.setObject(node, path);
     if (movie && !path.isEmpty()) {
-        if (defaults().boolForKey(QStringLiteral("Block On Crawling")) && movie->isBeingCrawled())
+        if (m_walkSettings.blockOnCrawling && movie->isBeingCrawled())
             return;
         if (movie->isDownloading()) {
             movie->setMissing(false, false);
-        } else if (fileExistsAtPath(
-                       path, defaults().boolForKey(QStringLiteral("Use Simplified Cache For External Volume File Checks")))) {
+        } else if (fileExistsAtPath(path, m_walkSettings.useSimplifiedCache)) {
             movie->setMissing(false, false);
         } else {
             const QString volume = volumePath(path);
@@ -165,7 +170,7 @@ void ZRMainControllerLibrary::walkMovieRepresentation(const ZRValue& node, ZRDic
             }
             if (!present.boolValue()) {
                 movie->setMissing(true, true);
-                if (defaults().integerForKey(QStringLiteral("Missing Movies Mode")) == 0)
+                if (m_walkSettings.missingMoviesMode == 0)
                     return;
             } else {
                 const QString fixed

@@ -23,6 +23,8 @@ public:
         QString lowercaseTag;
         QString lowercaseValue;
         int action = 0;
+        // Where the movie facts of the evaluation hold the tag's value.
+        qsizetype factIndex = -1;
     };
     // "Name", "Rating", "Time": an action and a value (the name's lower-cased,
     // the time's in seconds after its unit).

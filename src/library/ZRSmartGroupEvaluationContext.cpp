@@ -3,6 +3,7 @@
 #include "foundation/ZRPathExtensions.h"
 #include "foundation/ZRUtilities.h"
 #include "library/ZRMovieRepresentationPrototype.h"
+#include "library/ZRSmartGroupEvaluator.h"
 #include "library/ZRTagEntry.h"
 #include "platform/ZRLocalizedString.h"
 #include "platform/ZRLog.h"
@@ -11,6 +12,11 @@
 #include <QApplication>
 #include <QDate>
 #include <QLocale>
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+#include <thread>
 
 namespace {
 // A date in the form of a format with the conversions of the original platform's
@@ -57,6 +63,18 @@ QString formatDate(const QDate& date, const QString& format, const QLocale& loca
 
 QString dayName(const QDate& date) { return date.toString(QStringLiteral("yyyy-MM-dd")); }
 
+// The calendar day of the date in the user's time zone. The C library's
+// conversion is safe on several threads at once and, unlike QDateTime's local
+// time, does not make the threads wait for each other.
+QDate localDay(const ZRDate& date)
+{
+    const time_t seconds = time_t(std::floor(date.secondsSince1970));
+    struct tm parts {};
+    if (!localtime_r(&seconds, &parts))
+        return date.toDateTime().toLocalTime().date();
+    return QDate(parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday);
+}
+
 void appendOnce(QStringList& list, const QString& value)
 {
     if (!list.contains(value))
@@ -84,8 +102,10 @@ void ZRSmartGroupEvaluationContext::prepare(const QList<ZRLibraryContainer>& gro
     m_criteria.reserve(size_t(groups.size()));
     for (ZRLibraryContainer group : groups) {
         ZRSmartCriteria criteria(group.activeCriteria(), m_now);
-        for (const ZRSmartCriteria::TagRule& rule : criteria.tagRules)
+        for (ZRSmartCriteria::TagRule& rule : criteria.tagRules) {
             appendOnce(m_ruleTags, rule.lowercaseTag);
+            rule.factIndex = m_ruleTags.indexOf(rule.lowercaseTag);
+        }
         m_needsDuration = m_needsDuration || criteria.timeRule.has_value();
         switch (criteria.subdivider) {
         case ZRSmartCriteria::Subdivider::Time: m_needsDurationText = true; break;
@@ -132,6 +152,42 @@ void ZRSmartGroupEvaluationContext::prepare(const QList<ZRLibraryContainer>& gro
         m_factsIndex.insert(ZRLibraryItemIdentity(movie), index);
         ++index;
     }
+    nameSubgroupsOfFacts();
+}
+
+void ZRSmartGroupEvaluationContext::nameSubgroupsOfFacts()
+{
+    if (!m_needsDurationText && !m_needsDateAddedNames && !m_needsLastPlaybackNames)
+        return;
+    // The names depend on the facts alone (no movie is asked), so the facts are
+    // divided among threads.
+    const QString format = ZRLocalizedString("%B %1d, %Y");
+    const auto nameRange = [&](size_t begin, size_t end) {
+        const QLocale locale;
+        for (size_t i = begin; i < end; ++i) {
+            ZRSmartMovieFacts& facts = m_facts[i];
+            if (m_needsDurationText)
+                facts.durationText = ZRDurationStringFromTimeInterval(facts.duration, false, true);
+            if (m_needsDateAddedNames) {
+                const QDate day = localDay(facts.date);
+                facts.dateAddedName = formatDate(day, format, locale);
+                facts.dateAddedDayName = dayName(day);
+            }
+            if (m_needsLastPlaybackNames && facts.wasPlayed) {
+                const QDate day = localDay(facts.lastPlaybackDate);
+                facts.lastPlaybackName = formatDate(day, format, locale);
+                facts.lastPlaybackDayName = dayName(day);
+            }
+        }
+    };
+    const size_t count = m_facts.size();
+    const size_t threads = std::clamp<size_t>(count / 2000, 1, size_t(ZRSmartGroupEvaluator::maximumConcurrency()));
+    std::vector<std::thread> helpers;
+    for (size_t t = 1; t < threads; ++t)
+        helpers.emplace_back(nameRange, count * t / threads, count * (t + 1) / threads);
+    nameRange(0, count / threads);
+    for (std::thread& helper : helpers)
+        helper.join();
 }
 
 void ZRSmartGroupEvaluationContext::takeFacts(ZRSmartMovieFacts& facts, const ZRValue& value)
@@ -156,35 +212,20 @@ void ZRSmartGroupEvaluationContext::takeFacts(ZRSmartMovieFacts& facts, const ZR
 
     if (m_needsDuration)
         facts.duration = item->duration();
+    facts.lowercaseTagValues.reserve(m_ruleTags.size());
     for (const QString& tag : m_ruleTags)
-        facts.lowercaseTagValues.insert(tag, item->cachedLowercaseValueForLowercaseTag(tag));
+        facts.lowercaseTagValues.append(item->cachedLowercaseValueForLowercaseTag(tag));
     if (movie && (m_needsTagNames || !m_subdividerTags.isEmpty())) {
         const ZRDictionary tags = movie->tagsInstanceOnly(true);
         for (const QString& key : m_subdividerTags)
-            facts.tagValues.insert(key, ZRTagEntry::value(tags.dictionaryForKey(key)));
+            facts.tagValues.append(ZRTagEntry::value(tags.dictionaryForKey(key)));
         if (m_needsTagNames) {
             for (const auto& [key, entry] : tags.entries())
                 facts.tagNames.append(entry.toDictionary().stringForKey(ZRTagEntry::TagKey));
         }
     }
-    if (m_needsDurationText)
-        facts.durationText = ZRDurationStringFromTimeInterval(facts.duration, false, true);
     if (m_needsFileSizeText && movie)
         facts.fileSizeText = movie->movieFileSizeDescriptionIncludingEditedSize(false);
-    if (m_needsDateAddedNames || m_needsLastPlaybackNames) {
-        const QLocale locale;
-        const QString format = ZRLocalizedString("%B %1d, %Y");
-        if (m_needsDateAddedNames) {
-            const QDate day = facts.date.toDateTime().toLocalTime().date();
-            facts.dateAddedName = formatDate(day, format, locale);
-            facts.dateAddedDayName = dayName(day);
-        }
-        if (m_needsLastPlaybackNames && facts.wasPlayed) {
-            const QDate day = facts.lastPlaybackDate.toDateTime().toLocalTime().date();
-            facts.lastPlaybackName = formatDate(day, format, locale);
-            facts.lastPlaybackDayName = dayName(day);
-        }
-    }
     if (m_needsLibraryFolder) {
         const QString path = item->path();
         if (!path.isEmpty()) {

@@ -31,12 +31,12 @@ struct ZRSmartMovieFacts {
     ZRDate date;
     ZRDate lastPlaybackDate;
     bool wasPlayed = false;
-    // Lower-case tag name -> lower-case value ("" when the movie lacks the tag),
-    // for the tags of every rule.
-    QHash<QString, QString> lowercaseTagValues;
-    // Lower-case tag name -> "Value" as stored (null without one), for the tags
-    // that divide into subgroups.
-    QHash<QString, QString> tagValues;
+    // The lower-case value ("" when the movie lacks the tag) of each tag a rule
+    // reads, at the rule's factIndex.
+    QList<QString> lowercaseTagValues;
+    // The "Value" as stored (null without one) of each tag that divides into
+    // subgroups, at subdividerTagIndex of its lower-case name.
+    QList<QString> tagValues;
     // The "Tag" of every tag the movie carries, for boolean-tag subgroups.
     QStringList tagNames;
     // Names of the subgroups the movie goes to by time, size, date added and last
@@ -75,6 +75,8 @@ public:
     const ZRArray& preparedMovies() const { return m_movies; }
     const ZRSmartMovieFacts* factsAtIndex(qsizetype index) const { return &m_facts[size_t(index)]; }
 
+    // Where the facts hold the values of a subdividing tag; -1 for none.
+    qsizetype subdividerTagIndex(const QString& lowercaseTag) const { return m_subdividerTags.indexOf(lowercaseTag); }
     ZRDate now() const { return m_now; }
     int strictness() const { return m_strictness; }
     const QString& otherName() const { return m_otherName; }
@@ -93,6 +95,8 @@ public:
 
 private:
     void takeFacts(ZRSmartMovieFacts& facts, const ZRValue& movie);
+    // The names of the time and date subgroups, from the facts taken.
+    void nameSubgroupsOfFacts();
 
     ZRDictionary m_containersByID;
     std::mutex m_containersLock;

@@ -117,9 +117,10 @@ void ZRSmartGroupEvaluator::evaluate(ZRLibraryContainer container, const ZRArray
         const ZRSmartMovieFacts* facts = isPreparedList ? m_context.factsAtIndex(index) : m_context.factsFor(movie);
         if (!facts || !facts->movie)
             continue;
-        std::lock_guard lock(facts->movie->evaluationLock());
+        // The test reads the facts only; placing makes proxies of the movie.
         if (applyCriteria && !includes(*facts, criteria))
             continue;
+        std::lock_guard lock(facts->movie->evaluationLock());
         if (subdivision.isActive()) {
             subdivision.placeMovie(movie, *facts);
         } else if (const auto proxy = facts->movie->proxy()) {
@@ -147,7 +148,10 @@ bool ZRSmartGroupEvaluator::includes(const ZRSmartMovieFacts& facts, const ZRSma
     for (const ZRSmartCriteria::TagRule& rule : criteria.tagRules) {
         if (rule.action != 0 && rule.action != 1 && rule.lowercaseValue.isEmpty() && !criteria.matchAny)
             return false;
-        const QString value = facts.lowercaseTagValues.value(rule.lowercaseTag, QStringLiteral(""));
+        static const QString lacking = QStringLiteral("");
+        const QString& value = rule.factIndex >= 0 && rule.factIndex < facts.lowercaseTagValues.size()
+            ? facts.lowercaseTagValues[rule.factIndex]
+            : lacking;
         if (!take(compareTagValue(rule.action, value, rule.lowercaseValue)))
             return false;
     }

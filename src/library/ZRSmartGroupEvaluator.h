@@ -17,8 +17,9 @@ struct ZRSmartMovieFacts;
 // All groups of one refresh are evaluated concurrently; the call returns when all
 // are done. A group, its raw children and its subgroups are touched only by the
 // thread that evaluates it. Movies are read only through the facts the context
-// took on the main thread; the test and placement of a movie hold the movie's own
-// evaluation lock, so no two groups work on one movie at the same time.
+// took on the main thread, so the test of a movie touches no movie at all; its
+// placement (which makes proxies of it) holds the movie's own evaluation lock, so
+// no two groups change one movie at the same time.
 class ZRSmartGroupEvaluator {
 public:
     explicit ZRSmartGroupEvaluator(ZRSmartGroupEvaluationContext& context);

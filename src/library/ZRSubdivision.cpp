@@ -130,6 +130,7 @@ bool ZRSubdivision::prepare()
     m_booleanMode = m_criteria.subdivideByBooleanTag || m_tagKey == QLatin1String("?");
     if (m_booleanMode)
         return true;
+    m_tagValueIndex = m_context.subdividerTagIndex(m_tagKey);
     // Values an ancestor subgroup of this branch stands for are not used again.
     const ZRDictionary branch = m_container.record().dictionaryForKey(kBranch);
     for (const auto& [name, values] : branch.dictionaryForKey(QStringLiteral("Tags")).entries()) {
@@ -199,12 +200,15 @@ void ZRSubdivision::placeByTags(const ZRValue& movie, const ZRSmartMovieFacts& f
         return;
     }
     bool joined = false;
-    for (const QString& part : facts.tagValues.value(m_tagKey).split(seperatorStringWithIndex(0, false))) {
-        const QString value = part.trimmed();
-        const QString key = value.toLower();
-        if (value.isEmpty() || m_valuesUsedAbove.contains(key))
+    const QString value = m_tagValueIndex >= 0 && m_tagValueIndex < facts.tagValues.size()
+        ? facts.tagValues[m_tagValueIndex]
+        : QString();
+    for (const QString& part : value.split(seperatorStringWithIndex(0, false))) {
+        const QString trimmed = part.trimmed();
+        const QString key = trimmed.toLower();
+        if (trimmed.isEmpty() || m_valuesUsedAbove.contains(key))
             continue;
-        addToTagSubgroup(movie, facts, key, value, false);
+        addToTagSubgroup(movie, facts, key, trimmed, false);
         joined = true;
     }
     if (!joined && m_criteria.subdividerOthersBehavior != 2)

@@ -90,6 +90,7 @@ private:
     bool m_moreLevels = false;
     QString m_tagName;
     QString m_tagKey;
+    qsizetype m_tagValueIndex = -1;
     QSet<QString> m_valuesUsedAbove;
 };
 

@@ -113,13 +113,31 @@ QList<std::pair<QString, QString>> parseMounts(const QByteArray& table)
     return mounts;
 }
 
+// The mounts of the current table. The table is parsed again only when its text
+// changed, so that a refresh asking for the volume of every movie parses it once.
+QList<std::pair<QString, QString>> currentMounts()
+{
+    static QMutex cacheMutex;
+    static QByteArray cachedTable;
+    static QList<std::pair<QString, QString>> cachedMounts;
+    static bool cached = false;
+    const QByteArray table = currentTable();
+    QMutexLocker lock(&cacheMutex);
+    if (!cached || table != cachedTable) {
+        cachedMounts = parseMounts(table);
+        cachedTable = table;
+        cached = true;
+    }
+    return cachedMounts;
+}
+
 // The other field of the most recent mount whose field (0: device, 1: mount
 // point) is the value; empty when there is none.
 QString otherFieldOfMostRecentMount(int field, const QString& value)
 {
     if (value.isEmpty())
         return QString();
-    const auto mounts = parseMounts(currentTable());
+    const auto mounts = currentMounts();
     for (auto it = mounts.crbegin(); it != mounts.crend(); ++it)
         if ((field == 0 ? it->first : it->second) == value)
             return field == 0 ? it->second : it->first;
@@ -137,7 +155,10 @@ QStringList ZRMountTable::parseMountPoints(const QByteArray& table)
 
 QStringList ZRMountTable::mountPoints()
 {
-    return parseMountPoints(currentTable());
+    QStringList points;
+    for (const auto& mount : currentMounts())
+        points << mount.second;
+    return points;
 }
 
 QString ZRMountTable::deviceForMountPoint(const QString& mountPoint)
@@ -152,13 +173,17 @@ QString ZRMountTable::mountPointForDevice(const QString& device)
 
 bool ZRMountTable::isMountPoint(const QString& path)
 {
-    return mountPoints().contains(path);
+    for (const auto& [device, point] : currentMounts()) {
+        if (point == path)
+            return true;
+    }
+    return false;
 }
 
 QString ZRMountTable::volumeMountPointForPath(const QString& path)
 {
     QString best;
-    for (const QString& point : mountPoints()) {
+    for (const auto& [device, point] : currentMounts()) {
         if (point == QLatin1String("/") || point.size() <= best.size())
             continue;
         if (isEqualToOrInside(path, point))

@@ -9,7 +9,9 @@
 // (/proc/self/mounts). A volume is any mount point but "/": removable media below
 // /media, /run/media and /mnt, and every other mounted file system.
 //
-// The table is read at every question, so mounts and unmounts are seen at once.
+// The table is asked for at every question, so mounts and unmounts are seen at
+// once; the kernel's table is read again, and any table parsed again, only after
+// it changed.
 // Tests replace the source with a fake table in the same text format.
 class ZRMountTable {
 public:
