@@ -153,3 +153,64 @@ TEST_F(ZRSmartGroupEvaluationTest, GroupsWithTheSameCriteriaGetTheirOwnProxiesOn
         EXPECT_EQ(proxies.size(), 12);
     }
 }
+
+namespace {
+// The whole content of a container as text: names, and the contents of subgroups
+// in brackets, so that two evaluations can be compared.
+QString outline(const ZRDictionary& container)
+{
+    QStringList parts;
+    for (const ZRValue& child : container.arrayForKey(QStringLiteral("Children"))) {
+        auto item = ZRLibraryItemFromValue(child);
+        if (item->isContainer())
+            parts << QStringLiteral("%1 (%2) [%3]").arg(item->displayName(), item->uniqueLibraryID(), outline(child.toDictionary()));
+        else
+            parts << item->displayName();
+    }
+    return parts.join(QStringLiteral(", "));
+}
+} // namespace
+
+TEST_F(ZRSmartGroupEvaluationTest, GroupsOfEveryKindComeOutTheSameOnOneThreadAndOnMany)
+{
+    const QStringList genres { "Drama", "Comedy", "Horror", "Western" };
+    for (int i = 0; i < 60; ++i) {
+        ZRTestMovie spec { QStringLiteral("%1 Movie %2").arg(QChar(u'A' + i % 7)).arg(i),
+            { { "Genre", genres[i % 4] + (i % 3 ? QString() : QStringLiteral("; ") + genres[(i + 1) % 4]) },
+                { "Year", QString::number(1990 + i % 9) } },
+            i % 6, double(i % 11), i % 4 ? -1.0 : double(i % 5), 30 + (i * 97) % 7200 };
+        addMovie(spec);
+    }
+    const QList<ZRDictionary> subdividers {
+        ZRDictionary { { "Subdivider Tag", "Genre" } },
+        ZRDictionary { { "Subdivider Tag", "Genre;Year" }, { "Subdivider Threshold", 2 } },
+        ZRDictionary { { "Subdivider Tag", "Genre;Genre" }, { "Subdivider Others Behavior", 1 } },
+        ZRDictionary { { "Subdivide By Rating", true }, { "Subdivider Threshold", 3 } },
+        ZRDictionary { { "Subdivide By First Letter", true }, { "Subdivider Threshold", 8 }, { "Subdivider Others Behavior", 2 } },
+        ZRDictionary { { "Subdivide By Date Added", true } },
+        ZRDictionary { { "Subdivide By Last Playback Date", true } },
+        ZRDictionary { { "Subdivide By Time", true } },
+        ZRDictionary { { "Subdivide By Boolean Tag", true } },
+        ZRDictionary(),
+    };
+    for (qsizetype i = 0; i < subdividers.size(); ++i) {
+        for (bool flatten : { false, true }) {
+            ZRDictionary criteria = i % 2 ? tagCriteria("Genre", 6, "o") : everyMovie();
+            for (const auto& [key, value] : subdividers[i].entries())
+                criteria.setObject(value, key);
+            addSmartGroup(QStringLiteral("kind %1%2").arg(i).arg(flatten ? " flat" : ""), criteria, flatten);
+        }
+    }
+    ZRSmartGroupEvaluator::setMaximumConcurrency(1);
+    refresh();
+    QStringList oneThread;
+    for (const ZRValue& group : groups)
+        oneThread << outline(group.toDictionary());
+    ZRSmartGroupEvaluator::setMaximumConcurrency(8);
+    refresh();
+    for (qsizetype i = 0; i < groups.count(); ++i) {
+        SCOPED_TRACE(groups.objectAtIndex(i).toDictionary().stringForKey("Name").toStdString());
+        EXPECT_FALSE(oneThread[i].isEmpty());
+        EXPECT_EQ(outline(groups.objectAtIndex(i).toDictionary()), oneThread[i]);
+    }
+}
