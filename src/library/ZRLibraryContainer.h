@@ -21,8 +21,12 @@ class QKeyEvent;
 //
 // Every record answers the item interface (spacer rows of the source list too);
 // the operations that write into the record (IDs, caches) leave spacers alone.
-// Everything here runs on the main thread, except activeCriteria and the children
-// lists, which a smart group's evaluation asks of its own group on its worker.
+// Everything here runs on the main thread, except what a smart group's evaluation
+// asks of its own group and subgroups on its worker (docs/smart-groups.md): the
+// names, roles and unique IDs, the children lists and their invalidation, the date
+// aggregates the date order reads, and the manual order read from a given stable
+// ancestor (indexSequenceFromNonVolatileAncestor with the ancestor passed in; the
+// form without one searches the whole tree).
 class ZRLibraryContainer final : public ZRLibraryItem {
 public:
     ZRLibraryContainer() = default; // a handle over nil

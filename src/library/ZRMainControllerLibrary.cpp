@@ -13,10 +13,6 @@
 #include <cmath>
 #include <limits>
 
-namespace {
-ZRMainController& controllerOf(ZRMainControllerLibrary* facet) { return static_cast<ZRMainController&>(*facet); }
-} // namespace
-
 ZRMainControllerLibrary::ZRMainControllerLibrary()
     : m_library(ZRArray::create())
     , m_containersByID(ZRDictionary::create())

@@ -70,8 +70,9 @@ TEST_F(ZRContainerAggregatesTest, ProgressCountsIdleAndDepartedMoviesAsFinished)
         EXPECT_FLOAT_EQ(groupOf(conversions).conversionFractionWithLongTermCount(c.longTermCount), c.expected)
             << c.label;
         // Each kind of progress looks only at its own state.
-        if (c.movies.size() == 1 && c.movies[0].inProgress)
+        if (c.movies.size() == 1 && c.movies[0].inProgress) {
             EXPECT_FLOAT_EQ(groupOf(downloads).conversionFraction(), 1.0f) << c.label;
+        }
     }
 }
 

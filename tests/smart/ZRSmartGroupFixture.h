@@ -12,8 +12,8 @@
 #include <QUuid>
 
 struct ZRTestMovie {
-    QString name;
-    QList<QPair<QString, QString>> tags; // tag name, value
+    QString name = {};
+    QList<QPair<QString, QString>> tags = {}; // tag name, value
     int rating = 0;
     double addedDaysAgo = 100;
     double playedDaysAgo = -1; // never played

@@ -4,12 +4,6 @@
 
 #include <QTimeZone>
 
-namespace {
-const QString kStar = QString(QChar(0x2605));
-
-ZRDictionary subdivideBy(const QString& key) { return ZRDictionary { { key, true } }; }
-} // namespace
-
 class ZRSubdivisionTest : public ZRSmartGroupFixture {
 protected:
     ZRDictionary group() const { return groups.firstObject().toDictionary(); }
@@ -119,8 +113,9 @@ TEST_F(ZRSubdivisionTest, TagValuesDivideWithOthersByBehaviour)
         // A movie dropped on the subgroup gets its value.
         EXPECT_EQ(comedy.dictionaryForKey("Subdivision Branch").dictionaryForKey("Tags").arrayForKey("Genre"),
             ZRArray { "Comedy" });
-        if (behaviour == 0)
+        if (behaviour == 0) {
             EXPECT_EQ(names(subgroup(genres, "Other")), QStringList { "E" });
+        }
     }
 }
 
