@@ -628,10 +628,15 @@ ZRArray ZRLibraryContainer::rawChildren()
 {
     if (!isContainer())
         return {};
-    ZRArray children = m_record.arrayForKey(QStringLiteral("Children"));
-    if (children.isNil()) {
+    return childrenOfRecord(m_record);
+}
+
+ZRArray ZRLibraryContainer::childrenOfRecord(ZRDictionary record)
+{
+    ZRArray children = record.arrayForKey(QStringLiteral("Children"));
+    if (children.isNil() && !record.isNil()) {
         children = ZRArray::create();
-        m_record.setObject(children, QStringLiteral("Children"));
+        record.setObject(children, QStringLiteral("Children"));
     }
     return children;
 }

@@ -128,6 +128,9 @@ public:
     // Mode" is 0, movies of missing volumes; sorting follows the container's order
     // (top-level storages keep theirs). See docs/container-children.md.
     ZRArray rawChildren();
+    // The record's "Children", made when missing, whatever the record's type (the
+    // storages of old libraries may lack one).
+    static ZRArray childrenOfRecord(ZRDictionary record);
     ZRArray filteredChildren();
     ZRArray sortedChildren();
     ZRArray sortedGroupChildren();

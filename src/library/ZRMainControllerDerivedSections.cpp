@@ -26,17 +26,6 @@ const QString kMovies = QStringLiteral("Movies");
 const QString kOnline = QStringLiteral("Online");
 const QString kUniqueID = QStringLiteral("Unique ID");
 
-// The container's raw children, made when missing.
-ZRArray childrenOf(ZRDictionary container)
-{
-    ZRArray children = container.arrayForKey(kChildren);
-    if (children.isNil()) {
-        children = ZRArray::create();
-        container.setObject(children, kChildren);
-    }
-    return children;
-}
-
 // The storage or Library section of a media or online role in one form, without
 // making it.
 ZRDictionary existingForm(ZRMainControllerLibrary& library, const QString& name, bool separateMedia)
@@ -152,7 +141,7 @@ void ZRMainControllerLibrary::finishDownloadsAndConversions()
 {
     ZRMainController& controller = controllerOf(this);
     const auto finish = [](const ZRDictionary& storage, qint32 longTermCount, const auto& setLongTermCount) {
-        ZRArray children = storage.isNil() ? ZRArray::create() : childrenOf(storage);
+        ZRArray children = storage.isNil() ? ZRArray::create() : ZRLibraryContainer::childrenOfRecord(storage);
         if (children.isEmpty()) {
             setLongTermCount(0);
         } else {
@@ -253,7 +242,7 @@ void ZRMainControllerLibrary::rebuildExternalMediaSection(const QString& name, c
                 m_containersByID.setObject(container.record(), container.uniqueLibraryID());
         }
     }
-    ZRArray children = childrenOf(section); // emptied before the walk
+    ZRArray children = ZRLibraryContainer::childrenOfRecord(section); // emptied before the walk
     if (categories.count() < 2 && !boolDefault("Separate Media")) {
         if (!categories.isEmpty())
             children.addObjectsFromArray(moviesByCategory.value(categories.first()));
@@ -293,7 +282,7 @@ void ZRMainControllerLibrary::rebuildOnlineSection(bool inUse)
     // online container of a fixed ID. A container of that ID from an earlier refresh
     // (or from the saved library) is kept, so refreshes do not pile them up.
     const QString uniqueID = QStringLiteral("OnlineCategory-") + kOnline;
-    ZRArray children = childrenOf(section);
+    ZRArray children = ZRLibraryContainer::childrenOfRecord(section);
     ZRDictionary container;
     ZRArray kept = ZRArray::create();
     for (const ZRValue& child : children) {

@@ -13,17 +13,6 @@ const QString kChildren = QStringLiteral("Children");
 const QString kLibrarySection = QStringLiteral("Library Section");
 const QString kMovies = QStringLiteral("Movies");
 
-// The storage's "Children", made when missing.
-ZRArray childrenOf(ZRDictionary container)
-{
-    ZRArray children = container.arrayForKey(kChildren);
-    if (children.isNil()) {
-        children = ZRArray::create();
-        container.setObject(children, kChildren);
-    }
-    return children;
-}
-
 ZRDictionary newSection(const QString& name)
 {
     ZRDictionary section = ZRLibraryContainer::create(ZRLocalizedString(name)).record();
@@ -38,7 +27,7 @@ ZRDictionary divideIntoMoviesSection(const ZRDictionary& storage, ZRArray childr
 {
     if (movies.isNil())
         movies = newSection(kMovies);
-    ZRArray moviesChildren = childrenOf(movies);
+    ZRArray moviesChildren = ZRLibraryContainer::childrenOfRecord(movies);
     for (const ZRValue& child : children) {
         if (child.isIdenticalTo(movies))
             continue;
@@ -78,7 +67,7 @@ ZRDictionary ZRMainControllerLibrary::libraryStorageSectionWithName(
     const QString& name, const ZRDictionary& afterSection, bool createIfNecessary)
 {
     ZRDictionary storage = libraryStorage();
-    ZRArray children = childrenOf(storage);
+    ZRArray children = ZRLibraryContainer::childrenOfRecord(storage);
     bool divided = true;
     ZRDictionary match;
     ZRDictionary movies;
@@ -136,7 +125,7 @@ ZRDictionary ZRMainControllerLibrary::topLevelStorageOrSectionWithName(
     const bool separateMedia = ZRUserDefaults::standardUserDefaults().boolForKey(QStringLiteral("Separate Media"));
     ZRDictionary result
         = separateMedia ? topLevelStorageWithName(name, after, true) : libraryStorageSectionWithName(name, after, true);
-    ZRArray resultChildren = childrenOf(result);
+    ZRArray resultChildren = ZRLibraryContainer::childrenOfRecord(result);
     if (!resultChildren.isEmpty())
         return result;
     ZRDictionary other = separateMedia ? libraryStorageSectionWithName(name, ZRDictionary(), false)

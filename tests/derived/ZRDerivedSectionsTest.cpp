@@ -3,6 +3,7 @@
 // and Conversions storages with their long-term counts.
 
 #include "index/ZRLibraryIndexFixture.h"
+#include "support/ZRLibraryRecords.h"
 
 #include "acquisition/ZRILifeMediaLibrary.h"
 #include "library/ZRMovieRepresentationOriginal.h"
@@ -13,34 +14,8 @@ using Library = ZRILifeMediaLibrary::Library;
 
 ZRILifeMediaLibrary& reader() { return ZRILifeMediaLibrary::sharedInstance(); }
 
-ZRDictionary containerRecord(const QString& name, const QString& uniqueID, const ZRArray& children)
-{
-    return ZRDictionary { { "Type", "Container" }, { "Name", name }, { "Unique ID", uniqueID },
-        { "Children", children } };
-}
-
-ZRDictionary storageRecord(const QString& role, const QString& uniqueID, const ZRArray& children)
-{
-    ZRDictionary record = containerRecord(role, uniqueID, children);
-    record.setObject(role, QStringLiteral("Top Level"));
-    return record;
-}
-
-ZRDictionary movieRecord(const QString& path, const QString& uniqueID)
-{
-    return ZRDictionary { { "Path", path }, { "User Settings", ZRDictionary { { "Unique ID", uniqueID } } } };
-}
-
-QStringList itemIDs(const ZRArray& items)
-{
-    QStringList ids;
-    for (const ZRValue& value : items)
-        ids << ZRLibraryItemFromValue(value)->uniqueLibraryID();
-    return ids;
-}
-
 // The unique IDs of a container's raw children (proxies answer their original's).
-QStringList childIDs(const ZRDictionary& container) { return itemIDs(container.arrayForKey("Children")); }
+QStringList childIDs(const ZRDictionary& container) { return uniqueIDsOf(container.arrayForKey("Children")); }
 
 ZRDictionary tagEntry(const QString& tag, const QString& value)
 {
@@ -71,7 +46,7 @@ protected:
     void installSource(Library library)
     {
         reader().setSource(library, [this, library](const ZRArray& pool) {
-            poolsReceived[library].append(itemIDs(pool));
+            poolsReceived[library].append(uniqueIDsOf(pool));
             return readerMovies.value(library);
         });
     }

@@ -1,4 +1,5 @@
 #include "index/ZRLibraryIndexFixture.h"
+#include "support/ZRLibraryRecords.h"
 
 #include "app/ZRMimeDataExtensions.h"
 #include "browser/ZRGroupView.h"
@@ -11,25 +12,6 @@
 namespace {
 const QString kChildren = QStringLiteral("Children");
 
-ZRDictionary containerRecord(const QString& name, const QString& uniqueID, const ZRArray& children)
-{
-    return ZRDictionary { { "Type", "Container" }, { "Name", name }, { "Unique ID", uniqueID },
-        { "Children", children } };
-}
-
-ZRDictionary storageRecord(const QString& role, const QString& uniqueID, const ZRArray& children)
-{
-    ZRDictionary record = containerRecord(role, uniqueID, children);
-    record.setObject(role, QStringLiteral("Top Level"));
-    return record;
-}
-
-ZRDictionary movieRecord(const QString& path, const QString& uniqueID)
-{
-    return ZRDictionary { { "Path", path },
-        { "User Settings", ZRDictionary { { "Unique ID", uniqueID }, { "Name", uniqueID } } } };
-}
-
 ZRDictionary smartGroupRecord(const QString& uniqueID, const ZRArray& children, bool subsmart)
 {
     ZRDictionary record = containerRecord(uniqueID, uniqueID, children);
@@ -39,15 +21,7 @@ ZRDictionary smartGroupRecord(const QString& uniqueID, const ZRArray& children, 
     return record;
 }
 
-// The unique IDs of the nodes (proxies answer their original's).
-QStringList idsOf(const ZRArray& nodes)
-{
-    QStringList ids;
-    for (const ZRValue& node : nodes)
-        ids << ZRLibraryItemFromValue(node)->uniqueLibraryID();
-    return ids;
-}
-QStringList childIDs(const ZRDictionary& group) { return idsOf(group.arrayForKey(kChildren)); }
+QStringList childIDs(const ZRDictionary& group) { return uniqueIDsOf(group.arrayForKey(kChildren)); }
 
 QString indexSequence(const ZRDictionary& settings) { return settings.stringForKey(QStringLiteral("Index Sequence")); }
 } // namespace
@@ -109,7 +83,7 @@ protected:
         const ZRArray raw = group.arrayForKey(kChildren);
         ZRArray picked = ZRArray::create();
         for (const QString& id : ids)
-            picked.addObject(raw.objectAtIndex(idsOf(raw).indexOf(id)));
+            picked.addObject(raw.objectAtIndex(uniqueIDsOf(raw).indexOf(id)));
         return picked;
     }
     // A smart group of the library (in the Smart Groups storage) whose criteria
@@ -147,7 +121,7 @@ TEST_F(ZRManualOrderTest, DraggingTheLastMovieOfASmartGroupToTheFrontStoresEvery
 
     EXPECT_EQ(indexSequence(smart), "M4,M1,M2,M3");
     EXPECT_EQ(childIDs(smart), QStringList({ "M4", "M1", "M2", "M3" }));
-    EXPECT_EQ(idsOf(ZRLibraryContainer(smart).sortedChildren()), QStringList({ "M4", "M1", "M2", "M3" }));
+    EXPECT_EQ(uniqueIDsOf(ZRLibraryContainer(smart).sortedChildren()), QStringList({ "M4", "M1", "M2", "M3" }));
     EXPECT_EQ(refreshes, 1);
     EXPECT_TRUE(frozenDuringRefresh);
     EXPECT_EQ(controller().selectionFreezeLevel(), 0);
@@ -217,7 +191,7 @@ TEST_F(ZRManualOrderTest, ASmartGroupShownDescendingStoresTheDroppedOrderReverse
     ZRDictionary smart = installSmartGroup(proxies({ "M1", "M2", "M3", "M4" }));
     smart.setBool(true, QStringLiteral("Group Sorting Direction"));
     controller().setGroupItemsParent(smart);
-    ASSERT_EQ(idsOf(ZRLibraryContainer(smart).sortedChildren()), QStringList({ "M4", "M3", "M2", "M1" }));
+    ASSERT_EQ(uniqueIDsOf(ZRLibraryContainer(smart).sortedChildren()), QStringList({ "M4", "M3", "M2", "M1" }));
     // Shown M4 M3 M2 M1; M1 is dropped at the front.
     const auto drag = dragOf(childrenWithIDs(smart, { "M1" }));
     ZRArray items = childrenWithIDs(smart, { "M1", "M4", "M3", "M2" });
@@ -225,7 +199,7 @@ TEST_F(ZRManualOrderTest, ASmartGroupShownDescendingStoresTheDroppedOrderReverse
     controller().storeSequenceForDragOperation(items, drag.get());
 
     EXPECT_EQ(indexSequence(smart), "M2,M3,M4,M1");
-    EXPECT_EQ(idsOf(ZRLibraryContainer(smart).sortedChildren()), QStringList({ "M1", "M4", "M3", "M2" }))
+    EXPECT_EQ(uniqueIDsOf(ZRLibraryContainer(smart).sortedChildren()), QStringList({ "M1", "M4", "M3", "M2" }))
         << "the group shows what was dropped";
     EXPECT_EQ(refreshes, 1);
 }
@@ -263,8 +237,8 @@ TEST_F(ZRManualOrderTest, DraggingInAPlainGroupMovesTheDraggedChildren)
         controller().storeSequenceForDragOperation(items, drag.get());
 
         EXPECT_EQ(childIDs(plainGroup), c.stored);
-        EXPECT_EQ(idsOf(ZRLibraryContainer(plainGroup).sortedChildren()), c.shown);
-        EXPECT_EQ(idsOf(controller().draggedLibraryItems()), c.dragged) << "the drag's items stay as they were";
+        EXPECT_EQ(uniqueIDsOf(ZRLibraryContainer(plainGroup).sortedChildren()), c.shown);
+        EXPECT_EQ(uniqueIDsOf(controller().draggedLibraryItems()), c.dragged) << "the drag's items stay as they were";
         EXPECT_FALSE(plainGroup.containsKey(QStringLiteral("Index Sequence")));
         EXPECT_EQ(refreshes, 1);
     }
@@ -324,7 +298,7 @@ TEST_F(ZRManualOrderTest, RestoringPutsSubgroupsFirstThenTheSequenceThenTheRest)
         ZRMainControllerLibrary::restoreSequenceRecursivelyForSmartGroup(smart, smart);
 
         EXPECT_EQ(childIDs(smart), c.restored);
-        EXPECT_EQ(idsOf(ZRLibraryContainer(smart).sortedChildren()), c.restored);
+        EXPECT_EQ(uniqueIDsOf(ZRLibraryContainer(smart).sortedChildren()), c.restored);
     }
 }
 
@@ -375,6 +349,6 @@ TEST_F(ZRManualOrderTest, TheGroupViewHandsADropToTheController)
     view.childrenWereReordered(shown, drag.get());
 
     EXPECT_EQ(childIDs(plainGroup), QStringList({ "M2", "M3", "M4", "M1" }));
-    EXPECT_EQ(idsOf(shown), QStringList({ "M1", "M4", "M3", "M2" })) << "the view's list stays as it is";
+    EXPECT_EQ(uniqueIDsOf(shown), QStringList({ "M1", "M4", "M3", "M2" })) << "the view's list stays as it is";
     EXPECT_EQ(refreshes, 1);
 }

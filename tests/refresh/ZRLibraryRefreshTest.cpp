@@ -1,4 +1,5 @@
 #include "index/ZRLibraryIndexFixture.h"
+#include "support/ZRLibraryRecords.h"
 
 #include "library/ZRMovieRepresentationOriginal.h"
 #include "library/ZRTagTypeEntry.h"
@@ -12,31 +13,6 @@
 namespace {
 const QByteArray kRootOnly("/dev/root / ext4 rw 0 0\n");
 
-ZRDictionary containerRecord(const QString& name, const QString& uniqueID, const ZRArray& children)
-{
-    return ZRDictionary { { "Type", "Container" }, { "Name", name }, { "Unique ID", uniqueID }, { "Children", children } };
-}
-
-ZRDictionary storageRecord(const QString& role, const QString& uniqueID, const ZRArray& children)
-{
-    ZRDictionary record = containerRecord(role, uniqueID, children);
-    record.setObject(role, QStringLiteral("Top Level"));
-    return record;
-}
-
-ZRDictionary movieRecord(const QString& path, const QString& uniqueID, const ZRDictionary& tags = ZRDictionary())
-{
-    ZRDictionary settings { { "Unique ID", uniqueID }, { "Name", uniqueID } };
-    if (!tags.isNil())
-        settings.setObject(tags, QStringLiteral("Tags"));
-    return ZRDictionary { { "Path", path }, { "User Settings", settings } };
-}
-
-ZRDictionary tag(const QString& name, const QString& value)
-{
-    return ZRDictionary { { "Tag", name }, { "Value", value } };
-}
-
 std::shared_ptr<ZRMovieRepresentationPrototype> movieWithID(const QString& uniqueID)
 {
     for (const ZRValue& value : controller().nonProxyUnfilteredMovieRepresentations()) {
@@ -47,16 +23,8 @@ std::shared_ptr<ZRMovieRepresentationPrototype> movieWithID(const QString& uniqu
     return nullptr;
 }
 
-QStringList movieIDs(const ZRArray& movies)
-{
-    QStringList ids;
-    for (const ZRValue& value : movies)
-        ids << ZRLibraryItemFromValue(value)->uniqueLibraryID();
-    return ids;
-}
-
 // The unique IDs of a container's raw children (proxies answer their original's).
-QStringList childIDs(const ZRDictionary& container) { return movieIDs(container.arrayForKey("Children")); }
+QStringList childIDs(const ZRDictionary& container) { return uniqueIDsOf(container.arrayForKey("Children")); }
 } // namespace
 
 class ZRLibraryRefreshTest : public ZRLibraryIndexFixture {
@@ -117,9 +85,9 @@ TEST_F(ZRLibraryRefreshTest, IndexesHoldEveryMovieByIDAndPathAndFlagMissingFiles
         loadFixtureLibrary();
         controller().updateLibraryAndInvalidateDependencies(true, false, false);
 
-        EXPECT_EQ(movieIDs(controller().nonProxyUnfilteredMovieRepresentations()),
+        EXPECT_EQ(uniqueIDsOf(controller().nonProxyUnfilteredMovieRepresentations()),
             QStringList({ "M1", "M2", "M3", "M4" }));
-        EXPECT_EQ(movieIDs(controller().nonProxyFilteredMovieRepresentations()), c.filtered);
+        EXPECT_EQ(uniqueIDsOf(controller().nonProxyFilteredMovieRepresentations()), c.filtered);
         EXPECT_EQ(controller().nonProxyFilteredMovieRepresentationsByID().count(), c.filtered.size());
         for (const QString& id : c.filtered)
             EXPECT_TRUE(controller().nonProxyFilteredMovieRepresentationsByID().objectForKey(id).isObject())
@@ -189,7 +157,7 @@ TEST_F(ZRLibraryRefreshTest, TwoRefreshesInARowGiveIdenticalIndexes)
         controller().updateLibraryAndInvalidateDependencies(true, false, false);
         QStringList state;
         state << controller().containersByID().allKeys() << controller().movieRepresentationsByPath().allKeys()
-              << movieIDs(controller().nonProxyFilteredMovieRepresentations())
+              << uniqueIDsOf(controller().nonProxyFilteredMovieRepresentations())
               << controller().nonProxyFilteredMovieRepresentationsByID().allKeys();
         state.sort();
         return std::make_pair(state, ZRValue(controller().allTagTypes()).debugDescription());
@@ -273,7 +241,7 @@ TEST_F(ZRLibraryRefreshTest, WithSmartGroupsTheFilteredMoviesAreInDateOrder)
     defaults().setInteger(1, QStringLiteral("Missing Movies Mode"));
     loadFixtureLibrary();
     const ZRArray filtered = controller().nonProxyFilteredMovieRepresentations();
-    EXPECT_EQ(movieIDs(filtered), QStringList({ "M1", "M2", "M3", "M4" })); // walk order
+    EXPECT_EQ(uniqueIDsOf(filtered), QStringList({ "M1", "M2", "M3", "M4" })); // walk order
 
     // Added in the order M2, M3, M1, M4 (ten days apart).
     const QHash<QString, int> added { { "M1", 3 }, { "M2", 1 }, { "M3", 2 }, { "M4", 4 } };
@@ -284,6 +252,6 @@ TEST_F(ZRLibraryRefreshTest, WithSmartGroupsTheFilteredMoviesAreInDateOrder)
     smart.setBool(true, QStringLiteral("Smart"));
     controller().smartGroupStorage().addObject(smart, QStringLiteral("Children"));
     controller().updateLibraryAndInvalidateDependencies(true, false, false);
-    EXPECT_EQ(movieIDs(filtered), QStringList({ "M2", "M3", "M1", "M4" })); // the same array, sorted
+    EXPECT_EQ(uniqueIDsOf(filtered), QStringList({ "M2", "M3", "M1", "M4" })); // the same array, sorted
     EXPECT_TRUE(controller().nonProxyFilteredMovieRepresentations().isIdenticalTo(filtered));
 }
