@@ -175,11 +175,11 @@ TEST_F(ZRSmartGroupEvaluationTest, GroupsOfEveryKindComeOutTheSameOnOneThreadAnd
 {
     const QStringList genres { "Drama", "Comedy", "Horror", "Western" };
     for (int i = 0; i < 60; ++i) {
-        ZRTestMovie spec { QStringLiteral("%1 Movie %2").arg(QChar(u'A' + i % 7)).arg(i),
+        ZRTestMovie wanted { QStringLiteral("%1 Movie %2").arg(QChar(u'A' + i % 7)).arg(i),
             { { "Genre", genres[i % 4] + (i % 3 ? QString() : QStringLiteral("; ") + genres[(i + 1) % 4]) },
                 { "Year", QString::number(1990 + i % 9) } },
             i % 6, double(i % 11), i % 4 ? -1.0 : double(i % 5), 30 + (i * 97) % 7200 };
-        addMovie(spec);
+        addMovie(wanted);
     }
     const QList<ZRDictionary> subdividers {
         ZRDictionary { { "Subdivider Tag", "Genre" } },

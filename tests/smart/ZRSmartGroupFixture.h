@@ -31,26 +31,26 @@ protected:
 
     static ZRDate daysAgo(double days) { return ZRDate { ZRDate::now().secondsSince1970 - days * 86400.0 }; }
 
-    std::shared_ptr<ZRMovieRepresentationOriginal> addMovie(const ZRTestMovie& spec)
+    std::shared_ptr<ZRMovieRepresentationOriginal> addMovie(const ZRTestMovie& wanted)
     {
-        const QString path = makeFile(QStringLiteral("Movies/%1 %2.mov").arg(spec.name).arg(movies.count()));
+        const QString path = makeFile(QStringLiteral("Movies/%1 %2.mov").arg(wanted.name).arg(movies.count()));
         auto movie = ZRMovieRepresentationPrototype::movieRepresentationWithPath(path);
-        movie->userSettings().setObject(spec.name, QStringLiteral("Name"));
-        movie->userSettings().setObject(QStringLiteral("M-%1").arg(spec.name), QStringLiteral("Unique ID"));
-        movie->setRating(ZRValue(spec.rating));
-        movie->setDate(daysAgo(spec.addedDaysAgo));
-        if (spec.playedDaysAgo >= 0)
-            movie->setLastPlaybackDate(daysAgo(spec.playedDaysAgo));
-        movie->setDuration(double(spec.duration));
-        for (const auto& [tag, value] : spec.tags)
+        movie->userSettings().setObject(wanted.name, QStringLiteral("Name"));
+        movie->userSettings().setObject(QStringLiteral("M-%1").arg(wanted.name), QStringLiteral("Unique ID"));
+        movie->setRating(ZRValue(wanted.rating));
+        movie->setDate(daysAgo(wanted.addedDaysAgo));
+        if (wanted.playedDaysAgo >= 0)
+            movie->setLastPlaybackDate(daysAgo(wanted.playedDaysAgo));
+        movie->setDuration(double(wanted.duration));
+        for (const auto& [tag, value] : wanted.tags)
             movie->setValueForTag(value, tag);
         movies.addObject(ZRValue(std::static_pointer_cast<ZRMovieRepresentationPrototype>(movie)));
         return movie;
     }
     void addMovies(const QList<ZRTestMovie>& specs)
     {
-        for (const ZRTestMovie& spec : specs)
-            addMovie(spec);
+        for (const ZRTestMovie& wanted : specs)
+            addMovie(wanted);
     }
 
     // A smart group with the criteria; its ID is "G-" and the name.
