@@ -1,5 +1,6 @@
 #include "library/ZRSmartGroupEvaluationContext.h"
 
+#include "foundation/ZRConcurrentWork.h"
 #include "foundation/ZRPathExtensions.h"
 #include "foundation/ZRUtilities.h"
 #include "library/ZRMovieRepresentationPrototype.h"
@@ -16,7 +17,6 @@
 #include <algorithm>
 #include <cmath>
 #include <ctime>
-#include <thread>
 
 namespace {
 // A date in the form of a format with the conversions of the original platform's
@@ -182,12 +182,9 @@ void ZRSmartGroupEvaluationContext::nameSubgroupsOfFacts()
     };
     const size_t count = m_facts.size();
     const size_t threads = std::clamp<size_t>(count / 2000, 1, size_t(ZRSmartGroupEvaluator::maximumConcurrency()));
-    std::vector<std::thread> helpers;
-    for (size_t t = 1; t < threads; ++t)
-        helpers.emplace_back(nameRange, count * t / threads, count * (t + 1) / threads);
-    nameRange(0, count / threads);
-    for (std::thread& helper : helpers)
-        helper.join();
+    ZRRunConcurrentWork(int(threads), [&](int index) {
+        nameRange(count * size_t(index) / threads, count * size_t(index + 1) / threads);
+    });
 }
 
 void ZRSmartGroupEvaluationContext::takeFacts(ZRSmartMovieFacts& facts, const ZRValue& value)

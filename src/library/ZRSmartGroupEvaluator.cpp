@@ -1,5 +1,6 @@
 #include "library/ZRSmartGroupEvaluator.h"
 
+#include "foundation/ZRConcurrentWork.h"
 #include "library/ZRMainControllerLibrary.h"
 #include "library/ZRMovieRepresentationPrototype.h"
 #include "library/ZRMovieRepresentationProxy.h"
@@ -9,7 +10,6 @@
 #include <atomic>
 #include <mutex>
 #include <thread>
-#include <vector>
 
 namespace {
 std::atomic<int> gMaximumConcurrency { 0 };
@@ -76,14 +76,8 @@ void ZRSmartGroupEvaluator::evaluateSmartGroups(const QList<ZRLibraryContainer>&
         for (qsizetype index = next++; index < groups.size(); index = next++)
             evaluateGroup(index, groups[index], movies);
     };
-    const int threads = int(std::min<qsizetype>(maximumConcurrency(), groups.size()));
     // The calling thread takes groups too; it would only wait otherwise.
-    std::vector<std::thread> helpers;
-    for (int i = 1; i < threads; ++i)
-        helpers.emplace_back(work);
-    work();
-    for (std::thread& helper : helpers)
-        helper.join();
+    ZRRunConcurrentWork(int(std::min<qsizetype>(maximumConcurrency(), groups.size())), [&](int) { work(); });
 }
 
 void ZRSmartGroupEvaluator::evaluateGroup(qsizetype index, ZRLibraryContainer group, const ZRArray& movies)
