@@ -8,6 +8,8 @@
 #include "library/ZRSortFunctions.h"
 #include "platform/ZRLog.h"
 
+#include <mutex>
+
 namespace {
 const QString kChildren = QStringLiteral("Children");
 const QString kSubdivided = QStringLiteral("Subdivided");
@@ -309,7 +311,10 @@ void ZRSubdivision::finish(ZRSmartGroupEvaluator& evaluator, bool flatten)
         ZRSortByDate(movies);
         for (const ZRValue& value : movies) {
             const auto movie = value.objectAs<ZRMovieRepresentationPrototype>();
-            if (const auto proxy = movie ? movie->fanOutProxy() : nullptr)
+            if (!movie)
+                continue;
+            std::lock_guard lock(movie->evaluationLock());
+            if (const auto proxy = movie->fanOutProxy())
                 children.addObject(ZRValue(proxy));
         }
         m_container.invalidateChildren();
