@@ -951,7 +951,7 @@ bool ZRLibraryContainer::removeVolatileSortCriterionAndIndexSequence(bool withIn
     if (withIndexSequence) {
         settings.removeObjectForKey(kIndexSequenceKey);
         ZRArray children = rawChildren();
-        ZRSortLibraryItemArray(children, &ZRCompareLibraryItemsByDate, nullptr);
+        ZRSortLibraryItemArrayByDate(children);
     }
     return true;
 }

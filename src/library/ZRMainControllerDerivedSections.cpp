@@ -145,7 +145,7 @@ void ZRMainControllerLibrary::finishDownloadsAndConversions()
         if (children.isEmpty()) {
             setLongTermCount(0);
         } else {
-            ZRSortLibraryItemArray(children, &ZRCompareLibraryItemsByDate, nullptr);
+            ZRSortLibraryItemArrayByDate(children);
             if (children.count() > longTermCount)
                 setLongTermCount(qint32(children.count()));
         }

@@ -1,6 +1,6 @@
 // The library refresh: the model rebuild (indexes, missing files, Downloads and
-// Conversions, tag census, smart groups, static playlists) and the interface update after it,
-// and the refresh on mounts and unmounts. See docs/library-refresh.md.
+// Conversions, tag census, smart groups, static playlists) and the interface update
+// after it, and the refresh on mounts and unmounts. See docs/library-refresh.md.
 
 #include "app/ZRMainController.h"
 #include "foundation/ZRDebugLog.h"
@@ -66,14 +66,14 @@ void ZRMainControllerLibrary::invalidateLibraryDependencies()
     m_movieRepresentationsByPath.removeAllObjects();
     controller.invalidateAvailableMovieRepresentationsByOriginalURLString();
 
-    // The derived sections are emptied (the Downloads and Conversions storages are
-    // refilled by the walk); the external media sections keep their movies as pools.
     // Read once per refresh rather than once per movie.
     m_walkSettings.blockOnCrawling = defaults().boolForKey(QStringLiteral("Block On Crawling"));
     m_walkSettings.useSimplifiedCache
         = defaults().boolForKey(QStringLiteral("Use Simplified Cache For External Volume File Checks"));
     m_walkSettings.missingMoviesMode = defaults().integerForKey(QStringLiteral("Missing Movies Mode"));
 
+    // The derived sections are emptied (the Downloads and Conversions storages are
+    // refilled by the walk); the external media sections keep their movies as pools.
     const ZRDerivedSectionPools pools = prepareDerivedSections();
 
     ZRArray folders = ZRArray::create();

@@ -110,8 +110,8 @@ public:
     virtual void clearMovieState();
     // The settings record (made empty on first use); a proxy answers its original's.
     virtual ZRDictionary userSettings();
-    // The lock smart-group evaluation holds while it tests and places this movie
-    // on a worker thread; a proxy answers its original's.
+    // The lock smart-group evaluation holds while it places this movie (makes its
+    // proxies) on a worker thread; a proxy answers its original's.
     virtual std::mutex& evaluationLock();
     // Tag cache.
     QString cachedLowercaseValueForLowercaseTag(const QString& lowercaseTag) override;

@@ -20,7 +20,7 @@ ZRSearchHooks defaultHooks()
         ZRSortLibraryItemArray(items, &ZRCompareLibraryItems, context.pointer());
     };
     hooks.sortLibraryItemsByDate
-        = [](ZRArray& items) { ZRSortLibraryItemArray(items, &ZRCompareLibraryItemsByDate, nullptr); };
+        = [](ZRArray& items) { ZRSortLibraryItemArrayByDate(items); };
     return hooks;
 }
 

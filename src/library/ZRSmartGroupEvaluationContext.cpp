@@ -91,7 +91,8 @@ ZRSmartGroupEvaluationContext::ZRSmartGroupEvaluationContext(ZRDictionary contai
 void ZRSmartGroupEvaluationContext::prepare(const QList<ZRLibraryContainer>& groups, const ZRArray& movies)
 {
     ZRUserDefaults& defaults = ZRUserDefaults::standardUserDefaults();
-    m_now = ZRDate::now();
+    // One date for every date rule of the refresh.
+    const ZRDate now = ZRDate::now();
     m_strictness = defaults.integerForKey(QStringLiteral("Subdivision Strictness"));
     m_nameRuleAppliesToURL = defaults.boolForKey(QStringLiteral("Apply Smart Group Name Criterion To URL"));
     m_otherName = ZRLocalizedString("Other");
@@ -101,7 +102,7 @@ void ZRSmartGroupEvaluationContext::prepare(const QList<ZRLibraryContainer>& gro
     m_criteria.clear();
     m_criteria.reserve(size_t(groups.size()));
     for (ZRLibraryContainer group : groups) {
-        ZRSmartCriteria criteria(group.activeCriteria(), m_now);
+        ZRSmartCriteria criteria(group.activeCriteria(), now);
         for (ZRSmartCriteria::TagRule& rule : criteria.tagRules) {
             appendOnce(m_ruleTags, rule.lowercaseTag);
             rule.factIndex = m_ruleTags.indexOf(rule.lowercaseTag);

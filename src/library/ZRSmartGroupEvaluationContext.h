@@ -77,7 +77,6 @@ public:
 
     // Where the facts hold the values of a subdividing tag; -1 for none.
     qsizetype subdividerTagIndex(const QString& lowercaseTag) const { return m_subdividerTags.indexOf(lowercaseTag); }
-    ZRDate now() const { return m_now; }
     int strictness() const { return m_strictness; }
     const QString& otherName() const { return m_otherName; }
     const QString& noRatingName() const { return m_noRatingName; }
@@ -103,7 +102,6 @@ private:
     QStringList m_libraryPaths;
     QStringList m_libraryFolderNames;
 
-    ZRDate m_now;
     int m_strictness = 0;
     bool m_nameRuleAppliesToURL = false;
     QString m_otherName;

@@ -216,6 +216,8 @@ void ZRSortLibraryItemArray(ZRArray& items, ZRLibraryItemSortFunction function, 
         list[qsizetype(position)] = unsorted[entries[position].index];
 }
 
+void ZRSortLibraryItemArrayByDate(ZRArray& items) { ZRSortLibraryItemArray(items, &ZRCompareLibraryItemsByDate, nullptr); }
+
 int ZRSortTags(const ZRValue& a, const ZRValue& b, void*)
 {
     const QString tagA = a.toDictionary().stringForKey(QStringLiteral("Tag")).toLower();

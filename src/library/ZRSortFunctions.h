@@ -38,6 +38,9 @@ int ZRCompareLibraryItemsByIPhotoDate(ZRLibraryItem& a, ZRLibraryItem& b, void* 
 // interface is looked up once, not at every comparison. The sort is stable and
 // stays within bounds whatever the comparator answers.
 void ZRSortLibraryItemArray(ZRArray& items, ZRLibraryItemSortFunction function, void* context);
+// Sorts library items in place by the date order without a context (the order of
+// generated subgroups, of Downloads and Conversions, of regenerated children).
+void ZRSortLibraryItemArrayByDate(ZRArray& items);
 
 // Tag entries (records with "Tag") by lower-case tag name, the entry named "tags"
 // first. Two "tags" entries are the same (the order must be a strict weak order).

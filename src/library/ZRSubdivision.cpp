@@ -61,8 +61,6 @@ QList<ZRDictionary> ZRDividedDictionary::subgroups() const
 
 // --- Subgroups ---
 
-void ZRSortByDate(ZRArray& items) { ZRSortLibraryItemArray(items, &ZRCompareLibraryItemsByDate, nullptr); }
-
 ZRDictionary ZRSubdivision::subsmartGroupForKey(ZRSmartGroupEvaluationContext& context, QString key,
     ZRDividedDictionary& divided, QString name, const QString& dayName, const QString& parentID, bool* isNew)
 {
@@ -262,7 +260,7 @@ void ZRSubdivision::finish(ZRSmartGroupEvaluator& evaluator, bool flatten)
     ZRArray children = m_container.rawChildren();
     for (const ZRDictionary& subgroup : m_divided.subgroups())
         children.addObject(subgroup);
-    ZRSortByDate(children);
+    ZRSortLibraryItemArrayByDate(children);
     if (!others.isNil())
         children.addObject(others);
 
@@ -308,7 +306,7 @@ void ZRSubdivision::finish(ZRSmartGroupEvaluator& evaluator, bool flatten)
 
     if (flatten) {
         ZRArray movies = m_container.allUnproxiedMovieChildren().copy();
-        ZRSortByDate(movies);
+        ZRSortLibraryItemArrayByDate(movies);
         for (const ZRValue& value : movies) {
             const auto movie = value.objectAs<ZRMovieRepresentationPrototype>();
             if (!movie)
@@ -400,7 +398,7 @@ void processMinoritiesWithThreshold(
                     children.addObject(child);
             }
         }
-        ZRSortByDate(collected);
+        ZRSortLibraryItemArrayByDate(collected);
         children.addObjectsFromArray(collected);
     } else {
         if (!keptOthers.isNil()) {
@@ -414,7 +412,7 @@ void processMinoritiesWithThreshold(
             children.addObject(others);
             keptOthers = ZRLibraryContainer(others);
         }
-        ZRSortByDate(collected);
+        ZRSortLibraryItemArrayByDate(collected);
         keptOthers.record().setObject(collected, kChildren);
     }
     group.invalidateChildren();

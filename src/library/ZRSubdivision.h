@@ -99,7 +99,3 @@ private:
 // subgroups, go into "Other" (behaviour 0), into the parent (1) or away (2).
 void processMinoritiesWithThreshold(
     ZRSmartGroupEvaluationContext& context, int threshold, int othersBehavior, ZRLibraryContainer group);
-
-// Sorts library items by the date comparator (the order of generated subgroups
-// and of the movies that subdivision and folding gather).
-void ZRSortByDate(ZRArray& items);
