@@ -5,10 +5,10 @@
 //
 // Run: build/bin/ExportBench  (makes its clip in a temporary folder first)
 
-#include "foundation/ZRExportComponentInfo.h"
-#include "foundation/ZRMovieConversion.h"
-#include "foundation/ZRMovieEditing.h"
-#include "platform/ZRPlatformMovie.h"
+#include "foundation/movies/ZRExportComponentInfo.h"
+#include "foundation/movies/ZRMovieConversion.h"
+#include "foundation/movies/ZRMovieEditing.h"
+#include "platform/movie/ZRPlatformMovie.h"
 
 #include <QGuiApplication>
 #include <QProcess>

@@ -3,7 +3,7 @@
 // thumbnails made one at a time on the calling thread.
 
 #include "ZRBenchSupport.h"
-#include "foundation/ZRBackgroundImageLoader.h"
+#include "foundation/images/ZRBackgroundImageLoader.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -4,8 +4,8 @@
 
 #include "ZRBenchSupport.h"
 #include "app/ZRMainController.h"
-#include "platform/ZRPropertyList.h"
-#include "platform/ZRUserDefaults.h"
+#include "platform/values/ZRPropertyList.h"
+#include "platform/values/ZRUserDefaults.h"
 
 #include <QApplication>
 #include <QDir>

@@ -4,7 +4,7 @@
 //
 // Run: build/bin/MovieLayerBench  (makes its clips in a temporary folder first)
 
-#include "platform/ZRPlatformMovie.h"
+#include "platform/movie/ZRPlatformMovie.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

@@ -6,9 +6,9 @@
 // the calling thread.
 
 #include "ZRBenchSupport.h"
-#include "library/ZRBackgroundMovieRepresentationImageLoader.h"
-#include "library/ZRMovieRepresentationOriginal.h"
-#include "library/ZRMovieUserSettings.h"
+#include "library/movies/ZRBackgroundMovieRepresentationImageLoader.h"
+#include "library/movies/ZRMovieRepresentationOriginal.h"
+#include "library/movies/ZRMovieUserSettings.h"
 
 #include <QApplication>
 #include <QFile>

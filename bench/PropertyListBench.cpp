@@ -5,7 +5,7 @@
 //
 // Run: build/bin/PropertyListBench [--movies=N] [benchmark flags]
 
-#include "platform/ZRPropertyList.h"
+#include "platform/values/ZRPropertyList.h"
 
 #include <benchmark/benchmark.h>
 

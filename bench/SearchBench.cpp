@@ -4,9 +4,9 @@
 
 #include "ZRBenchSupport.h"
 #include "app/ZRMainController.h"
-#include "library/ZRLibraryContainer.h"
-#include "library/ZRParsedQuery.h"
-#include "library/ZRSearchHooks.h"
+#include "library/items/ZRLibraryContainer.h"
+#include "library/search/ZRParsedQuery.h"
+#include "library/search/ZRSearchHooks.h"
 
 #include "../tests/search/ZRSearchTestMovie.h"
 

@@ -6,9 +6,9 @@
 
 #include "ZRBenchSupport.h"
 #include "app/ZRMainController.h"
-#include "library/ZRMovieRepresentationOriginal.h"
-#include "library/ZRSmartGroupEvaluator.h"
-#include "platform/ZRUserDefaults.h"
+#include "library/movies/ZRMovieRepresentationOriginal.h"
+#include "library/smart/ZRSmartGroupEvaluator.h"
+#include "platform/values/ZRUserDefaults.h"
 
 #include <QElapsedTimer>
 #include <QUrl>

@@ -5,9 +5,9 @@
 
 #include "../tests/library/ZRSortingFixture.h"
 
-#include "library/ZRListID.h"
-#include "library/ZRSortFunctions.h"
-#include "library/ZRSortStringCache.h"
+#include "library/items/ZRListID.h"
+#include "library/search/ZRSortFunctions.h"
+#include "library/search/ZRSortStringCache.h"
 
 #include <QCollator>
 #include <QRandomGenerator>

@@ -1,6 +1,6 @@
 // How fast the one name order sorts a library-sized list of file names.
 
-#include "foundation/ZRMovieSequencingStringAdditions.h"
+#include "foundation/movies/ZRMovieSequencingStringAdditions.h"
 #include "foundation/ZRSortStrings.h"
 
 #include <QRandomGenerator>

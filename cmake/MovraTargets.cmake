@@ -19,3 +19,19 @@ function(movra_add_sources target)
         ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
     target_sources(${target} PRIVATE ${_sources})
 endfunction()
+
+# A folder that grew past a few thousand lines keeps its classes in sub-folders by
+# feature; each sub-folder's sources join the same target. A `gui/` sub-folder is
+# the exception: it has a CMakeLists.txt of its own, because its classes need
+# widgets and belong to movra_appkit.
+function(movra_add_feature_sources target)
+    movra_add_sources(${target})
+    file(GLOB _children LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*)
+    foreach(_child ${_children})
+        get_filename_component(_name ${_child} NAME)
+        if(IS_DIRECTORY ${_child} AND NOT _name STREQUAL "gui")
+            file(GLOB _sources CONFIGURE_DEPENDS ${_child}/*.cpp ${_child}/*.h)
+            target_sources(${target} PRIVATE ${_sources})
+        endif()
+    endforeach()
+endfunction()

@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the property-list reader: it must never crash, and
 // whatever it accepts must be a whole property list that can be written again.
 
-#include "platform/ZRPropertyList.h"
+#include "platform/values/ZRPropertyList.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,9 +1,9 @@
 #include "acquisition/ZRMainControllerAcquisition.h"
 
 #include "app/ZRMainController.h"
-#include "library/ZRLibraryContainer.h"
+#include "library/items/ZRLibraryContainer.h"
 #include "platform/ZRLog.h"
-#include "platform/ZRUserDefaults.h"
+#include "platform/values/ZRUserDefaults.h"
 
 #include <QApplication>
 #include <QFileInfo>

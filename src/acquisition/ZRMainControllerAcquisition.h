@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ZRValue.h"
+#include "platform/values/ZRValue.h"
 
 #include <QList>
 #include <QStringList>

@@ -3,7 +3,7 @@
 #include "app/ZRMainController.h"
 #include "app/ZRMainWindow.h"
 #include "platform/ZRLocalizedString.h"
-#include "platform/ZRUserDefaults.h"
+#include "platform/values/ZRUserDefaults.h"
 
 #include <QCommandLineParser>
 #include <QTimer>

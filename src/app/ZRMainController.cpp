@@ -1,7 +1,7 @@
 #include "app/ZRMainController.h"
 
 #include "browser/ZRGroupView.h"
-#include "library/ZRMovieRepresentationPrototype.h"
+#include "library/movies/ZRMovieRepresentationPrototype.h"
 
 #include <QCoreApplication>
 

@@ -3,7 +3,7 @@
 #include "acquisition/ZRMainControllerAcquisition.h"
 #include "app/ZRMainControllerApplication.h"
 #include "browser/ZRMainControllerBrowser.h"
-#include "library/ZRMainControllerLibrary.h"
+#include "library/controller/ZRMainControllerLibrary.h"
 #include "metadata/ZRMainControllerMetadata.h"
 #include "playback/ZRMainControllerPlayback.h"
 

@@ -3,17 +3,17 @@
 #include "app/ZRMainController.h"
 #include "app/ZRMainWindow.h"
 #include "browser/ZRGroupView.h"
-#include "foundation/ZRMovieFrameThumbnail.h"
+#include "foundation/movies/ZRMovieFrameThumbnail.h"
 #include "foundation/ZRPathExtensions.h"
 #include "foundation/ZRSortStrings.h"
 #include "foundation/ZRStringExtensions.h"
 #include "foundation/gui/ZRExportSettingsDialog.h"
 #include "foundation/gui/ZRWindowExtensions.h"
-#include "library/ZRBackgroundMovieRepresentationImageLoader.h"
-#include "library/ZRLibraryContainer.h"
-#include "library/ZRSortStringCache.h"
+#include "library/movies/ZRBackgroundMovieRepresentationImageLoader.h"
+#include "library/items/ZRLibraryContainer.h"
+#include "library/search/ZRSortStringCache.h"
 #include "platform/ZRLocalizedString.h"
-#include "platform/ZRUserDefaults.h"
+#include "platform/values/ZRUserDefaults.h"
 
 #include <QAction>
 #include <QApplication>

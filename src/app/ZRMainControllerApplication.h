@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/ZRMainWindow.h"
-#include "platform/ZRValue.h"
+#include "platform/values/ZRValue.h"
 
 #include <QAction>
 #include <QDialog>

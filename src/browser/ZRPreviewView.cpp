@@ -1,6 +1,6 @@
 #include "browser/ZRPreviewView.h"
 
-#include "foundation/ZRImageExtensions.h"
+#include "foundation/images/ZRImageExtensions.h"
 
 #include <QPainter>
 

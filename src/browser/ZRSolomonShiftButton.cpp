@@ -1,7 +1,7 @@
 #include "browser/ZRSolomonShiftButton.h"
 
 #include "app/ZRMainController.h"
-#include "platform/ZRUserDefaults.h"
+#include "platform/values/ZRUserDefaults.h"
 
 #include <cmath>
 

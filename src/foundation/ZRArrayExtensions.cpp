@@ -1,6 +1,6 @@
 #include "foundation/ZRArrayExtensions.h"
 
-#include "platform/ZRPropertyList.h"
+#include "platform/values/ZRPropertyList.h"
 
 #include <QMutex>
 #include <QRandomGenerator>

@@ -6,7 +6,7 @@
 // dropped items, the base of batch renaming), and trimming of string lists.
 
 #include "foundation/ZRStringExtensions.h"
-#include "platform/ZRValue.h"
+#include "platform/values/ZRValue.h"
 
 #include <QStringList>
 

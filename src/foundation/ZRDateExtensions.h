@@ -4,7 +4,7 @@
 // and the short human description of a past moment ("just now", "5 minutes ago",
 // "Today - 3:15 PM", "March 4").
 
-#include "platform/ZRValue.h"
+#include "platform/values/ZRValue.h"
 
 #include <QDateTime>
 #include <QString>

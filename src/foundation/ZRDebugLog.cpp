@@ -1,7 +1,7 @@
 #include "foundation/ZRDebugLog.h"
 
 #include "platform/ZRLog.h"
-#include "platform/ZRUserDefaults.h"
+#include "platform/values/ZRUserDefaults.h"
 
 bool ZRDebugLogIsOn()
 {

@@ -1,7 +1,7 @@
 #include "foundation/ZRFileSize.h"
 
 #include "platform/ZRLocalizedString.h"
-#include "platform/ZRUserDefaults.h"
+#include "platform/values/ZRUserDefaults.h"
 
 #include <QDirIterator>
 #include <QFileInfo>

@@ -1,13 +1,13 @@
 #include "foundation/ZRPathExtensions.h"
 
-#include "foundation/ZRMovieSequencingStringAdditions.h"
+#include "foundation/movies/ZRMovieSequencingStringAdditions.h"
 #include "foundation/ZRStringExtensions.h"
 #include "platform/ZRExtendedAttributes.h"
 #include "platform/ZRLocalizedString.h"
 #include "platform/ZRMountTable.h"
-#include "platform/ZRPlatformMovie.h"
-#include "platform/ZRPropertyList.h"
-#include "platform/ZRUserDefaults.h"
+#include "platform/movie/ZRPlatformMovie.h"
+#include "platform/values/ZRPropertyList.h"
+#include "platform/values/ZRUserDefaults.h"
 
 #include <QDir>
 #include <QFile>

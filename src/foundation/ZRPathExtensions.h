@@ -9,7 +9,7 @@
 // The operations that need the interface (icons, the clipboard, revealing in the
 // file manager, the Trash with its alert) are in foundation/gui/ZRPathWorkspaceExtensions.h.
 
-#include "platform/ZRValue.h"
+#include "platform/values/ZRValue.h"
 
 #include <QString>
 #include <QStringList>

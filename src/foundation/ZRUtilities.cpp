@@ -4,8 +4,8 @@
 #include "foundation/ZRStringExtensions.h"
 #include "platform/ZRLocalizedString.h"
 #include "platform/ZRMountTable.h"
-#include "platform/ZRPropertyList.h"
-#include "platform/ZRValue.h"
+#include "platform/values/ZRPropertyList.h"
+#include "platform/values/ZRValue.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 
 #include "kit/ZRCSV.h"
 #include "platform/ZRLog.h"
-#include "platform/ZRValue.h"
+#include "platform/values/ZRValue.h"
 
 #include <QQueue>
 

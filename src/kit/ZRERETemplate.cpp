@@ -1,7 +1,7 @@
 #include "kit/ZRERETemplate.h"
 
 #include "platform/ZRLog.h"
-#include "platform/ZRValue.h"
+#include "platform/values/ZRValue.h"
 
 #include <QHash>
 

@@ -1,7 +1,7 @@
 #include "metadata/ZRMainControllerMetadata.h"
 
 #include "platform/ZRLocalizedString.h"
-#include "platform/ZRUserDefaults.h"
+#include "platform/values/ZRUserDefaults.h"
 
 ZRDictionary ZRMainControllerMetadata::autoTagNames()
 {

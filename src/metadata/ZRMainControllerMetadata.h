@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ZRValue.h"
+#include "platform/values/ZRValue.h"
 
 // Metadata and tagging's part of the application controller.
 //

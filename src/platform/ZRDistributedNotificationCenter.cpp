@@ -1,6 +1,6 @@
 #include "platform/ZRDistributedNotificationCenter.h"
 
-#include "platform/ZRPropertyList.h"
+#include "platform/values/ZRPropertyList.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>

@@ -1,7 +1,7 @@
 #include "playback/ZRMovie.h"
 
-#include "foundation/ZRMovieEditing.h"
-#include "platform/ZRUserDefaults.h"
+#include "foundation/movies/ZRMovieEditing.h"
+#include "platform/values/ZRUserDefaults.h"
 
 #include <algorithm>
 #include <cmath>

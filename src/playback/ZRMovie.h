@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ZRPlatformMovie.h"
+#include "platform/movie/ZRPlatformMovie.h"
 
 #include <QSizeF>
 #include <QUrl>

@@ -3,10 +3,10 @@
 #include "app/ZRMainWindow.h"
 #include "app/ZRMimeDataExtensions.h"
 #include "foundation/gui/ZRWindowExtensions.h"
-#include "library/ZRLibraryContainer.h"
-#include "library/ZRMovieRepresentationOriginal.h"
+#include "library/items/ZRLibraryContainer.h"
+#include "library/movies/ZRMovieRepresentationOriginal.h"
 #include "platform/ZRLog.h"
-#include "platform/ZRUserDefaults.h"
+#include "platform/values/ZRUserDefaults.h"
 #include "support/ZRLibraryTreeFixture.h"
 #include "support/ZRTestEnvironment.h"
 

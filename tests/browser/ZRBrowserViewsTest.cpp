@@ -1,7 +1,7 @@
 #include "browser/ZRGroupView.h"
 #include "browser/ZRMoviePreviewView.h"
 #include "browser/ZRPreviewView.h"
-#include "foundation/ZRImageExtensions.h"
+#include "foundation/images/ZRImageExtensions.h"
 
 #include <gtest/gtest.h>
 

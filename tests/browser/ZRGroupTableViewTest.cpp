@@ -1,6 +1,6 @@
 #include "browser/ZRGroupTableView.h"
 
-#include "platform/ZRUserDefaults.h"
+#include "platform/values/ZRUserDefaults.h"
 #include "support/ZRTestEnvironment.h"
 
 #include <QHeaderView>

@@ -6,11 +6,11 @@
 // not; a movie on an unmounted volume is marked missing as the refresh marks it.
 
 #include "foundation/ZRPathExtensions.h"
-#include "library/ZRLibraryContainer.h"
-#include "library/ZRMovieRepresentationOriginal.h"
-#include "library/ZRMovieUserSettings.h"
+#include "library/items/ZRLibraryContainer.h"
+#include "library/movies/ZRMovieRepresentationOriginal.h"
+#include "library/movies/ZRMovieUserSettings.h"
 #include "platform/ZRMountTable.h"
-#include "platform/ZRUserDefaults.h"
+#include "platform/values/ZRUserDefaults.h"
 #include "support/ZRTestEnvironment.h"
 
 #include <QDir>

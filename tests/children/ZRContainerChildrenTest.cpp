@@ -1,7 +1,7 @@
 #include "children/ZRChildrenFixture.h"
 
 #include "app/ZRMainController.h"
-#include "library/ZRListID.h"
+#include "library/items/ZRListID.h"
 
 namespace {
 // A movie here and one on the unmounted disk, in a container made by the maker.

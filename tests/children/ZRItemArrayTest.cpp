@@ -1,7 +1,7 @@
 #include "children/ZRChildrenFixture.h"
 
-#include "library/ZRItemArray.h"
-#include "library/ZRMovieRepresentationOnlineStub.h"
+#include "library/items/ZRItemArray.h"
+#include "library/movies/ZRMovieRepresentationOnlineStub.h"
 
 namespace {
 const QString kMiddleDot = QString(QChar(0x00B7));

@@ -1,8 +1,8 @@
 #include "children/ZRChildrenFixture.h"
 
 #include "foundation/ZRDateExtensions.h"
-#include "library/ZRListID.h"
-#include "library/ZRMovieRepresentationOnlineStub.h"
+#include "library/items/ZRListID.h"
+#include "library/movies/ZRMovieRepresentationOnlineStub.h"
 #include "platform/ZRLog.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include "support/ZRLibraryRecords.h"
 
 #include "acquisition/ZRILifeMediaLibrary.h"
-#include "library/ZRMovieRepresentationOriginal.h"
-#include "library/ZRTagTypeEntry.h"
+#include "library/movies/ZRMovieRepresentationOriginal.h"
+#include "library/tags/ZRTagTypeEntry.h"
 
 namespace {
 using Library = ZRILifeMediaLibrary::Library;

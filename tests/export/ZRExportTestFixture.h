@@ -1,7 +1,7 @@
 #pragma once
 
-#include "foundation/ZRExportComponentInfo.h"
-#include "foundation/ZRMovieConversion.h"
+#include "foundation/movies/ZRExportComponentInfo.h"
+#include "foundation/movies/ZRMovieConversion.h"
 
 // The listed record of the exporter with the identifier, or nil.
 inline ZRDictionary ZRListedComponentWithIdentifier(const QString& identifier)

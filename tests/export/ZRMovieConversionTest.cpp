@@ -1,11 +1,11 @@
-#include "foundation/ZRMovieConversion.h"
+#include "foundation/movies/ZRMovieConversion.h"
 #include "export/ZRExportTestFixture.h"
-#include "foundation/ZRExportComponentInfo.h"
-#include "foundation/ZRMovieEditing.h"
+#include "foundation/movies/ZRExportComponentInfo.h"
+#include "foundation/movies/ZRMovieEditing.h"
 #include "movie/ZRMovieFixture.h"
 #include "platform/ZRLog.h"
-#include "platform/ZRMovieExporter.h"
-#include "platform/ZRPlatformMovie.h"
+#include "platform/movie/ZRMovieExporter.h"
+#include "platform/movie/ZRPlatformMovie.h"
 #include "support/ZRTestEnvironment.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
-#include "foundation/ZRMovieFrameThumbnail.h"
-#include "foundation/ZRBackgroundImageLoader.h"
+#include "foundation/movies/ZRMovieFrameThumbnail.h"
+#include "foundation/images/ZRBackgroundImageLoader.h"
 #include "images/ZRImageTestFixture.h"
 #include "movie/ZRMovieFixture.h"
 

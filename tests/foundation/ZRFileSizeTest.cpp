@@ -1,5 +1,5 @@
 #include "foundation/ZRFileSize.h"
-#include "platform/ZRUserDefaults.h"
+#include "platform/values/ZRUserDefaults.h"
 #include "support/ZRTestEnvironment.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "foundation/ZRDebugLog.h"
-#include "foundation/ZRMovieSequencingStringAdditions.h"
+#include "foundation/movies/ZRMovieSequencingStringAdditions.h"
 #include "foundation/ZRSortStrings.h"
 #include "platform/ZRLog.h"
-#include "platform/ZRUserDefaults.h"
+#include "platform/values/ZRUserDefaults.h"
 #include "support/ZRTestEnvironment.h"
 
 #include <QDir>

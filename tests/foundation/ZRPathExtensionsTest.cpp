@@ -1,7 +1,7 @@
 #include "foundation/ZRPathExtensions.h"
 #include "platform/ZRExtendedAttributes.h"
 #include "platform/ZRMountTable.h"
-#include "platform/ZRUserDefaults.h"
+#include "platform/values/ZRUserDefaults.h"
 #include "support/ZRTestEnvironment.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
 #include "foundation/ZRUtilities.h"
-#include "platform/ZRPropertyList.h"
+#include "platform/values/ZRPropertyList.h"
 #include "support/ZRTestEnvironment.h"
 
 #include <QDir>

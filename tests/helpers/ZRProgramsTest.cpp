@@ -1,6 +1,6 @@
 // The three programs start and end with the exit statuses of their command lines.
 
-#include "platform/ZRPropertyList.h"
+#include "platform/values/ZRPropertyList.h"
 #include "support/ZRTestEnvironment.h"
 
 #include <gtest/gtest.h>

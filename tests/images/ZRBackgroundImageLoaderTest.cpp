@@ -1,8 +1,8 @@
-#include "foundation/ZRBackgroundImageLoader.h"
+#include "foundation/images/ZRBackgroundImageLoader.h"
 
 #include "images/ZRImageTestFixture.h"
 #include "platform/ZRLog.h"
-#include "platform/ZRUserDefaults.h"
+#include "platform/values/ZRUserDefaults.h"
 #include "support/ZRTestEnvironment.h"
 
 #include <QBuffer>

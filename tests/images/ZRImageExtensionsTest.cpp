@@ -1,4 +1,4 @@
-#include "foundation/ZRImageExtensions.h"
+#include "foundation/images/ZRImageExtensions.h"
 
 #include "images/ZRImageTestFixture.h"
 #include "platform/ZRLog.h"

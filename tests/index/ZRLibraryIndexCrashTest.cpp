@@ -7,7 +7,7 @@
 
 #include "ZRLibraryIndexFixture.h"
 
-#include "library/ZRMovieRepresentationPrototype.h"
+#include "library/movies/ZRMovieRepresentationPrototype.h"
 
 #include <QCoreApplication>
 #include <QProcess>

@@ -5,10 +5,10 @@
 
 #include "app/ZRMainController.h"
 #include "foundation/ZRPathExtensions.h"
-#include "library/ZRLibraryContainer.h"
+#include "library/items/ZRLibraryContainer.h"
 #include "platform/ZRLog.h"
-#include "platform/ZRPropertyList.h"
-#include "platform/ZRUserDefaults.h"
+#include "platform/values/ZRPropertyList.h"
+#include "platform/values/ZRUserDefaults.h"
 #include "support/ZRTestEnvironment.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "ZRLibraryIndexFixture.h"
 
-#include "library/ZRLibrarySettingsSection.h"
-#include "library/ZRMovieRepresentationOriginal.h"
+#include "library/index/ZRLibrarySettingsSection.h"
+#include "library/movies/ZRMovieRepresentationOriginal.h"
 #include "platform/ZRDistributedNotificationCenter.h"
 #include "platform/ZRMountTable.h"
 

@@ -6,7 +6,7 @@
 #include "foundation/gui/ZRPopUpButtonExtensions.h"
 #include "foundation/gui/ZRTableViewExtensions.h"
 #include "foundation/gui/ZRViewExtensions.h"
-#include "platform/ZRValue.h"
+#include "platform/values/ZRValue.h"
 
 #include <QAction>
 #include <QCheckBox>

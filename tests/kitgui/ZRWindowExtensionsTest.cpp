@@ -3,7 +3,7 @@
 #include "foundation/gui/ZRScreenExtensions.h"
 #include "foundation/gui/ZRWindowExtensions.h"
 #include "platform/ZRLauncherEntry.h"
-#include "platform/ZRUserDefaults.h"
+#include "platform/values/ZRUserDefaults.h"
 #include "support/ZRTestEnvironment.h"
 
 #include <QApplication>

@@ -1,9 +1,9 @@
-#include "library/ZRLibraryContainer.h"
+#include "library/items/ZRLibraryContainer.h"
 
 #include "app/ZRMainController.h"
-#include "library/ZRLibraryContainerIcons.h"
-#include "platform/ZRPropertyList.h"
-#include "platform/ZRUserDefaults.h"
+#include "library/items/ZRLibraryContainerIcons.h"
+#include "platform/values/ZRPropertyList.h"
+#include "platform/values/ZRUserDefaults.h"
 #include "support/ZRLibraryTreeFixture.h"
 #include "support/ZRTestEnvironment.h"
 

@@ -1,9 +1,9 @@
 #include "app/ZRMainController.h"
 #include "foundation/ZRPathExtensions.h"
-#include "library/ZRMovieRepresentationOriginal.h"
+#include "library/movies/ZRMovieRepresentationOriginal.h"
 #include "platform/ZRLog.h"
 #include "platform/ZRMountTable.h"
-#include "platform/ZRUserDefaults.h"
+#include "platform/values/ZRUserDefaults.h"
 #include "support/ZRTestEnvironment.h"
 
 #include <QAction>

@@ -2,12 +2,12 @@
 #include "foundation/ZRFileManagerExtensions.h"
 #include "foundation/ZRPathExtensions.h"
 #include "foundation/ZRUtilities.h"
-#include "library/ZRLibraryContainer.h"
-#include "library/ZRMovieRepresentationOriginal.h"
-#include "library/ZRMovieRepresentationProxy.h"
-#include "library/ZRMovieUserSettings.h"
+#include "library/items/ZRLibraryContainer.h"
+#include "library/movies/ZRMovieRepresentationOriginal.h"
+#include "library/movies/ZRMovieRepresentationProxy.h"
+#include "library/movies/ZRMovieUserSettings.h"
 #include "platform/ZRMountTable.h"
-#include "platform/ZRUserDefaults.h"
+#include "platform/values/ZRUserDefaults.h"
 #include "support/ZRTestEnvironment.h"
 
 #include <QDir>

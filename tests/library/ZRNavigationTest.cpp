@@ -1,7 +1,7 @@
 #include "app/ZRMainController.h"
-#include "library/ZRLibraryContainer.h"
-#include "library/ZRMovieRepresentationOriginal.h"
-#include "library/ZRParsedQuery.h"
+#include "library/items/ZRLibraryContainer.h"
+#include "library/movies/ZRMovieRepresentationOriginal.h"
+#include "library/search/ZRParsedQuery.h"
 #include "support/ZRLibraryTreeFixture.h"
 #include "support/ZRTestEnvironment.h"
 

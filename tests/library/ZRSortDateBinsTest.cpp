@@ -1,10 +1,10 @@
 // The date order with "Date Sorting Bin Size" set: the setting is read once per
 // run, so these cases live in a program of their own.
 
-#include "library/ZRSortFunctions.h"
+#include "library/search/ZRSortFunctions.h"
 
 #include "library/ZRSortingFixture.h"
-#include "platform/ZRUserDefaults.h"
+#include "platform/values/ZRUserDefaults.h"
 #include "support/ZRTestEnvironment.h"
 
 #include <gtest/gtest.h>

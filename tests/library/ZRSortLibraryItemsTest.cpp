@@ -1,8 +1,8 @@
-#include "library/ZRSortFunctions.h"
+#include "library/search/ZRSortFunctions.h"
 
 #include "foundation/ZRSortStrings.h"
-#include "library/ZRLibraryContainer.h"
-#include "library/ZRListID.h"
+#include "library/items/ZRLibraryContainer.h"
+#include "library/items/ZRListID.h"
 #include "library/ZRSortingFixture.h"
 #include "support/ZRTestEnvironment.h"
 

@@ -1,7 +1,7 @@
-#include "library/ZRSortStringCache.h"
+#include "library/search/ZRSortStringCache.h"
 
 #include "foundation/ZRStringExtensions.h"
-#include "platform/ZRUserDefaults.h"
+#include "platform/values/ZRUserDefaults.h"
 #include "support/ZRTestEnvironment.h"
 
 #include <gtest/gtest.h>

@@ -8,9 +8,9 @@
 // state) to these fields.
 
 #include "../support/ZRTestMovieBase.h"
-#include "library/ZRLibraryItem.h"
-#include "library/ZRLibraryItemMovieValues.h"
-#include "library/ZRSortStringCache.h"
+#include "library/items/ZRLibraryItem.h"
+#include "library/items/ZRLibraryItemMovieValues.h"
+#include "library/search/ZRSortStringCache.h"
 
 #include <QHash>
 

@@ -1,8 +1,8 @@
-#include "library/ZRLibraryContainer.h"
+#include "library/items/ZRLibraryContainer.h"
 
 #include "app/ZRMainController.h"
 #include "library/ZRSortingFixture.h"
-#include "platform/ZRUserDefaults.h"
+#include "platform/values/ZRUserDefaults.h"
 #include "support/ZRTestEnvironment.h"
 
 #include <gtest/gtest.h>

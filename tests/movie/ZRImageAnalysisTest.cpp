@@ -1,4 +1,4 @@
-#include "foundation/ZRImageAnalysis.h"
+#include "foundation/images/ZRImageAnalysis.h"
 
 #include <QPainter>
 

@@ -1,8 +1,8 @@
 #include "ZRMovieFixture.h"
 
-#include "foundation/ZRMovieEditing.h"
+#include "foundation/movies/ZRMovieEditing.h"
 #include "platform/ZRLog.h"
-#include "platform/ZRPlatformMovie.h"
+#include "platform/movie/ZRPlatformMovie.h"
 #include "support/ZRLogCapture.h"
 #include "support/ZRTestEnvironment.h"
 

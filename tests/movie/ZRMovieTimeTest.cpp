@@ -1,5 +1,5 @@
-#include "platform/ZRMovieTime.h"
-#include "platform/ZRMovieTimeRange.h"
+#include "platform/movie/ZRMovieTime.h"
+#include "platform/movie/ZRMovieTimeRange.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "ZRMovieFixture.h"
 
-#include "platform/ZRPlatformMovie.h"
+#include "platform/movie/ZRPlatformMovie.h"
 #include "support/ZRTestEnvironment.h"
 
 #include <QFile>

@@ -1,11 +1,11 @@
 #include "foundation/ZRPathExtensions.h"
-#include "library/ZRMovieRepresentationOriginal.h"
-#include "library/ZRSortStringCache.h"
-#include "library/ZRMovieUserSettings.h"
+#include "library/movies/ZRMovieRepresentationOriginal.h"
+#include "library/search/ZRSortStringCache.h"
+#include "library/movies/ZRMovieUserSettings.h"
 #include "platform/ZRDesktopEntry.h"
-#include "platform/ZRMovieDataSize.h"
-#include "platform/ZRPlatformMovie.h"
-#include "platform/ZRUserDefaults.h"
+#include "platform/movie/ZRMovieDataSize.h"
+#include "platform/movie/ZRPlatformMovie.h"
+#include "platform/values/ZRUserDefaults.h"
 #include "support/ZRTestEnvironment.h"
 
 #include <QDir>

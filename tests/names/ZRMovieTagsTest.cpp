@@ -1,10 +1,10 @@
 #include "foundation/ZRPathExtensions.h"
-#include "library/ZRMovieRepresentationOriginal.h"
-#include "library/ZRMovieUserSettings.h"
-#include "library/ZRSearchHooks.h"
-#include "library/ZRTagDictionary.h"
+#include "library/movies/ZRMovieRepresentationOriginal.h"
+#include "library/movies/ZRMovieUserSettings.h"
+#include "library/search/ZRSearchHooks.h"
+#include "library/tags/ZRTagDictionary.h"
 #include "platform/ZRExtendedAttributes.h"
-#include "platform/ZRUserDefaults.h"
+#include "platform/values/ZRUserDefaults.h"
 #include "support/ZRTestEnvironment.h"
 
 #include <QFile>

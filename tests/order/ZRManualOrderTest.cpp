@@ -3,7 +3,7 @@
 
 #include "app/ZRMimeDataExtensions.h"
 #include "browser/ZRGroupView.h"
-#include "library/ZRMovieRepresentationProxy.h"
+#include "library/movies/ZRMovieRepresentationProxy.h"
 
 #include <QMimeData>
 

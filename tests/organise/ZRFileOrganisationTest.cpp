@@ -2,14 +2,14 @@
 // collecting, on real files in a temporary tree.
 
 #include "app/ZRMainController.h"
-#include "foundation/ZRMovieSequencingStringAdditions.h"
+#include "foundation/movies/ZRMovieSequencingStringAdditions.h"
 #include "foundation/ZRPathExtensions.h"
 #include "index/ZRLibraryIndexFixture.h"
-#include "library/ZRLibraryContainer.h"
-#include "library/ZRMovieRepresentationOriginal.h"
-#include "library/ZRMovieRepresentationProxy.h"
+#include "library/items/ZRLibraryContainer.h"
+#include "library/movies/ZRMovieRepresentationOriginal.h"
+#include "library/movies/ZRMovieRepresentationProxy.h"
 #include "platform/ZRLog.h"
-#include "platform/ZRUserDefaults.h"
+#include "platform/values/ZRUserDefaults.h"
 #include "support/ZRTestEnvironment.h"
 
 #include <QAction>

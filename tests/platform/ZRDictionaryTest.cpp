@@ -1,6 +1,6 @@
 #include "platform/ZRLog.h"
-#include "platform/ZRUserDefaults.h"
-#include "platform/ZRValue.h"
+#include "platform/values/ZRUserDefaults.h"
+#include "platform/values/ZRValue.h"
 #include "support/ZRTestEnvironment.h"
 
 #include <gtest/gtest.h>

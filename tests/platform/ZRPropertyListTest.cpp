@@ -1,5 +1,5 @@
 #include "platform/ZRLog.h"
-#include "platform/ZRPropertyList.h"
+#include "platform/values/ZRPropertyList.h"
 #include "support/ZRTestEnvironment.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "platform/ZRValue.h"
+#include "platform/values/ZRValue.h"
 
 #include <gtest/gtest.h>
 

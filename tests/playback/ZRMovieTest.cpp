@@ -1,6 +1,6 @@
 #include "playback/ZRMovie.h"
 
-#include "platform/ZRUserDefaults.h"
+#include "platform/values/ZRUserDefaults.h"
 #include "support/ZRTestEnvironment.h"
 
 #include <QProcess>

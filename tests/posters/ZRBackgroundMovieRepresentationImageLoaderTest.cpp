@@ -1,4 +1,4 @@
-#include "library/ZRBackgroundMovieRepresentationImageLoader.h"
+#include "library/movies/ZRBackgroundMovieRepresentationImageLoader.h"
 
 #include "app/ZRMainController.h"
 #include "browser/ZRGroupView.h"

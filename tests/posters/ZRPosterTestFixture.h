@@ -3,7 +3,7 @@
 // Helpers of the poster tests.
 
 #include "images/ZRImageTestFixture.h"
-#include "platform/ZRValue.h"
+#include "platform/values/ZRValue.h"
 
 // An image whose top half has one colour and whose bottom half has another.
 inline QImage ZRTopBottomImage(int width, int height, const QColor& top, const QColor& bottom)

@@ -1,8 +1,8 @@
 #include "index/ZRLibraryIndexFixture.h"
 #include "support/ZRLibraryRecords.h"
 
-#include "library/ZRMovieRepresentationOriginal.h"
-#include "library/ZRTagTypeEntry.h"
+#include "library/movies/ZRMovieRepresentationOriginal.h"
+#include "library/tags/ZRTagTypeEntry.h"
 #include "platform/ZRMountTable.h"
 #include "platform/ZRMountWatcher.h"
 

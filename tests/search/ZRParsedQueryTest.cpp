@@ -1,4 +1,4 @@
-#include "library/ZRParsedQuery.h"
+#include "library/search/ZRParsedQuery.h"
 #include "search/ZRSearchFixture.h"
 
 #include <gtest/gtest.h>

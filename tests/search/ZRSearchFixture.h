@@ -5,9 +5,9 @@
 
 #include "app/ZRMainController.h"
 #include "foundation/ZRStringExtensions.h"
-#include "library/ZRLibraryContainer.h"
-#include "library/ZRSearchHooks.h"
-#include "platform/ZRUserDefaults.h"
+#include "library/items/ZRLibraryContainer.h"
+#include "library/search/ZRSearchHooks.h"
+#include "platform/values/ZRUserDefaults.h"
 #include "search/ZRSearchTestMovie.h"
 #include "support/ZRTestEnvironment.h"
 

@@ -1,4 +1,4 @@
-#include "library/ZRSearchState.h"
+#include "library/search/ZRSearchState.h"
 #include "search/ZRSearchFixture.h"
 
 #include <gtest/gtest.h>

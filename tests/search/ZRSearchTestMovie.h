@@ -5,7 +5,7 @@
 // movie classes through the search hooks (tags, location, application, URL,
 // visible area).
 
-#include "library/ZRLibraryItem.h"
+#include "library/items/ZRLibraryItem.h"
 #include "../support/ZRTestMovieBase.h"
 
 #include <QRectF>

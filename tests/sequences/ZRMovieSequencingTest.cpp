@@ -1,9 +1,9 @@
-#include "foundation/ZRMovieSequencing.h"
-#include "foundation/ZRMovieSequencePackage.h"
-#include "foundation/ZRMovieSequencingStringAdditions.h"
-#include "platform/ZRMovieSource.h"
-#include "platform/ZRPlatformMovie.h"
-#include "platform/ZRUserDefaults.h"
+#include "foundation/movies/ZRMovieSequencing.h"
+#include "foundation/movies/ZRMovieSequencePackage.h"
+#include "foundation/movies/ZRMovieSequencingStringAdditions.h"
+#include "platform/movie/ZRMovieSource.h"
+#include "platform/movie/ZRPlatformMovie.h"
+#include "platform/values/ZRUserDefaults.h"
 #include "support/ZRTestEnvironment.h"
 
 #include <QDir>

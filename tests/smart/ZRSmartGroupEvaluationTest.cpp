@@ -1,7 +1,7 @@
 #include "smart/ZRSmartGroupFixture.h"
 
 #include "foundation/ZRDelayedPerformer.h"
-#include "library/ZRMovieRepresentationProxy.h"
+#include "library/movies/ZRMovieRepresentationProxy.h"
 
 class ZRSmartGroupEvaluationTest : public ZRSmartGroupFixture {
 protected:

@@ -6,8 +6,8 @@
 #include "index/ZRLibraryIndexFixture.h"
 
 #include "foundation/ZRDateExtensions.h"
-#include "library/ZRMovieRepresentationOriginal.h"
-#include "library/ZRSmartGroupEvaluator.h"
+#include "library/movies/ZRMovieRepresentationOriginal.h"
+#include "library/smart/ZRSmartGroupEvaluator.h"
 
 #include <QUuid>
 

@@ -1,6 +1,6 @@
 #include "smart/ZRSmartGroupFixture.h"
 
-#include "library/ZRMovieRepresentationProxy.h"
+#include "library/movies/ZRMovieRepresentationProxy.h"
 
 #include <QTimeZone>
 

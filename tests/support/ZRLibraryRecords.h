@@ -3,8 +3,8 @@
 // Records of a library index as the tests write them, and the unique IDs of tree
 // nodes, shared by the library tests.
 
-#include "library/ZRLibraryItem.h"
-#include "platform/ZRValue.h"
+#include "library/items/ZRLibraryItem.h"
+#include "platform/values/ZRValue.h"
 
 #include <QString>
 #include <QStringList>

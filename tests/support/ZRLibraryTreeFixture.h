@@ -7,7 +7,7 @@
 // built elsewhere; these answer only what the container side asks of a movie).
 
 #include "app/ZRMainController.h"
-#include "library/ZRLibraryContainer.h"
+#include "library/items/ZRLibraryContainer.h"
 #include "support/ZRTestMovieBase.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #include "support/ZRTestEnvironment.h"
 
-#include "platform/ZRUserDefaults.h"
+#include "platform/values/ZRUserDefaults.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,7 +4,7 @@
 // with neutral values: the base of the test movies, which override the values
 // their tests look at.
 
-#include "library/ZRLibraryItem.h"
+#include "library/items/ZRLibraryItem.h"
 
 class ZRTestMovieBase : public ZRObject, public ZRLibraryItem {
 public:

@@ -2,7 +2,7 @@
 
 // Readable gtest output for Qt strings and our values; included into every test.
 
-#include "platform/ZRValue.h"
+#include "platform/values/ZRValue.h"
 
 #include <QByteArray>
 #include <QString>

@@ -3,7 +3,7 @@
 #include "foundation/gui/ZRFontExtensions.h"
 #include "foundation/gui/ZRStringDrawing.h"
 #include "platform/ZRLauncherEntry.h"
-#include "platform/ZRUserDefaults.h"
+#include "platform/values/ZRUserDefaults.h"
 
 #include <QApplication>
 #include <QIcon>

@@ -1,10 +1,10 @@
 #include "foundation/gui/ZRExportSettingsDialog.h"
 
-#include "foundation/ZRExportComponentInfo.h"
-#include "foundation/ZRMovieConversion.h"
+#include "foundation/movies/ZRExportComponentInfo.h"
+#include "foundation/movies/ZRMovieConversion.h"
 #include "platform/ZRLocalizedString.h"
-#include "platform/ZRMovieExporter.h"
-#include "platform/ZRPlatformMovie.h"
+#include "platform/movie/ZRMovieExporter.h"
+#include "platform/movie/ZRPlatformMovie.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -4,7 +4,7 @@
 #include "platform/ZRFileManager.h"
 #include "platform/ZRLocalizedString.h"
 #include "platform/ZRLog.h"
-#include "platform/ZRUserDefaults.h"
+#include "platform/values/ZRUserDefaults.h"
 
 #include <QAbstractButton>
 #include <QApplication>

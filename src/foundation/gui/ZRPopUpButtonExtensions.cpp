@@ -1,7 +1,7 @@
 #include "foundation/gui/ZRPopUpButtonExtensions.h"
 
 #include "foundation/gui/ZRFontExtensions.h"
-#include "platform/ZRValue.h"
+#include "platform/values/ZRValue.h"
 
 #include <QComboBox>
 #include <QFontMetricsF>

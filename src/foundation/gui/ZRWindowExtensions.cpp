@@ -1,7 +1,7 @@
 #include "foundation/gui/ZRWindowExtensions.h"
 
 #include "foundation/gui/ZRScreenExtensions.h"
-#include "platform/ZRUserDefaults.h"
+#include "platform/values/ZRUserDefaults.h"
 
 #include <QHash>
 #include <QLabel>

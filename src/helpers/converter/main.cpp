@@ -8,8 +8,8 @@
 // statuses -1, -2 and -3.
 
 #include "platform/ZRLog.h"
-#include "platform/ZRPropertyList.h"
-#include "platform/ZRUserDefaults.h"
+#include "platform/values/ZRPropertyList.h"
+#include "platform/values/ZRUserDefaults.h"
 
 #include <QCoreApplication>
 

@@ -10,7 +10,7 @@
 // "com.orbitfold.MovraCrawlerServer", opening each movie and sending its reply.
 
 #include "platform/ZRLog.h"
-#include "platform/ZRUserDefaults.h"
+#include "platform/values/ZRUserDefaults.h"
 
 #include <QCoreApplication>
 

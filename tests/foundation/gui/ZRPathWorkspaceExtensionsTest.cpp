@@ -1,7 +1,7 @@
 #include "foundation/gui/ZRPathWorkspaceExtensions.h"
 #include "platform/ZRFileManager.h"
 #include "platform/ZRLog.h"
-#include "platform/ZRUserDefaults.h"
+#include "platform/values/ZRUserDefaults.h"
 #include "support/ZRTestEnvironment.h"
 
 #include <QAbstractButton>

@@ -1,6 +1,0 @@
-#include "library/ZRTagEntry.h"
-
-ZRDictionary ZRTagEntry::entryWithTag(const QString& tag, const QString& value)
-{
-    return ZRDictionary { { TagKey, tag }, { ValueKey, value } };
-}

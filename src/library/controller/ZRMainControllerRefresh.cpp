@@ -1,0 +1,362 @@
+// The library refresh: the model rebuild (indexes, missing files, Downloads and
+// Conversions, tag census, smart groups, static playlists) and the interface update
+// after it, and the refresh on mounts and unmounts. See docs/library-refresh.md.
+
+#include "app/ZRMainController.h"
+#include "foundation/ZRDebugLog.h"
+#include "foundation/ZRDelayedPerformer.h"
+#include "foundation/ZRFileManagerExtensions.h"
+#include "foundation/ZRPathExtensions.h"
+#include "library/items/ZRLibraryContainer.h"
+#include "library/movies/ZRMovieRepresentationOriginal.h"
+#include "library/movies/ZRMovieRepresentationPrototype.h"
+#include "library/movies/ZRMovieRepresentationProxy.h"
+#include "library/smart/ZRSmartGroupEvaluationContext.h"
+#include "library/smart/ZRSmartGroupEvaluator.h"
+#include "library/search/ZRSortContext.h"
+#include "library/search/ZRSortFunctions.h"
+#include "library/tags/ZRTagEntry.h"
+#include "library/tags/ZRTagTypeEntry.h"
+#include "platform/ZRLocalizedString.h"
+#include "platform/ZRMountTable.h"
+#include "platform/ZRMountWatcher.h"
+#include "platform/values/ZRUserDefaults.h"
+
+#include <QFileInfo>
+
+namespace {
+ZRMainController& controllerOf(ZRMainControllerLibrary* facet) { return static_cast<ZRMainController&>(*facet); }
+ZRUserDefaults& defaults() { return ZRUserDefaults::standardUserDefaults(); }
+
+const QString kChildren = QStringLiteral("Children");
+const QString kSmartPlaylistsFolder = QStringLiteral("Smart Playlists Folder");
+const QString kStaticProxies = QStringLiteral("Static Proxies");
+const QString kExpireSmartGroups = QStringLiteral("expireSmartGroups");
+
+// Storages and sections whose content is made by their own rebuild, not walked.
+bool isRebuiltSeparately(ZRLibraryContainer& container)
+{
+    static const QStringList roles { QStringLiteral("Downloads"), QStringLiteral("Conversions"),
+        QStringLiteral("iTunes"), QStringLiteral("iPhoto"), QStringLiteral("Aperture"), QStringLiteral("Online") };
+    return roles.contains(container.topLevelRole())
+        || roles.contains(container.record().stringForKey(QStringLiteral("Library Section")));
+}
+
+// Whether the volume holding the path is there now. A mount point's folder that is
+// left behind after an unmount does not count: only "/" or a mounted volume does.
+bool isVolumePathPresent(const QString& volume)
+{
+    if (volume == QLatin1String("/"))
+        return true;
+    return ZRMountTable::isMountPoint(volume);
+}
+} // namespace
+
+// --- The model rebuild ---
+
+void ZRMainControllerLibrary::invalidateLibraryDependencies()
+{
+    ZRMainController& controller = controllerOf(this);
+    // The collections are emptied, not replaced: others may hold them.
+    m_containersByID.removeAllObjects();
+    m_allTagTypes.removeAllObjects();
+    m_nonProxyUnfilteredMovieRepresentations.removeAllObjects();
+    m_nonProxyFilteredMovieRepresentations.removeAllObjects();
+    m_nonProxyFilteredMovieRepresentationsByID.removeAllObjects();
+    m_movieRepresentationsByPath.removeAllObjects();
+    controller.invalidateAvailableMovieRepresentationsByOriginalURLString();
+
+    // Read once per refresh rather than once per movie.
+    m_walkSettings.blockOnCrawling = defaults().boolForKey(QStringLiteral("Block On Crawling"));
+    m_walkSettings.useSimplifiedCache
+        = defaults().boolForKey(QStringLiteral("Use Simplified Cache For External Volume File Checks"));
+    m_walkSettings.missingMoviesMode = defaults().integerForKey(QStringLiteral("Missing Movies Mode"));
+
+    // The derived sections are emptied (the Downloads and Conversions storages are
+    // refilled by the walk); the external media sections keep their movies as pools.
+    const ZRDerivedSectionPools pools = prepareDerivedSections();
+
+    ZRArray folders = ZRArray::create();
+    ZRArray smartGroups = ZRArray::create();
+    ZRDictionary volumePathCache = ZRDictionary::create();
+    invalidateLibraryDependencies(m_library, &folders, &smartGroups, false, volumePathCache);
+
+    finishDownloadsAndConversions();
+    rebuildDerivedSections(pools, volumePathCache);
+
+    // The tag census.
+    for (const ZRValue& value : m_nonProxyUnfilteredMovieRepresentations) {
+        const auto movie = value.objectAs<ZRMovieRepresentationPrototype>();
+        if (!movie)
+            continue;
+        const ZRDictionary tags = movie->tags();
+        for (const QString& key : tags.allKeys()) {
+            const ZRDictionary tagEntry = tags.dictionaryForKey(key);
+            ZRDictionary entry = m_allTagTypes.dictionaryForKey(key);
+            if (entry.isNil()) {
+                entry = ZRTagTypeEntry::entryWithName(tagEntry.stringForKey(ZRTagEntry::TagKey));
+                m_allTagTypes.setObject(entry, key);
+            }
+            ZRTagTypeEntry::addValue(entry, ZRTagEntry::value(tagEntry));
+        }
+    }
+
+    evaluateSmartGroups(smartGroups);
+
+    for (const ZRValue& folder : folders)
+        rebuildStaticPlaylist(folder.toDictionary());
+}
+
+void ZRMainControllerLibrary::invalidateLibraryDependencies(const ZRArray& items, ZRArray* collectSmartGroupFolders,
+    ZRArray* collectSmartGroups, bool inSmartGroupStorage, ZRDictionary& volumePathCache)
+{
+    for (const ZRValue& node : items) {
+        if (ZRLibraryContainer::isContainerValue(node)) {
+            ZRLibraryContainer container = ZRLibraryContainer::fromValue(node);
+            ZRDictionary record = container.record();
+            m_containersByID.setObject(record, container.uniqueLibraryID());
+            container.invalidateChildren();
+            if (isRebuiltSeparately(container))
+                continue;
+            if (container.isSmartGroup()) {
+                // Its children and subgroups are made again by the evaluation.
+                record.setObject(ZRArray::create(), kChildren);
+                if (collectSmartGroups)
+                    collectSmartGroups->addObject(record);
+                continue;
+            }
+            if (inSmartGroupStorage) {
+                if (collectSmartGroupFolders)
+                    collectSmartGroupFolders->addObject(record);
+                record.setBool(true, kSmartPlaylistsFolder);
+            } else {
+                record.removeObjectForKey(kSmartPlaylistsFolder);
+                record.removeObjectForKey(kStaticProxies);
+            }
+            invalidateLibraryDependencies(container.rawChildren(), collectSmartGroupFolders, collectSmartGroups,
+                inSmartGroupStorage || container.topLevelRole() == QLatin1String("Smart Groups"), volumePathCache);
+            continue;
+        }
+        if (ZRLibraryContainer::isMovieValue(node))
+            walkMovieRepresentation(node, volumePathCache);
+    }
+}
+
+void ZRMainControllerLibrary::walkMovieRepresentation(const ZRValue& node, ZRDictionary& volumePathCache)
+{
+    const auto item = node.objectAs<ZRLibraryItem>();
+    if (!item || item->isProxy())
+        return;
+    m_nonProxyUnfilteredMovieRepresentations.addObject(node);
+    // Movies of other kinds than ours (none in the application) have no file state
+    // and count as present.
+    const auto movie = node.objectAs<ZRMovieRepresentationPrototype>();
+    const QString path = item->path().normalized(QString::NormalizationForm_C);
+    if (!path.isEmpty())
+        m_movieRepresentationsByPath.setObject(node, path);
+    if (movie && !path.isEmpty()) {
+        if (m_walkSettings.blockOnCrawling && movie->isBeingCrawled())
+            return;
+        if (movie->isDownloading()) {
+            movie->setMissing(false, false);
+        } else if (fileExistsAtPath(path, m_walkSettings.useSimplifiedCache)) {
+            movie->setMissing(false, false);
+        } else {
+            const QString volume = volumePath(path);
+            ZRValue present = volumePathCache.objectForKey(volume);
+            if (present.isNil()) {
+                present = ZRValue(isVolumePathPresent(volume));
+                volumePathCache.setObject(present, volume);
+            }
+            if (!present.boolValue()) {
+                movie->setMissing(true, true);
+                if (m_walkSettings.missingMoviesMode == 0)
+                    return;
+            } else {
+                const QString fixed
+                    = ZRMovieRepresentationPrototype::fixedPath(path, QString(), movie->bookmark(), movie.get());
+                if (!fixed.isEmpty()) {
+                    m_movieRepresentationsByPath.removeObjectForKey(path);
+                    m_movieRepresentationsByPath.setObject(node, fixed.normalized(QString::NormalizationForm_C));
+                    movie->setMissing(false, false);
+                } else {
+                    movie->setMissing(true, false);
+                }
+            }
+        }
+    }
+    m_nonProxyFilteredMovieRepresentations.addObject(node);
+    m_nonProxyFilteredMovieRepresentationsByID.setObject(node, item->uniqueLibraryID());
+    if (!movie)
+        return;
+    if (movie->isDownloading()) {
+        if (const auto proxy = movie->proxy())
+            downloadStorage().addObject(ZRValue(proxy), kChildren);
+    }
+    if (movie->isConverting()) {
+        if (const auto proxy = movie->proxy())
+            conversionStorage().addObject(ZRValue(proxy), kChildren);
+    }
+}
+
+void ZRMainControllerLibrary::evaluateSmartGroups(const ZRArray& smartGroups)
+{
+    ZRMainController& controller = controllerOf(this);
+    ZRDelayedPerformer::cancelPreviousPerformRequestsWithTarget(&controller, kExpireSmartGroups);
+    m_smartGroupExpiryInterval = -1.0;
+    if (smartGroups.isEmpty())
+        return;
+    // The groups read the filtered movies by date.
+    const ZRSortContext sortContext(ZRListID(ZRGroupListDate), false);
+    ZRSortLibraryItemArray(m_nonProxyFilteredMovieRepresentations, &ZRCompareLibraryItemsByDate, sortContext.pointer());
+
+    QList<ZRLibraryContainer> groups;
+    groups.reserve(smartGroups.count());
+    for (const ZRValue& group : smartGroups)
+        groups.append(ZRLibraryContainer::fromValue(group));
+    ZRSmartGroupEvaluationContext context(m_containersByID, libraryPaths());
+    context.prepare(groups, m_nonProxyFilteredMovieRepresentations);
+    ZRSmartGroupEvaluator(context).evaluateSmartGroups(groups, m_nonProxyFilteredMovieRepresentations);
+    context.flushMessages();
+
+    // A date-relative group changes with the passing of time: the refresh runs
+    // again a second after its first movie leaves its period.
+    const double expiry = context.earliestExpiry();
+    if (expiry > 0) {
+        m_smartGroupExpiryInterval = expiry + 1.0;
+        ZRDelayedPerformer::performSelector(
+            &controller, kExpireSmartGroups, [this] { expireSmartGroups(nullptr); }, m_smartGroupExpiryInterval);
+    }
+}
+
+void ZRMainControllerLibrary::expireSmartGroups(QObject*)
+{
+    m_smartGroupExpiryInterval = -1.0;
+    ZRDebugLog(QStringLiteral("smart groups expired"));
+    updateLibraryWhileKeepingSelections();
+}
+
+void ZRMainControllerLibrary::rebuildStaticPlaylist(const ZRDictionary& folder)
+{
+    ZRDictionary record = folder;
+    ZRArray children = ZRArray::create();
+    for (const ZRValue& child : record.arrayForKey(kChildren)) {
+        if (!ZRLibraryContainer::isMovieValue(child))
+            children.addObject(child);
+    }
+    for (const ZRValue& uniqueID : record.arrayForKey(kStaticProxies)) {
+        const ZRValue value = m_nonProxyFilteredMovieRepresentationsByID.objectForKey(uniqueID.toString());
+        const auto movie = value.objectAs<ZRMovieRepresentationPrototype>();
+        if (!movie)
+            continue; // a deleted movie: skipped, its ID kept
+        if (const auto proxy = movie->staticPlaylistProxy())
+            children.addObject(ZRValue(proxy));
+    }
+    record.setObject(children, kChildren);
+    ZRLibraryContainer(record).invalidateChildren();
+}
+
+// --- The refresh cycle ---
+
+void ZRMainControllerLibrary::updateLibraryAndInvalidateDependencies(
+    bool invalidateDependencies, bool forceUpdateFileLocations, bool saveExpansionStateFirst)
+{
+    // Timers and other events run inside the nested event loops of alerts and menus
+    // the interface update may open; a refresh asked for meanwhile must not rebuild
+    // the model under the running one. It is kept (its flags joined) and run once
+    // the running refresh is done.
+    if (m_refreshDepth > 0) {
+        m_refreshPending = true;
+        m_pendingInvalidate = m_pendingInvalidate || invalidateDependencies;
+        m_pendingForce = m_pendingForce || forceUpdateFileLocations;
+        m_pendingSaveExpansion = m_pendingSaveExpansion || saveExpansionStateFirst;
+        return;
+    }
+    ZRMainController& controller = controllerOf(this);
+    ++m_refreshDepth;
+
+    // Still to come with the remote control: the media-key tap and the overlay.
+    controller.clearLibraryMenuForUpdate(false);
+    if (saveExpansionStateFirst && m_hasRefreshedSinceLaunch)
+        controller.storeLibraryListExpansionState();
+
+    if (invalidateDependencies) {
+        invalidateLibraryDependencies();
+        if (forceUpdateFileLocations && !defaults().boolForKey(QStringLiteral("Do Not Organize Library Folder"))) {
+            updateFileLocations(m_library, ZRArray(), true, false, false, nullptr, QString(), ZRDate());
+            invalidateLibraryDependencies();
+        }
+        // Still to come with playback: recomputing the current movie's ancestors.
+    }
+
+    // Still to come with the main window: freezing its drawing, reloading the source
+    // list and expanding the storages that gained their first entries.
+    controller.restoreLibraryListExpansionState();
+    if (m_refreshInterfaceHook)
+        m_refreshInterfaceHook();
+    controller.updateUserInterface();
+    controller.updateDownloadsContainerSelector();
+    m_hasRefreshedSinceLaunch = true;
+    --m_refreshDepth;
+
+    if (m_refreshPending) {
+        m_refreshPending = false;
+        const bool invalidate = std::exchange(m_pendingInvalidate, false);
+        const bool force = std::exchange(m_pendingForce, false);
+        const bool saveExpansion = std::exchange(m_pendingSaveExpansion, false);
+        updateLibraryAndInvalidateDependencies(invalidate, force, saveExpansion);
+    }
+}
+
+void ZRMainControllerLibrary::updateLibrary(QObject*) { updateLibraryAndInvalidateDependencies(true, false, true); }
+
+void ZRMainControllerLibrary::updateLibraryWithFrozenSelections()
+{
+    updateLibraryAndInvalidateDependencies(true, false, true);
+    controllerOf(this).unfreezeSelections();
+}
+
+void ZRMainControllerLibrary::updateLibraryWhileKeepingSelections()
+{
+    controllerOf(this).freezeSelections();
+    updateLibraryWithFrozenSelections();
+}
+
+// --- Mounts and unmounts ---
+
+void ZRMainControllerLibrary::startWatchingVolumeMounts()
+{
+    if (m_mountWatcher)
+        return;
+    ZRMainController& controller = controllerOf(this);
+    auto* watcher = new ZRMountWatcher(&controller);
+    QObject::connect(watcher, &ZRMountWatcher::mountTableChanged, &controller,
+        [&controller] { controller.volumeWasMountedOrUnmounted(); });
+    m_mountWatcher = watcher;
+}
+
+void ZRMainControllerLibrary::volumeWasMountedOrUnmounted()
+{
+    clearSimplifiedExternalVolumesCache();
+    if (m_libraryVolumeWasInaccessible) {
+        const QString folder = libraryPath();
+        if (QFileInfo(folder).isDir()) {
+            const QString volume = volumePath(folder);
+            const QString text = ZRLocalizedString("You launched Movra while your library folder was not available, "
+                                                   "causing Movra to start over with a fresh substitute library.")
+                + QStringLiteral("\n\n")
+                + ZRLocalizedString("Now that you've mounted \"%1\", your library folder is available again, so "
+                                    "you probably want to revert your library to the version that was last saved "
+                                    "there.")
+                      .arg(QFileInfo(volume).fileName().isEmpty() ? volume : QFileInfo(volume).fileName());
+            const int answer = runLibraryAlert(ZRLocalizedString("Revert library?"), text,
+                { ZRLocalizedString("Revert Library"), ZRLocalizedString("Keep Substitute Library") });
+            if (answer == 0) {
+                setLibraryLocation(folder, QString(), true, false);
+                return;
+            }
+        }
+    }
+    updateLibraryWhileKeepingSelections();
+    controllerOf(this).autoDetectAndIncludeNonLibraryFiles();
+}

@@ -1,0 +1,394 @@
+#include "library/movies/ZRMovieRepresentationOriginal.h"
+
+#include "foundation/ZRDateExtensions.h"
+#include "foundation/ZRPathExtensions.h"
+#include "foundation/ZRStringExtensions.h"
+#include "foundation/ZRUtilities.h"
+#include "library/movies/ZRMovieRepresentationFanOutProxy.h"
+#include "library/movies/ZRMovieRepresentationSearchResultProxy.h"
+#include "library/movies/ZRMovieRepresentationStaticPlaylistProxy.h"
+#include "library/movies/ZRMovieUserSettings.h"
+#include "library/search/ZRSortStringCache.h"
+#include "library/tags/ZRTagDictionary.h"
+#include "platform/ZRLocalizedString.h"
+#include "platform/values/ZRUserDefaults.h"
+#include "playback/ZRMovie.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <limits>
+
+using Settings = ZRMovieUserSettings;
+
+ZRMovieRepresentationOriginal::ZRMovieRepresentationOriginal() = default;
+
+ZRMovieRepresentationOriginal::~ZRMovieRepresentationOriginal()
+{
+    // The pooled movie is given back, never released here.
+    releaseMovie();
+}
+
+std::shared_ptr<ZRMovieRepresentationOriginal> ZRMovieRepresentationOriginal::initWithURL(
+    const QUrl& url, bool download)
+{
+    std::shared_ptr<ZRMovieRepresentationOriginal> movie(new ZRMovieRepresentationOriginal);
+    movie->initialise(url, download);
+    return movie;
+}
+
+void ZRMovieRepresentationOriginal::initialise(const QUrl& url, bool download)
+{
+    // A new settings record has no "Added Timestamp": asking stamps it now.
+    date();
+    m_lastMovieSize = QSizeF(0, 0);
+    m_downloadFraction = 0.0f;
+    m_conversionFraction = 0.0f;
+    if (url.isEmpty())
+        return;
+    m_URL = url;
+    const auto self = std::static_pointer_cast<ZRMovieRepresentationOriginal>(shared_from_this());
+    if (download && !url.isLocalFile()) {
+        kickOffDownload(self);
+        return;
+    }
+    // Tagging runs after the current event, once whoever made the movie has set it up.
+    if (QCoreApplication* application = QCoreApplication::instance()) {
+        const std::weak_ptr<ZRMovieRepresentationOriginal> weak = self;
+        QTimer::singleShot(0, application, [weak] {
+            if (const auto movie = weak.lock())
+                movie->autoTag(nullptr);
+        });
+    }
+}
+
+// Proxies -------------------------------------------------------------------------------
+
+template <class Proxy> std::shared_ptr<ZRMovieRepresentationProxy> ZRMovieRepresentationOriginal::makeProxy()
+{
+    return ZRMovieRepresentationProxy::makeFor<Proxy>(selfPointer());
+}
+
+std::shared_ptr<ZRMovieRepresentationProxy> ZRMovieRepresentationOriginal::proxy()
+{
+    return makeProxy<ZRMovieRepresentationProxy>();
+}
+std::shared_ptr<ZRMovieRepresentationProxy> ZRMovieRepresentationOriginal::fanOutProxy()
+{
+    return makeProxy<ZRMovieRepresentationFanOutProxy>();
+}
+std::shared_ptr<ZRMovieRepresentationProxy> ZRMovieRepresentationOriginal::searchResultProxy()
+{
+    return makeProxy<ZRMovieRepresentationSearchResultProxy>();
+}
+std::shared_ptr<ZRMovieRepresentationProxy> ZRMovieRepresentationOriginal::staticPlaylistProxy()
+{
+    return makeProxy<ZRMovieRepresentationStaticPlaylistProxy>();
+}
+
+// State and location ------------------------------------------------------------------------
+
+void ZRMovieRepresentationOriginal::setMissing(bool missing, bool volumeMissing)
+{
+    m_isMissing = missing;
+    m_isMissingVolume = volumeMissing;
+}
+
+void ZRMovieRepresentationOriginal::setURL(const QUrl& url)
+{
+    const QString previousURLString = URLString();
+    m_URL = url;
+    m_path.reset();
+    m_bookmark = ZRPathBookmark(path());
+    invalidateDisplayNameRecursively();
+    m_applicationPath.reset();
+    // An open movie keeps its pool entry under the URL it now has.
+    updateMoviePoolForPreviousURLString(previousURLString);
+}
+
+QString ZRMovieRepresentationOriginal::path()
+{
+    if (!m_path)
+        m_path = m_URL.isLocalFile() ? m_URL.toLocalFile() : QString();
+    return *m_path;
+}
+
+QByteArray ZRMovieRepresentationOriginal::bookmark()
+{
+    if (m_bookmark.isEmpty())
+        m_bookmark = ZRPathBookmark(path());
+    return m_bookmark;
+}
+
+// The opened movie ------------------------------------------------------------------------
+
+// Opening, the pool and the playback position: ZRMovieRepresentationInstances.cpp
+
+void ZRMovieRepresentationOriginal::setLastMovieSize(const QSizeF& size, bool isLocked)
+{
+    m_lastMovieSize = size;
+    m_lastMovieIsLocked = isLocked;
+}
+
+ZRDictionary ZRMovieRepresentationOriginal::userSettings()
+{
+    if (m_userSettings.isNil())
+        m_userSettings = ZRMovieUserSettings::create();
+    return m_userSettings;
+}
+
+QString ZRMovieRepresentationOriginal::cachedLowercaseValueForLowercaseTag(const QString& lowercaseTag)
+{
+    if (m_cachedLowercaseTagValues.isNil())
+        m_cachedLowercaseTagValues = ZRDictionary::create();
+    const ZRValue cached = m_cachedLowercaseTagValues.objectForKey(lowercaseTag);
+    if (cached.isString())
+        return cached.toString();
+    // Reading file-browser tags may drop the cache (the combination is made anew).
+    const ZRDictionary tags = tagsInstanceOnly(true);
+    QString value;
+    if (lowercaseTag == QLatin1String("?")) {
+        // Any tag: the first entry in the record's order.
+        if (!tags.isEmpty())
+            value = ZRTagEntry::value(tags.entries().begin()->second.toDictionary());
+    } else {
+        value = ZRTagDictionary::valueForKey(tags, lowercaseTag);
+    }
+    value = value.isNull() ? QStringLiteral("") : value.toLower();
+    if (m_cachedLowercaseTagValues.isNil())
+        m_cachedLowercaseTagValues = ZRDictionary::create();
+    m_cachedLowercaseTagValues.setObject(value, lowercaseTag);
+    return value;
+}
+
+// Names and dates ---------------------------------------------------------------------------
+
+void ZRMovieRepresentationOriginal::setDisplayName(const QString& name)
+{
+    userSettings().setObject(name.isEmpty() ? ZRValue() : ZRValue(name), Settings::Name);
+    invalidateDisplayNameRecursively();
+}
+
+QString ZRMovieRepresentationOriginal::displayName()
+{
+    if (m_displayName.isNull()) {
+        const QString name = displayNameWithExtension(
+            ZRUserDefaults::standardUserDefaults().boolForKey(QStringLiteral("Show File Extensions")));
+        m_displayName = name.isNull() ? QStringLiteral("") : name;
+    }
+    return m_displayName;
+}
+
+void ZRMovieRepresentationOriginal::invalidateDisplayNameRecursively()
+{
+    m_displayName = QString();
+    invalidateSortNameRecursively();
+}
+
+QString ZRMovieRepresentationOriginal::sortName()
+{
+    // The display name without its ignorable title prefixes ("The", "A", ...).
+    if (m_sortName.isNull())
+        m_sortName = ZRRetainedSortString(displayName());
+    return m_sortName;
+}
+
+void ZRMovieRepresentationOriginal::setDate(const ZRDate& date)
+{
+    userSettings().setDate(date, Settings::AddedTimestamp);
+    m_date = date;
+}
+
+ZRDate ZRMovieRepresentationOriginal::date()
+{
+    if (!m_date) {
+        ZRDictionary settings = userSettings();
+        m_date = settings.dateForKey(Settings::AddedTimestamp, Settings::AddedTimestampArchivedFallback);
+        if (!m_date)
+            setDate(ZRDate::now());
+    }
+    return *m_date;
+}
+
+ZRDate ZRMovieRepresentationOriginal::creationDate()
+{
+    if (m_creationDate)
+        return *m_creationDate;
+    const qint64 iPhotoTime = iPhotoTimeInterval();
+    if (iPhotoTime != std::numeric_limits<qint64>::min()) {
+        m_creationDate = ZRDate::fromReferenceDateSeconds(double(iPhotoTime));
+        return *m_creationDate;
+    }
+    // Not cached: the file's own date is read once the file is back.
+    if (m_isMissing)
+        return neverDate();
+    const QString moviePath = path();
+    m_creationDate = (moviePath.isEmpty() ? std::nullopt : creationDateFromPath(moviePath)).value_or(neverDate());
+    return *m_creationDate;
+}
+
+void ZRMovieRepresentationOriginal::setLastPlaybackDate(const ZRDate& date)
+{
+    userSettings().setDate(date, Settings::LastPlaybackTimestamp);
+    m_lastPlaybackDate = date;
+}
+
+ZRDate ZRMovieRepresentationOriginal::lastPlaybackDate()
+{
+    if (!m_lastPlaybackDate) {
+        ZRDictionary settings = userSettings();
+        m_lastPlaybackDate
+            = settings.dateForKey(Settings::LastPlaybackTimestamp, Settings::LastPlaybackTimestampArchivedFallback)
+                  .value_or(ZRDate::distantPast());
+    }
+    return *m_lastPlaybackDate;
+}
+
+void ZRMovieRepresentationOriginal::incrementCounterOnlyIfNecessary(bool onlyIfNecessary)
+{
+    // Marking as watched (only if necessary) stamps only a movie never played and
+    // raises only a counter of 0; a playback stamps now and counts.
+    ZRDictionary settings = userSettings();
+    if (!onlyIfNecessary
+        || (!settings.containsKey(Settings::LastPlaybackTimestamp)
+            && !settings.containsKey(Settings::LastPlaybackTimestampArchivedFallback)))
+        setLastPlaybackDate(ZRDate::now());
+    const qint64 count = counter().longLongValue();
+    if (onlyIfNecessary && count >= 1)
+        return;
+    settings.setInteger(count + 1, Settings::Counter);
+}
+
+void ZRMovieRepresentationOriginal::invalidateCounter()
+{
+    m_lastPlaybackDate.reset();
+    userSettings().removeObjectsForKeys(
+        { Settings::LastPlaybackTimestamp, Settings::LastPlaybackTimestampArchivedFallback, Settings::Counter });
+}
+
+void ZRMovieRepresentationOriginal::setApplicationPath(const QString& path)
+{
+    userSettings().setObject(
+        path.isEmpty() ? ZRValue() : ZRValue(stringByAbbreviatingWithTildeInPath(path)), Settings::ApplicationPath);
+    m_applicationPath.reset();
+}
+
+QString ZRMovieRepresentationOriginal::applicationPath()
+{
+    if (!m_applicationPath)
+        m_applicationPath = chosenApplicationPath();
+    return *m_applicationPath;
+}
+
+// Index image -----------------------------------------------------------------------------
+
+bool ZRMovieRepresentationOriginal::indexImageHasSettings(const ZRDictionary& settings)
+{
+    const ZRDictionary made = m_indexImageDictionary.dictionaryForKey(QStringLiteral("Settings"));
+    return !made.isNil() && !settings.isNil() && made.isEqual(settings);
+}
+
+QImage ZRMovieRepresentationOriginal::indexImageInstanceOnly(bool, QObject*)
+{
+    // Still to come with the index images: making the contact sheet.
+    return QImage();
+}
+
+// Download and conversion ------------------------------------------------------------------
+
+QString ZRMovieRepresentationOriginal::downloadNameWithUniqueFallBack(bool uniqueFallBack, bool startWithDisplayName)
+{
+    // Still to come with the downloader: the names of resolved web movies.
+    if (!m_downloadName.isEmpty())
+        return m_downloadName;
+    QString name = startWithDisplayName ? userSettings().stringForKey(Settings::Name) : QString();
+    if (name.isEmpty())
+        name = lastPathComponent(m_URL.path());
+    name = cleanFileName(name);
+    if (name.isEmpty() || name == QLatin1String("/"))
+        name = uniqueFallBack ? newUUIDString() : ZRLocalizedString("(Untitled)");
+    return name;
+}
+
+void ZRMovieRepresentationOriginal::cancelDownloadAndCleanUp(bool, bool, bool)
+{
+    // Still to come with the downloader: stopping the transfer, resume data, the next download.
+    m_isDownloading = false;
+    m_downloadFraction = 0.0f;
+}
+
+QString ZRMovieRepresentationOriginal::longDownloadStatus()
+{
+    // Still to come with the downloader.
+    return QString();
+}
+
+QString ZRMovieRepresentationOriginal::shortDownloadStatus()
+{
+    // Still to come with the downloader.
+    return QString();
+}
+
+bool ZRMovieRepresentationOriginal::isCurrentlyDownloading()
+{
+    // Still to come with the downloader: a transfer in progress.
+    return false;
+}
+
+bool ZRMovieRepresentationOriginal::canConvertByExportingOnly(bool* exportingOnly)
+{
+    // Still to come with the conversion queue: which movies can be converted.
+    if (exportingOnly)
+        *exportingOnly = false;
+    return path().length() > 0 && !m_isDownloading;
+}
+
+bool ZRMovieRepresentationOriginal::setConversion(const ZRDictionary& conversion)
+{
+    if (conversion.isNil()) {
+        m_conversion = ZRDictionary();
+        m_conversionFraction = 0.0f;
+        userSettings().removeObjectForKey(Settings::ITunesAutoAdd);
+        return true;
+    }
+    if (!m_conversion.isNil())
+        return false;
+    m_conversion = conversion.copy();
+    m_conversionFraction = 0.0f;
+    return true;
+}
+
+bool ZRMovieRepresentationOriginal::isCurrentlyConverting()
+{
+    // Still to come with the conversion queue: a converter running for this movie.
+    return false;
+}
+
+void ZRMovieRepresentationOriginal::startConversion()
+{
+    // Still to come with the conversion queue: the request file and movraconverter.
+}
+
+void ZRMovieRepresentationOriginal::cancelConversionAndCleanUp(bool, bool)
+{
+    // Still to come with the conversion queue: stopping the converter, the next conversion.
+    setConversion(ZRDictionary());
+}
+
+QString ZRMovieRepresentationOriginal::shortConversionStatus()
+{
+    // Still to come with the conversion queue.
+    return QString();
+}
+
+float ZRMovieRepresentationOriginal::completionFraction()
+{
+    // Still to come with the queues: the combined progress of download and conversion.
+    return m_isDownloading ? m_downloadFraction : m_conversionFraction;
+}
+
+void ZRMovieRepresentationOriginal::autoTag(QObject*)
+{
+    // Still to come with automatic tagging: queueing the movie for the background
+    // lookup (spoolAutoTagging) when "Auto-Auto-Tag" is on and it has no tags.
+}

@@ -1,0 +1,9 @@
+#include "library/search/ZRParsedQueryAlternative.h"
+
+ZRParsedQueryAlternative ZRParsedQueryAlternative::queryAlternativeWithString(const QString& string)
+{
+    ZRParsedQueryAlternative alternative;
+    alternative.m_negate = string.size() >= 2 && string.startsWith(u'-');
+    alternative.m_string = alternative.m_negate ? string.mid(1) : string;
+    return alternative;
+}

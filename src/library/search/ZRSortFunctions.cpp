@@ -1,0 +1,247 @@
+#include "library/search/ZRSortFunctions.h"
+
+#include "foundation/ZRPathExtensions.h"
+#include "foundation/ZRSortStrings.h"
+#include "library/items/ZRLibraryContainer.h"
+#include "library/items/ZRLibraryItemMovieValues.h"
+#include "library/search/ZRSortStringCache.h"
+#include "platform/values/ZRUserDefaults.h"
+
+#include <QAction>
+#include <QUrl>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace {
+template <class T> int compareValues(const T& a, const T& b)
+{
+    if (a < b)
+        return -1;
+    return b < a ? 1 : 0;
+}
+
+// The "Other" group of a subdivision, which follows its siblings.
+bool isSubdivisionOthers(ZRLibraryItem& item)
+{
+    auto* container = dynamic_cast<ZRLibraryContainer*>(&item);
+    return container && container->record().containsKey(QStringLiteral("Subdivision Others"));
+}
+
+// Containers first; 0 when both are of one kind.
+int compareKinds(ZRLibraryItem& a, ZRLibraryItem& b)
+{
+    const bool aIsContainer = a.isContainer();
+    if (aIsContainer == b.isContainer())
+        return 0;
+    return aIsContainer ? -1 : 1;
+}
+
+// Sizes are unsigned 64-bit numbers; an unknown size (nil) counts as 0.
+int compareSizes(const ZRValue& a, const ZRValue& b)
+{
+    return compareValues(a.unsignedLongLongValue(), b.unsignedLongLongValue());
+}
+
+int nameChain(ZRLibraryItem& a, ZRLibraryItem& b)
+{
+    int result = ZRSortStrings(a.sortName(), b.sortName());
+    if (result == 0)
+        result = ZRSortStrings(a.displayName(), b.displayName());
+    if (result == 0)
+        result = compareValues(a.date(), b.date());
+    if (result == 0)
+        result = ZRSortStrings(a.uniqueLibraryID(), b.uniqueLibraryID());
+    return result;
+}
+
+// Read once per run, at the first date comparison.
+int dateSortingBinSize()
+{
+    static const int binSize
+        = ZRUserDefaults::standardUserDefaults().integerForKey(QStringLiteral("Date Sorting Bin Size"));
+    return binSize;
+}
+
+// Seconds since 2001 truncated toward zero to 32 bits; every time outside that
+// range (the never date) shares the one value the conversion gives them there.
+qint32 truncatedSeconds(double seconds)
+{
+    if (seconds > -2147483649.0 && seconds < 2147483648.0)
+        return qint32(seconds);
+    return std::numeric_limits<qint32>::min();
+}
+
+using ZRValueItem = std::shared_ptr<ZRLibraryItem>;
+
+// The comparators over values: items by the function, values that are no items after them.
+int compareValuesAsItems(const ZRValue& a, const ZRValue& b, void* context, ZRLibraryItemSortFunction function)
+{
+    const ZRValueItem itemA = ZRLibraryItemFromValue(a);
+    const ZRValueItem itemB = ZRLibraryItemFromValue(b);
+    if (!itemA || !itemB)
+        return compareValues(!itemA, !itemB);
+    return function(*itemA, *itemB, context);
+}
+} // namespace
+
+int ZRCompareLibraryItems(ZRLibraryItem& a, ZRLibraryItem& b, void* context)
+{
+    if (const int kinds = compareKinds(a, b))
+        return kinds;
+    if (a.isContainer()) {
+        const bool aIsOthers = isSubdivisionOthers(a);
+        if (aIsOthers != isSubdivisionOthers(b))
+            return aIsOthers ? 1 : -1;
+    }
+
+    using Comparison = ZRSortContext::Comparison;
+    const ZRSortContext* sortContext = ZRSortContext::fromPointer(context);
+    const Comparison comparison = sortContext ? sortContext->comparison() : Comparison::NameChain;
+    int result = 0;
+    switch (comparison) {
+    case Comparison::NameChain:
+        break;
+    case Comparison::Duration:
+        result = compareValues(a.duration(), b.duration());
+        break;
+    case Comparison::Date:
+        result = ZRCompareLibraryItemsByDate(a, b, ZRSortContext::tieMarker());
+        break;
+    case Comparison::CreationDate:
+        result = compareValues(a.creationDate(), b.creationDate());
+        break;
+    case Comparison::PlaybackDate:
+        result = compareValues(a.lastPlaybackDate(), b.lastPlaybackDate());
+        break;
+    case Comparison::Size:
+        result = compareSizes(a.movieFileSize(), b.movieFileSize());
+        break;
+    case Comparison::Counter:
+        result = compareValues(a.counter().longLongValue(), b.counter().longLongValue());
+        break;
+    case Comparison::Location:
+        result = ZRSortStrings(ZRLibraryItemURLString(a), ZRLibraryItemURLString(b));
+        break;
+    case Comparison::Rating:
+        result = compareValues(a.rating().doubleValue(), b.rating().doubleValue());
+        break;
+    case Comparison::RasterSignature:
+        result = ZRSortStrings(a.stillImageRasterSignature(), b.stillImageRasterSignature());
+        break;
+    case Comparison::TagValue:
+        result = ZRSortStringsViaSortStrings(a.cachedLowercaseValueForLowercaseTag(sortContext->tag()),
+            b.cachedLowercaseValueForLowercaseTag(sortContext->tag()));
+        break;
+    }
+    const bool invert = sortContext && sortContext->invert();
+    if (result != 0)
+        return invert ? -result : result;
+    // After a tie of the criterion the names decide ascending; without a
+    // criterion of its own the name order is the order, and inverts.
+    result = nameChain(a, b);
+    return invert && comparison == Comparison::NameChain ? -result : result;
+}
+
+int ZRCompareLibraryItemsByDate(ZRLibraryItem& a, ZRLibraryItem& b, void* context)
+{
+    if (const int kinds = compareKinds(a, b))
+        return kinds;
+    const double timeA = a.date().secondsSinceReferenceDate();
+    const double timeB = b.date().secondsSinceReferenceDate();
+    const int binSize = dateSortingBinSize();
+    int result = 0;
+    if (binSize < 1) {
+        if (!(std::fabs(timeA - timeB) < 0.1))
+            result = compareValues(timeA, timeB);
+    } else {
+        result = compareValues(qint64(truncatedSeconds(timeA)) / binSize, qint64(truncatedSeconds(timeB)) / binSize);
+    }
+    return result != 0 ? result : ZRCompareLibraryItemsByIPhotoDate(a, b, context);
+}
+
+int ZRCompareLibraryItemsByIPhotoDate(ZRLibraryItem& a, ZRLibraryItem& b, void* context)
+{
+    if (const int result = compareValues(a.iPhotoTimeInterval(), b.iPhotoTimeInterval()))
+        return result;
+    if (context == ZRSortContext::tieMarker())
+        return 0;
+    return ZRCompareLibraryItems(a, b, context);
+}
+
+int ZRSortLibraryItems(const ZRValue& a, const ZRValue& b, void* context)
+{
+    return compareValuesAsItems(a, b, context, &ZRCompareLibraryItems);
+}
+
+int ZRSortLibraryItemsByDate(const ZRValue& a, const ZRValue& b, void* context)
+{
+    return compareValuesAsItems(a, b, context, &ZRCompareLibraryItemsByDate);
+}
+
+int ZRSortLibraryItemsByIPhotoDate(const ZRValue& a, const ZRValue& b, void* context)
+{
+    return compareValuesAsItems(a, b, context, &ZRCompareLibraryItemsByIPhotoDate);
+}
+
+void ZRSortLibraryItemArray(ZRArray& items, ZRLibraryItemSortFunction function, void* context)
+{
+    if (items.count() < 2)
+        return;
+    // The interfaces stay where they are; the sort moves plain pointers.
+    std::vector<ZRValueItem> interfaces;
+    interfaces.reserve(size_t(items.count()));
+    struct Entry {
+        ZRLibraryItem* item;
+        qsizetype index;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(size_t(items.count()));
+    for (qsizetype index = 0; index < items.count(); ++index) {
+        interfaces.push_back(ZRLibraryItemFromValue(items.objectAtIndex(index)));
+        entries.push_back({ interfaces.back().get(), index });
+    }
+    // A merge sort never leaves the range, also when a comparator is no strict
+    // weak order (dates that tie within 0.1 seconds are not transitive).
+    std::stable_sort(entries.begin(), entries.end(), [&](const Entry& x, const Entry& y) {
+        if (!x.item || !y.item)
+            return x.item && !y.item;
+        return function(*x.item, *y.item, context) < 0;
+    });
+    const QList<ZRValue> unsorted = items.list();
+    QList<ZRValue>& list = items.mutableList();
+    for (size_t position = 0; position < entries.size(); ++position)
+        list[qsizetype(position)] = unsorted[entries[position].index];
+}
+
+void ZRSortLibraryItemArrayByDate(ZRArray& items) { ZRSortLibraryItemArray(items, &ZRCompareLibraryItemsByDate, nullptr); }
+
+int ZRSortTags(const ZRValue& a, const ZRValue& b, void*)
+{
+    const QString tagA = a.toDictionary().stringForKey(QStringLiteral("Tag")).toLower();
+    const QString tagB = b.toDictionary().stringForKey(QStringLiteral("Tag")).toLower();
+    const QLatin1String tags("tags");
+    const bool aIsTags = tagA == tags;
+    if (aIsTags != (tagB == tags))
+        return aIsTags ? -1 : 1;
+    return aIsTags ? 0 : ZRSortStrings(tagA, tagB);
+}
+
+int ZRSortTitledObjects(const QAction* a, const QAction* b, void*)
+{
+    return ZRSortStrings(a ? a->text() : QString(), b ? b->text() : QString());
+}
+
+int ZRSortURLs(const QUrl& a, const QUrl& b, void*)
+{
+    return ZRSortStrings(a.toString(QUrl::FullyEncoded), b.toString(QUrl::FullyEncoded));
+}
+
+int ZRSortReadablePaths(const QString& a, const QString& b, void*)
+{
+    return ZRSortStrings(readablePathRepresentation(a), readablePathRepresentation(b));
+}
+
+int ZRSortObjectsByPointerValue(const void* a, const void* b, void*) { return std::less<const void*>()(a, b) ? -1 : 1; }

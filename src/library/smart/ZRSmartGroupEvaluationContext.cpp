@@ -1,0 +1,286 @@
+#include "library/smart/ZRSmartGroupEvaluationContext.h"
+
+#include "foundation/ZRConcurrentWork.h"
+#include "foundation/ZRPathExtensions.h"
+#include "foundation/ZRUtilities.h"
+#include "library/movies/ZRMovieRepresentationPrototype.h"
+#include "library/smart/ZRSmartGroupEvaluator.h"
+#include "library/tags/ZRTagEntry.h"
+#include "platform/ZRLocalizedString.h"
+#include "platform/ZRLog.h"
+#include "platform/values/ZRUserDefaults.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QLocale>
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+
+namespace {
+// A date in the form of a format with the conversions of the original platform's
+// date descriptions ("%B %1d, %Y"): %B and %b month names, %A and %a weekday
+// names, %d and %1d (or %e) the day, %m and %1m the month, %Y and %y the year.
+QString formatDate(const QDate& date, const QString& format, const QLocale& locale)
+{
+    QString text;
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        const QChar c = format[i];
+        if (c != QLatin1Char('%') || i + 1 >= format.size()) {
+            text += c;
+            continue;
+        }
+        QChar code = format[++i];
+        const bool noPadding = code == QLatin1Char('1') && i + 1 < format.size();
+        if (noPadding)
+            code = format[++i];
+        switch (code.unicode()) {
+        case 'B': text += locale.monthName(date.month(), QLocale::LongFormat); break;
+        case 'b': text += locale.monthName(date.month(), QLocale::ShortFormat); break;
+        case 'A': text += locale.dayName(date.dayOfWeek(), QLocale::LongFormat); break;
+        case 'a': text += locale.dayName(date.dayOfWeek(), QLocale::ShortFormat); break;
+        case 'd':
+            text += noPadding ? QString::number(date.day()) : QStringLiteral("%1").arg(date.day(), 2, 10, QLatin1Char('0'));
+            break;
+        case 'e': text += QString::number(date.day()); break;
+        case 'm':
+            text += noPadding ? QString::number(date.month())
+                              : QStringLiteral("%1").arg(date.month(), 2, 10, QLatin1Char('0'));
+            break;
+        case 'Y': text += QString::number(date.year()); break;
+        case 'y': text += QStringLiteral("%1").arg(date.year() % 100, 2, 10, QLatin1Char('0')); break;
+        case '%': text += QLatin1Char('%'); break;
+        default:
+            text += QLatin1Char('%');
+            if (noPadding)
+                text += QLatin1Char('1');
+            text += code;
+        }
+    }
+    return text;
+}
+
+QString dayName(const QDate& date) { return date.toString(QStringLiteral("yyyy-MM-dd")); }
+
+// The calendar day of the date in the user's time zone. The C library's
+// conversion is safe on several threads at once and, unlike QDateTime's local
+// time, does not make the threads wait for each other.
+QDate localDay(const ZRDate& date)
+{
+    const time_t seconds = time_t(std::floor(date.secondsSince1970));
+    struct tm parts {};
+    if (!localtime_r(&seconds, &parts))
+        return date.toDateTime().toLocalTime().date();
+    return QDate(parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday);
+}
+
+void appendOnce(QStringList& list, const QString& value)
+{
+    if (!list.contains(value))
+        list.append(value);
+}
+} // namespace
+
+ZRSmartGroupEvaluationContext::ZRSmartGroupEvaluationContext(ZRDictionary containersByID, QStringList libraryPaths)
+    : m_containersByID(std::move(containersByID))
+    , m_libraryPaths(std::move(libraryPaths))
+{
+}
+
+void ZRSmartGroupEvaluationContext::prepare(const QList<ZRLibraryContainer>& groups, const ZRArray& movies)
+{
+    ZRUserDefaults& defaults = ZRUserDefaults::standardUserDefaults();
+    // One date for every date rule of the refresh.
+    const ZRDate now = ZRDate::now();
+    m_strictness = defaults.integerForKey(QStringLiteral("Subdivision Strictness"));
+    m_nameRuleAppliesToURL = defaults.boolForKey(QStringLiteral("Apply Smart Group Name Criterion To URL"));
+    m_otherName = ZRLocalizedString("Other");
+    m_noRatingName = ZRLocalizedString("No Rating");
+    m_neverName = ZRLocalizedString("Never");
+
+    m_criteria.clear();
+    m_criteria.reserve(size_t(groups.size()));
+    for (ZRLibraryContainer group : groups) {
+        ZRSmartCriteria criteria(group.activeCriteria(), now);
+        for (ZRSmartCriteria::TagRule& rule : criteria.tagRules) {
+            appendOnce(m_ruleTags, rule.lowercaseTag);
+            rule.factIndex = m_ruleTags.indexOf(rule.lowercaseTag);
+        }
+        m_needsDuration = m_needsDuration || criteria.timeRule.has_value();
+        switch (criteria.subdivider) {
+        case ZRSmartCriteria::Subdivider::Time: m_needsDurationText = true; break;
+        case ZRSmartCriteria::Subdivider::FileSize: m_needsFileSizeText = true; break;
+        case ZRSmartCriteria::Subdivider::DateAdded: m_needsDateAddedNames = true; break;
+        case ZRSmartCriteria::Subdivider::LastPlaybackDate: m_needsLastPlaybackNames = true; break;
+        case ZRSmartCriteria::Subdivider::LibraryFolder: m_needsLibraryFolder = true; break;
+        case ZRSmartCriteria::Subdivider::Tags:
+            m_needsTagNames = m_needsTagNames || criteria.usesBooleanTagsAtSomeLevel();
+            for (const QString& key : criteria.subdividerTagKeys())
+                appendOnce(m_subdividerTags, key);
+            break;
+        default: break;
+        }
+        m_criteria.push_back(std::move(criteria));
+    }
+    m_needsDuration = m_needsDuration || m_needsDurationText;
+
+    m_libraryFolderNames.clear();
+    if (m_needsLibraryFolder) {
+        const bool byVolume = defaults.boolForKey(QStringLiteral("Subdivide By Library Folder: Group By Volume Name"));
+        const bool indicate = defaults.boolForKey(QStringLiteral("Subdivide By Library Folder: Indicate Availability"));
+        for (const QString& folder : m_libraryPaths) {
+            if (!byVolume) {
+                m_libraryFolderNames.append(readablePathRepresentationIndicatingAvailability(folder, indicate));
+                continue;
+            }
+            QString name = readablePathRepresentationIndicatingAvailability(volumePath(folder), indicate);
+            const qsizetype hd = name.indexOf(QLatin1String(" HD"));
+            if (hd >= 0)
+                name.truncate(hd);
+            m_libraryFolderNames.append(name);
+        }
+    }
+
+    m_movies = movies;
+    m_facts.clear();
+    m_factsIndex.clear();
+    m_facts.resize(size_t(movies.count()));
+    m_factsIndex.reserve(movies.count());
+    qsizetype index = 0;
+    for (const ZRValue& movie : movies) {
+        takeFacts(m_facts[size_t(index)], movie);
+        m_factsIndex.insert(ZRLibraryItemIdentity(movie), index);
+        ++index;
+    }
+    nameSubgroupsOfFacts();
+}
+
+void ZRSmartGroupEvaluationContext::nameSubgroupsOfFacts()
+{
+    if (!m_needsDurationText && !m_needsDateAddedNames && !m_needsLastPlaybackNames)
+        return;
+    // The names depend on the facts alone (no movie is asked), so the facts are
+    // divided among threads.
+    const QString format = ZRLocalizedString("%B %1d, %Y");
+    const auto nameRange = [&](size_t begin, size_t end) {
+        const QLocale locale;
+        for (size_t i = begin; i < end; ++i) {
+            ZRSmartMovieFacts& facts = m_facts[i];
+            if (m_needsDurationText)
+                facts.durationText = ZRDurationStringFromTimeInterval(facts.duration, false, true);
+            if (m_needsDateAddedNames) {
+                const QDate day = localDay(facts.date);
+                facts.dateAddedName = formatDate(day, format, locale);
+                facts.dateAddedDayName = dayName(day);
+            }
+            if (m_needsLastPlaybackNames && facts.wasPlayed) {
+                const QDate day = localDay(facts.lastPlaybackDate);
+                facts.lastPlaybackName = formatDate(day, format, locale);
+                facts.lastPlaybackDayName = dayName(day);
+            }
+        }
+    };
+    const size_t count = m_facts.size();
+    const size_t threads = std::clamp<size_t>(count / 2000, 1, size_t(ZRSmartGroupEvaluator::maximumConcurrency()));
+    ZRRunConcurrentWork(int(threads), [&](int index) {
+        nameRange(count * size_t(index) / threads, count * size_t(index + 1) / threads);
+    });
+}
+
+void ZRSmartGroupEvaluationContext::takeFacts(ZRSmartMovieFacts& facts, const ZRValue& value)
+{
+    const std::shared_ptr<ZRLibraryItem> item = ZRLibraryItemFromValue(value);
+    if (!item)
+        return;
+    const auto movie = value.objectAs<ZRMovieRepresentationPrototype>();
+    facts.movie = movie;
+    facts.displayName = item->displayName();
+    QString name = m_nameRuleAppliesToURL ? (movie ? movie->URLString() : QString()) : facts.displayName;
+    facts.lowercaseNameForRule = name.isNull() ? QStringLiteral("") : name.toLower();
+    facts.rating = item->rating().intValue();
+    facts.date = item->date();
+    facts.lastPlaybackDate = item->lastPlaybackDate();
+    facts.wasPlayed = !facts.lastPlaybackDate.isDistantPast();
+    // The values the comparators of the subgroups read, cached now rather than by
+    // several threads at once.
+    item->sortName();
+    item->uniqueLibraryID();
+    item->iPhotoTimeInterval();
+
+    if (m_needsDuration)
+        facts.duration = item->duration();
+    facts.lowercaseTagValues.reserve(m_ruleTags.size());
+    for (const QString& tag : m_ruleTags)
+        facts.lowercaseTagValues.append(item->cachedLowercaseValueForLowercaseTag(tag));
+    if (movie && (m_needsTagNames || !m_subdividerTags.isEmpty())) {
+        const ZRDictionary tags = movie->tagsInstanceOnly(true);
+        for (const QString& key : m_subdividerTags)
+            facts.tagValues.append(ZRTagEntry::value(tags.dictionaryForKey(key)));
+        if (m_needsTagNames) {
+            for (const auto& [key, entry] : tags.entries())
+                facts.tagNames.append(entry.toDictionary().stringForKey(ZRTagEntry::TagKey));
+        }
+    }
+    if (m_needsFileSizeText && movie)
+        facts.fileSizeText = movie->movieFileSizeDescriptionIncludingEditedSize(false);
+    if (m_needsLibraryFolder) {
+        const QString path = item->path();
+        if (!path.isEmpty()) {
+            for (qsizetype i = 0; i < m_libraryPaths.size(); ++i) {
+                if (isEqualToOrChildOfPath(path, m_libraryPaths[i])) {
+                    facts.libraryFolder = int(i);
+                    break;
+                }
+            }
+        }
+    }
+}
+
+const ZRSmartMovieFacts* ZRSmartGroupEvaluationContext::factsFor(const ZRValue& movie) const
+{
+    const std::shared_ptr<ZRLibraryItem> item = ZRLibraryItemFromValue(movie);
+    if (!item)
+        return nullptr;
+    const auto found = m_factsIndex.constFind(ZRLibraryItemIdentity(item->unproxiedSelf()));
+    return found == m_factsIndex.constEnd() ? nullptr : &m_facts[size_t(found.value())];
+}
+
+void ZRSmartGroupEvaluationContext::enterContainer(const ZRDictionary& container, const QString& uniqueID)
+{
+    std::lock_guard lock(m_containersLock);
+    m_containersByID.setObject(container, uniqueID);
+}
+
+void ZRSmartGroupEvaluationContext::offerExpiry(double seconds)
+{
+    std::lock_guard lock(m_expiryLock);
+    if (m_earliestExpiry > seconds || m_earliestExpiry < 0)
+        m_earliestExpiry = seconds;
+}
+
+double ZRSmartGroupEvaluationContext::earliestExpiry() const
+{
+    std::lock_guard lock(m_expiryLock);
+    return m_earliestExpiry;
+}
+
+void ZRSmartGroupEvaluationContext::deferLogLine(const QString& line, bool beep)
+{
+    std::lock_guard lock(m_messagesLock);
+    m_messages.append({ line, beep });
+}
+
+void ZRSmartGroupEvaluationContext::flushMessages()
+{
+    QList<QPair<QString, bool>> messages;
+    {
+        std::lock_guard lock(m_messagesLock);
+        messages.swap(m_messages);
+    }
+    for (const auto& [line, beep] : messages) {
+        ZRLog(line);
+        if (beep)
+            QApplication::beep();
+    }
+}

@@ -1,0 +1,183 @@
+#include "library/smart/ZRSmartGroupEvaluator.h"
+
+#include "foundation/ZRConcurrentWork.h"
+#include "library/controller/ZRMainControllerLibrary.h"
+#include "library/movies/ZRMovieRepresentationPrototype.h"
+#include "library/movies/ZRMovieRepresentationProxy.h"
+#include "library/smart/ZRSmartGroupEvaluationContext.h"
+#include "library/smart/ZRSubdivision.h"
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+namespace {
+std::atomic<int> gMaximumConcurrency { 0 };
+
+// The text comparisons of the tag and name rules, codes 0 to 7. An empty rule value
+// never begins, ends or is contained as a match.
+std::optional<bool> compareText(int action, const QString& value, const QString& ruleValue)
+{
+    switch (action) {
+    case 0: return value == ruleValue;
+    case 1: return value != ruleValue;
+    case 2: return !ruleValue.isEmpty() && value.startsWith(ruleValue);
+    case 3: return ruleValue.isEmpty() || !value.startsWith(ruleValue);
+    case 4: return !ruleValue.isEmpty() && value.endsWith(ruleValue);
+    case 5: return ruleValue.isEmpty() || !value.endsWith(ruleValue);
+    case 6: return !ruleValue.isEmpty() && value.contains(ruleValue, Qt::CaseInsensitive);
+    case 7: return ruleValue.isEmpty() || !value.contains(ruleValue, Qt::CaseInsensitive);
+    default: return std::nullopt;
+    }
+}
+
+// Codes 8 and 9 of the tag rules: both texts read as numbers (0 when no number).
+std::optional<bool> compareTagValue(int action, const QString& value, const QString& ruleValue)
+{
+    if (action == 8 || action == 9) {
+        const double number = ZRStringConversion::doubleValue(value);
+        const double ruleNumber = ZRStringConversion::doubleValue(ruleValue);
+        return action == 8 ? number < ruleNumber : number > ruleNumber;
+    }
+    return compareText(action, value, ruleValue);
+}
+
+std::optional<bool> compareRating(int action, int rating, int ruleValue)
+{
+    switch (action) {
+    case 0: return rating == ruleValue;
+    case 1: return rating != ruleValue;
+    case 2: return rating < ruleValue;
+    case 3: return rating > ruleValue;
+    default: return std::nullopt;
+    }
+}
+} // namespace
+
+ZRSmartGroupEvaluator::ZRSmartGroupEvaluator(ZRSmartGroupEvaluationContext& context)
+    : m_context(context)
+{
+}
+
+void ZRSmartGroupEvaluator::setMaximumConcurrency(int threads) { gMaximumConcurrency = std::max(threads, 0); }
+
+int ZRSmartGroupEvaluator::maximumConcurrency()
+{
+    const int set = gMaximumConcurrency;
+    if (set > 0)
+        return set;
+    return std::max(1, int(std::thread::hardware_concurrency()));
+}
+
+void ZRSmartGroupEvaluator::evaluateSmartGroups(const QList<ZRLibraryContainer>& groups, const ZRArray& movies)
+{
+    std::atomic<qsizetype> next { 0 };
+    const auto work = [&] {
+        for (qsizetype index = next++; index < groups.size(); index = next++)
+            evaluateGroup(index, groups[index], movies);
+    };
+    // The calling thread takes groups too; it would only wait otherwise.
+    ZRRunConcurrentWork(int(std::min<qsizetype>(maximumConcurrency(), groups.size())), [&](int) { work(); });
+}
+
+void ZRSmartGroupEvaluator::evaluateGroup(qsizetype index, ZRLibraryContainer group, const ZRArray& movies)
+{
+    const ZRSmartCriteria& criteria = m_context.criteriaOfGroup(index);
+    evaluate(group, movies, criteria, true, 0, group.record().boolForKey(QStringLiteral("Flatten")));
+    processMinoritiesWithThreshold(
+        m_context, criteria.subdividerThreshold, criteria.subdividerOthersBehavior, group);
+    ZRMainControllerLibrary::restoreSequenceRecursivelyForSmartGroup(group.record(), group.record());
+}
+
+void ZRSmartGroupEvaluator::evaluate(ZRLibraryContainer container, const ZRArray& givenMovies,
+    const ZRSmartCriteria& criteria, bool applyCriteria, int level, bool flatten)
+{
+    container.invalidateChildren();
+    if (givenMovies.isEmpty())
+        return;
+    // Deeper levels read their own raw children, which are made again here.
+    const ZRArray movies = level > 0 ? givenMovies.copy() : givenMovies;
+    container.record().setObject(ZRArray::create(), QStringLiteral("Children"));
+
+    ZRSubdivision subdivision(m_context, container, criteria, level);
+    if (!subdivision.prepare())
+        return;
+    ZRArray children = container.rawChildren();
+    // The smart group itself reads the prepared list: its facts go by position.
+    const bool isPreparedList = movies.isIdenticalTo(m_context.preparedMovies());
+    qsizetype index = -1;
+    for (const ZRValue& movie : movies) {
+        ++index;
+        const ZRSmartMovieFacts* facts = isPreparedList ? m_context.factsAtIndex(index) : m_context.factsFor(movie);
+        if (!facts || !facts->movie)
+            continue;
+        // The test reads the facts only; placing makes proxies of the movie.
+        if (applyCriteria && !includes(*facts, criteria))
+            continue;
+        std::lock_guard lock(facts->movie->evaluationLock());
+        if (subdivision.isActive()) {
+            subdivision.placeMovie(movie, *facts);
+        } else if (const auto proxy = facts->movie->proxy()) {
+            children.addObject(ZRValue(proxy));
+        }
+    }
+    subdivision.finish(*this, flatten);
+}
+
+bool ZRSmartGroupEvaluator::includes(const ZRSmartMovieFacts& facts, const ZRSmartCriteria& criteria)
+{
+    bool matched = false;
+    // Answers whether evaluation goes on: a rule that does not match rejects the
+    // movie at once unless any one rule is enough.
+    const auto take = [&](std::optional<bool> result) {
+        if (!result)
+            return true; // an action code the rule does not know: no effect
+        if (*result) {
+            matched = true;
+            return true;
+        }
+        return criteria.matchAny;
+    };
+
+    for (const ZRSmartCriteria::TagRule& rule : criteria.tagRules) {
+        if (rule.action != 0 && rule.action != 1 && rule.lowercaseValue.isEmpty() && !criteria.matchAny)
+            return false;
+        static const QString lacking = QStringLiteral("");
+        const QString& value = rule.factIndex >= 0 && rule.factIndex < facts.lowercaseTagValues.size()
+            ? facts.lowercaseTagValues[rule.factIndex]
+            : lacking;
+        if (!take(compareTagValue(rule.action, value, rule.lowercaseValue)))
+            return false;
+    }
+    if (criteria.nameRule
+        && !take(compareText(criteria.nameRule->action, facts.lowercaseNameForRule, criteria.nameRule->lowercaseValue)))
+        return false;
+    if (criteria.ratingRule
+        && !take(compareRating(criteria.ratingRule->action, facts.rating, int(criteria.ratingRule->value))))
+        return false;
+    if (const auto& rule = criteria.timeRule) {
+        std::optional<bool> result;
+        if (rule->action == 4)
+            result = facts.duration <= rule->value;
+        else if (rule->action == 5)
+            result = facts.duration > rule->value;
+        if (!take(result))
+            return false;
+    }
+    const auto dateRule = [&](const std::optional<ZRSmartCriteria::DateRule>& rule, const ZRDate& date) {
+        std::optional<bool> result;
+        if (rule->action == 4) {
+            result = !(date < rule->cutoff);
+            if (*result)
+                m_context.offerExpiry(date.secondsSince1970 - rule->cutoff.secondsSince1970);
+        } else if (rule->action == 5) {
+            result = date < rule->cutoff;
+        }
+        return take(result);
+    };
+    if (criteria.relativeDateRule && !dateRule(criteria.relativeDateRule, facts.date))
+        return false;
+    if (criteria.relativePlaybackDateRule && !dateRule(criteria.relativePlaybackDateRule, facts.lastPlaybackDate))
+        return false;
+    return matched;
+}

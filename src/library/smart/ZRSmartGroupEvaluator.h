@@ -1,0 +1,49 @@
+#pragma once
+
+#include "library/items/ZRLibraryContainer.h"
+#include "library/smart/ZRSmartCriteria.h"
+#include "platform/values/ZRValue.h"
+
+#include <QList>
+
+class ZRSmartGroupEvaluationContext;
+struct ZRSmartMovieFacts;
+
+// Fills smart groups at a library refresh: each group is emptied by the refresh
+// and filled again with new proxies of the filtered library movies that meet its
+// criteria, divided into generated subgroups when it has a subdivider, with small
+// subgroups folded and the user's manual order applied again.
+//
+// All groups of one refresh are evaluated concurrently; the call returns when all
+// are done. A group, its raw children and its subgroups are touched only by the
+// thread that evaluates it. Movies are read only through the facts the context
+// took on the main thread, so the test of a movie touches no movie at all; its
+// placement (which makes proxies of it) holds the movie's own evaluation lock, so
+// no two groups change one movie at the same time.
+class ZRSmartGroupEvaluator {
+public:
+    explicit ZRSmartGroupEvaluator(ZRSmartGroupEvaluationContext& context);
+
+    // Evaluates the groups (prepared in the context in this order) against the
+    // movies (the filtered movies, by date).
+    void evaluateSmartGroups(const QList<ZRLibraryContainer>& groups, const ZRArray& movies);
+
+    // The threads that evaluate groups at once: all cores unless set (benchmarks and
+    // tests set 1 to compare); below 1 restores all cores.
+    static void setMaximumConcurrency(int threads);
+    static int maximumConcurrency();
+
+    // The task of one group (its index among the prepared groups): evaluation,
+    // minority fold, manual order.
+    void evaluateGroup(qsizetype index, ZRLibraryContainer group, const ZRArray& movies);
+    // Fills the container's raw children from the movies. Level 0 is the smart group
+    // itself; deeper levels are subgroups of a multi-level tag division, evaluated
+    // without applying the criteria, their own raw children as the movies.
+    void evaluate(ZRLibraryContainer container, const ZRArray& movies, const ZRSmartCriteria& criteria,
+        bool applyCriteria, int level, bool flatten);
+    // Whether the movie meets the criteria (offering the expiry of a date rule).
+    bool includes(const ZRSmartMovieFacts& facts, const ZRSmartCriteria& criteria);
+
+private:
+    ZRSmartGroupEvaluationContext& m_context;
+};

@@ -1,0 +1,419 @@
+#include "library/smart/ZRSubdivision.h"
+
+#include "foundation/ZRStringExtensions.h"
+#include "library/movies/ZRMovieRepresentationPrototype.h"
+#include "library/movies/ZRMovieRepresentationProxy.h"
+#include "library/smart/ZRSmartGroupEvaluationContext.h"
+#include "library/smart/ZRSmartGroupEvaluator.h"
+#include "library/search/ZRSortFunctions.h"
+#include "platform/ZRLog.h"
+
+#include <mutex>
+
+namespace {
+const QString kChildren = QStringLiteral("Children");
+const QString kSubdivided = QStringLiteral("Subdivided");
+const QString kBranch = QStringLiteral("Subdivision Branch");
+const QString kOthers = QStringLiteral("Subdivision Others");
+
+using Subdivider = ZRSmartCriteria::Subdivider;
+
+// The first character (a whole code point) of the text, upper-cased.
+QString firstLetter(const QString& text)
+{
+    const qsizetype length = text.size() > 1 && text[0].isHighSurrogate() && text[1].isLowSurrogate() ? 2 : 1;
+    return text.left(length).toUpper();
+}
+
+// A deep copy of a branch's "Tags" (tag name -> values chosen on the way down).
+ZRDictionary copiedBranchTags(const ZRDictionary& branch)
+{
+    ZRDictionary tags = ZRDictionary::create();
+    for (const auto& [name, values] : branch.dictionaryForKey(QStringLiteral("Tags")).entries())
+        tags.setObject(values.toArray().isNil() ? ZRArray::create() : values.toArray().copy(), name);
+    return tags;
+}
+} // namespace
+
+// --- The divided dictionary ---
+
+void ZRDividedDictionary::setObject(const ZRDictionary& subgroup, const QString& key)
+{
+    if (!m_subgroups.contains(key))
+        m_order.append(key);
+    m_subgroups.insert(key, subgroup);
+}
+
+ZRDictionary ZRDividedDictionary::takeObjectForKey(const QString& key)
+{
+    m_order.removeOne(key);
+    return m_subgroups.take(key);
+}
+
+QList<ZRDictionary> ZRDividedDictionary::subgroups() const
+{
+    QList<ZRDictionary> subgroups;
+    subgroups.reserve(m_order.size());
+    for (const QString& key : m_order)
+        subgroups.append(m_subgroups.value(key));
+    return subgroups;
+}
+
+// --- Subgroups ---
+
+ZRDictionary ZRSubdivision::subsmartGroupForKey(ZRSmartGroupEvaluationContext& context, QString key,
+    ZRDividedDictionary& divided, QString name, const QString& dayName, const QString& parentID, bool* isNew)
+{
+    if (key.isNull() && name.isNull())
+        name = context.otherName();
+    if (key.isNull())
+        key = name.toLower();
+    if (const ZRDictionary existing = divided.objectForKey(key); !existing.isNil()) {
+        if (isNew)
+            *isNew = false;
+        return existing;
+    }
+    const QString uniqueID = QStringLiteral("%1::%2").arg(parentID, key);
+    ZRDictionary subgroup { { "Type", "Container" }, { "Name", name }, { "Unique ID", uniqueID }, { "Smart", true },
+        { "Subsmart", true }, { kChildren, ZRArray::create() } };
+    if (!dayName.isNull())
+        subgroup.setObject(dayName, QStringLiteral("Year-Month-Day Name"));
+    context.enterContainer(subgroup, uniqueID);
+    divided.setObject(subgroup, key);
+    if (isNew)
+        *isNew = true;
+    return subgroup;
+}
+
+ZRSubdivision::ZRSubdivision(
+    ZRSmartGroupEvaluationContext& context, ZRLibraryContainer container, const ZRSmartCriteria& criteria, int level)
+    : m_context(context)
+    , m_container(std::move(container))
+    , m_criteria(criteria)
+    , m_level(level)
+    , m_parentID(m_container.uniqueLibraryID())
+{
+}
+
+ZRDictionary ZRSubdivision::subgroup(const QString& key, const QString& name, const QString& dayName, bool* isNew)
+{
+    m_madeSubgroup = true;
+    return subsmartGroupForKey(m_context, key, m_divided, name, dayName, m_parentID, isNew);
+}
+
+void ZRSubdivision::addProxy(const ZRDictionary& subgroup, const ZRSmartMovieFacts& facts)
+{
+    if (!facts.movie)
+        return;
+    if (const auto proxy = facts.movie->proxy())
+        ZRDictionary(subgroup).addObject(ZRValue(proxy), kChildren);
+}
+
+// --- Preparing ---
+
+bool ZRSubdivision::prepare()
+{
+    if (m_criteria.subdivider != Subdivider::Tags)
+        return true;
+    const QStringList& levels = m_criteria.subdividerTagLevels;
+    QString tagName = levels.isEmpty() ? QString() : levels.first();
+    if (levels.size() > 1) {
+        if (m_level >= levels.size()) {
+            m_context.deferLogLine(QStringLiteral("divider level overflow: %1").arg(ZRCallStackDescription()), true);
+            return false;
+        }
+        m_moreLevels = m_level < levels.size() - 1;
+        tagName = levels[m_level];
+    }
+    m_tagName = tagName.trimmed();
+    m_tagKey = m_tagName.toLower();
+    m_booleanMode = m_criteria.subdivideByBooleanTag || m_tagKey == QLatin1String("?");
+    if (m_booleanMode)
+        return true;
+    m_tagValueIndex = m_context.subdividerTagIndex(m_tagKey);
+    // Values an ancestor subgroup of this branch stands for are not used again.
+    const ZRDictionary branch = m_container.record().dictionaryForKey(kBranch);
+    for (const auto& [name, values] : branch.dictionaryForKey(QStringLiteral("Tags")).entries()) {
+        if (name.toLower() != m_tagKey)
+            continue;
+        for (const ZRValue& value : values.toArray())
+            m_valuesUsedAbove.insert(value.toString().toLower());
+    }
+    return true;
+}
+
+// --- Placing ---
+
+void ZRSubdivision::placeMovie(const ZRValue& movie, const ZRSmartMovieFacts& facts)
+{
+    switch (m_criteria.subdivider) {
+    case Subdivider::None: return;
+    case Subdivider::FirstLetter: {
+        const QString name = facts.displayName.trimmed();
+        addProxy(name.isEmpty() ? subgroup({}, {}, {}) : subgroup({}, firstLetter(name), {}), facts);
+        return;
+    }
+    case Subdivider::Rating:
+        addProxy(subgroup({}, facts.rating < 1 ? m_context.noRatingName() : QString(facts.rating, QChar(0x2605)), {}),
+            facts);
+        return;
+    case Subdivider::DateAdded: addProxy(subgroup({}, facts.dateAddedName, facts.dateAddedDayName), facts); return;
+    case Subdivider::LastPlaybackDate:
+        addProxy(facts.wasPlayed ? subgroup({}, facts.lastPlaybackName, facts.lastPlaybackDayName)
+                                 : subgroup({}, m_context.neverName(), {}),
+            facts);
+        return;
+    case Subdivider::Time: {
+        bool isNew = false;
+        ZRDictionary group = subgroup({}, facts.durationText, {}, &isNew);
+        if (isNew)
+            group.setBool(true, QStringLiteral("Use Sample Duration"));
+        addProxy(group, facts);
+        return;
+    }
+    case Subdivider::FileSize: {
+        bool isNew = false;
+        ZRDictionary group = facts.fileSizeText.isNull() ? subgroup({}, {}, {}, &isNew)
+                                                         : subgroup({}, facts.fileSizeText, {}, &isNew);
+        if (isNew)
+            group.setBool(true, QStringLiteral("Use Sample Size"));
+        addProxy(group, facts);
+        return;
+    }
+    case Subdivider::LibraryFolder: {
+        const QStringList& names = m_context.libraryFolderNames();
+        const bool inFolder = facts.libraryFolder >= 0 && facts.libraryFolder < names.size();
+        addProxy(subgroup({}, inFolder ? names[facts.libraryFolder] : QString(), {}), facts);
+        return;
+    }
+    case Subdivider::Tags: placeByTags(movie, facts); return;
+    }
+}
+
+void ZRSubdivision::placeByTags(const ZRValue& movie, const ZRSmartMovieFacts& facts)
+{
+    if (m_booleanMode) {
+        for (const QString& name : facts.tagNames) {
+            if (!name.isEmpty())
+                addToTagSubgroup(movie, facts, name.toLower(), name, false);
+        }
+        return;
+    }
+    bool joined = false;
+    const QString value = m_tagValueIndex >= 0 && m_tagValueIndex < facts.tagValues.size()
+        ? facts.tagValues[m_tagValueIndex]
+        : QString();
+    for (const QString& part : value.split(seperatorStringWithIndex(0, false))) {
+        const QString trimmed = part.trimmed();
+        const QString key = trimmed.toLower();
+        if (trimmed.isEmpty() || m_valuesUsedAbove.contains(key))
+            continue;
+        addToTagSubgroup(movie, facts, key, trimmed, false);
+        joined = true;
+    }
+    if (!joined && m_criteria.subdividerOthersBehavior != 2)
+        addToTagSubgroup(movie, facts, {}, {}, true);
+}
+
+void ZRSubdivision::addToTagSubgroup(
+    const ZRValue& movie, const ZRSmartMovieFacts& facts, const QString& key, const QString& name, bool isOthers)
+{
+    bool isNew = false;
+    ZRDictionary group = subgroup(key, name, {}, &isNew);
+    if (isNew) {
+        group.setBool(m_moreLevels, kSubdivided);
+        if (!m_booleanMode) {
+            ZRDictionary tags = copiedBranchTags(m_container.record().dictionaryForKey(kBranch));
+            if (!isOthers) {
+                ZRArray values = tags.arrayForKey(m_tagName);
+                if (values.isNil()) {
+                    values = ZRArray::create();
+                    tags.setObject(values, m_tagName);
+                }
+                values.addObject(name);
+            }
+            ZRDictionary branch { { "Tags", tags } };
+            branch.setObject(m_criteria.subdividerSeparator, QStringLiteral("Separator"));
+            group.setObject(branch, kBranch);
+        }
+    }
+    if (m_moreLevels) {
+        group.addObject(movie, kChildren);
+        return;
+    }
+    addProxy(group, facts);
+}
+
+// --- Finishing ---
+
+void ZRSubdivision::finish(ZRSmartGroupEvaluator& evaluator, bool flatten)
+{
+    if (!m_madeSubgroup)
+        return;
+    const QString othersName = m_criteria.subdivideByRating ? m_context.noRatingName()
+        : m_criteria.subdivideByLastPlaybackDate            ? m_context.neverName()
+                                                            : m_context.otherName();
+    ZRDictionary others = m_divided.takeObjectForKey(othersName.toLower());
+    if (!others.isNil())
+        others.setObject(othersName, kOthers);
+
+    ZRArray children = m_container.rawChildren();
+    for (const ZRDictionary& subgroup : m_divided.subgroups())
+        children.addObject(subgroup);
+    ZRSortLibraryItemArrayByDate(children);
+    if (!others.isNil())
+        children.addObject(others);
+
+    if (m_moreLevels) {
+        if (m_level >= 1000) {
+            m_context.deferLogLine(QStringLiteral("subdivider recursion > 999: %1").arg(ZRCallStackDescription()), true);
+            return;
+        }
+        for (const ZRValue& child : children.copy()) {
+            ZRLibraryContainer subgroup = ZRLibraryContainer::fromValue(child);
+            evaluator.evaluate(subgroup, subgroup.rawChildren(), m_criteria, false, m_level + 1, flatten);
+        }
+        const QString lowercaseOthers = othersName.toLower();
+        for (qsizetype i = children.count() - 1; i >= 0; --i) {
+            ZRLibraryContainer subgroup = ZRLibraryContainer::fromValue(children.objectAtIndex(i));
+            ZRArray below = subgroup.rawChildren();
+            if (below.isEmpty()) {
+                children.removeObjectAtIndex(i);
+                continue;
+            }
+            if (below.count() != 1 || m_context.strictness() >= 1
+                || !ZRLibraryContainer::isContainerValue(below.firstObject()))
+                continue;
+            // A subgroup that holds nothing but its others subgroup shows that
+            // subgroup's members itself.
+            ZRLibraryContainer only = ZRLibraryContainer::fromValue(below.firstObject());
+            if (only.displayName().toLower() != lowercaseOthers)
+                continue;
+            subgroup.record().setOrRemoveObject(only.record().objectForKey(kSubdivided), kSubdivided);
+            subgroup.record().setObject(only.rawChildren(), kChildren);
+            subgroup.invalidateChildren();
+        }
+    }
+
+    if (m_context.strictness() < 0 && children.count() == 1 && ZRLibraryContainer::isContainerValue(children.firstObject())) {
+        const ZRLibraryContainer only = ZRLibraryContainer::fromValue(children.firstObject());
+        const bool isOthers = only.record().containsKey(kOthers);
+        if (!flatten || isOthers) {
+            dissolveSingleChild(only);
+            return;
+        }
+    }
+
+    if (flatten) {
+        ZRArray movies = m_container.allUnproxiedMovieChildren().copy();
+        ZRSortLibraryItemArrayByDate(movies);
+        for (const ZRValue& value : movies) {
+            const auto movie = value.objectAs<ZRMovieRepresentationPrototype>();
+            if (!movie)
+                continue;
+            std::lock_guard lock(movie->evaluationLock());
+            if (const auto proxy = movie->fanOutProxy())
+                children.addObject(ZRValue(proxy));
+        }
+        m_container.invalidateChildren();
+    }
+}
+
+void ZRSubdivision::dissolveSingleChild(const ZRLibraryContainer& child)
+{
+    ZRDictionary record = m_container.record();
+    record.setOrRemoveObject(child.record().objectForKey(kSubdivided), kSubdivided);
+    record.setObject(ZRLibraryContainer(child).rawChildren(), kChildren);
+    m_container.invalidateChildren();
+}
+
+// --- Folding minorities ---
+
+void processMinoritiesWithThreshold(
+    ZRSmartGroupEvaluationContext& context, int threshold, int othersBehavior, ZRLibraryContainer group)
+{
+    if (threshold < 1 && othersBehavior != 1)
+        return;
+    const QString othersName = context.otherName();
+    const QString lowercaseOthers = othersName.toLower();
+    ZRArray children = group.rawChildren();
+    ZRArray collected = ZRArray::create();
+    QSet<const void*> collectedOriginals;
+    const auto collect = [&](const ZRValue& item) {
+        const std::shared_ptr<ZRLibraryItem> libraryItem = ZRLibraryItemFromValue(item);
+        const void* original = ZRLibraryItemIdentity(libraryItem ? libraryItem->unproxiedSelf() : item);
+        if (collectedOriginals.contains(original))
+            return false;
+        collectedOriginals.insert(original);
+        collected.addObject(item);
+        return true;
+    };
+
+    bool hasDirectMovies = false;
+    bool removedAny = false;
+    ZRLibraryContainer keptOthers;
+    for (qsizetype i = 0; i < children.count();) {
+        const ZRValue child = children.objectAtIndex(i);
+        if (ZRLibraryContainer::isMovieValue(child)) {
+            hasDirectMovies = true;
+            ++i;
+            continue;
+        }
+        if (!ZRLibraryContainer::isContainerValue(child)) {
+            ++i;
+            continue;
+        }
+        ZRLibraryContainer subgroup = ZRLibraryContainer::fromValue(child);
+        processMinoritiesWithThreshold(context, threshold, othersBehavior, subgroup);
+        const bool isOthers = subgroup.displayName().toLower() == lowercaseOthers;
+        const bool dissolve = isOthers ? othersBehavior == 1 : subgroup.rawChildren().count() <= threshold;
+        if (!dissolve) {
+            if (isOthers)
+                keptOthers = subgroup;
+            ++i;
+            continue;
+        }
+        if (othersBehavior != 2) {
+            for (const ZRValue& member : subgroup.rawChildren())
+                collect(member);
+        }
+        children.removeObjectAtIndex(i);
+        removedAny = true;
+    }
+    // The group's cached lists (its movies below, for "Flatten") named the
+    // removed subgroups.
+    if (removedAny)
+        group.invalidateChildren();
+    if (collected.isEmpty())
+        return;
+
+    if (othersBehavior == 1) {
+        if (hasDirectMovies) {
+            const ZRArray old = children.copy();
+            children.removeAllObjects();
+            for (const ZRValue& child : old) {
+                if (ZRLibraryContainer::isMovieValue(child))
+                    collect(child);
+                else
+                    children.addObject(child);
+            }
+        }
+        ZRSortLibraryItemArrayByDate(collected);
+        children.addObjectsFromArray(collected);
+    } else {
+        if (!keptOthers.isNil()) {
+            for (const ZRValue& member : keptOthers.rawChildren())
+                collect(member);
+            keptOthers.invalidateChildren();
+        } else {
+            ZRDictionary others { { "Type", "Container" }, { "Name", othersName },
+                { "Unique ID", QStringLiteral("%1::%2").arg(group.uniqueLibraryID(), lowercaseOthers) }, { "Smart", true },
+                { "Subsmart", true }, { kOthers, othersName } };
+            children.addObject(others);
+            keptOthers = ZRLibraryContainer(others);
+        }
+        ZRSortLibraryItemArrayByDate(collected);
+        keptOthers.record().setObject(collected, kChildren);
+    }
+    group.invalidateChildren();
+}

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "library/items/ZRLibraryContainer.h"
+#include "library/smart/ZRSmartCriteria.h"
+#include "platform/values/ZRValue.h"
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+class ZRSmartGroupEvaluationContext;
+class ZRSmartGroupEvaluator;
+struct ZRSmartMovieFacts;
+
+// The subgroups of one container made during one evaluation, by key (the
+// lower-cased name unless another key is given), in the order they were made.
+class ZRDividedDictionary {
+public:
+    ZRDictionary objectForKey(const QString& key) const { return m_subgroups.value(key); }
+    void setObject(const ZRDictionary& subgroup, const QString& key);
+    // Takes the subgroup under the key out (nil when there is none).
+    ZRDictionary takeObjectForKey(const QString& key);
+    bool isEmpty() const { return m_order.isEmpty(); }
+    // The subgroups in the order they were made.
+    QList<ZRDictionary> subgroups() const;
+
+private:
+    QHash<QString, ZRDictionary> m_subgroups;
+    QStringList m_order;
+};
+
+// The division of a smart group's (or generated subgroup's) included movies into
+// generated subgroups ("Subsmart" containers) by the subdivider of its criteria,
+// and the finishing of the container afterwards: the others subgroup, the order,
+// deeper levels of a multi-level tag division, strictness and "Flatten". One
+// object per container and evaluation, used only by the thread that evaluates the
+// container's smart group.
+//
+// Subgroup IDs are the parent's ID, "::" and the subgroup's key, so the same
+// subgroups get the same IDs at every refresh and their kept settings find them.
+class ZRSubdivision {
+public:
+    ZRSubdivision(ZRSmartGroupEvaluationContext& context, ZRLibraryContainer container,
+        const ZRSmartCriteria& criteria, int level);
+
+    // Reads the subdivider of this level. False when the container must stay empty:
+    // a multi-level "Subdivider Tag" asked for a level beyond its tags (logged).
+    bool prepare();
+    // Whether movies go into subgroups (else the evaluation adds them to the
+    // container itself).
+    bool isActive() const { return m_criteria.subdivider != ZRSmartCriteria::Subdivider::None; }
+
+    // Places one included movie (an original of the filtered list) into its
+    // subgroups. The caller holds the movie's evaluation lock.
+    void placeMovie(const ZRValue& movie, const ZRSmartMovieFacts& facts);
+
+    // After every movie is placed.
+    void finish(ZRSmartGroupEvaluator& evaluator, bool flatten);
+
+    // The subgroup under the key, made and entered in containersByID (under its
+    // lock) and the divided dictionary when it is not there yet. Without a key and
+    // a name the name is the localized "Other"; without a key the key is the
+    // lower-cased name. A day name ("yyyy-MM-dd") becomes "Year-Month-Day Name".
+    static ZRDictionary subsmartGroupForKey(ZRSmartGroupEvaluationContext& context, QString key,
+        ZRDividedDictionary& divided, QString name, const QString& dayName, const QString& parentID, bool* isNew);
+
+private:
+    // The subgroup a movie joins, made when needed; isNew tells whether it was.
+    ZRDictionary subgroup(const QString& key, const QString& name, const QString& dayName, bool* isNew = nullptr);
+    void placeByTags(const ZRValue& movie, const ZRSmartMovieFacts& facts);
+    // Adds the movie to a tag subgroup: the movie itself when more levels follow
+    // (it is the next level's input), else a new proxy. A new subgroup is marked
+    // "Subdivided" and, in values mode, given its branch (the name appended unless
+    // it is the others subgroup).
+    void addToTagSubgroup(const ZRValue& movie, const ZRSmartMovieFacts& facts, const QString& key,
+        const QString& name, bool isOthers);
+    static void addProxy(const ZRDictionary& subgroup, const ZRSmartMovieFacts& facts);
+    void dissolveSingleChild(const ZRLibraryContainer& child);
+
+    ZRSmartGroupEvaluationContext& m_context;
+    ZRLibraryContainer m_container;
+    const ZRSmartCriteria& m_criteria;
+    int m_level;
+    QString m_parentID;
+    ZRDividedDictionary m_divided;
+    bool m_madeSubgroup = false;
+    // The tag division of this level.
+    bool m_booleanMode = false;
+    bool m_moreLevels = false;
+    QString m_tagName;
+    QString m_tagKey;
+    qsizetype m_tagValueIndex = -1;
+    QSet<QString> m_valuesUsedAbove;
+};
+
+// Folds the small subgroups of a smart group (and, recursively, of its subgroups):
+// those with at most threshold raw children, and with behaviour 1 also the others
+// subgroups, go into "Other" (behaviour 0), into the parent (1) or away (2).
+void processMinoritiesWithThreshold(
+    ZRSmartGroupEvaluationContext& context, int threshold, int othersBehavior, ZRLibraryContainer group);

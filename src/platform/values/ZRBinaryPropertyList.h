@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/values/ZRValue.h"
+
+#include <QByteArray>
+
+#include <optional>
+
+// The binary property-list format ("bplist00"): a header, the objects, an offset
+// table and a 32-byte trailer. Used through ZRPropertyList.
+namespace ZRBinaryPropertyList {
+
+bool hasSignature(const QByteArray& data);
+// Nil when the data is damaged in any way.
+ZRValue read(const QByteArray& data);
+// Nothing when the value holds what a property list cannot.
+std::optional<QByteArray> write(const ZRValue& root, QString* error);
+
+} // namespace ZRBinaryPropertyList

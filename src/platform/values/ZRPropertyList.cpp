@@ -1,0 +1,79 @@
+#include "platform/values/ZRPropertyList.h"
+
+#include "platform/values/ZRBinaryPropertyList.h"
+#include "platform/ZRLog.h"
+#include "platform/values/ZRXMLPropertyList.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace {
+void logWriteFailure(const QString& path, const QString& reason)
+{
+    ZRLog(QStringLiteral("cannot write <%1>").arg(path));
+    ZRLog(QStringLiteral("[ZRPropertyList] %1").arg(reason));
+}
+} // namespace
+
+ZRValue ZRPropertyList::read(const QByteArray& data, Format* format)
+{
+    if (ZRBinaryPropertyList::hasSignature(data)) {
+        if (format)
+            *format = Format::Binary;
+        return ZRBinaryPropertyList::read(data);
+    }
+    if (format)
+        *format = Format::XML;
+    return ZRXMLPropertyList::read(data);
+}
+
+ZRValue ZRPropertyList::readFile(const QString& path, Format* format)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return read(file.readAll(), format);
+}
+
+std::optional<QByteArray> ZRPropertyList::write(const ZRValue& root, Format format, QString* error)
+{
+    return format == Format::Binary ? ZRBinaryPropertyList::write(root, error) : ZRXMLPropertyList::write(root, error);
+}
+
+bool ZRPropertyList::writeFile(const ZRValue& root, const QString& path, Format format)
+{
+    QString error;
+    const std::optional<QByteArray> data = write(root, format, &error);
+    if (!data) {
+        logWriteFailure(path, error);
+        return false;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(*data) != data->size() || !file.commit()) {
+        logWriteFailure(path, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool ZRPropertyList::isPropertyListValue(const ZRValue& value)
+{
+    switch (value.type()) {
+    case ZRValue::Type::Nil:
+    case ZRValue::Type::Null:
+    case ZRValue::Type::Object:
+        return false;
+    case ZRValue::Type::Array:
+        for (const ZRValue& element : value.toArray())
+            if (!isPropertyListValue(element))
+                return false;
+        return true;
+    case ZRValue::Type::Dictionary:
+        for (const auto& [key, element] : value.toDictionary().entries())
+            if (!isPropertyListValue(element))
+                return false;
+        return true;
+    default:
+        return true;
+    }
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/values/ZRValue.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+// Reads and writes property lists, the file format of the library index, the
+// settings sections, the user defaults and the helper tools' request files.
+//
+// Reading takes binary ("bplist00") and XML property lists, told apart by their
+// content; the reader checks every offset and size, refuses cycles and limits the
+// nesting depth, so a damaged or hostile file answers nil and never a partial
+// record. Writing refuses values that are no property-list values (nil, the null
+// marker, objects of ours), so a file is never written half.
+class ZRPropertyList {
+public:
+    enum class Format { Binary, XML };
+
+    static ZRValue read(const QByteArray& data, Format* format = nullptr);
+    static ZRValue readFile(const QString& path, Format* format = nullptr);
+
+    // The encoded property list, or nothing when the value holds something that is
+    // no property-list value (error, when given, then says what).
+    static std::optional<QByteArray> write(const ZRValue& root, Format format, QString* error = nullptr);
+
+    // Writes the file atomically: the old file stays whole until the new one is
+    // complete. On failure logs "cannot write <path>" and answers false.
+    static bool writeFile(const ZRValue& root, const QString& path, Format format = Format::Binary);
+
+    // Whether the value and everything inside it are property-list values.
+    static bool isPropertyListValue(const ZRValue& value);
+};
