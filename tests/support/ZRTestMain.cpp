@@ -7,10 +7,11 @@
 #include <gtest/gtest.h>
 
 #ifdef MOVRA_TEST_WIDGETS
+#include "app/ZRApplication.h"
 #include "app/ZRMainController.h"
 
-#include <QApplication>
-using ZRTestApplication = QApplication;
+// The application's own object, so that its event routing is the one tested.
+using ZRTestApplication = ZRApplication;
 #else
 #include <QGuiApplication>
 using ZRTestApplication = QGuiApplication;

@@ -286,11 +286,12 @@ void ZRMainControllerLibrary::updateLibraryAndInvalidateDependencies(
             updateFileLocations(m_library, ZRArray(), true, false, false, nullptr, QString(), ZRDate());
             invalidateLibraryDependencies();
         }
-        // Still to come with playback: recomputing the current movie's ancestors.
+        controller.invalidateCurrentMovieRepresentationAncestors();
     }
 
-    // Still to come with the main window: freezing its drawing, reloading the source
-    // list and expanding the storages that gained their first entries.
+    // Still to come with the main window: freezing its drawing and expanding the
+    // storages that gained their first entries.
+    controller.reloadLibraryList();
     controller.restoreLibraryListExpansionState();
     if (m_refreshInterfaceHook)
         m_refreshInterfaceHook();
