@@ -151,6 +151,7 @@ QWidget* buildGroupContainerView(QWidget* container, ZRMainController* controlle
     auto* groupList = new ZRGroupTableView;
     groupList->setObjectName(QStringLiteral("groupList"));
     groupList->setAutosaveName(QStringLiteral("GroupList"));
+    groupList->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     tabs->addWidget(groupList);
     auto* scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("groupScrollView"));
@@ -180,13 +181,15 @@ void buildPlayerViews(QWidget* holder, ZRMainController* controller)
     place(new ZRMovieView(holder), "playerView", QRect(0, 0, kPlayerWidth, kPlayerHeight), kFill);
     QWidget* controls = makeView(holder, "playbackControlView", QRect(0, 0, kPlayerWidth, 60), ZRViewFlexibleWidth);
     constexpr int y = 18;
+    // The fast buttons sit between the previous and next buttons and the play
+    // switch, so that hiding them closes the row up from both ends.
     makeButton(controls, "previousMovieButton", QRect(10, y, 24, 24), ZRViewNotSizable, QString(QChar(0x23EE)));
-    makeButton(controls, "playPauseSwitch", QRect(38, y, 24, 24), ZRViewNotSizable, QString(QChar(0x25B6)),
+    makeButton(controls, "fastBackwardButton", QRect(34, y, 24, 24), ZRViewNotSizable, QString(QChar(0x23EA)));
+    makeButton(controls, "playPauseSwitch", QRect(58, y, 24, 24), ZRViewNotSizable, QString(QChar(0x25B6)),
         nullptr, true);
-    makeButton(controls, "nextMovieButton", QRect(66, y, 24, 24), ZRViewNotSizable, QString(QChar(0x23ED)));
-    makeButton(controls, "fastBackwardButton", QRect(98, y, 24, 24), ZRViewNotSizable, QString(QChar(0x23EA)));
-    makeButton(controls, "fastForwardButton", QRect(122, y, 24, 24), ZRViewNotSizable, QString(QChar(0x23E9)));
-    place(new ZRMovieTimeSlider(controls), "timeSlider", QRect(154, y + 2, kPlayerWidth - 154 - 228, 20),
+    makeButton(controls, "fastForwardButton", QRect(82, y, 24, 24), ZRViewNotSizable, QString(QChar(0x23E9)));
+    makeButton(controls, "nextMovieButton", QRect(106, y, 24, 24), ZRViewNotSizable, QString(QChar(0x23ED)));
+    place(new ZRMovieTimeSlider(controls), "timeSlider", QRect(140, y + 2, kPlayerWidth - 140 - 228, 20),
         ZRViewFlexibleWidth);
     makeSlider(controls, "volumeSlider", QRect(kPlayerWidth - 220, y + 2, 80, 20), kRightAligned);
     makeButton(controls, "rotateButton", QRect(kPlayerWidth - 132, y, 24, 24), kRightAligned,

@@ -90,3 +90,44 @@ struct ZRLibraryFolderFixture {
         appDefaults().setObject(folder, QStringLiteral("Library Path"));
     }
 };
+
+#include "platform/gui/ZRInterfaceFile.h"
+#include "library/movies/ZRMovieRepresentationOriginal.h"
+
+// The interface files loaded once per program, as the launch loads them (without
+// the rest of the launch).
+inline ZRMainController& controllerWithMainWindow()
+{
+    ZRMainController& controller = *ZRMainController::defaultController();
+    if (!controller.mainWindow()) {
+        ZRInterfaceFile::loadNibNamed(QStringLiteral("MainMenu"), &controller);
+        ZRInterfaceFile::loadNibNamed(QStringLiteral("MainWindow"), &controller);
+    }
+    return controller;
+}
+
+// A movie whose file exists, with its unique ID and duration.
+inline std::shared_ptr<ZRMovieRepresentationOriginal> makeMovie(
+    const QString& folder, const QString& name, double duration = 60.0)
+{
+    const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".mov");
+    if (!QFileInfo::exists(path))
+        writeFile(path, "movie");
+    auto movie = ZRMovieRepresentationOriginal::movieRepresentationWithPath(path);
+    movie->setUniqueLibraryID(QStringLiteral("M-") + name);
+    movie->setDuration(duration);
+    return movie;
+}
+
+inline ZRDictionary makeGroup(const QString& name, const ZRArray& children)
+{
+    return ZRDictionary { { "Type", "Container" }, { "Name", name }, { "Unique ID", QStringLiteral("G-") + name },
+        { "Children", children } };
+}
+
+inline ZRDictionary makeStorage(const QString& role, const ZRArray& children)
+{
+    ZRDictionary storage = makeGroup(role, children);
+    storage.setObject(role, QStringLiteral("Top Level"));
+    return storage;
+}
