@@ -79,7 +79,9 @@ void ZRMainControllerLibrary::invalidateLibraryDependencies()
     ZRArray folders = ZRArray::create();
     ZRArray smartGroups = ZRArray::create();
     ZRDictionary volumePathCache = ZRDictionary::create();
-    invalidateLibraryDependencies(m_library, &folders, &smartGroups, false, volumePathCache);
+    // Over a copy of the top-level list: the walk makes the Downloads or Conversions
+    // storage for the first movie that needs one, which enters the list.
+    invalidateLibraryDependencies(m_library.copy(), &folders, &smartGroups, false, volumePathCache);
 
     finishDownloadsAndConversions();
     rebuildDerivedSections(pools, volumePathCache);
