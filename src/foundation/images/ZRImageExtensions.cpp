@@ -1,10 +1,12 @@
 #include "foundation/images/ZRImageExtensions.h"
 
+#include "foundation/ZRPathExtensions.h"
 #include "foundation/images/ZRLegacyImageArchive.h"
 #include "platform/ZRLog.h"
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QIcon>
 #include <QImageWriter>
 #include <QLinearGradient>
@@ -439,6 +441,36 @@ bool writeToPNGFile(const QImage& image, const QString& path)
         return false;
     }
     return true;
+}
+
+QString writeToNewPNGFile(const QImage& image, const QString& path)
+{
+    const QByteArray data = bitmapImageRep(image).isNull() ? QByteArray() : encode(image, "png", -1, -1);
+    if (data.isEmpty()) {
+        ZRLog(QStringLiteral("no PNG data"));
+        return {};
+    }
+    // Opening with NewOnly fails when a file is there: a name taken between the
+    // look for a free one and the opening is simply skipped.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString candidate = availablePath(path);
+        if (candidate.isEmpty())
+            break;
+        QFile file(candidate);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            if (QFileInfo::exists(candidate))
+                continue;
+            break;
+        }
+        if (file.write(data) == data.size() && file.flush()) {
+            file.close();
+            return candidate;
+        }
+        file.remove();
+        break;
+    }
+    ZRLog(QStringLiteral("cannot write PNG data to <%1>").arg(path));
+    return {};
 }
 
 bool writeImageDataToFile(const QByteArray& data, const QString& path)
