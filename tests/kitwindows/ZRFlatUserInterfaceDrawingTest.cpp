@@ -6,6 +6,7 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusServiceWatcher>
 #include <QDBusVariant>
 #include <QTest>
 #include <QThread>
@@ -46,8 +47,14 @@ public:
     {
         thread.start();
         settings.moveToThread(&thread);
+        // The application's own connection learns of the new owner by a signal; the
+        // portal counts as started once it has (a platform theme may be watching the
+        // name already, with the old owner in mind).
+        QDBusServiceWatcher watcher(service(), QDBusConnection::sessionBus(), QDBusServiceWatcher::WatchForRegistration);
+        bool seen = false;
+        QObject::connect(&watcher, &QDBusServiceWatcher::serviceRegistered, [&] { seen = true; });
         registered = bus.registerObject(path(), &settings, QDBusConnection::ExportAllSlots)
-            && bus.registerService(service());
+            && bus.registerService(service()) && QTest::qWaitFor([&] { return seen; }, 2000);
     }
     ~FakePortal()
     {
