@@ -1,3 +1,4 @@
+#include "foundation/gui/ZRCursorExtensions.h"
 #include "foundation/gui/ZRWindowExtensions.h"
 #include "kit/windows/ZRAlphaValueAnimationWindow.h"
 #include "kit/windows/ZRAlphaValueAnimationWindowExtensions.h"
@@ -213,9 +214,47 @@ TEST_F(ZRAlphaValueAnimation, HoveringMousePostponesTheVanishWhileTheReferenceWi
     EXPECT_EQ(window.manager()->alphaValue(), 1.0f);
     EXPECT_TRUE(window.hooks.filter(QStringLiteral("Vanish")).isEmpty());
 
-    // The first check after the mouse left fades the window out.
+    // The first check after the mouse left fades the window out and hides the
+    // pointer until it moves.
     QCursor::setPos(QPoint(20, 20));
     EXPECT_TRUE(waitUntil([&] { return window.manager()->alphaValue() == 0.0f; }, 1500));
+    EXPECT_TRUE(isCursorHiddenUntilMouseMoves());
+    QTest::mouseMove(&reference, QPoint(10, 10));
+    EXPECT_FALSE(isCursorHiddenUntilMouseMoves());
+}
+
+TEST_F(ZRAlphaValueAnimation, VanishIntervalIsTheUsersWholeSecondsOrFive)
+{
+    struct Case {
+        ZRValue setting;
+        double seconds;
+    };
+    const Case cases[] = {{ZRValue(), 5}, {ZRValue(0), 5}, {ZRValue(-3), 5}, {ZRValue(2), 2}, {ZRValue(12), 12}};
+    ZRAlphaValueAnimationWindow window;
+    for (const Case& test : cases) {
+        ZRUserDefaults::standardUserDefaults().setObject(test.setting, QStringLiteral("Window Vanish Interval"));
+        EXPECT_EQ(window.windowAlphaValueAnimationManager()->vanishIntervalFromWindow(), test.seconds)
+            << test.setting.debugDescription().toStdString();
+    }
+    EXPECT_NEAR(window.alphaValueAnimationOverallInterval(), 0.4, 1e-6);
+}
+
+TEST_F(ZRAlphaValueAnimation, VanishAndCloseAfterNextEventWaitsForTheUsersNextInput)
+{
+    RecordingWindow window;
+    QWidget other;
+    other.setGeometry(400, 300, 100, 100);
+    window.show();
+    other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    window.manager()->vanishAndCloseAfterNextEvent();
+    QTest::qWait(100);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(window.manager()->isVanishingToClose());
+
+    QTest::mouseClick(&other, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_TRUE(waitUntil([&] { return !window.isVisible(); }));
+    EXPECT_EQ(window.manager()->alphaValue(), 0.0f);
 }
 
 TEST_F(ZRAlphaValueAnimation, WindowVanishesUnderTheMouseWhenTheReferenceWindowIsInactive)

@@ -206,6 +206,21 @@ TEST_F(ZRFullScreenMessageWindowTest, CoversTheFirstScreenTintedWithTheMessageAn
     EXPECT_TRUE(lighterThanTint);
 }
 
+TEST_F(ZRFullScreenMessageWindowTest, FadingInShowsItInFrontFromZeroToTheAlphaValue)
+{
+    auto window = ZRFullScreenMessageWindow::fadeInFullscreenWindowWithMessage(QStringLiteral("Spotlight"), 0.5f);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    ZRWindowAlphaValueAnimationManager* engine = window->windowAlphaValueAnimationManager();
+    // The first of five steps of 0.1 came at once.
+    EXPECT_NEAR(engine->alphaValue(), 0.1f, 1e-5);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return engine->alphaValue() == 0.5f; }, 1000));
+
+    window->setGeometry(0, 0, 100, 100);
+    window->sizeToFit();
+    EXPECT_EQ(window->geometry(), window->screen()->geometry());
+}
+
 TEST_F(ZRFullScreenMessageWindowTest, ApertureShowsTheMessageOnlyWhenWiderThan50AndTallerThan15)
 {
     struct Case {
