@@ -2,8 +2,8 @@
 #include "foundation/gui/ZRWindowExtensions.h"
 #include "kit/windows/ZRAlphaValueAnimationWindow.h"
 #include "kit/windows/ZRAlphaValueAnimationWindowExtensions.h"
-#include "platform/values/ZRUserDefaults.h"
-#include "support/ZRTestEnvironment.h"
+
+#include "ZRKitWindowsFixture.h"
 
 #include <QCursor>
 #include <QPointer>
@@ -67,11 +67,7 @@ bool waitUntil(const std::function<bool()>& condition, int milliseconds = 2000)
     return QTest::qWaitFor(condition, milliseconds);
 }
 
-class ZRAlphaValueAnimation : public ::testing::Test {
-protected:
-    void SetUp() override { ZRTestEnvironment::resetUserDefaults(); }
-    void TearDown() override { ZRTestEnvironment::resetUserDefaults(); }
-};
+using ZRAlphaValueAnimation = ZRFreshDefaultsTest;
 
 } // namespace
 

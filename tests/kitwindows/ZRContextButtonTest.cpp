@@ -1,6 +1,8 @@
 #include "foundation/gui/ZRMenuItemExtensions.h"
 #include "kit/buttons/ZRContextButton.h"
 
+#include "ZRKitWindowsFixture.h"
+
 #include <QApplication>
 #include <QMenu>
 #include <QPainter>
@@ -49,10 +51,7 @@ QIcon redIcon()
 
 QColor renderedCentre(ZRContextButton& button)
 {
-    QImage image(button.size(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    button.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-    return QColor::fromRgba(image.convertToFormat(QImage::Format_ARGB32).pixel(button.width() / 2, button.height() / 2));
+    return QColor::fromRgba(renderedImage(button).pixel(button.width() / 2, button.height() / 2));
 }
 
 } // namespace

@@ -9,8 +9,7 @@
 #include "kit/backgrounds/ZRLightGradientView.h"
 #include "kit/backgrounds/ZRStickyNoteGradientView.h"
 #include "kit/backgrounds/ZRVeryLightGrayView.h"
-#include "platform/values/ZRUserDefaults.h"
-#include "support/ZRTestEnvironment.h"
+#include "ZRKitWindowsFixture.h"
 
 #include <QMouseEvent>
 #include <QTest>
@@ -19,26 +18,13 @@
 
 namespace {
 
-QImage rendered(QWidget& view)
-{
-    QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    view.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-    return image.convertToFormat(QImage::Format_ARGB32);
-}
-
 // The grey of the view's middle column at the row.
 int grey(const QImage& image, int y)
 {
     return qGreen(image.pixel(image.width() / 2, y));
 }
 
-class ZRGradientViewsTest : public ::testing::Test {
-protected:
-    void SetUp() override { ZRTestEnvironment::resetUserDefaults(); }
-    void TearDown() override { ZRTestEnvironment::resetUserDefaults(); }
-    void setFlat(bool flat) { ZRUserDefaults::standardUserDefaults().setBool(flat, QStringLiteral("ZRFlatUserInterfaceDrawing")); }
-};
+using ZRGradientViewsTest = ZRFreshDefaultsTest;
 
 class PressRecorder : public QWidget {
 public:
@@ -71,7 +57,7 @@ TEST_F(ZRGradientViewsTest, FlatViewsDrawTheLightOrTheBlackGradient)
         SCOPED_TRACE(test.name);
         std::unique_ptr<ZRDarkGradientView> view = test.make();
         view->resize(300, 22);
-        const QImage image = rendered(*view);
+        const QImage image = renderedImage(*view);
         // 0.98 to 0.93, or 0.18 to 0.13, top to bottom.
         EXPECT_NEAR(grey(image, 1), test.top, 2);
         EXPECT_NEAR(grey(image, 21), test.bottom, 2);
@@ -91,7 +77,7 @@ TEST_F(ZRGradientViewsTest, GradientImagesAreStretchedOverTheViewWhenNotFlat)
     setFlat(false);
     ZRDarkGradientView dark;
     dark.resize(300, 22);
-    const QImage image = rendered(dark);
+    const QImage image = renderedImage(dark);
     const QImage gradient = ZRDarkGradientView::gradientImage().convertToFormat(QImage::Format_ARGB32);
     ASSERT_FALSE(gradient.isNull());
     // The image's top and bottom tones at the view's top and bottom.
@@ -101,7 +87,7 @@ TEST_F(ZRGradientViewsTest, GradientImagesAreStretchedOverTheViewWhenNotFlat)
 
     ZRLightGradientView lightView;
     lightView.resize(300, 22);
-    const QImage lightImage = rendered(lightView);
+    const QImage lightImage = renderedImage(lightView);
     const QImage lightGradient = ZRLightGradientView::gradientImage().convertToFormat(QImage::Format_ARGB32);
     EXPECT_NEAR(grey(lightImage, 0), qGreen(lightGradient.pixel(5, 0)), 3);
     EXPECT_NE(ZRLightGradientView::gradientImage(), ZRDarkGradientView::gradientImage());
@@ -155,7 +141,7 @@ TEST_F(ZRGradientViewsTest, StickyNoteShowsItsMessageOnTheYellowGradient)
 {
     ZRStickyNoteGradientView note;
     note.resize(300, 30);
-    const QImage empty = rendered(note);
+    const QImage empty = renderedImage(note);
     // Red 1.0, green 0.9, blue 0.63 at the top.
     EXPECT_NEAR(qRed(empty.pixel(150, 0)), 255, 2);
     EXPECT_NEAR(qGreen(empty.pixel(150, 0)), 229, 2);
@@ -170,7 +156,7 @@ TEST_F(ZRGradientViewsTest, StickyNoteShowsItsMessageOnTheYellowGradient)
     EXPECT_GT(darkestRed(empty), 220);
 
     note.setMessage(QStringLiteral("Library folder not found"));
-    EXPECT_LT(darkestRed(rendered(note)), 150);
+    EXPECT_LT(darkestRed(renderedImage(note)), 150);
 }
 
 TEST_F(ZRGradientViewsTest, GreyViewsPickTheirGreyByHeightDarknessAndWindow)
@@ -202,11 +188,11 @@ TEST_F(ZRGradientViewsTest, GreyViewsPickTheirGreyByHeightDarknessAndWindow)
         if (test.dark)
             view->setInterfaceDelegate([dark = *test.dark] { return dark; });
         view->resize(50, test.height);
-        EXPECT_NEAR(grey(rendered(*view), 0), test.expected, 1);
+        EXPECT_NEAR(grey(renderedImage(*view), 0), test.expected, 1);
         delete view;
     }
     ZRVeryLightGrayView veryLight;
     veryLight.resize(20, 20);
-    EXPECT_NEAR(grey(rendered(veryLight), 10), 242, 1);
+    EXPECT_NEAR(grey(renderedImage(veryLight), 10), 242, 1);
     controller->setMainWindow(nullptr);
 }

@@ -1,6 +1,5 @@
 #include "kit/views/ZRMenuBarView.h"
-#include "platform/values/ZRUserDefaults.h"
-#include "support/ZRTestEnvironment.h"
+#include "ZRKitWindowsFixture.h"
 
 #include <QMenu>
 #include <QWidgetAction>
@@ -8,14 +7,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QImage rendered(QWidget& view)
-{
-    QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    view.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-    return image.convertToFormat(QImage::Format_ARGB32);
-}
 
 int grey(const QImage& image, int y)
 {
@@ -27,12 +18,7 @@ int alpha(const QImage& image, int y)
     return qAlpha(image.pixel(image.width() / 2, y));
 }
 
-class ZRMenuBarViewTest : public ::testing::Test {
-protected:
-    void SetUp() override { ZRTestEnvironment::resetUserDefaults(); }
-    void TearDown() override { ZRTestEnvironment::resetUserDefaults(); }
-    void setFlat(bool flat) { ZRUserDefaults::standardUserDefaults().setBool(flat, QStringLiteral("ZRFlatUserInterfaceDrawing")); }
-};
+using ZRMenuBarViewTest = ZRFreshDefaultsTest;
 
 } // namespace
 
@@ -55,7 +41,7 @@ TEST_F(ZRMenuBarViewTest, StripIsALightGradientWithAGreyLineAlongTheBottomWhenBo
         std::unique_ptr<ZRMenuBarView> view
             = test.bordered ? std::make_unique<ZRBorderedMenuBarView>() : std::make_unique<ZRMenuBarView>();
         view->resize(200, 22);
-        const QImage image = rendered(*view);
+        const QImage image = renderedImage(*view);
         EXPECT_NEAR(grey(image, 0), 252, 2); // 0.99
         EXPECT_NEAR(grey(image, 21), test.bottomGrey, 3);
         EXPECT_EQ(alpha(image, 21), 255);
@@ -64,7 +50,7 @@ TEST_F(ZRMenuBarViewTest, StripIsALightGradientWithAGreyLineAlongTheBottomWhenBo
 
         // Resized, the whole gradient spans the new height.
         view->resize(200, 44);
-        const QImage taller = rendered(*view);
+        const QImage taller = renderedImage(*view);
         EXPECT_NEAR(grey(taller, 0), 252, 2);
         EXPECT_NEAR(grey(taller, 43), test.bottomGrey, 3);
     }
@@ -83,7 +69,7 @@ TEST_F(ZRMenuBarViewTest, InAMenuItDrawsAFaintShadowAndNothingInDarkMode)
         item->setDefaultWidget(view);
         menu.addAction(item);
         ASSERT_EQ(view->window(), &menu);
-        const QImage image = rendered(*view);
+        const QImage image = renderedImage(*view);
         EXPECT_EQ(alpha(image, 0), 0);
         // Black at alpha 0.08 at the end of the gradient, with the border's 0.02 on top.
         EXPECT_NEAR(alpha(image, 21), dark ? 0 : 25, 2);

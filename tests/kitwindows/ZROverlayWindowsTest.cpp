@@ -1,9 +1,9 @@
 #include "foundation/gui/ZRWindowExtensions.h"
 #include "kit/windows/ZRFullScreenMessageWindow.h"
 #include "kit/windows/ZRSelfDrawingOverlayWindow.h"
-#include "platform/values/ZRUserDefaults.h"
 #include "support/ZRScreenshot.h"
-#include "support/ZRTestEnvironment.h"
+
+#include "ZRKitWindowsFixture.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -22,14 +22,24 @@ QImage transparentImage(const QSize& size)
     return image;
 }
 
-// What the overlay's drawing view paints, on a transparent ground (not
-// premultiplied, so that pixels read back as their colour and alpha).
+// What the overlay's drawing view paints.
 QImage renderedOverlay(const ZRSelfDrawingOverlayWindow& overlay)
 {
-    QImage image = transparentImage(overlay.drawingView()->size());
-    overlay.drawingView()->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-    return image.convertToFormat(QImage::Format_ARGB32);
+    return renderedImage(*overlay.drawingView());
 }
+
+// A window with a view (the player's, say) whose area a message window tints.
+struct HostWindow {
+    HostWindow()
+    {
+        window.setGeometry(200, 150, 300, 200);
+        view = new QWidget(&window);
+        view->setGeometry(50, 40, 100, 80);
+        window.show();
+    }
+    QWidget window;
+    QWidget* view = nullptr;
+};
 
 QColor pixelColor(const QImage& image, int x, int y)
 {
@@ -78,11 +88,7 @@ public:
     }
 };
 
-class ZRFullScreenMessageWindowTest : public ::testing::Test {
-protected:
-    void SetUp() override { ZRTestEnvironment::resetUserDefaults(); }
-    void TearDown() override { ZRTestEnvironment::resetUserDefaults(); }
-};
+using ZRFullScreenMessageWindowTest = ZRFreshDefaultsTest;
 
 } // namespace
 
@@ -247,12 +253,9 @@ TEST_F(ZRFullScreenMessageWindowTest, ApertureShowsTheMessageOnlyWhenWiderThan50
 
 TEST_F(ZRFullScreenMessageWindowTest, CrosshairsFollowTheMouseWithinTheViewsAreaUnlessUnrestricted)
 {
-    QWidget host;
-    host.setGeometry(200, 150, 300, 200);
-    auto* view = new QWidget(&host);
-    view->setGeometry(50, 40, 100, 80);
-    host.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    HostWindow host;
+    QWidget* view = host.view;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host.window));
     const QRect area(view->mapToGlobal(QPoint(0, 0)), view->size());
 
     struct Case {
@@ -322,12 +325,9 @@ TEST_F(ZRFullScreenMessageWindowTest, ApertureOrClosingStopsFollowingTheMouseFor
 
 TEST_F(ZRFullScreenMessageWindowTest, ViewOutOfItsWindowTintsTheWholeScreenAndLeavesCrosshairsFree)
 {
-    QWidget host;
-    host.setGeometry(200, 150, 300, 200);
-    auto* view = new QWidget(&host);
-    view->setGeometry(50, 40, 100, 80);
-    host.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    HostWindow host;
+    QWidget* view = host.view;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host.window));
     auto window = ZRFullScreenMessageWindow::fullscreenWindowWithMessage(QString(), view, false, 1.0f);
     const QPoint outside = window->mapFromGlobal(QPoint(20, 20));
     EXPECT_EQ(pixelColor(renderedOverlay(*window), outside.x(), outside.y()).alpha(), 0);

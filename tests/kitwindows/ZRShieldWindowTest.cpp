@@ -84,8 +84,9 @@ TEST_F(ZRShieldWindowTest, WithoutScreenshotsAShieldFadesInFromZeroInTenSteps)
     EXPECT_EQ(values.last(), 1.0f);
     EXPECT_TRUE(shield->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
     // The offscreen platform activates every window it shows.
-    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
         EXPECT_FALSE(shield->isActiveWindow());
+    }
     EXPECT_TRUE(shield->findChildren<QLabel*>().isEmpty());
 }
 

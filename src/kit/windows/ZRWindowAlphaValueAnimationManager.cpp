@@ -294,32 +294,32 @@ void ZRWindowAlphaValueAnimationManager::stopVanishingToCloseAfterClosing(bool c
     }
 }
 
-void ZRWindowAlphaValueAnimationManager::willAppear()
+void ZRWindowAlphaValueAnimationManager::notify(
+    void (ZRAlphaValueAnimationWindowProtocol::*hook)(), void (ZRWindowAlphaValueAnimationManager::*signal)(QWidget*))
 {
     if (ZRAlphaValueAnimationWindowProtocol* window = protocol())
-        window->willAppear();
-    emit windowWillAppear(m_window);
+        (window->*hook)();
+    emit(this->*signal)(m_window);
+}
+
+void ZRWindowAlphaValueAnimationManager::willAppear()
+{
+    notify(&ZRAlphaValueAnimationWindowProtocol::willAppear, &ZRWindowAlphaValueAnimationManager::windowWillAppear);
 }
 
 void ZRWindowAlphaValueAnimationManager::didAppear()
 {
-    if (ZRAlphaValueAnimationWindowProtocol* window = protocol())
-        window->didAppear();
-    emit windowDidAppear(m_window);
+    notify(&ZRAlphaValueAnimationWindowProtocol::didAppear, &ZRWindowAlphaValueAnimationManager::windowDidAppear);
 }
 
 void ZRWindowAlphaValueAnimationManager::willVanish()
 {
-    if (ZRAlphaValueAnimationWindowProtocol* window = protocol())
-        window->willVanish();
-    emit windowWillVanish(m_window);
+    notify(&ZRAlphaValueAnimationWindowProtocol::willVanish, &ZRWindowAlphaValueAnimationManager::windowWillVanish);
 }
 
 void ZRWindowAlphaValueAnimationManager::didVanish()
 {
-    if (ZRAlphaValueAnimationWindowProtocol* window = protocol())
-        window->didVanish();
-    emit windowDidVanish(m_window);
+    notify(&ZRAlphaValueAnimationWindowProtocol::didVanish, &ZRWindowAlphaValueAnimationManager::windowDidVanish);
     stopVanishingToCloseAfterClosing(true);
 }
 

@@ -118,6 +118,9 @@ signals:
 
 private:
     ZRAlphaValueAnimationWindowProtocol* protocol() const;
+    // Calls the window's hook, then emits the signal.
+    void notify(void (ZRAlphaValueAnimationWindowProtocol::*hook)(),
+        void (ZRWindowAlphaValueAnimationManager::*signal)(QWidget*));
     void cancelWaitingForNextEvent();
 
     QPointer<QWidget> m_window;
