@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/ZRMainWindow.h"
-#include "kit/controls/ZRBlackInterfaceDelegate.h"
 #include "kit/controls/ZRStatusFieldsDelegate.h"
 #include "kit/scopebar/LTScopeBarDelegate.h"
 #include "platform/values/ZRValue.h"
@@ -29,9 +28,7 @@ class ZRLTScopeBar;
 // playback controls, menus, preferences), which these operations then drive. Until
 // it exists they keep the state their callers rely on and act on the windows that
 // do exist; each operation's comment says what is still missing.
-class ZRMainControllerApplication : public LTScopeBarDelegate,
-                                    public ZRBlackInterfaceDelegate,
-                                    public ZRStatusFieldsDelegate {
+class ZRMainControllerApplication : public LTScopeBarDelegate, public ZRStatusFieldsDelegate {
 public:
     // --- Start-up and shutdown ---
 
@@ -53,7 +50,7 @@ public:
     void updateUserInterface();
     void updateStatusFields() override;
     // YES when the main window shows the player or the grid of a group.
-    bool hasBlackInterface() override;
+    bool hasBlackInterface();
     // A new context menu for a few of the controller's own views (null for
     // others), made anew at each call; the caller owns it.
     QMenu* menuForView(QWidget* view);

@@ -1,4 +1,5 @@
 #include "kit/controls/ZRActionButtonPressTracker.h"
+#include "kit/controls/ZRAdaptiveSearchFieldCell.h"
 #include "kit/controls/ZRActionButtonTextField.h"
 #include "kit/controls/ZRLinkTextField.h"
 #include "kit/controls/ZRStatusFieldsDelegate.h"
@@ -440,6 +441,41 @@ TEST(ZRLinkTextField, OnlyFileLinksWithADelegateMayToggle)
         field.setStringValue(QStringLiteral("Trip"), c.link.isNull() ? QVariant() : QVariant(c.link));
         EXPECT_EQ(field.canChangePathLinkDisplayMode(), c.canToggle) << c.name;
     }
+}
+
+TEST(ZRAdaptiveSearchFieldCell, TheFieldFollowsTheBlackInterface)
+{
+    ZRTestEnvironment::resetUserDefaults();
+    ZRAdaptiveSearchFieldCell field;
+    field.resize(200, 22);
+    const auto plateGrey = [&] {
+        QImage image(field.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        field.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+        return qGray(image.pixel(120, 17));
+    };
+
+    // A delegate that does not answer counts as the black interface.
+    EXPECT_TRUE(field.hasBlackInterface());
+    EXPECT_EQ(field.textColor(), QColor(Qt::white));
+    EXPECT_EQ(field.palette().color(QPalette::Text), QColor(Qt::white));
+    EXPECT_LT(plateGrey(), 255 * 0.5);
+
+    bool black = false;
+    field.setInterfaceDelegate([&] { return black; });
+    EXPECT_EQ(field.textColor(), QColor(Qt::black));
+    // The text being typed takes the new colour at once.
+    EXPECT_EQ(field.palette().color(QPalette::Text), QColor(Qt::black));
+    // Drawn flat, the light look has no plate; otherwise a faint shade.
+    EXPECT_EQ(plateGrey(), 255);
+    defaults().setBool(false, QStringLiteral("ZRFlatUserInterfaceDrawing"));
+    const int shaded = plateGrey();
+    EXPECT_LT(shaded, 250);
+    EXPECT_GT(shaded, 225);
+
+    black = true;
+    EXPECT_LT(plateGrey(), 255 * 0.5);
+    EXPECT_EQ(field.palette().color(QPalette::Text), QColor(Qt::white));
 }
 
 #include "ZRActionButtonTextFieldTest.moc"

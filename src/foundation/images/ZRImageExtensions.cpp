@@ -368,16 +368,18 @@ void drawInRect(QPainter& painter, const QImage& image, const QRectF& rect, cons
         drawImage(painter, image, rect, QRectF(), QPainter::CompositionMode_SourceOver, fraction);
         return;
     }
-    // A layer of the colour, kept only where the image is opaque.
+    // A layer of the colour, kept only where the image is opaque, then drawn at
+    // the fraction (masking at the fraction would keep some colour where the
+    // image is clear).
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     QImage layer = makeCanvas(rect.size(), ratio);
     {
         QPainter layerPainter(&layer);
         const QRectF bounds(QPointF(0, 0), rect.size());
         layerPainter.fillRect(bounds, *color);
-        drawImage(layerPainter, image, bounds, QRectF(), QPainter::CompositionMode_DestinationIn, fraction);
+        drawImage(layerPainter, image, bounds, QRectF(), QPainter::CompositionMode_DestinationIn, 1.0);
     }
-    drawImage(painter, layer, QRectF(rect.topLeft(), rect.size()), QRectF(), QPainter::CompositionMode_SourceOver, 1.0);
+    drawImage(painter, layer, QRectF(rect.topLeft(), rect.size()), QRectF(), QPainter::CompositionMode_SourceOver, fraction);
 }
 
 void deprecatedCompositeToPoint(QPainter& painter, const QImage& image, const QPointF& point, const QRectF& fromRect,

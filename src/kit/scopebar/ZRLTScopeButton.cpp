@@ -89,7 +89,7 @@ void ZRLTScopeButton::drawRecessedBezel(QPainter& painter, const QRectF& rect, B
 {
     if (bezel == Bezel::None)
         return;
-    const double alpha = bezel == Bezel::Pressed ? 0.42 : bezel == Bezel::On ? 0.3 : 0.13;
+    const double alpha = bezel == Bezel::Pressed ? 0.55 : bezel == Bezel::On ? 0.42 : 0.14;
     const QRectF plate = rect.adjusted(0.5, 0.5, -0.5, -0.5);
     const double radius = std::floor(plate.height() / 2);
     painter.save();
