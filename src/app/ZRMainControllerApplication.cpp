@@ -9,6 +9,7 @@
 #include "foundation/ZRStringExtensions.h"
 #include "foundation/gui/ZRExportSettingsDialog.h"
 #include "foundation/gui/ZRWindowExtensions.h"
+#include "kit/windows/ZRShieldWindow.h"
 #include "library/movies/ZRBackgroundMovieRepresentationImageLoader.h"
 #include "library/items/ZRLibraryContainer.h"
 #include "library/search/ZRSortStringCache.h"
@@ -98,10 +99,11 @@ ZRMainControllerApplication::~ZRMainControllerApplication() { delete m_progressP
 
 void ZRMainControllerApplication::applicationWillFinishLaunching()
 {
-    // Still to come with the shield windows: letting them show a screenshot.
-    // The shared image loader is the movie-image loader, whose maximum size the
+    // New shields show what lies beneath them, so that they can mask changes of
+    // the player's layout. The shared image loader is the movie-image loader, whose maximum size the
     // group view's preview size sets. Movie files get thumbnails through the movie
     // layer; exporters get their dialog.
+    ZRShieldWindow::setShowsScreenshot(true);
     ZRBackgroundMovieRepresentationImageLoader::sharedLoader();
     ZRGroupView::setMaximumPreviewSizeHandler([](const QSize& size) {
         if (ZRBackgroundMovieRepresentationImageLoader* loader = ZRBackgroundMovieRepresentationImageLoader::sharedLoader())

@@ -48,7 +48,8 @@ public:
     void updateStatusFields();
     // YES when the main window shows the player or the grid of a group.
     bool hasBlackInterface();
-    // The context menu of a few of the controller's own views (null for others).
+    // A new context menu for a few of the controller's own views (null for
+    // others), made anew at each call; the caller owns it.
     QMenu* menuForView(QWidget* view);
 
     // --- Progress sheet ---
