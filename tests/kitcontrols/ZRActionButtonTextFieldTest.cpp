@@ -1,3 +1,4 @@
+#include "ZRKitControlsFixture.h"
 #include "kit/controls/ZRActionButtonPressTracker.h"
 #include "kit/controls/ZRAdaptiveSearchFieldCell.h"
 #include "kit/controls/ZRActionButtonTextField.h"
@@ -288,12 +289,7 @@ TEST_F(ZRActionButtonTextFieldTest, PlateAndRimShowHoverAndPress)
     double margin = 0;
     const double raw = cell->rawCellWidthForCellFrame(field.rect(), field.actionButtonImage(), &margin);
     const int x = int(raw - margin - 12);
-    const auto render = [&](const QColor& ground) {
-        QImage image(field.size(), QImage::Format_ARGB32_Premultiplied);
-        image.fill(ground);
-        field.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
-        return image;
-    };
+    const auto render = [&](const QColor& ground) { return renderedOver(field, ground); };
 
     EXPECT_EQ(qGray(render(Qt::white).pixel(x, 10)), 255);
 
@@ -448,12 +444,7 @@ TEST(ZRAdaptiveSearchFieldCell, TheFieldFollowsTheBlackInterface)
     ZRTestEnvironment::resetUserDefaults();
     ZRAdaptiveSearchFieldCell field;
     field.resize(200, 22);
-    const auto plateGrey = [&] {
-        QImage image(field.size(), QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::white);
-        field.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
-        return qGray(image.pixel(120, 17));
-    };
+    const auto plateGrey = [&] { return qGray(renderedOver(field, Qt::white).pixel(120, 17)); };
 
     // A delegate that does not answer counts as the black interface.
     EXPECT_TRUE(field.hasBlackInterface());

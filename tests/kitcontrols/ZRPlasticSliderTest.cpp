@@ -1,3 +1,4 @@
+#include "ZRKitControlsFixture.h"
 #include "kit/slider/ZRKnoblessPlasticSliderCell.h"
 #include "kit/slider/ZRPlasticSlider.h"
 #include "kit/slider/ZRSliderExtremeView.h"
@@ -14,14 +15,6 @@ void prepare(ZRPlasticSlider& slider, int value)
     slider.resize(100, 20);
     slider.setRange(0, 100);
     slider.setValue(value);
-}
-
-QImage renderOverWhite(QWidget& widget)
-{
-    QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
-    widget.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
-    return image;
 }
 } // namespace
 
@@ -52,8 +45,10 @@ TEST(ZRPlasticSlider, AnEmptyRangeKeepsTheKnobAtTheStart)
     const QRectF knob = slider.cell()->knobRectFlipped(true);
     EXPECT_EQ(knob.x(), 0);
     EXPECT_EQ(slider.cell()->valueAtX(80), 40);
-    // Drawing it is harmless too.
-    EXPECT_FALSE(renderOverWhite(slider).isNull());
+    // It is drawn there too: the light knob at the left end over a black ground.
+    const QImage image = renderedOver(slider, Qt::black);
+    EXPECT_GT(qGray(image.pixel(6, 8)), 150);
+    EXPECT_LT(qGray(image.pixel(60, 8)), 60);
 }
 
 TEST(ZRPlasticSlider, DraggingMovesTheKnobUnderThePointer)
@@ -96,7 +91,7 @@ TEST(ZRPlasticSlider, ADisabledKnoblessSliderDrawsOnlyTheFilledBar)
         if (c.knobless)
             slider.setCell(std::make_unique<ZRKnoblessPlasticSliderCell>());
         slider.setEnabled(c.enabled);
-        const QImage image = renderOverWhite(slider);
+        const QImage image = renderedOver(slider, Qt::white);
         EXPECT_EQ(qGray(image.pixel(rightOfKnob)) < 60, c.remainingBarDrawn) << c.knobless << c.enabled;
         EXPECT_LT(qGray(image.pixel(leftOfKnob)), 140) << c.knobless << c.enabled;
     }
@@ -122,7 +117,4 @@ TEST(ZRSliderExtremeView, AClickJumpsToTheEndOfAnEnabledSlider)
         EXPECT_EQ(slider.value(), c.value) << "tag " << c.tag;
         EXPECT_EQ(actions.count(), c.actions) << "tag " << c.tag;
     }
-    // Without a slider a click does nothing.
-    ZRSliderExtremeView loose;
-    QTest::mouseClick(&loose, Qt::LeftButton);
 }

@@ -1,3 +1,4 @@
+#include "ZRKitControlsFixture.h"
 #include "kit/controls/ZRClickButtonTextField.h"
 #include "kit/controls/ZRClickButtonTextFieldButton.h"
 #include "kit/controls/ZRDoubleDrawShadowedTextField.h"
@@ -17,10 +18,7 @@ namespace {
 // The widget drawn over a mid-grey ground, so shadows of either colour show.
 QImage renderOverGrey(QWidget& widget)
 {
-    QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(QColor(128, 128, 128));
-    widget.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
-    return image;
+    return renderedOver(widget, QColor(128, 128, 128));
 }
 
 // The mean row of the pixels where two pictures differ, or -1 when none do.
@@ -145,13 +143,8 @@ TEST(ZRShadowedTextField, DoubleDrawingDarkensTheText)
         palette.setColor(QPalette::WindowText, Qt::black);
         field->setPalette(palette);
     }
-    QImage once(single.size(), QImage::Format_ARGB32_Premultiplied);
-    QImage double_(twice.size(), QImage::Format_ARGB32_Premultiplied);
-    once.fill(Qt::white);
-    double_.fill(Qt::white);
-    single.render(&once, QPoint(), QRegion(), QWidget::RenderFlags());
-    twice.render(&double_, QPoint(), QRegion(), QWidget::RenderFlags());
-    EXPECT_GT(darkness(double_), darkness(once) + darkness(once) / 20);
+    const qint64 once = darkness(renderedOver(single, Qt::white));
+    EXPECT_GT(darkness(renderedOver(twice, Qt::white)), once + once / 20);
 }
 
 TEST(ZRShadowedButton, ButtonsAndPopUpsCarryTheShadowOfTheirTag)

@@ -4,7 +4,7 @@
 #include "kit/controls/ZRShadowedTextField.h"
 
 namespace {
-QColor black(double alpha) { return QColor::fromRgbF(0, 0, 0, alpha); }
+QColor blackWithAlpha(double alpha) { return QColor::fromRgbF(0, 0, 0, alpha); }
 QColor white(double level) { return QColor::fromRgbF(level, level, level); }
 } // namespace
 
@@ -26,14 +26,6 @@ bool ZRLTAdaptiveScopeBar::hasBlackInterfaceInMainWindow(bool* isMain) const
     return inMainWindow && controller && controller->mainWindow() == window && controller->hasBlackInterface();
 }
 
-ZRLTAdaptiveScopeBar::Look ZRLTAdaptiveScopeBar::look() const
-{
-    bool isMain = false;
-    if (hasBlackInterfaceInMainWindow(&isMain))
-        return Look::Black;
-    return isMain ? Look::MainWindow : Look::OtherWindow;
-}
-
 bool ZRLTAdaptiveScopeBar::smartResizeEnabled() const
 {
     return isMainWindowScopeBar() && ZRLTScopeBar::smartResizeEnabled();
@@ -52,43 +44,20 @@ QLabel* ZRLTAdaptiveScopeBar::labelFieldWithFrame(const QRect& frame)
     return label;
 }
 
-QColor ZRLTAdaptiveScopeBar::gradientTopColor() const
+const ZRLTAdaptiveScopeBar::Colors& ZRLTAdaptiveScopeBar::colors() const
 {
-    switch (look()) {
-    case Look::Black:
-        return white(0.58);
-    case Look::MainWindow:
-        return white(1.0);
-    case Look::OtherWindow:
-        break;
-    }
-    return white(0.93);
+    // top, bottom, border, separator, label
+    static const Colors black { white(0.58), white(0.38), blackWithAlpha(0.7), blackWithAlpha(0.3), blackWithAlpha(0.58) };
+    static const Colors mainWindow { white(1.0), white(0.85), blackWithAlpha(0.2), blackWithAlpha(0.2), blackWithAlpha(0.35) };
+    static const Colors otherWindow { white(0.93), white(0.8), blackWithAlpha(0.2), blackWithAlpha(0.2), blackWithAlpha(0.35) };
+    bool isMain = false;
+    if (hasBlackInterfaceInMainWindow(&isMain))
+        return black;
+    return isMain ? mainWindow : otherWindow;
 }
 
-QColor ZRLTAdaptiveScopeBar::gradientBottomColor() const
-{
-    switch (look()) {
-    case Look::Black:
-        return white(0.38);
-    case Look::MainWindow:
-        return white(0.85);
-    case Look::OtherWindow:
-        break;
-    }
-    return white(0.8);
-}
-
-QColor ZRLTAdaptiveScopeBar::borderColor() const
-{
-    return black(look() == Look::Black ? 0.7 : 0.2);
-}
-
-QColor ZRLTAdaptiveScopeBar::separatorColor() const
-{
-    return black(look() == Look::Black ? 0.3 : 0.2);
-}
-
-QColor ZRLTAdaptiveScopeBar::labelColor() const
-{
-    return black(look() == Look::Black ? 0.58 : 0.35);
-}
+QColor ZRLTAdaptiveScopeBar::gradientTopColor() const { return colors().gradientTop; }
+QColor ZRLTAdaptiveScopeBar::gradientBottomColor() const { return colors().gradientBottom; }
+QColor ZRLTAdaptiveScopeBar::borderColor() const { return colors().border; }
+QColor ZRLTAdaptiveScopeBar::separatorColor() const { return colors().separator; }
+QColor ZRLTAdaptiveScopeBar::labelColor() const { return colors().label; }

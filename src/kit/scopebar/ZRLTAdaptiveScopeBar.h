@@ -31,6 +31,13 @@ public:
     QColor labelColor() const override;
 
 private:
-    enum class Look { Black, MainWindow, OtherWindow };
-    Look look() const;
+    // The colours of one look: the black interface, the main window, any other.
+    struct Colors {
+        QColor gradientTop;
+        QColor gradientBottom;
+        QColor border;
+        QColor separator;
+        QColor label;
+    };
+    const Colors& colors() const;
 };
