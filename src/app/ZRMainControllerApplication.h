@@ -2,6 +2,9 @@
 
 #include "app/ZRMainWindow.h"
 #include "browser/ZRMovieOutlineView.h"
+#include "kit/controls/ZRStatusFieldsDelegate.h"
+#include "kit/scopebar/LTScopeBarDelegate.h"
+#include "kit/scopebar/ZRLTScopeBar.h"
 #include "library/items/ZRListID.h"
 #include "platform/values/ZRValue.h"
 
@@ -40,7 +43,7 @@ class ZRLibraryOutlineModel;
 // The views and menus come from the interface files "MainMenu" and "MainWindow"
 // (docs/interface-files.md); the operations act on whatever of them is loaded, so
 // that the library model's tests can run the controller without windows.
-class ZRMainControllerApplication {
+class ZRMainControllerApplication : public LTScopeBarDelegate, public ZRStatusFieldsDelegate {
 public:
     // === Start-up (ZRMainControllerLaunching.cpp; docs/start-up-and-shutdown.md) ===
 
@@ -91,7 +94,7 @@ public:
     // False while presenting, else the opposite of "Hide Library".
     bool isPlaylistAccessible();
     void updateWindowTitles();
-    void updateStatusFields();
+    void updateStatusFields() override;
     void updateStatusForWindow(QWidget* window, const ZRValue& movie);
     void updateButtons();
     void updateMainWindowMinimumSizeAndLibraryListWidthConstraints();
@@ -109,7 +112,8 @@ public:
     bool hasBlackInterface();
     // The window a view is in; null for a view held aside (in no window).
     static QWidget* windowOfView(const QWidget* view);
-    // The context menu of a few of the controller's own views (null for others).
+    // A new context menu for a few of the controller's own views (null for
+    // others), made anew at each call; the caller owns it.
     QMenu* menuForView(QWidget* view);
 
     // The progress sheet (the interface file "Progress").
@@ -266,15 +270,15 @@ public:
 
     // === Scope bars (the group search bar and the library menu's filter bar) ===
 
-    void setScopeBars(QObject* groupScopeBar, QObject* libraryMenuFilterScopeBar);
-    int numberOfGroupsInScopeBar(QObject* scopeBar);
-    QStringList scopeBarItemIdentifiersForGroup(QObject* scopeBar, int group);
-    QString scopeBarLabelForGroup(QObject* scopeBar, int group);
-    int scopeBarSelectionModeForGroup(QObject* scopeBar, int group);
-    QString scopeBarTitleOfItemInGroup(QObject* scopeBar, const QString& identifier, int group);
-    QObject* scopeBarImageForItemInGroup(QObject* scopeBar, const QString& identifier, int group);
+    void setScopeBars(ZRLTScopeBar* groupScopeBar, ZRLTScopeBar* libraryMenuFilterScopeBar);
+    int numberOfGroupsInScopeBar(ZRLTScopeBar* scopeBar) override;
+    QStringList scopeBarItemIdentifiersForGroup(ZRLTScopeBar* scopeBar, int group) override;
+    QString scopeBarLabelForGroup(ZRLTScopeBar* scopeBar, int group) override;
+    int scopeBarSelectionModeForGroup(ZRLTScopeBar* scopeBar, int group) override;
+    QString scopeBarTitleOfItemInGroup(ZRLTScopeBar* scopeBar, const QString& identifier, int group) override;
+    QImage scopeBarImageForItemInGroup(ZRLTScopeBar* scopeBar, const QString& identifier, int group) override;
     void scopeBarSelectedStateChangedForItemInGroup(
-        QObject* scopeBar, bool selected, const QString& identifier, int group);
+        ZRLTScopeBar* scopeBar, bool selected, const QString& identifier, int group) override;
 
     // === Outlets of the interface files (set by ZRMainController::setOutlet) ===
 
@@ -283,7 +287,7 @@ public:
     QAbstractButton* groupViewListModeButton() const { return m_groupViewListModeButton; }
     QAbstractButton* groupViewPreviewModeButton() const { return m_groupViewPreviewModeButton; }
     QAbstractButton* groupViewCoverModeButton() const { return m_groupViewCoverModeButton; }
-    QWidget* groupScopeBar() const { return qobject_cast<QWidget*>(m_groupScopeBar); }
+    ZRLTScopeBar* groupScopeBar() const { return m_groupScopeBar; }
     QAbstractButton* smartGroupEditButton() const { return m_smartGroupEditButton; }
     QSlider* previewSizeSlider() const { return m_previewSizeSlider; }
     QAbstractButton* libraryAddButton() const { return m_libraryAddButton; }
@@ -293,7 +297,7 @@ public:
     QAbstractButton* libraryListVisibilitySwitch() const { return m_libraryListVisibilitySwitch; }
     QAbstractButton* clearTemporaryStorageButton() const { return m_clearTemporaryStorageButton; }
     QLineEdit* libraryMenuFilterField() const { return m_libraryMenuFilterField; }
-    QWidget* libraryMenuFilterScopeBar() const { return qobject_cast<QWidget*>(m_libraryMenuFilterScopeBar); }
+    ZRLTScopeBar* libraryMenuFilterScopeBar() const { return m_libraryMenuFilterScopeBar; }
 
 protected:
     ZRMainControllerApplication();
@@ -308,7 +312,7 @@ protected:
     QPointer<QAbstractButton> m_groupViewListModeButton;
     QPointer<QAbstractButton> m_groupViewPreviewModeButton;
     QPointer<QAbstractButton> m_groupViewCoverModeButton;
-    QPointer<QObject> m_groupScopeBar;
+    QPointer<ZRLTScopeBar> m_groupScopeBar;
     QPointer<QAbstractButton> m_smartGroupEditButton;
     QPointer<QSlider> m_previewSizeSlider;
     QPointer<QAbstractButton> m_libraryAddButton;
@@ -318,7 +322,7 @@ protected:
     QPointer<QAbstractButton> m_libraryListVisibilitySwitch;
     QPointer<QAbstractButton> m_clearTemporaryStorageButton;
     QPointer<QLineEdit> m_libraryMenuFilterField;
-    QPointer<QObject> m_libraryMenuFilterScopeBar;
+    QPointer<ZRLTScopeBar> m_libraryMenuFilterScopeBar;
     QPointer<QMenu> m_libraryMenu;
     QPointer<QMenu> m_lastWatchedMenu;
     QPointer<QMenu> m_sortMenu;
@@ -350,7 +354,7 @@ protected:
 
 private:
     bool isShowingOnlineContainer();
-    bool isLibraryMenuScopeBar(QObject* scopeBar) const;
+    bool isLibraryMenuScopeBar(const ZRLTScopeBar* scopeBar) const;
     // Start-up steps that lay out the main window (steps 11 to 15 and 22 to 28).
     void prepareMainWindowViews();
     void prepareMenuItemsForStartUp();

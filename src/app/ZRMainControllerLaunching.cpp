@@ -15,6 +15,7 @@
 #include "foundation/gui/ZRMenuItemExtensions.h"
 #include "foundation/gui/ZRObjectExtensions.h"
 #include "foundation/movies/ZRMovieFrameThumbnail.h"
+#include "kit/windows/ZRShieldWindow.h"
 #include "library/items/ZRLibraryContainer.h"
 #include "library/movies/ZRBackgroundMovieRepresentationImageLoader.h"
 #include "library/search/ZRSortStringCache.h"
@@ -96,8 +97,9 @@ void ZRMainControllerApplication::applicationWillFinishLaunching()
     });
     ZRInstallMovieFrameThumbnailProvider();
     ZRExportSettingsDialog::install();
-    // Still to come with the shield windows: letting them show a screenshot of the
-    // desktop beneath them.
+    // New shields show what lies beneath them, so that they can mask changes of the
+    // player's layout.
+    ZRShieldWindow::setShowsScreenshot(true);
     ZRUserDefaults& userDefaults = defaults();
     // The scripts run with the user's rights: only the user's own settings name them.
     userDefaults.importUserDefaultsFromDomain(QStringLiteral("com.orbitfold.Tessaly"), scriptKeys());

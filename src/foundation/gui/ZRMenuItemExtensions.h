@@ -29,6 +29,7 @@ ZRValue representedObject(const QAction* item);
 // The item's tag (the property "tag"), 0 when it has none.
 int tagOfItem(const QObject* item);
 
-// Choosing the item clicks the control.
+// Choosing the item clicks the control; a control with a performClick(QObject*)
+// request of its own (the context buttons) gets that request instead.
 void setTargetControl(QAction* item, QAbstractButton* control);
 QAbstractButton* targetControl(const QAction* item);
