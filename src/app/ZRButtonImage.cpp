@@ -1,9 +1,10 @@
 #include "app/ZRButtonImage.h"
 
-#include "platform/ZRResources.h"
+#include "foundation/gui/ZRImageResources.h"
 
 #include <QAbstractButton>
 #include <QIcon>
+#include <QPixmap>
 #include <QVariant>
 
 namespace {
@@ -15,11 +16,9 @@ void setButtonImageNamed(QAbstractButton* button, const QString& name)
     if (!button || buttonImageName(button) == name)
         return;
     button->setProperty(kImageNameProperty, name);
-    QString path = ZRPathForResource(name, QStringLiteral("svg"));
-    if (path.isEmpty())
-        path = ZRPathForResource(name, QStringLiteral("png"));
-    if (!path.isEmpty())
-        button->setIcon(QIcon(path));
+    const QImage image = ZRImageNamed(name);
+    if (!image.isNull())
+        button->setIcon(QIcon(QPixmap::fromImage(image)));
 }
 
 QString buttonImageName(const QAbstractButton* button)

@@ -15,6 +15,7 @@
 #include "foundation/gui/ZRMenuItemExtensions.h"
 #include "foundation/gui/ZRObjectExtensions.h"
 #include "foundation/movies/ZRMovieFrameThumbnail.h"
+#include "kit/backgrounds/ZRDarkGradientView.h"
 #include "kit/windows/ZRShieldWindow.h"
 #include "library/items/ZRLibraryContainer.h"
 #include "library/movies/ZRBackgroundMovieRepresentationImageLoader.h"
@@ -47,28 +48,6 @@ const QStringList& scriptKeys()
         QStringLiteral("Termination Scripts") };
     return keys;
 }
-
-// A mouse-down action of a view (the kit's gradient views carry one).
-class ZRMouseDownAction final : public QObject {
-public:
-    ZRMouseDownAction(QWidget* view, std::function<void(QMouseEvent*)> action)
-        : QObject(view)
-        , m_action(std::move(action))
-    {
-        view->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
-            m_action(static_cast<QMouseEvent*>(event));
-        return false;
-    }
-
-private:
-    std::function<void(QMouseEvent*)> m_action;
-};
 
 void moveLeft(QWidget* view, double distance)
 {
@@ -281,9 +260,8 @@ void ZRMainControllerApplication::prepareMainWindowViews()
         }
     }
     setNaturalWidth(m_searchMoreButton, ZRLocalizedString("Find More Matches"));
-    if (m_searchMoreButton && m_searchMoreButton->parentWidget()) {
-        // Still to come with the kit's gradient views: their mouse-down action.
-        new ZRMouseDownAction(m_searchMoreButton->parentWidget(), [&controller](QMouseEvent* event) {
+    if (auto* bar = m_searchMoreButton ? qobject_cast<ZRDarkGradientView*>(m_searchMoreButton->parentWidget()) : nullptr) {
+        bar->setMouseDownActionBlock([&controller](QMouseEvent* event) {
             if (event->type() != QEvent::MouseButtonDblClick)
                 return;
             QWidget* grid = controller.groupView();

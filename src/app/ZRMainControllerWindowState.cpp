@@ -11,6 +11,7 @@
 #include "browser/ZRMovieOutlineView.h"
 #include "foundation/ZRStringExtensions.h"
 #include "foundation/gui/ZRControlExtensions.h"
+#include "foundation/gui/ZRImageResources.h"
 #include "foundation/gui/ZRWindowExtensions.h"
 #include "library/items/ZRItemArray.h"
 #include "library/items/ZRLibraryContainer.h"
@@ -331,8 +332,7 @@ void ZRMainControllerApplication::updateStatusForWindow(QWidget* window, const Z
     if (windowOfView(controller.playerView()) == window
         && !defaults().boolForKey(QStringLiteral("Path Link Display Never Shows Info"))) {
         playerWindow->setStatus(shown, [&controller] { controller.showMovieInfo(nullptr); }, movie->toolTip(),
-            QImage());
-        playerWindow->setProperty("statusImageName", QStringLiteral("ZRLinkI"));
+            ZRImageNamed(QStringLiteral("ZRLinkI")));
     } else {
         playerWindow->setStatus(
             shown, link, displayMode <= 0 ? ZRLocalizedString("Show in Finder") : location);

@@ -5,7 +5,6 @@
 #include "platform/ZRLog.h"
 
 #include <QCloseEvent>
-#include <QLabel>
 
 ZRMainWindow::ZRMainWindow(QWidget* parent)
     : QMainWindow(parent)
@@ -32,20 +31,30 @@ void ZRMainWindow::setStatus(const QString& text, const QString& link, const QSt
     m_statusAction = nullptr;
     if (!m_statusField)
         return;
-    // Still to come with the link text field: the arrow button at the field's end
-    // that opens the link or runs the action.
-    m_statusField->setText(text.toHtmlEscaped());
-    m_statusField->setToolTip(toolTip);
-    m_statusField->setCursor(link.isEmpty() ? Qt::ArrowCursor : Qt::PointingHandCursor);
+    m_statusField->setAction({});
+    m_statusField->setActionButtonImage(QImage());
+    m_statusField->setStringValue(text, link.isEmpty() ? QVariant() : QVariant(link), toolTip);
 }
 
 void ZRMainWindow::setStatus(
     const QString& text, std::function<void()> action, const QString& toolTip, const QImage& image)
 {
-    setStatus(text, QString(), toolTip);
+    m_statusText = text;
+    m_statusLink.clear();
+    m_statusToolTip = toolTip;
     m_statusAction = std::move(action);
-    if (m_statusField)
-        m_statusField->setCursor(m_statusAction ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    if (!m_statusField)
+        return;
+    // Image, action, target and tool tip first, then the text, which keeps the link.
+    m_statusField->setActionButtonImage(image);
+    std::function<void()> run = m_statusAction;
+    m_statusField->setAction([run](ZRActionButtonTextField*) {
+        if (run)
+            run();
+    });
+    m_statusField->setTarget(this);
+    m_statusField->setActionButtonToolTip(toolTip);
+    m_statusField->setStringValueClearLink(text, false);
 }
 
 void ZRMainWindow::makeKeyAndOrderFrontByFadingIn(bool fadeIn)

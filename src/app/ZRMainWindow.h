@@ -1,9 +1,9 @@
 #pragma once
 
 #include "browser/ZRSolomonShiftButton.h"
+#include "kit/controls/ZRLinkTextField.h"
 
 #include <QImage>
-#include <QLabel>
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
@@ -39,8 +39,8 @@ public:
     void setSolomonButton(ZRSolomonShiftButton* button) { m_solomonButton = button; }
 
     // The status line in the footer.
-    QLabel* statusField() const { return m_statusField; }
-    void setStatusField(QLabel* field) { m_statusField = field; }
+    ZRLinkTextField* statusField() const { return m_statusField; }
+    void setStatusField(ZRLinkTextField* field) { m_statusField = field; }
     // Text with an optional link (a file path or a URL) opened by clicking it.
     void setStatus(const QString& text, const QString& link = QString(), const QString& toolTip = QString());
     // Text shown as a button that runs the action, with its image.
@@ -64,7 +64,7 @@ protected:
 private:
     QPointer<QWidget> m_playerContainer;
     QPointer<ZRSolomonShiftButton> m_solomonButton;
-    QPointer<QLabel> m_statusField;
+    QPointer<ZRLinkTextField> m_statusField;
     QString m_statusText;
     QString m_statusLink;
     QString m_statusToolTip;

@@ -15,6 +15,11 @@
 #include "browser/ZRGroupView.h"
 #include "browser/ZRMovieOutlineView.h"
 #include "browser/ZRSolomonShiftButton.h"
+#include "kit/backgrounds/ZRDarkGradientView.h"
+#include "kit/buttons/ZRContextButton.h"
+#include "kit/controls/ZRLinkTextField.h"
+#include "kit/scopebar/ZRLTAdaptiveScopeBar.h"
+#include "kit/slider/ZRPlasticSlider.h"
 #include "playback/ZRMovieTimeSlider.h"
 #include "playback/ZRMovieView.h"
 #include "platform/ZRLocalizedString.h"
@@ -60,33 +65,51 @@ QWidget* makeView(QWidget* superview, const char* objectName, const QRect& frame
     return place(new QWidget(superview), objectName, frame, mask);
 }
 
-// A small image button; its title stands in while it has no image.
-QToolButton* makeButton(QWidget* superview, const char* objectName, const QRect& frame, ZRAutoresizingMask mask,
-    const QString& title, const char* imageName = nullptr, bool checkable = false)
+// A small image button of the kit (it draws only its image).
+ZRContextButton* makeButton(QWidget* superview, const char* objectName, const QRect& frame, ZRAutoresizingMask mask,
+    const char* imageName, bool checkable = false)
 {
-    auto* button = place(new QToolButton(superview), objectName, frame, mask);
-    button->setText(title);
-    button->setAutoRaise(true);
+    auto* button = place(new ZRContextButton(superview), objectName, frame, mask);
     button->setCheckable(checkable);
     button->setFocusPolicy(Qt::NoFocus);
-    if (imageName)
-        setButtonImageNamed(button, QString::fromLatin1(imageName));
+    button->setIconSize(QSize(16, 16));
+    setButtonImageNamed(button, QString::fromLatin1(imageName));
     return button;
 }
 
-QSlider* makeSlider(QWidget* superview, const char* objectName, const QRect& frame, ZRAutoresizingMask mask)
+// The view-mode buttons: a row of image buttons of which one is on.
+QToolButton* makeModeButton(QWidget* superview, const char* objectName, const QRect& frame, const char* imageName)
 {
-    auto* slider = place(new QSlider(Qt::Horizontal, superview), objectName, frame, mask);
+    auto* button = place(new QToolButton(superview), objectName, frame, ZRViewNotSizable);
+    button->setCheckable(true);
+    button->setAutoRaise(true);
+    button->setAutoExclusive(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    setButtonImageNamed(button, QString::fromLatin1(imageName));
+    return button;
+}
+
+template <class Slider = ZRPlasticSlider>
+Slider* makeSlider(QWidget* superview, const char* objectName, const QRect& frame, ZRAutoresizingMask mask)
+{
+    auto* slider = place(new Slider(superview), objectName, frame, mask);
+    slider->setOrientation(Qt::Horizontal);
     slider->setFocusPolicy(Qt::NoFocus);
     return slider;
 }
 
-// The bars of the browser and the library toolbar: the dark gradient comes with
-// the kit's gradient views.
-QWidget* makeBar(QWidget* superview, const char* objectName, const QRect& frame, ZRAutoresizingMask mask)
+// The bars of the browser and the library toolbar.
+ZRDarkGradientView* makeBar(QWidget* superview, const char* objectName, const QRect& frame, ZRAutoresizingMask mask)
 {
-    QWidget* bar = makeView(superview, objectName, frame, mask);
-    bar->setAutoFillBackground(true);
+    return place(new ZRDarkGradientView(superview), objectName, frame, mask);
+}
+
+ZRLTAdaptiveScopeBar* makeScopeBar(
+    QWidget* superview, const char* objectName, const QRect& frame, ZRAutoresizingMask mask, ZRMainController* controller)
+{
+    auto* bar = place(new ZRLTAdaptiveScopeBar(superview), objectName, frame, mask);
+    if (controller)
+        bar->setDelegate(controller);
     return bar;
 }
 
@@ -108,16 +131,16 @@ void buildLibraryPane(QWidget* pane, ZRMainController* controller)
         QRect(0, height - kToolbarHeight, kLibraryWidth, kToolbarHeight), kBottomStrip);
     QWidget* toolbar = makeBar(holder, "libraryToolbar", QRect(0, 0, kLibraryWidth, kToolbarHeight), kFill);
     constexpr ZRAutoresizingMask kAtBottom = ZRViewFlexibleTopMargin | ZRViewFlexibleRightMargin;
-    QToolButton* add = makeButton(toolbar, "libraryAddButton", QRect(4, 0, 28, kToolbarHeight), kAtBottom,
-        QStringLiteral("+"), "ZRAddPlaylist");
+    ZRContextButton* add
+        = makeButton(toolbar, "libraryAddButton", QRect(4, 0, 28, kToolbarHeight), kAtBottom, "ZRAddPlaylist");
     add->setToolTip(ZRLocalizedString("New Playlist"));
     add->setProperty("tag", 1);
-    QToolButton* remove = makeButton(toolbar, "libraryDeleteButton", QRect(32, 0, 28, kToolbarHeight), kAtBottom,
-        QString(QChar(0x2212)), "ZRDeleteItems");
+    ZRContextButton* remove
+        = makeButton(toolbar, "libraryDeleteButton", QRect(32, 0, 28, kToolbarHeight), kAtBottom, "ZRDeleteItems");
     remove->setToolTip(ZRLocalizedString("Delete"));
     remove->setEnabled(false);
     if (controller) {
-        QObject::connect(add, &QToolButton::clicked, controller, [controller, add] { controller->addContainer(add); });
+        QObject::connect(add, &QPushButton::clicked, controller, [controller, add] { controller->addContainer(add); });
         // Still to come with deleting: deleting the outline's selection.
     }
 }
@@ -129,19 +152,14 @@ QWidget* buildGroupContainerView(QWidget* container, ZRMainController* controlle
     QWidget* browser = makeView(container, "groupContainerView", QRect(QPoint(), size), kFill);
     QWidget* bar = makeBar(browser, "groupBar", QRect(0, 0, size.width(), kBarHeight), kTopStrip);
     const int spacing = int(ZRGroupView::spacing());
-    QToolButton* list = makeButton(bar, "groupViewListModeButton", QRect(spacing, 3, 24, 20), ZRViewNotSizable,
-        QString(QChar(0x2630)), "ZRListMode", true);
-    list->setChecked(true);
-    makeButton(bar, "groupViewPreviewModeButton", QRect(spacing + 24, 3, 24, 20), ZRViewNotSizable,
-        QString(QChar(0x25A6)), "ZRPreviewMode", true);
-    makeButton(bar, "groupViewCoverModeButton", QRect(spacing + 48, 3, 24, 20), ZRViewNotSizable,
-        QString(QChar(0x25AE)), "ZRCoverMode", true);
+    makeModeButton(bar, "groupViewListModeButton", QRect(spacing, 3, 24, 20), "ZRListMode")->setChecked(true);
+    makeModeButton(bar, "groupViewPreviewModeButton", QRect(spacing + 24, 3, 24, 20), "ZRPreviewMode");
+    makeModeButton(bar, "groupViewCoverModeButton", QRect(spacing + 48, 3, 24, 20), "ZRCoverMode");
     auto* edit = place(new QPushButton(bar), "smartGroupEditButton", QRect(spacing + 80, 3, 120, 20), ZRViewNotSizable);
     edit->setFocusPolicy(Qt::NoFocus);
     edit->hide();
-    // Still to come with the scope bar: the adaptive scope bar of the kit.
-    makeView(bar, "groupScopeBar", QRect(spacing + 80, 0, size.width() - spacing * 3 - 80 - 180, kBarHeight),
-        ZRViewFlexibleWidth);
+    makeScopeBar(bar, "groupScopeBar", QRect(spacing + 80, 0, size.width() - spacing * 3 - 80 - 180, kBarHeight),
+        ZRViewFlexibleWidth, controller);
     auto* search = place(new QLineEdit(bar), "searchField", QRect(size.width() - spacing - 180, 3, 180, 20), kRightAligned);
     search->setPlaceholderText(ZRLocalizedString("Search"));
     search->setClearButtonEnabled(true);
@@ -168,8 +186,7 @@ QWidget* buildGroupContainerView(QWidget* container, ZRMainController* controlle
     auto* more = place(new QPushButton(searchBar), "searchMoreButton", QRect(spacing, 1, 120, 20), ZRViewNotSizable);
     more->setFocusPolicy(Qt::NoFocus);
     more->hide();
-    // Still to come with the kit's plastic slider.
-    QSlider* previewSize
+    ZRPlasticSlider* previewSize
         = makeSlider(searchBar, "previewSizeSlider", QRect(size.width() - spacing - 120, 2, 120, 18), kRightAligned);
     previewSize->setRange(71, 640);
     return browser;
@@ -183,52 +200,50 @@ void buildPlayerViews(QWidget* holder, ZRMainController* controller)
     constexpr int y = 18;
     // The fast buttons sit between the previous and next buttons and the play
     // switch, so that hiding them closes the row up from both ends.
-    makeButton(controls, "previousMovieButton", QRect(10, y, 24, 24), ZRViewNotSizable, QString(QChar(0x23EE)));
-    makeButton(controls, "fastBackwardButton", QRect(34, y, 24, 24), ZRViewNotSizable, QString(QChar(0x23EA)));
-    makeButton(controls, "playPauseSwitch", QRect(58, y, 24, 24), ZRViewNotSizable, QString(QChar(0x25B6)),
-        nullptr, true);
-    makeButton(controls, "fastForwardButton", QRect(82, y, 24, 24), ZRViewNotSizable, QString(QChar(0x23E9)));
-    makeButton(controls, "nextMovieButton", QRect(106, y, 24, 24), ZRViewNotSizable, QString(QChar(0x23ED)));
+    makeButton(controls, "previousMovieButton", QRect(10, y, 24, 24), ZRViewNotSizable, "ZRPreviousMovie");
+    makeButton(controls, "fastBackwardButton", QRect(34, y, 24, 24), ZRViewNotSizable, "ZRFastBackward");
+    makeButton(controls, "playPauseSwitch", QRect(58, y, 24, 24), ZRViewNotSizable, "ZRPlay", true);
+    makeButton(controls, "fastForwardButton", QRect(82, y, 24, 24), ZRViewNotSizable, "ZRFastForward");
+    makeButton(controls, "nextMovieButton", QRect(106, y, 24, 24), ZRViewNotSizable, "ZRNextMovie");
     place(new ZRMovieTimeSlider(controls), "timeSlider", QRect(140, y + 2, kPlayerWidth - 140 - 228, 20),
         ZRViewFlexibleWidth);
     makeSlider(controls, "volumeSlider", QRect(kPlayerWidth - 220, y + 2, 80, 20), kRightAligned);
-    makeButton(controls, "rotateButton", QRect(kPlayerWidth - 132, y, 24, 24), kRightAligned,
-        QString(QChar(0x21BB)), "ZRRotateClockwise");
-    makeButton(controls, "cropButton", QRect(kPlayerWidth - 104, y, 24, 24), kRightAligned, QString(QChar(0x2702)),
-        "ZRCropOff");
+    makeButton(controls, "rotateButton", QRect(kPlayerWidth - 132, y, 24, 24), kRightAligned, "ZRRotateClockwise");
+    makeButton(controls, "cropButton", QRect(kPlayerWidth - 104, y, 24, 24), kRightAligned, "ZRCropOff");
     makeButton(controls, "aspectRatioLockSwitch", QRect(kPlayerWidth - 76, y, 24, 24), kRightAligned,
-        QString(QChar(0x25A3)), nullptr, true);
-    makeButton(controls, "presentationSwitch", QRect(kPlayerWidth - 44, y, 24, 24), kRightAligned,
-        QString(QChar(0x26F6)), nullptr, true);
+        "ZRAspectRatioLock", true);
+    makeButton(controls, "presentationSwitch", QRect(kPlayerWidth - 44, y, 24, 24), kRightAligned, "ZRPresentation",
+        true);
 
     // The library menu's filter: a search field above its scope bar.
     QWidget* filter = makeView(holder, "libraryMenuFilterView", QRect(0, 0, 260, 50), ZRViewNotSizable);
     auto* field = place(new QLineEdit(filter), "libraryMenuFilterField", QRect(10, 2, 240, 22), ZRViewFlexibleWidth);
     field->setPlaceholderText(ZRLocalizedString("Filter"));
-    // Still to come with the scope bar: the kit's adaptive scope bar.
-    makeView(filter, "libraryMenuFilterScopeBar", QRect(10, 26, 240, 22), ZRViewFlexibleWidth);
+    makeScopeBar(filter, "libraryMenuFilterScopeBar", QRect(10, 26, 240, 22), ZRViewFlexibleWidth, controller);
 }
 
 void buildFooter(QWidget* footer, ZRMainWindow* window, ZRMainController* controller)
 {
     const int width = footer->width();
-    QToolButton* visibility = makeButton(footer, "libraryListVisibilitySwitch", QRect(5, 2, 18, 19),
-        ZRViewNotSizable, QString(QChar(0x25E7)), "ZRListVisible");
+    ZRContextButton* visibility
+        = makeButton(footer, "libraryListVisibilitySwitch", QRect(5, 2, 18, 19), ZRViewNotSizable, "ZRListVisible");
     visibility->hide();
-    QToolButton* clear = makeButton(footer, "clearTemporaryStorageButton", QRect(5, 2, 18, 19), ZRViewNotSizable,
-        QString(QChar(0x2715)));
+    ZRContextButton* clear = makeButton(
+        footer, "clearTemporaryStorageButton", QRect(5, 2, 18, 19), ZRViewNotSizable, "ZRClearTemporaryStorage");
     clear->setEnabled(false);
-    auto* status = place(new QLabel(footer), "statusField", QRect(45, 2, width - 45 - 130, 19), ZRViewFlexibleWidth);
-    status->setTextFormat(Qt::PlainText);
+    auto* status = place(new ZRLinkTextField(footer), "statusField", QRect(45, 2, width - 45 - 130, 19), ZRViewFlexibleWidth);
+    if (controller)
+        status->setDelegate(controller);
     window->setStatusField(status);
-    QSlider* progress = makeSlider(footer, "statusProgressSlider", QRect(width - 125, 3, 120, 17), kRightAligned);
+    // The crawl's progress; the slider of the kit's plain kind.
+    QSlider* progress = makeSlider<QSlider>(footer, "statusProgressSlider", QRect(width - 125, 3, 120, 17), kRightAligned);
     progress->setRange(0, 1000);
     progress->setEnabled(false);
     progress->hide();
     if (controller) {
-        QObject::connect(visibility, &QToolButton::clicked, controller,
+        QObject::connect(visibility, &QPushButton::clicked, controller,
             [controller, visibility] { controller->togglePlaylistVisibility(visibility); });
-        QObject::connect(clear, &QToolButton::clicked, controller, [controller, clear] { controller->clearPlaylist(clear); });
+        QObject::connect(clear, &QPushButton::clicked, controller, [controller, clear] { controller->clearPlaylist(clear); });
     }
 }
 } // namespace

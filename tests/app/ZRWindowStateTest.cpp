@@ -118,7 +118,8 @@ TEST_F(ZRWindowStateTest, TheStatusLineCountsTheShownGroup)
     EXPECT_TRUE(status().startsWith(QStringLiteral("1 movie"))) << status().toStdString();
 
     // Subgroups in the grid: counted beside the movies, in the chosen order.
-    controller->groupViewListModeButton()->setChecked(false);
+    controller->groupViewPreviewModeButton()->setChecked(true);
+    ASSERT_FALSE(controller->groupViewListModeButton()->isChecked());
     controller->setGroupItemsParent(drama);
     controller->setGroupMovieItems(ZRArray::create());
     controller->setGroupSubgroupItems(ZRArray { shorts });
