@@ -2,6 +2,7 @@
 
 #include "app/ZRMainController.h"
 #include "app/ZRMainWindow.h"
+#include "kit/help/ZRHelpManager.h"
 #include "platform/ZRLocalizedString.h"
 #include "platform/values/ZRUserDefaults.h"
 
@@ -41,6 +42,9 @@ int ZRApplication::run()
         parser.showVersion();
 
     ZRMainController* controller = ZRMainController::makeDefaultController();
+    // The help viewer exists before launching ends: it answers the Help menu's
+    // search and opens a page asked for in its settings.
+    ZRHelpManager::helpManager();
     controller->applicationWillFinishLaunching();
     // The main window proper comes with the main window's interface.
     ZRMainWindow window;

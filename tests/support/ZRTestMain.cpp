@@ -8,6 +8,7 @@
 
 #ifdef MOVRA_TEST_WIDGETS
 #include "app/ZRMainController.h"
+#include "kit/help/ZRHelpLink.h"
 
 #include <QApplication>
 using ZRTestApplication = QApplication;
@@ -19,6 +20,10 @@ using ZRTestApplication = QGuiApplication;
 int main(int argc, char* argv[])
 {
     ZRTestEnvironment::setUp();
+#ifdef MOVRA_TEST_WIDGETS
+    // As the application does, before the application object.
+    ZRHelpLink::registerURLScheme();
+#endif
     ZRTestApplication application(argc, argv);
 #ifdef MOVRA_TEST_WIDGETS
     // The real application controller, as the application makes it.
