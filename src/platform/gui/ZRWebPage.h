@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QUrl>
 #include <QWebEnginePage>
 
@@ -33,9 +34,17 @@ public:
 // panel, goes to its delegate. Requests for new windows (target="_blank" links,
 // window.open) are refused, so nothing opens behind the delegate's back. Without a
 // delegate nothing is followed.
+//
+// The engine reports a script's navigation ("location.href = ...") as a link
+// click too. So a link navigation counts as the user's click only when the user
+// pressed a mouse button or a key in the page's view just before it (within
+// kUserActivationMilliseconds, one navigation per press); otherwise it comes to
+// the delegate as Kind::Other.
 class ZRWebPage : public QWebEnginePage {
     Q_OBJECT
 public:
+    static constexpr int kUserActivationMilliseconds = 2000;
+
     explicit ZRWebPage(ZRWebPageDelegate* delegate, QObject* parent = nullptr);
 
     ZRWebPageDelegate* delegate() const { return m_delegate; }
@@ -45,12 +54,17 @@ public:
 
     // Public, so that a request can be put through the policy as the engine would.
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
+    // Whether the user pressed a button or key in the page's view just now; a
+    // link navigation takes the press up.
+    bool hasUserActivation() const;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     QWebEnginePage* createWindow(WebWindowType type) override;
     void javaScriptAlert(const QUrl& securityOrigin, const QString& message) override;
     bool javaScriptConfirm(const QUrl& securityOrigin, const QString& message) override;
 
 private:
     ZRWebPageDelegate* m_delegate;
+    QElapsedTimer m_userActivation;
 };
