@@ -1,11 +1,20 @@
 #include "kit/help/ZRHelpLink.h"
 
 #include <QStringDecoder>
+#include <QWebEngineProfile>
+#include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
+#include <QWebEngineUrlSchemeHandler>
 
 const QString ZRHelpLink::kScheme = QStringLiteral("x-orbitfold-help");
 
 namespace {
+class RefusingSchemeHandler : public QWebEngineUrlSchemeHandler {
+public:
+    using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
+    void requestStarted(QWebEngineUrlRequestJob* job) override { job->fail(QWebEngineUrlRequestJob::RequestDenied); }
+};
+
 // The text with its percent escapes decoded as UTF-8; null when an escape is
 // malformed or the bytes are no UTF-8.
 QString decodedPercentEscapes(const QString& text)
@@ -41,6 +50,13 @@ void ZRHelpLink::registerURLScheme()
     QWebEngineUrlScheme scheme(kScheme.toLatin1());
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
     QWebEngineUrlScheme::registerScheme(scheme);
+}
+
+void ZRHelpLink::installURLSchemeHandler(QWebEngineProfile* profile)
+{
+    const QByteArray scheme = kScheme.toLatin1();
+    if (profile && !profile->urlSchemeHandler(scheme))
+        profile->installUrlSchemeHandler(scheme, new RefusingSchemeHandler(profile));
 }
 
 ZRValue ZRHelpLink::valueFromText(const QString& valueText)

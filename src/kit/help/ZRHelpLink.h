@@ -5,6 +5,8 @@
 #include <QString>
 #include <QUrl>
 
+class QWebEngineProfile;
+
 // A link of the help pages' own scheme "x-orbitfold-help", which the help viewer
 // never loads: "x-orbitfold-help://message/<text>" hands the text to the help
 // viewer's delegate, "x-orbitfold-help://default/<key>#<value>" sets a user
@@ -15,6 +17,10 @@ struct ZRHelpLink {
     // Makes the web engine know the scheme; must run before the application object
     // exists (later calls are ignored by the engine).
     static void registerURLScheme();
+    // Lets the profile's pages ask about the scheme's links: without a handler the
+    // engine drops them before the page's policy sees them. The handler refuses
+    // every request, so nothing of the scheme ever loads. Once per profile.
+    static void installURLSchemeHandler(QWebEngineProfile* profile);
 
     enum class Kind { None, Message, Default };
     // Kind None for other schemes and malformed links (a default link without key,

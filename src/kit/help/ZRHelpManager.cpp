@@ -23,6 +23,7 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWebEngineProfile>
 #include <QWebEngineView>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -91,6 +92,7 @@ bool ZRHelpManager::openPageAtRelativePath(
         return false;
     if (fragment.size() >= 2)
         url = url.resolved(QUrl(fragment));
+    ZRHelpLink::installURLSchemeHandler(QWebEngineProfile::defaultProfile());
     if (!showHTMLContent(QString(), url, windowTitle()))
         return false;
     if (m_indexButton && !m_indexButton->isEnabled() && !m_indexMenuRequested)
@@ -208,6 +210,7 @@ QWidget* ZRHelpManager::toolbarItemForItemIdentifier(const QString& identifier)
             m_indexButton->style()->standardIcon(QStyle::SP_FileDialogListView)));
         m_indexButton->setPopupMode(QToolButton::InstantPopup);
         m_indexButton->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        m_indexButton->setFocusPolicy(Qt::NoFocus);
         auto* menu = new QMenu(ZRLocalizedString("Index"), m_indexButton);
         connect(menu, &QMenu::aboutToShow, this, [this, menu] { menuNeedsUpdate(menu); });
         m_indexButton->setMenu(menu);

@@ -270,6 +270,7 @@ QWidget* ZRBrowserWindowController::makeNavigator()
         button->setIcon(m_navigator->style()->standardIcon(icon));
         button->setFixedWidth(23);
         button->setAutoRaise(true);
+        button->setFocusPolicy(Qt::NoFocus);
         button->setEnabled(false);
         connect(button, &QToolButton::clicked, this, [this, segment] { navigate(segment); });
         layout->addWidget(button);

@@ -177,7 +177,8 @@ TEST(ZRBrowserWindowController, HandsOnlyTheUsersLinkClicksToTheDesktop)
     QWidget* target = controller.webView()->focusProxy();
     ASSERT_TRUE(target);
     QTest::mouseClick(target, Qt::LeftButton, {}, point);
-    QTRY_COMPARE_WITH_TIMEOUT(desktop.opened, QList<QUrl>{QUrl(QStringLiteral("https://example.com/x"))}, 10000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !desktop.opened.isEmpty(); }, 10000));
+    EXPECT_EQ(desktop.opened, QList<QUrl>{QUrl(QStringLiteral("https://example.com/x"))});
     EXPECT_EQ(controller.webView()->url(), pages.url("a.html"));
 }
 
@@ -192,13 +193,13 @@ TEST(ZRBrowserWindowController, ReusesItsWindowAndMovesBackAndForward)
     ASSERT_TRUE(controller.showHTMLContent(QString(), pages.url("b.html"), QStringLiteral("Browser")));
     EXPECT_EQ(controller.window(), window);
     ASSERT_TRUE(waitForLoad(controller));
-    QTRY_COMPARE_WITH_TIMEOUT(controller.webView()->title(), QStringLiteral("Page B"), 5000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return controller.webView()->title() == QStringLiteral("Page B"); }, 5000));
     const QList<QToolButton*> segments = controller.navigator()->findChildren<QToolButton*>();
-    QTRY_VERIFY_WITH_TIMEOUT(segments.at(0)->isEnabled(), 5000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return segments.at(0)->isEnabled(); }, 5000));
     EXPECT_FALSE(segments.at(1)->isEnabled());
     controller.navigate(0);
-    QTRY_COMPARE_WITH_TIMEOUT(controller.webView()->url(), pages.url("a.html"), 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(segments.at(1)->isEnabled(), 5000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return controller.webView()->url() == pages.url("a.html"); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return segments.at(1)->isEnabled(); }, 5000));
 
     // HTML text shows in the same window too; closing ends the window and its views.
     ASSERT_TRUE(controller.showHTMLContent(QStringLiteral("<title>Text</title><body>text</body>"), pages.url("a.html"),
@@ -208,7 +209,7 @@ TEST(ZRBrowserWindowController, ReusesItsWindowAndMovesBackAndForward)
     window->close();
     EXPECT_EQ(controller.window(), nullptr);
     EXPECT_EQ(controller.webView(), nullptr);
-    QTRY_VERIFY_WITH_TIMEOUT(closed.isNull(), 5000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return closed.isNull(); }, 5000));
     ASSERT_TRUE(controller.showHTMLContent(QString(), pages.url("b.html"), QStringLiteral("Browser")));
     EXPECT_NE(controller.window(), nullptr);
     EXPECT_TRUE(controller.window()->isVisible());
