@@ -2,6 +2,7 @@
 
 #include "platform/ZRResources.h"
 #include "platform/values/ZRPropertyList.h"
+#include "platform/values/ZRUserDefaults.h"
 
 #include <QMutex>
 #include <QMutexLocker>
@@ -37,6 +38,14 @@ ZRValue ZRBundleInfo::objectForInfoDictionaryKey(const QString& key)
 QString ZRBundleInfo::stringForInfoDictionaryKey(const QString& key)
 {
     return objectForInfoDictionaryKey(key).toString();
+}
+
+QString ZRBundleInfo::settingForKey(const QString& userDefaultsKey, const QString& infoKey)
+{
+    const ZRValue value = ZRUserDefaults::standardUserDefaults().objectForKey(userDefaultsKey);
+    if (value.isString())
+        return value.toString();
+    return stringForInfoDictionaryKey(infoKey);
 }
 
 void ZRBundleInfo::setObjectForInfoDictionaryKey(const ZRValue& value, const QString& key)

@@ -20,6 +20,10 @@ public:
         return stringForInfoDictionaryKey(QStringLiteral("CFBundleShortVersionString"));
     }
 
+    // A setting of the application: the user default of the key when it holds a
+    // string, else the Info dictionary's value of infoKey (the shipped value).
+    static QString settingForKey(const QString& userDefaultsKey, const QString& infoKey);
+
     // Replaces one value of the dictionary for the rest of the process (null
     // removes it): the tests give the application other names and versions.
     static void setObjectForInfoDictionaryKey(const ZRValue& value, const QString& key);
