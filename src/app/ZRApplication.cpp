@@ -3,6 +3,7 @@
 #include "app/ZRMainController.h"
 #include "app/ZRMainWindow.h"
 #include "kit/help/ZRHelpManager.h"
+#include "kit/updating/ZRUpdaterWrapper.h"
 #include "platform/ZRLocalizedString.h"
 #include "platform/values/ZRUserDefaults.h"
 
@@ -45,6 +46,8 @@ int ZRApplication::run()
     // The help viewer exists before launching ends: it answers the Help menu's
     // search and opens a page asked for in its settings.
     ZRHelpManager::helpManager();
+    // The updater's wrapper plans the automatic checks (Check for Updates targets it).
+    ZRUpdaterWrapper::sharedUpdaterWrapper();
     controller->applicationWillFinishLaunching();
     // The main window proper comes with the main window's interface.
     ZRMainWindow window;
