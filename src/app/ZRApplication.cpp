@@ -60,5 +60,6 @@ int ZRApplication::run()
         QTimer::singleShot(0, this, &QApplication::quit);
     const int status = exec();
     controller->setMainWindow(nullptr);
+    ZRBrowserWindowController::releaseAllWindows();
     return status;
 }

@@ -9,6 +9,7 @@
 #ifdef MOVRA_TEST_WIDGETS
 #include "app/ZRMainController.h"
 #include "kit/help/ZRHelpLink.h"
+#include "kit/web/ZRBrowserWindowController.h"
 
 #include <QApplication>
 using ZRTestApplication = QApplication;
@@ -30,5 +31,10 @@ int main(int argc, char* argv[])
     ZRMainController::makeDefaultController();
 #endif
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int status = RUN_ALL_TESTS();
+#ifdef MOVRA_TEST_WIDGETS
+    // Web pages go before the application object, as when the application quits.
+    ZRBrowserWindowController::releaseAllWindows();
+#endif
+    return status;
 }

@@ -47,6 +47,19 @@ constexpr double kZoomStep = 1.2;
 constexpr double kMinimumZoom = 0.5;
 constexpr double kMaximumZoom = 3.0;
 
+// Every browser window of the process, for releaseAllWindows.
+QList<QPointer<QMainWindow>>& browserWindows()
+{
+    static QList<QPointer<QMainWindow>> windows;
+    return windows;
+}
+
+void rememberBrowserWindow(QMainWindow* window)
+{
+    browserWindows().removeAll(nullptr);
+    browserWindows().append(window);
+}
+
 QFont smallControlFont()
 {
     QFont font = QApplication::font();
@@ -67,6 +80,15 @@ ZRBrowserWindowController::~ZRBrowserWindowController()
         m_window->removeEventFilter(this);
         m_window->deleteLater();
     }
+}
+
+void ZRBrowserWindowController::releaseAllWindows()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (const QPointer<QMainWindow>& window : std::as_const(browserWindows()))
+        delete window.data();
+    browserWindows().clear();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // --- Showing content ---
@@ -131,6 +153,7 @@ void ZRBrowserWindowController::makeWindow(const QString& windowTitle)
     makeWebView();
     layout->addWidget(m_webView, 1);
 
+    rememberBrowserWindow(m_window);
     if (allowsToolbarNavigation())
         makeToolbar(windowTitle);
     if (!windowSavesFrame() || !setFrameUsingName(m_window, frameName()))

@@ -46,6 +46,12 @@ public:
     // Height of the find bar above the page.
     static constexpr int kSearchContainerHeight = 31;
 
+    // Deletes every browser window with its page, and what waits for deletion.
+    // Web pages must go before the application object begins to go (the web
+    // engine's profile refuses to outlive them, and the engine's views cannot be
+    // deleted once it has): the application calls this when its event loop ends.
+    static void releaseAllWindows();
+
     // --- Showing content ---
 
     // Populates the window and brings it to the front; false when populating fails.
