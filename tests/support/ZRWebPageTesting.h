@@ -23,6 +23,7 @@ inline QVariant ZREvaluateInPage(QWebEnginePage* page, const QString& script, in
         result = value;
         done = true;
     });
-    QTest::qWaitFor([&] { return done; }, timeoutMilliseconds);
+    if (!QTest::qWaitFor([&] { return done; }, timeoutMilliseconds))
+        return {};
     return result;
 }

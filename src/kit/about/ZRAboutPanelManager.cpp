@@ -1,6 +1,7 @@
 #include "kit/about/ZRAboutPanelManager.h"
 
 #include "foundation/ZRSortStrings.h"
+#include "foundation/gui/ZRFontExtensions.h"
 #include "kit/about/ZRTextDocumentExtensions.h"
 #include "kit/about/ZRTitlebarViews.h"
 #include "platform/ZRBundleInfo.h"
@@ -63,9 +64,7 @@ ZRStandardAboutPanel::Options ZRAboutPanelManager::standardAboutPanelOptions()
     std::sort(credits.begin(), credits.end(),
         [](const QString& a, const QString& b) { return ZRSortStrings(a, b) < 0; });
     auto document = std::make_shared<QTextDocument>();
-    QFont font = QApplication::font();
-    font.setPixelSize(kCreditsFontSize);
-    document->setDefaultFont(font);
+    document->setDefaultFont(ZRSystemFontOfSize(kCreditsFontSize));
     appendString(document.get(),
         credits.isEmpty() ? QStringLiteral("\n") : credits.join(QLatin1Char('\n')) + QStringLiteral("\n\n\n"));
     if (hasImage && image.open(QIODevice::ReadOnly)
@@ -90,9 +89,7 @@ void ZRAboutPanelManager::orderFrontStandardAboutPanel(QObject*)
     tidyCreditsView(panel);
     auto* button = new QPushButton(ZRLocalizedString("EULA"));
     button->setObjectName(QStringLiteral("EULA"));
-    QFont font = button->font();
-    font.setPixelSize(11);
-    button->setFont(font);
+    button->setFont(ZRSystemFontOfSize(ZRSystemFontSizeForControlSize(ZRSmallControlSize)));
     button->setFlat(false);
     button->setFocusPolicy(Qt::NoFocus);
     connect(button, &QPushButton::clicked, this, [this, button] { openEULA(button); });

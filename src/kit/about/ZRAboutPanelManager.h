@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/gui/ZRStandardAboutPanel.h"
+#include "kit/about/ZRStandardAboutPanel.h"
 
 #include <QObject>
 #include <QPointer>

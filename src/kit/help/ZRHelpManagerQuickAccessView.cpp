@@ -1,5 +1,6 @@
 #include "kit/help/ZRHelpManagerQuickAccessView.h"
 
+#include "foundation/gui/ZRFontExtensions.h"
 #include "kit/help/ZRHelpManagerStringExtensions.h"
 #include "kit/help/ZRHelpPageRecord.h"
 #include "platform/ZRLocalizedString.h"
@@ -16,13 +17,6 @@ namespace {
 constexpr int kFirstMargin = 14;
 constexpr int kCenteredFirstMargin = 5;
 constexpr int kGap = 5;
-
-QFont smallControlFont()
-{
-    QFont font = QApplication::font();
-    font.setPixelSize(11);
-    return font;
-}
 } // namespace
 
 ZRHelpManagerQuickAccessView::ZRHelpManagerQuickAccessView(QWidget* parent)
@@ -55,7 +49,7 @@ void ZRHelpManagerQuickAccessView::showCategories(const QStringList& categories,
     }
 
     auto* label = new QLabel(ZRLocalizedString("Quick Access"), m_row);
-    label->setFont(smallControlFont());
+    label->setFont(ZRSystemFontOfSize(ZRSystemFontSizeForControlSize(ZRSmallControlSize)));
     label->setTextInteractionFlags(Qt::NoTextInteraction);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, Qt::darkGray);
@@ -66,7 +60,7 @@ void ZRHelpManagerQuickAccessView::showCategories(const QStringList& categories,
         auto* button = new QToolButton(m_row);
         button->setObjectName(category);
         button->setText(helpManagerCapitalizedString(category));
-        button->setFont(smallControlFont());
+        button->setFont(ZRSystemFontOfSize(ZRSystemFontSizeForControlSize(ZRSmallControlSize)));
         button->setPopupMode(QToolButton::InstantPopup);
         button->setToolButtonStyle(Qt::ToolButtonTextOnly);
         auto* menu = new QMenu(category, button);

@@ -1,6 +1,7 @@
 #include "kit/web/ZRBrowserWindowController.h"
 
 #include "foundation/gui/ZRAlertExtensions.h"
+#include "foundation/gui/ZRFontExtensions.h"
 #include "foundation/gui/ZRWebViewExtensions.h"
 #include "foundation/gui/ZRWindowExtensions.h"
 #include "kit/web/ZRBrowserWindowSearchContainer.h"
@@ -60,12 +61,6 @@ void rememberBrowserWindow(QMainWindow* window)
     browserWindows().append(window);
 }
 
-QFont smallControlFont()
-{
-    QFont font = QApplication::font();
-    font.setPixelSize(11);
-    return font;
-}
 } // namespace
 
 ZRBrowserWindowController::ZRBrowserWindowController(QObject* parent)
@@ -312,9 +307,7 @@ QWidget* ZRBrowserWindowController::makeTitleItem()
     if (title.isEmpty())
         title = QStringLiteral("Untitled");
     auto* text = new QLabel(title);
-    QFont font = QApplication::font();
-    font.setPixelSize(14);
-    text->setFont(font);
+    text->setFont(ZRSystemFontOfSize(14));
     const QIcon icon = m_toolbarTitleIcon.isNull() ? QApplication::windowIcon() : m_toolbarTitleIcon;
     if (icon.isNull())
         return text;
@@ -390,7 +383,7 @@ bool ZRBrowserWindowController::showSearchField(bool show)
     auto* bar = new ZRBrowserWindowSearchContainer(m_contentView);
     bar->setObjectName(QStringLiteral("ZRBrowserWindowSearchContainer"));
     bar->setFixedHeight(kSearchContainerHeight);
-    const QFont font = smallControlFont();
+    const QFont font = ZRSystemFontOfSize(ZRSystemFontSizeForControlSize(ZRSmallControlSize));
     auto* done = new QPushButton(ZRLocalizedString("Done"), bar);
     done->setFont(font);
     done->setShortcut(QKeySequence(Qt::Key_Escape));

@@ -83,7 +83,7 @@ void closePanel()
 {
     if (ZRStandardAboutPanel* panel = ZRStandardAboutPanel::currentPanel())
         panel->close();
-    QTest::qWaitFor([] { return ZRStandardAboutPanel::currentPanel() == nullptr; }, 2000);
+    EXPECT_TRUE(QTest::qWaitFor([] { return ZRStandardAboutPanel::currentPanel() == nullptr; }, 2000));
 }
 
 } // namespace

@@ -69,8 +69,9 @@ TEST(ZRHelpPages, LinkToPagesThatExistAndSetOnlyListedDefaults)
                 ++helpLinks;
             } else if (url.isLocalFile()) {
                 EXPECT_TRUE(QFileInfo::exists(url.toLocalFile())) << page.key().toStdString() << " links to " << link.toStdString();
-                if (url.path().endsWith(QLatin1String(".html")))
+                if (url.path().endsWith(QLatin1String(".html"))) {
                     EXPECT_FALSE(help.pageIndex().relativePathForURL(url).isNull()) << link.toStdString();
+                }
             }
         }
     }

@@ -75,7 +75,7 @@ public:
         m_thread.wait();
         delete m_service;
         // The bus tells the name's new state to everybody soon after.
-        QTest::qWaitFor([] { return !ZRUserNotificationManager::canSendStandardNotifications(); }, 2000);
+        EXPECT_TRUE(QTest::qWaitFor([] { return !ZRUserNotificationManager::canSendStandardNotifications(); }, 2000));
     }
     bool isRegistered() const { return m_registered; }
     QList<FakeNotificationService::Call> calls() const { return m_service->calls(); }

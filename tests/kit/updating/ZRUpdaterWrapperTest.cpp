@@ -136,7 +136,7 @@ protected:
         defaults().setObject(feed.toString(), QStringLiteral("ZRUpdater: Feed URL"));
         wrapper.status().removeAllObjects();
         wrapper.checkForUpdates(sender);
-        QTest::qWaitFor([&] { return !wrapper.statusDescription().isEmpty(); }, 10000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !wrapper.statusDescription().isEmpty(); }, 10000));
         return wrapper.statusDescription();
     }
 
@@ -294,7 +294,7 @@ TEST_F(ZRUpdaterWrapperTest, KeepsOnlyDownloadsWhoseSignatureVerifies)
         ZRUpdater::sharedUpdater().downloadUpdate(release, [&outcome](const QString& path, const QString& failure) {
             outcome = {path, failure, true};
         });
-        QTest::qWaitFor([&] { return outcome.done; }, 10000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return outcome.done; }, 10000));
         return outcome;
     };
 

@@ -1,5 +1,6 @@
-#include "platform/gui/ZRStandardAboutPanel.h"
+#include "kit/about/ZRStandardAboutPanel.h"
 
+#include "foundation/gui/ZRFontExtensions.h"
 #include "platform/ZRBundleInfo.h"
 #include "platform/ZRLocalizedString.h"
 #include "platform/ZRResources.h"
@@ -62,15 +63,11 @@ ZRStandardAboutPanel::ZRStandardAboutPanel(const Options& options)
     icon->setAlignment(Qt::AlignCenter);
     layout->addWidget(icon);
     auto* title = new QLabel(name, this);
-    QFont titleFont = title->font();
-    titleFont.setPixelSize(14);
-    titleFont.setBold(true);
-    title->setFont(titleFont);
+    title->setFont(ZRBoldSystemFontOfSize(14));
     title->setAlignment(Qt::AlignCenter);
     layout->addWidget(title);
     auto* version = new QLabel(ZRLocalizedString("Version %1").arg(ZRBundleInfo::shortVersionString()), this);
-    QFont smallFont = version->font();
-    smallFont.setPixelSize(10);
+    const QFont smallFont = ZRSystemFontOfSize(10);
     version->setFont(smallFont);
     version->setAlignment(Qt::AlignCenter);
     layout->addWidget(version);
