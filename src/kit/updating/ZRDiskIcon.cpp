@@ -1,7 +1,7 @@
 #include "kit/updating/ZRDiskIcon.h"
 
+#include "kit/drawing/ZRFlatUserInterfaceDrawing.h"
 #include "platform/ZRResources.h"
-#include "platform/values/ZRUserDefaults.h"
 
 #include <QApplication>
 #include <QIconEngine>
@@ -13,12 +13,6 @@
 #include <cmath>
 
 namespace {
-// The flat look (the switch of the kit's flat drawing).
-bool drawsFlat()
-{
-    return ZRUserDefaults::standardUserDefaults().boolForKey(QStringLiteral("ZRFlatUserInterfaceDrawing"));
-}
-
 // The glyph layer: the template's shape in the glyph colour, the border colour
 // along its outer parts, shaded towards the bottom.
 QImage glyphLayer(const QString& templateImageName, const QSize& size, const QRectF& glyphRect,
@@ -48,7 +42,7 @@ QImage glyphLayer(const QString& templateImageName, const QSize& size, const QRe
     painter.setCompositionMode(QPainter::CompositionMode_SourceAtop);
     QLinearGradient shade(glyphRect.topLeft(), glyphRect.bottomLeft());
     shade.setColorAt(0, QColor(0, 0, 0, 0));
-    shade.setColorAt(1, QColor::fromRgbF(0, 0, 0, drawsFlat() ? 0.1 : 0.15));
+    shade.setColorAt(1, QColor::fromRgbF(0, 0, 0, ZRDrawFlatUserInterface() ? 0.1 : 0.15));
     painter.fillRect(glyphRect, shade);
     return layer;
 }
@@ -135,7 +129,7 @@ void ZRDrawDiskIcon(QPainter* painter, const QString& templateImageName, const Q
     const QSize layerSize = rect.size().toSize() + QSize(1, 1);
     const QRectF glyphRect = r.adjusted(glyphInset, glyphInset, -glyphInset, -glyphInset).translated(-rect.topLeft());
     const QImage layer = glyphLayer(templateImageName, layerSize, glyphRect, borderColor, glyphColor, ratio);
-    const bool flat = drawsFlat();
+    const bool flat = ZRDrawFlatUserInterface();
     const QImage shadow = shadowOf(layer, flat ? 1.0 : 2.0, flat ? 0.4 : 0.6);
     // Qt's y grows downwards: the shadow's offset of half a point down.
     painter->drawImage(rect.topLeft() + QPointF(0, 0.5), shadow);
