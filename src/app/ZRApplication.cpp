@@ -1,6 +1,9 @@
 #include "app/ZRApplication.h"
 
 #include "app/ZRMainController.h"
+#include "kit/help/ZRHelpManager.h"
+#include "kit/updating/ZRUpdaterWrapper.h"
+#include "kit/web/ZRBrowserWindowController.h"
 #include "playback/ZRRemoteInterfaceWindow.h"
 #include "platform/ZRApplicationService.h"
 #include "platform/ZRLocalizedString.h"
@@ -143,6 +146,11 @@ int ZRApplication::run()
     // The main interface file makes the controller its owner and delegate.
     ZRMainController* controller = ZRMainController::makeDefaultController();
     ZRInterfaceFile::loadNibNamed(QStringLiteral("MainMenu"), controller);
+    // The help viewer exists before launching ends: it answers the Help menu's
+    // search and opens a page asked for in its settings.
+    ZRHelpManager::helpManager();
+    // The updater's wrapper plans the automatic checks (Check for Updates targets it).
+    ZRUpdaterWrapper::sharedUpdaterWrapper();
     controller->applicationWillFinishLaunching();
 
     connect(m_service, &ZRApplicationService::activateRequested, controller,
@@ -189,6 +197,8 @@ int ZRApplication::run()
         QTimer::singleShot(0, this, [this] { terminate(this); });
     const int status = exec();
     runShutdownOnce(this);
+    // Web pages go before the application object.
+    ZRBrowserWindowController::releaseAllWindows();
     return status;
 }
 

@@ -2,12 +2,12 @@
 
 #include "app/ZRMainController.h"
 #include "app/ZRMainWindow.h"
+#include "kit/help/ZRHelpManager.h"
 #include "kit/scopebar/ZRLTScopeBar.h"
 #include "library/items/ZRLibraryContainer.h"
 #include "playback/ZRMovieView.h"
 #include "platform/ZRLocalizedString.h"
 #include "platform/ZRLog.h"
-#include "platform/ZRResources.h"
 #include "platform/values/ZRUserDefaults.h"
 
 #include <QAction>
@@ -130,15 +130,8 @@ void ZRMainControllerApplication::sendMail(QObject*)
 
 void ZRMainControllerApplication::help(QObject*)
 {
-    // Still to come with the help viewer: the help book named by the bundle's
-    // "CFBundleHelpBookName"; until then its overview page opens in the browser.
-    const QString page = ZRPathForResource(QStringLiteral("overview"), QStringLiteral("html"));
-    if (page.isEmpty()) {
-        ZRLog(QStringLiteral("cannot open <overview.html>"));
-        QApplication::beep();
-        return;
-    }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(page));
+    // The help book's overview page, in the application's help viewer.
+    ZRHelpManager::helpManager().openPage(QStringLiteral("overview"), QString(), true);
 }
 
 // --- Menus ---

@@ -16,6 +16,7 @@
 #include "foundation/gui/ZRObjectExtensions.h"
 #include "foundation/movies/ZRMovieFrameThumbnail.h"
 #include "kit/backgrounds/ZRDarkGradientView.h"
+#include "kit/updating/ZRUpdaterWrapper.h"
 #include "kit/windows/ZRShieldWindow.h"
 #include "library/items/ZRLibraryContainer.h"
 #include "library/movies/ZRBackgroundMovieRepresentationImageLoader.h"
@@ -122,9 +123,8 @@ void ZRMainControllerApplication::applicationDidFinishLaunching()
         if (QMenu* applicationMenu = m_mainMenu->actions().first()->menu()) {
             auto* update = new QAction(ZRLocalizedString("Check for Updates..."), applicationMenu);
             update->setObjectName(QStringLiteral("checkForUpdatesMenuItem"));
-            // Still to come with the updater: aiming the item at the shared updater
-            // wrapper's checkForUpdates.
-            update->setEnabled(false);
+            QObject::connect(update, &QAction::triggered, update,
+                [update] { ZRUpdaterWrapper::sharedUpdaterWrapper().checkForUpdates(update); });
             const QList<QAction*> items = applicationMenu->actions();
             applicationMenu->insertAction(items.size() > 1 ? items.at(1) : nullptr, update);
         }
