@@ -1,6 +1,7 @@
 #include "acquisition/ZRCrawlerServer.h"
 
 #include "foundation/ZRTask.h"
+#include "platform/ZRApplicationService.h"
 #include "platform/ZRLog.h"
 #include "platform/values/ZRPropertyList.h"
 
@@ -32,14 +33,10 @@ bool ZRCrawlerServer::registerService()
 {
     if (m_registered)
         return true;
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
-        return false;
     const QString name = QString::fromLatin1(kServiceName);
-    const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> reply = bus.interface()->registerService(
-        name, QDBusConnectionInterface::DontQueueService, QDBusConnectionInterface::DontAllowReplacement);
-    if (!reply.isValid() || reply.value() != QDBusConnectionInterface::ServiceRegistered)
+    if (!ZRApplicationService::takeServiceName(name))
         return false;
+    QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.registerVirtualObject(QString::fromLatin1(kObjectPath), this, QDBusConnection::SingleNode)) {
         bus.unregisterService(name);
         return false;

@@ -72,6 +72,17 @@ bool moveReachesTrackingWidget(QWindow* window, const QPointF& position)
     return false;
 }
 
+// The files among the URLs. Still to come with opening: URLs of web pages.
+QStringList localPathsOfURLs(const QList<QUrl>& urls)
+{
+    QStringList paths;
+    for (const QUrl& url : urls) {
+        if (url.isLocalFile())
+            paths.append(url.toLocalFile());
+    }
+    return paths;
+}
+
 QList<QUrl> urlsOfArguments(const QStringList& arguments)
 {
     QList<QUrl> urls;
@@ -156,13 +167,7 @@ int ZRApplication::run()
     connect(m_service, &ZRApplicationService::activateRequested, controller,
         [controller] { controller->applicationShouldHandleReopen(false); });
     connect(m_service, &ZRApplicationService::openRequested, controller, [controller](const QList<QUrl>& handed) {
-        QStringList paths;
-        for (const QUrl& url : handed) {
-            // Still to come with opening: URLs other than files (web pages).
-            if (url.isLocalFile())
-                paths.append(url.toLocalFile());
-        }
-        if (!paths.isEmpty())
+        if (const QStringList paths = localPathsOfURLs(handed); !paths.isEmpty())
             controller->applicationOpenFiles(paths);
     });
     m_userSession = new ZRUserSession(this);
@@ -182,12 +187,7 @@ int ZRApplication::run()
 
     // Files on the command line arrive before the launch ends, as the system's
     // open requests did.
-    QStringList paths;
-    for (const QUrl& url : urls) {
-        if (url.isLocalFile())
-            paths.append(url.toLocalFile());
-    }
-    if (!paths.isEmpty())
+    if (const QStringList paths = localPathsOfURLs(urls); !paths.isEmpty())
         controller->applicationOpenFiles(paths);
 
     controller->applicationDidFinishLaunching();

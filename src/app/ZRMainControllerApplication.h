@@ -367,6 +367,7 @@ private:
     ZRArray frozenLibrarySelection();
     ZRArray resolvedFrozenLibrarySelection();
     void restoreFrozenGroupSelection();
+    void unfreezeMainWindowIfFrozen();
 
     bool m_mainWindowWasCentred = false;
 

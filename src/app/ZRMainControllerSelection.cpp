@@ -560,11 +560,16 @@ void ZRMainControllerApplication::unfreezeSelections()
             m_frozenLibraryListVisibleRect = QRectF();
         }
     }
-    if (m_mainWindowFrozen) {
-        m_mainWindowFrozen = false;
-        if (m_mainWindow)
-            unfreeze(m_mainWindow);
-    }
+    unfreezeMainWindowIfFrozen();
+}
+
+void ZRMainControllerApplication::unfreezeMainWindowIfFrozen()
+{
+    if (!m_mainWindowFrozen)
+        return;
+    m_mainWindowFrozen = false;
+    if (m_mainWindow)
+        unfreeze(m_mainWindow);
 }
 
 void ZRMainControllerApplication::releaseFrozenSelections()
@@ -576,11 +581,7 @@ void ZRMainControllerApplication::releaseFrozenSelections()
     m_frozenLibrarySelection = ZRArray::create();
     m_frozenGroupSelection.clear();
     m_frozenLibraryListVisibleRect = QRectF();
-    if (m_mainWindowFrozen) {
-        m_mainWindowFrozen = false;
-        if (m_mainWindow)
-            unfreeze(m_mainWindow);
-    }
+    unfreezeMainWindowIfFrozen();
 }
 
 void ZRMainControllerApplication::correctLibrarySelection()

@@ -76,17 +76,23 @@ QString ZRApplicationService::objectPathForServiceName(const QString& serviceNam
 
 bool ZRApplicationService::isSessionBusConnected() { return QDBusConnection::sessionBus().isConnected(); }
 
-bool ZRApplicationService::registerService()
+bool ZRApplicationService::takeServiceName(const QString& serviceName)
 {
-    if (m_registered)
-        return true;
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return false;
     const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> reply = bus.interface()->registerService(
-        m_serviceName, QDBusConnectionInterface::DontQueueService, QDBusConnectionInterface::DontAllowReplacement);
-    if (!reply.isValid() || reply.value() != QDBusConnectionInterface::ServiceRegistered)
+        serviceName, QDBusConnectionInterface::DontQueueService, QDBusConnectionInterface::DontAllowReplacement);
+    return reply.isValid() && reply.value() == QDBusConnectionInterface::ServiceRegistered;
+}
+
+bool ZRApplicationService::registerService()
+{
+    if (m_registered)
+        return true;
+    if (!takeServiceName(m_serviceName))
         return false;
+    QDBusConnection bus = QDBusConnection::sessionBus();
     new ZRApplicationServiceAdaptor(this);
     if (!bus.registerObject(objectPathForServiceName(m_serviceName), this)) {
         ZRLog(QStringLiteral("cannot offer <%1>").arg(objectPathForServiceName(m_serviceName)));

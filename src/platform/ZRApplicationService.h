@@ -21,6 +21,9 @@ public:
     ~ZRApplicationService() override;
 
     static QString objectPathForServiceName(const QString& serviceName);
+    // Takes a name on the session bus without queueing for it and never from
+    // another owner; false when it is taken or there is no session bus.
+    static bool takeServiceName(const QString& serviceName);
 
     // Takes the name and offers the interface; false when another process holds the
     // name or there is no session bus (then isSessionBusConnected tells which).

@@ -8,6 +8,7 @@
 #include "platform/values/ZRUserDefaults.h"
 #include "support/ZRLibraryRecords.h"
 #include "support/ZRTestEnvironment.h"
+#include "support/ZRWaitUntil.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,11 +23,7 @@ inline ZRUserDefaults& appDefaults() { return ZRUserDefaults::standardUserDefaul
 // Runs the event loop until the condition holds or the time is up.
 inline bool waitUntil(const std::function<bool()>& condition, int milliseconds = 5000)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition() && timer.elapsed() < milliseconds)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return condition();
+    return ZRWaitUntil(condition, milliseconds);
 }
 
 inline void writeFile(const QString& path, const QByteArray& bytes, QFile::Permissions permissions = {})

@@ -1,9 +1,7 @@
 #include "platform/ZRApplicationService.h"
 
-#include <QCoreApplication>
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
-#include <QElapsedTimer>
+#include "support/ZRWaitUntil.h"
+
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -11,14 +9,6 @@
 namespace {
 const QString kName = QStringLiteral("com.orbitfold.MovraServiceTest");
 
-bool waitFor(const std::function<bool()>& condition)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition() && timer.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return condition();
-}
 
 // Calls the registered service from another process, as a later start does.
 int gdbusCall(const QStringList& methodAndArguments)
@@ -30,7 +20,7 @@ int gdbusCall(const QStringList& methodAndArguments)
             QStringLiteral("--method") }
             + methodAndArguments);
     // The call is answered on this process's event loop.
-    if (!waitFor([&] { return gdbus.state() == QProcess::NotRunning; }))
+    if (!ZRWaitUntil([&] { return gdbus.state() == QProcess::NotRunning; }))
         return -1;
     if (gdbus.exitCode() != 0)
         ADD_FAILURE() << gdbus.readAllStandardError().constData();

@@ -1,22 +1,10 @@
 #include "platform/ZRTerminationSignals.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
+#include "support/ZRWaitUntil.h"
 
 #include <csignal>
 
 #include <gtest/gtest.h>
-
-namespace {
-bool waitFor(const std::function<bool()>& condition)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition() && timer.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return condition();
-}
-} // namespace
 
 TEST(ZRTerminationSignals, EachSignalArrivesOnTheEventLoopWithItsNumber)
 {
@@ -28,7 +16,7 @@ TEST(ZRTerminationSignals, EachSignalArrivesOnTheEventLoopWithItsNumber)
         // The process survives the signal; the number comes through the pipe later.
         ASSERT_EQ(::raise(number), 0);
         EXPECT_TRUE(received.isEmpty() || received.last() != number);
-        EXPECT_TRUE(waitFor([&] { return !received.isEmpty() && received.last() == number; })) << number;
+        EXPECT_TRUE(ZRWaitUntil([&] { return !received.isEmpty() && received.last() == number; })) << number;
     }
     EXPECT_EQ(received, (QList<int> { SIGHUP, SIGINT, SIGTERM }));
 }
