@@ -20,8 +20,10 @@ const QString kCrawlMovie = QStringLiteral("crawlMovie");
 const QString kFinishCrawlingSession = QStringLiteral("finishCrawlingSession");
 } // namespace
 
-ZRCrawlerServer::ZRCrawlerServer(CrawlMovieHandler crawlMovie, FinishHandler finishCrawlingSession, QObject* parent)
+ZRCrawlerServer::ZRCrawlerServer(CrawlMovieHandler crawlMovie, FinishHandler finishCrawlingSession,
+    const QDBusConnection& connection, QObject* parent)
     : QDBusVirtualObject(parent)
+    , m_connection(connection)
     , m_crawlMovie(std::move(crawlMovie))
     , m_finishCrawlingSession(std::move(finishCrawlingSession))
 {
@@ -34,9 +36,9 @@ bool ZRCrawlerServer::registerService()
     if (m_registered)
         return true;
     const QString name = QString::fromLatin1(kServiceName);
-    if (!ZRApplicationService::takeServiceName(name))
+    if (!ZRApplicationService::takeServiceName(name, m_connection))
         return false;
-    QDBusConnection bus = QDBusConnection::sessionBus();
+    QDBusConnection& bus = m_connection;
     if (!bus.registerVirtualObject(QString::fromLatin1(kObjectPath), this, QDBusConnection::SingleNode)) {
         bus.unregisterService(name);
         return false;
@@ -50,7 +52,7 @@ void ZRCrawlerServer::invalidate()
     if (!m_registered)
         return;
     m_registered = false;
-    QDBusConnection bus = QDBusConnection::sessionBus();
+    QDBusConnection& bus = m_connection;
     bus.unregisterObject(QString::fromLatin1(kObjectPath));
     bus.unregisterService(QString::fromLatin1(kServiceName));
 }

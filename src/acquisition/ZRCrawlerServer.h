@@ -2,6 +2,7 @@
 
 #include "platform/values/ZRValue.h"
 
+#include <QDBusConnection>
 #include <QDBusVirtualObject>
 #include <QString>
 
@@ -32,7 +33,9 @@ public:
 
     using CrawlMovieHandler = std::function<void(const ZRDictionary& reply)>;
     using FinishHandler = std::function<bool()>;
-    ZRCrawlerServer(CrawlMovieHandler crawlMovie, FinishHandler finishCrawlingSession, QObject* parent = nullptr);
+    // On the session bus, or on the connection given (tests use a bus of their own).
+    ZRCrawlerServer(CrawlMovieHandler crawlMovie, FinishHandler finishCrawlingSession,
+        const QDBusConnection& connection = QDBusConnection::sessionBus(), QObject* parent = nullptr);
     ~ZRCrawlerServer() override;
 
     // Takes the name and offers the object; false when the name is taken or there
@@ -49,6 +52,7 @@ public:
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override;
 
 private:
+    QDBusConnection m_connection;
     CrawlMovieHandler m_crawlMovie;
     FinishHandler m_finishCrawlingSession;
     bool m_registered = false;

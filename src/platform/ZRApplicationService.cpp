@@ -76,9 +76,8 @@ QString ZRApplicationService::objectPathForServiceName(const QString& serviceNam
 
 bool ZRApplicationService::isSessionBusConnected() { return QDBusConnection::sessionBus().isConnected(); }
 
-bool ZRApplicationService::takeServiceName(const QString& serviceName)
+bool ZRApplicationService::takeServiceName(const QString& serviceName, QDBusConnection bus)
 {
-    QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return false;
     const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> reply = bus.interface()->registerService(

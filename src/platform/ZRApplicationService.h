@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDBusConnection>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -23,7 +24,7 @@ public:
     static QString objectPathForServiceName(const QString& serviceName);
     // Takes a name on the session bus without queueing for it and never from
     // another owner; false when it is taken or there is no session bus.
-    static bool takeServiceName(const QString& serviceName);
+    static bool takeServiceName(const QString& serviceName, QDBusConnection connection = QDBusConnection::sessionBus());
 
     // Takes the name and offers the interface; false when another process holds the
     // name or there is no session bus (then isSessionBusConnected tells which).

@@ -302,6 +302,12 @@ TEST_F(ZRMainControllerTest, NamesListsStopAtTenLines)
     const QStringList lines = controller->namesListForItems(items, {}, false, {}).split(QLatin1Char('\n'));
     ASSERT_EQ(lines.count(), 10);
     EXPECT_EQ(lines.first(), "\u2022 Part 1");
+    // Ten names are listed in full.
+    ZRArray ten = items.copy();
+    ten.removeObjectAtIndex(0);
+    const QStringList all = controller->namesListForItems(ten, {}, false, {}).split(QLatin1Char('\n'));
+    ASSERT_EQ(all.count(), 10);
+    EXPECT_EQ(all.last(), "\u2022 Part 10");
     EXPECT_EQ(lines.at(1), "\u2022 Part 2"); // before "Part 10", as the file browser orders
     EXPECT_EQ(lines.last(), "\u2022 (2 more)");
     // Paths sort as whole paths; each line shows the file's display name.
