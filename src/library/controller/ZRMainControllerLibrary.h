@@ -12,6 +12,7 @@
 class QMenu;
 class QMimeData;
 class QObject;
+class ZRFileSystemSnapshot;
 class ZRLibraryContainer;
 class ZRMountWatcher;
 class ZRParsedQuery;
@@ -216,6 +217,8 @@ private:
     QStringList m_unprotectedDamagedLibraryIndexPaths;
     ZRDictionary m_infoPersistentTagNames;
     ZRLibraryAlertRunner m_libraryAlertRunner;
+    // The file system as the tree being populated asks it (populateLibraryArray).
+    ZRFileSystemSnapshot* m_loadSnapshot = nullptr;
     // === end of the storages, settings folder and library index block ===
 
     // === Changing libraries, the blacklist, collecting and file organisation ===
@@ -280,7 +283,7 @@ public:
     void invalidateLibraryDependencies();
     // The recursive walk of the rebuild over a list of items.
     void invalidateLibraryDependencies(const ZRArray& items, ZRArray* collectSmartGroupFolders,
-        ZRArray* collectSmartGroups, bool inSmartGroupStorage, ZRDictionary& volumePathCache);
+        ZRArray* collectSmartGroups, bool inSmartGroupStorage, ZRFileSystemSnapshot& snapshot);
     // The refresh as a menu action, and its forms with selections kept.
     void updateLibrary(QObject* sender);
     void updateLibraryWithFrozenSelections();
@@ -302,7 +305,7 @@ public:
     void setRefreshInterfaceHook(ZRRefreshInterfaceHook hook) { m_refreshInterfaceHook = std::move(hook); }
 
 private:
-    void walkMovieRepresentation(const ZRValue& node, ZRDictionary& volumePathCache);
+    void walkMovieRepresentation(const ZRValue& node, ZRFileSystemSnapshot& snapshot);
     void rebuildStaticPlaylist(const ZRDictionary& folder);
     // Cancels the expiry request, evaluates the collected smart groups concurrently
     // and asks for the next expiry.
@@ -369,9 +372,9 @@ private:
     // categories and source tags, walked with the refresh's volume cache), and the
     // Online section. A missing external-media section is made when the reader has
     // movies for it.
-    void rebuildDerivedSections(const ZRDerivedSectionPools& pools, ZRDictionary& volumePathCache);
+    void rebuildDerivedSections(const ZRDerivedSectionPools& pools, ZRFileSystemSnapshot& snapshot);
     void rebuildExternalMediaSection(const QString& name, const ZRArray& movies, const QString& categoryIDPrefix,
-        const std::function<QString(const ZRValue& movie)>& categoryOfMovie, ZRDictionary& volumePathCache);
+        const std::function<QString(const ZRValue& movie)>& categoryOfMovie, ZRFileSystemSnapshot& snapshot);
     void rebuildOnlineSection(bool inUse);
     // === end of the derived sections block ===
 };

@@ -18,6 +18,7 @@
 #include "library/index/ZRLibraryIndex.h"
 #include "library/index/ZRLibrarySettingsFolder.h"
 #include "library/index/ZRLibrarySettingsSection.h"
+#include "library/movies/ZRFileSystemSnapshot.h"
 #include "library/movies/ZRMovieRepresentationOriginal.h"
 #include "library/movies/ZRMovieUserSettings.h"
 #include "platform/ZRDistributedNotificationCenter.h"
@@ -31,6 +32,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopedValueRollback>
 
 namespace {
 ZRMainController& controllerOf(ZRMainControllerLibrary* facet) { return static_cast<ZRMainController&>(*facet); }
@@ -307,6 +309,12 @@ void ZRMainControllerLibrary::loadLibraryWithDatabase(
 void ZRMainControllerLibrary::populateLibraryArray(
     ZRArray& target, const ZRArray& savedArray, bool convertOriginalURLsToTags, const ZRArray& extractSmartPlaylists)
 {
+    // One snapshot of the file system for the whole tree: folders and volumes are
+    // asked once, not once per movie.
+    std::optional<ZRFileSystemSnapshot> snapshot;
+    if (!m_loadSnapshot)
+        snapshot.emplace();
+    const QScopedValueRollback keep(m_loadSnapshot, m_loadSnapshot ? m_loadSnapshot : &*snapshot);
     for (const ZRValue& saved : savedArray) {
         ZRDictionary record = saved.toDictionary();
         if (record.isNil())
@@ -337,15 +345,17 @@ ZRValue ZRMainControllerLibrary::libraryItemFromSavedRecord(
         if (path.isEmpty())
             return {};
         const QString relativePath = record.stringForKey(QStringLiteral("Relative Path"));
+        ZRFileSystemSnapshot& snapshot = *m_loadSnapshot;
         if (!relativePath.isEmpty() && isSafeRelativePath(relativePath)) {
-            const QString inLibrary = libraryPath() + relativePath;
-            if (inLibrary != path && fileExistsAtPath(inLibrary))
+            const QString inLibrary = snapshot.libraryFolders().value(0) + relativePath;
+            if (inLibrary != path && snapshot.fileExists(inLibrary))
                 path = inLibrary;
         }
         // Alias records of the original platform are not decoded: without
         // "Bookmark" the movie makes its own from the path.
         movie = ZRMovieRepresentationPrototype::movieRepresentationWithPath(stringByExpandingTildeInPath(path),
-            isSafeRelativePath(relativePath) ? relativePath : QString(), record.dataForKey(QStringLiteral("Bookmark")));
+            isSafeRelativePath(relativePath) ? relativePath : QString(), record.dataForKey(QStringLiteral("Bookmark")),
+            snapshot);
     } else if (record.objectForKey(QStringLiteral("URL")).isString()) {
         movie = ZRMovieRepresentationPrototype::movieRepresentationWithURLString(
             record.stringForKey(QStringLiteral("URL")));

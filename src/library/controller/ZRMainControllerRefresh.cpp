@@ -8,6 +8,7 @@
 #include "foundation/ZRFileManagerExtensions.h"
 #include "foundation/ZRPathExtensions.h"
 #include "library/items/ZRLibraryContainer.h"
+#include "library/movies/ZRFileSystemSnapshot.h"
 #include "library/movies/ZRMovieRepresentationOriginal.h"
 #include "library/movies/ZRMovieRepresentationPrototype.h"
 #include "library/movies/ZRMovieRepresentationProxy.h"
@@ -42,14 +43,6 @@ bool isRebuiltSeparately(ZRLibraryContainer& container)
         || roles.contains(container.record().stringForKey(QStringLiteral("Library Section")));
 }
 
-// Whether the volume holding the path is there now. A mount point's folder that is
-// left behind after an unmount does not count: only "/" or a mounted volume does.
-bool isVolumePathPresent(const QString& volume)
-{
-    if (volume == QLatin1String("/"))
-        return true;
-    return ZRMountTable::isMountPoint(volume);
-}
 } // namespace
 
 // --- The model rebuild ---
@@ -78,11 +71,11 @@ void ZRMainControllerLibrary::invalidateLibraryDependencies()
 
     ZRArray folders = ZRArray::create();
     ZRArray smartGroups = ZRArray::create();
-    ZRDictionary volumePathCache = ZRDictionary::create();
-    invalidateLibraryDependencies(m_library, &folders, &smartGroups, false, volumePathCache);
+    ZRFileSystemSnapshot snapshot;
+    invalidateLibraryDependencies(m_library, &folders, &smartGroups, false, snapshot);
 
     finishDownloadsAndConversions();
-    rebuildDerivedSections(pools, volumePathCache);
+    rebuildDerivedSections(pools, snapshot);
 
     // The tag census.
     for (const ZRValue& value : m_nonProxyUnfilteredMovieRepresentations) {
@@ -108,7 +101,7 @@ void ZRMainControllerLibrary::invalidateLibraryDependencies()
 }
 
 void ZRMainControllerLibrary::invalidateLibraryDependencies(const ZRArray& items, ZRArray* collectSmartGroupFolders,
-    ZRArray* collectSmartGroups, bool inSmartGroupStorage, ZRDictionary& volumePathCache)
+    ZRArray* collectSmartGroups, bool inSmartGroupStorage, ZRFileSystemSnapshot& snapshot)
 {
     for (const ZRValue& node : items) {
         if (ZRLibraryContainer::isContainerValue(node)) {
@@ -134,15 +127,15 @@ void ZRMainControllerLibrary::invalidateLibraryDependencies(const ZRArray& items
                 record.removeObjectForKey(kStaticProxies);
             }
             invalidateLibraryDependencies(container.rawChildren(), collectSmartGroupFolders, collectSmartGroups,
-                inSmartGroupStorage || container.topLevelRole() == QLatin1String("Smart Groups"), volumePathCache);
+                inSmartGroupStorage || container.topLevelRole() == QLatin1String("Smart Groups"), snapshot);
             continue;
         }
         if (ZRLibraryContainer::isMovieValue(node))
-            walkMovieRepresentation(node, volumePathCache);
+            walkMovieRepresentation(node, snapshot);
     }
 }
 
-void ZRMainControllerLibrary::walkMovieRepresentation(const ZRValue& node, ZRDictionary& volumePathCache)
+void ZRMainControllerLibrary::walkMovieRepresentation(const ZRValue& node, ZRFileSystemSnapshot& snapshot)
 {
     const auto item = node.objectAs<ZRLibraryItem>();
     if (!item || item->isProxy())
@@ -159,29 +152,22 @@ void ZRMainControllerLibrary::walkMovieRepresentation(const ZRValue& node, ZRDic
             return;
         if (movie->isDownloading()) {
             movie->setMissing(false, false);
-        } else if (fileExistsAtPath(path, m_walkSettings.useSimplifiedCache)) {
+        } else if (snapshot.fileExists(path, m_walkSettings.useSimplifiedCache)) {
             movie->setMissing(false, false);
+        } else if (!snapshot.isVolumeMounted(snapshot.volumePath(path))) {
+            movie->setMissing(true, true);
+            if (m_walkSettings.missingMoviesMode == 0)
+                return;
         } else {
-            const QString volume = volumePath(path);
-            ZRValue present = volumePathCache.objectForKey(volume);
-            if (present.isNil()) {
-                present = ZRValue(isVolumePathPresent(volume));
-                volumePathCache.setObject(present, volume);
-            }
-            if (!present.boolValue()) {
-                movie->setMissing(true, true);
-                if (m_walkSettings.missingMoviesMode == 0)
-                    return;
-            } else {
-                const QString fixed
-                    = ZRMovieRepresentationPrototype::fixedPath(path, QString(), movie->bookmark(), movie.get());
-                if (!fixed.isEmpty()) {
-                    m_movieRepresentationsByPath.removeObjectForKey(path);
-                    m_movieRepresentationsByPath.setObject(node, fixed.normalized(QString::NormalizationForm_C));
-                    movie->setMissing(false, false);
-                } else {
-                    movie->setMissing(true, false);
-                }
+            // Missing unless the repair finds it: there is no file to make a
+            // bookmark of, so the movie offers only the one it keeps.
+            movie->setMissing(true, false);
+            const QString fixed = ZRMovieRepresentationPrototype::fixedPath(
+                path, QString(), movie->bookmark(), movie.get(), snapshot);
+            if (!fixed.isEmpty()) {
+                m_movieRepresentationsByPath.removeObjectForKey(path);
+                m_movieRepresentationsByPath.setObject(node, fixed.normalized(QString::NormalizationForm_C));
+                movie->setMissing(false, false);
             }
         }
     }

@@ -115,7 +115,10 @@ QString ZRMovieRepresentationOriginal::path()
 
 QByteArray ZRMovieRepresentationOriginal::bookmark()
 {
-    if (m_bookmark.isEmpty())
+    // A file the last refresh found missing has nothing to make a bookmark of (the
+    // refresh and every save would ask for it again); the refresh that finds the
+    // file again clears the flag.
+    if (m_bookmark.isEmpty() && !m_isMissing)
         m_bookmark = ZRPathBookmark(path());
     return m_bookmark;
 }
