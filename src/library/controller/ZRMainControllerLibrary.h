@@ -8,6 +8,7 @@
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 
 class QMenu;
 class QMimeData;
@@ -16,6 +17,7 @@ class ZRFileSystemSnapshot;
 class ZRLibraryContainer;
 class ZRMountWatcher;
 class ZRParsedQuery;
+class ZRSearchIndex;
 
 // The library model's part of the application controller: the library tree (the
 // top-level storages in their order) and the indexes that the refresh derives from
@@ -123,6 +125,9 @@ public:
     // when asked for, else the matches are sorted by it at once.
     void addMatchesForParsedQuery(ZRArray& matches, const ZRParsedQuery& query, const ZRLibraryContainer& group,
         bool searchName, bool searchMetadata, bool searchLocation, QString* duplicateSortCriterion);
+    // The prepared texts of the filtered movies that searches match on, made at the
+    // first search after a refresh and dropped by the next refresh.
+    const ZRSearchIndex& searchIndex();
 
 protected:
     ZRMainControllerLibrary();
@@ -217,6 +222,7 @@ private:
     QStringList m_unprotectedDamagedLibraryIndexPaths;
     ZRDictionary m_infoPersistentTagNames;
     ZRLibraryAlertRunner m_libraryAlertRunner;
+    std::unique_ptr<ZRSearchIndex> m_searchIndex;
     // The file system as the tree being populated asks it (populateLibraryArray).
     ZRFileSystemSnapshot* m_loadSnapshot = nullptr;
     // === end of the storages, settings folder and library index block ===

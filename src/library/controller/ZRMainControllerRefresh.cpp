@@ -14,6 +14,7 @@
 #include "library/movies/ZRMovieRepresentationProxy.h"
 #include "library/smart/ZRSmartGroupEvaluationContext.h"
 #include "library/smart/ZRSmartGroupEvaluator.h"
+#include "library/search/ZRSearchIndex.h"
 #include "library/search/ZRSortContext.h"
 #include "library/search/ZRSortFunctions.h"
 #include "library/tags/ZRTagEntry.h"
@@ -57,6 +58,7 @@ void ZRMainControllerLibrary::invalidateLibraryDependencies()
     m_nonProxyFilteredMovieRepresentations.removeAllObjects();
     m_nonProxyFilteredMovieRepresentationsByID.removeAllObjects();
     m_movieRepresentationsByPath.removeAllObjects();
+    m_searchIndex.reset();
     controller.invalidateAvailableMovieRepresentationsByOriginalURLString();
 
     // Read once per refresh rather than once per movie.
