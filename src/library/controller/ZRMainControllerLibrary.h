@@ -1,5 +1,6 @@
 #pragma once
 
+#include "library/items/ZRRetiredChildren.h"
 #include "platform/values/ZRValue.h"
 
 #include <QSet>
@@ -312,6 +313,9 @@ public:
 
 private:
     void walkMovieRepresentation(const ZRValue& node, ZRFileSystemSnapshot& snapshot);
+    // Starts releasing the smart groups' previous children, which the walk
+    // retired, on other threads; the evaluation waits for them.
+    void startReleasingRetiredChildren();
     void rebuildStaticPlaylist(const ZRDictionary& folder);
     // Cancels the expiry request, evaluates the collected smart groups concurrently
     // and asks for the next expiry.
@@ -326,6 +330,7 @@ private:
     ZRMountWatcher* m_mountWatcher = nullptr;
     ZRRefreshInterfaceHook m_refreshInterfaceHook;
     double m_smartGroupExpiryInterval = -1.0;
+    ZRRetiredChildren m_retiredChildren;
     // The user defaults the walk reads, taken at the start of each model rebuild.
     struct {
         bool blockOnCrawling = false;

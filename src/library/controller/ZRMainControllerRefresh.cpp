@@ -78,6 +78,7 @@ void ZRMainControllerLibrary::invalidateLibraryDependencies()
 
     finishDownloadsAndConversions();
     rebuildDerivedSections(pools, snapshot);
+    startReleasingRetiredChildren();
 
     // The tag census.
     for (const ZRValue& value : m_nonProxyUnfilteredMovieRepresentations) {
@@ -97,6 +98,7 @@ void ZRMainControllerLibrary::invalidateLibraryDependencies()
     }
 
     evaluateSmartGroups(smartGroups);
+    m_retiredChildren.finishRelease();
 
     for (const ZRValue& folder : folders)
         rebuildStaticPlaylist(folder.toDictionary());
@@ -114,7 +116,9 @@ void ZRMainControllerLibrary::invalidateLibraryDependencies(const ZRArray& items
             if (isRebuiltSeparately(container))
                 continue;
             if (container.isSmartGroup()) {
-                // Its children and subgroups are made again by the evaluation.
+                // Its children and subgroups are made again by the evaluation; the
+                // previous ones are released together after the walk.
+                m_retiredChildren.retire(record.objectForKey(kChildren));
                 record.setObject(ZRArray::create(), kChildren);
                 if (collectSmartGroups)
                     collectSmartGroups->addObject(record);
@@ -187,6 +191,16 @@ void ZRMainControllerLibrary::walkMovieRepresentation(const ZRValue& node, ZRFil
     }
 }
 
+void ZRMainControllerLibrary::startReleasingRetiredChildren()
+{
+    QSet<const void*> held;
+    held.reserve(m_nonProxyUnfilteredMovieRepresentations.count());
+    for (const ZRValue& movie : m_nonProxyUnfilteredMovieRepresentations)
+        held.insert(ZRLibraryItemIdentity(movie));
+    // The main thread goes on with the tag census and the movie facts meanwhile.
+    m_retiredChildren.startRelease(ZRSmartGroupEvaluator::maximumConcurrency() - 1, std::move(held));
+}
+
 void ZRMainControllerLibrary::evaluateSmartGroups(const ZRArray& smartGroups)
 {
     ZRMainController& controller = controllerOf(this);
@@ -204,6 +218,8 @@ void ZRMainControllerLibrary::evaluateSmartGroups(const ZRArray& smartGroups)
         groups.append(ZRLibraryContainer::fromValue(group));
     ZRSmartGroupEvaluationContext context(m_containersByID, libraryPaths());
     context.prepare(groups, m_nonProxyFilteredMovieRepresentations);
+    // The evaluation has all threads.
+    m_retiredChildren.finishRelease();
     ZRSmartGroupEvaluator(context).evaluateSmartGroups(groups, m_nonProxyFilteredMovieRepresentations);
     context.flushMessages();
 

@@ -66,7 +66,8 @@ void ZRMovieRepresentationOriginal::initialise(const QUrl& url, bool download)
 
 template <class Proxy> std::shared_ptr<ZRMovieRepresentationProxy> ZRMovieRepresentationOriginal::makeProxy()
 {
-    return ZRMovieRepresentationProxy::makeFor<Proxy>(selfPointer());
+    return ZRMovieRepresentationProxy::makeFor<Proxy>(
+        std::static_pointer_cast<ZRMovieRepresentationOriginal>(shared_from_this()));
 }
 
 std::shared_ptr<ZRMovieRepresentationProxy> ZRMovieRepresentationOriginal::proxy()
