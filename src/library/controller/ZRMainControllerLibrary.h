@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/items/ZRRetiredChildren.h"
+#include "library/items/ZRValueRelease.h"
 #include "platform/values/ZRValue.h"
 
 #include <QSet>
@@ -224,6 +225,8 @@ private:
     ZRDictionary m_infoPersistentTagNames;
     ZRLibraryAlertRunner m_libraryAlertRunner;
     std::unique_ptr<ZRSearchIndex> m_searchIndex;
+    // The records of the index last read or written, freed on a thread of their own.
+    ZRValueRelease m_indexRecordsRelease;
     // The file system as the tree being populated asks it (populateLibraryArray).
     ZRFileSystemSnapshot* m_loadSnapshot = nullptr;
     // === end of the storages, settings folder and library index block ===

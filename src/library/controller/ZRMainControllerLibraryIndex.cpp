@@ -15,6 +15,7 @@
 #include "foundation/ZRPathExtensions.h"
 #include "foundation/gui/ZRWindowExtensions.h"
 #include "library/items/ZRLibraryContainer.h"
+#include "library/items/ZRValueRelease.h"
 #include "library/index/ZRLibraryIndex.h"
 #include "library/index/ZRLibrarySettingsFolder.h"
 #include "library/index/ZRLibrarySettingsSection.h"
@@ -58,8 +59,13 @@ void copyIfPresent(const ZRDictionary& from, ZRDictionary to, const QStringList&
 // inside it.
 bool isSafeRelativePath(const QString& relativePath)
 {
-    return relativePath.startsWith(QLatin1Char('/'))
-        && !relativePath.split(QLatin1Char('/')).contains(QStringLiteral(".."));
+    if (!relativePath.startsWith(QLatin1Char('/')))
+        return false;
+    for (const QStringView component : QStringView(relativePath).split(QLatin1Char('/'))) {
+        if (component == QLatin1String(".."))
+            return false;
+    }
+    return true;
 }
 
 // The display mode of a saved container record, older keys converted; -1 for none.
@@ -295,6 +301,8 @@ void ZRMainControllerLibrary::loadLibraryWithDatabase(
             };
         }
     }
+    // The records read are freed meanwhile on a thread of their own.
+    m_indexRecordsRelease.release(std::exchange(records, ZRArray()));
     m_library = library;
     m_libraryWasLoaded = true;
     if (!library.isEmpty()) {
@@ -413,8 +421,8 @@ ZRValue ZRMainControllerLibrary::libraryItemFromSavedRecord(
     ZRDictionary saved = record.dictionaryForKey(kUserSettings);
     if (!saved.isNil()) {
         ZRDictionary settings = movie->userSettings();
-        for (const QString& key : saved.allKeys())
-            settings.setObject(saved.objectForKey(key).deepCopy(), key);
+            for (const auto& [key, value] : saved.entries())
+            settings.setObject(value.deepCopy(), key);
         if (saved.containsKey(ZRMovieUserSettings::AddedTimestampArchivedFallback)
             && !saved.containsKey(ZRMovieUserSettings::AddedTimestamp))
             settings.removeObjectForKey(ZRMovieUserSettings::AddedTimestamp);
@@ -569,7 +577,10 @@ bool ZRMainControllerLibrary::saveLibraryAndCleanUpCoverAndPosterImages(
     ZRArray movieIDs = cleansUp ? ZRArray::create() : ZRArray();
     ZRArray records = ZRArray::create();
     populateSaveArray(records, m_library, movieIDs);
-    if (!ZRLibraryIndex::write(records, target))
+    const bool written = ZRLibraryIndex::write(records, target);
+    // The records written are freed on a thread of their own.
+    m_indexRecordsRelease.release(std::exchange(records, ZRArray()));
+    if (!written)
         return false;
 
     const ZRSolomonShiftButton* divider = qobject_cast<ZRSolomonShiftButton*>(controller.mainWindowSolomon());
