@@ -86,8 +86,8 @@ void ZRMainControllerLibrary::invalidateLibraryDependencies()
         if (!movie)
             continue;
         const ZRDictionary tags = movie->tags();
-        for (const QString& key : tags.allKeys()) {
-            const ZRDictionary tagEntry = tags.dictionaryForKey(key);
+        for (const auto& [key, value] : tags.entries()) {
+            const ZRDictionary tagEntry = value.toDictionary();
             ZRDictionary entry = m_allTagTypes.dictionaryForKey(key);
             if (entry.isNil()) {
                 entry = ZRTagTypeEntry::entryWithName(tagEntry.stringForKey(ZRTagEntry::TagKey));
