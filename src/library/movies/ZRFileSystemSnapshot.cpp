@@ -49,6 +49,15 @@ ZRFileSystemSnapshot::ZRFileSystemSnapshot() = default;
 
 bool ZRFileSystemSnapshot::fileExists(const QString& path)
 {
+    if (!path.isNull() && path == m_lastFilePath)
+        return m_lastFileExists;
+    m_lastFileExists = fileExistsInListing(path);
+    m_lastFilePath = path;
+    return m_lastFileExists;
+}
+
+bool ZRFileSystemSnapshot::fileExistsInListing(const QString& path)
+{
     // Only plain absolute paths are looked up in listings; anything else (".."
     // after a symbolic link, a trailing "/") is asked as it stands.
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
@@ -94,6 +103,15 @@ void ZRFileSystemSnapshot::list(const QString& path, Folder& folder)
 }
 
 QString ZRFileSystemSnapshot::volumePath(const QString& path)
+{
+    if (path.isNull() || path != m_lastVolumeQuestion) {
+        m_lastVolume = volumePathByFolder(path);
+        m_lastVolumeQuestion = path;
+    }
+    return m_lastVolume;
+}
+
+QString ZRFileSystemSnapshot::volumePathByFolder(const QString& path)
 {
     const QString clean = isCleanAbsolutePath(path) ? path : QDir::cleanPath(path);
     const qsizetype slash = clean.lastIndexOf(QLatin1Char('/'));

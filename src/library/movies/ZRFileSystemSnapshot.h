@@ -51,9 +51,17 @@ private:
         int questions = 0;
         QSet<QByteArray> names;
     };
+    bool fileExistsInListing(const QString& path);
+    QString volumePathByFolder(const QString& path);
     void list(const QString& path, Folder& folder);
     const QSet<QString>& mountPoints();
 
+    // The last path asked about: the walk and the repair ask about one movie's
+    // file and volume several times in a row.
+    QString m_lastFilePath;
+    bool m_lastFileExists = false;
+    QString m_lastVolumeQuestion;
+    QString m_lastVolume;
     QHash<QString, Folder> m_folders;
     // Folder -> the volume of every file in it (see volumePath for when it is kept).
     QHash<QString, QString> m_volumeOfFiles;
