@@ -503,6 +503,7 @@ void ZRMainControllerLibrary::populateSaveArray(
     ZRArray& target, const ZRArray& libraryArray, const ZRArray& collectMovieRepresentationIDs)
 {
     const QString libraryFolder = libraryPath();
+    const QString libraryFolderPrefix = libraryFolder + QLatin1Char('/');
     for (const ZRValue& item : libraryArray) {
         if (ZRLibraryContainer::isContainerValue(item)) {
             target.addObject(saveRecordForContainer(item.toDictionary(), collectMovieRepresentationIDs));
@@ -515,7 +516,7 @@ void ZRMainControllerLibrary::populateSaveArray(
         const QString path = movie->path();
         if (!path.isNull()) {
             record.setObject(stringByAbbreviatingWithTildeInPath(path), QStringLiteral("Path"));
-            const qsizetype at = libraryFolder.isEmpty() ? -1 : path.indexOf(libraryFolder + QLatin1Char('/'));
+            const qsizetype at = libraryFolder.isEmpty() ? -1 : path.indexOf(libraryFolderPrefix);
             if (at >= 0)
                 record.setObject(path.mid(at + libraryFolder.size()), QStringLiteral("Relative Path"));
             const QByteArray bookmark = movie->bookmark();
