@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 // What ffprobe, an outside opinion, says of a written file.
@@ -371,4 +373,36 @@ TEST_F(ZRMovieConversionTest, StretchesOfSeveralFilesFollowEachOtherInTheExport)
                       ZRMovieFixture::ffmpegFrame(p.source, p.sourceSeconds)),
             8.0)
             << p.outputSeconds;
+}
+
+TEST_F(ZRMovieConversionTest, ExportsReportTheirProgressFrameByFrame)
+{
+    const ZRArray trim { step("Trim", "Range", "0:00:00:01.00/600~0:00:00:02.00/600") };
+    const struct {
+        const char* title;
+        QString movie;
+        const char* exporter;
+        int atLeastReports; // a picture (or a frame of sound) each
+    } cases[] = {
+        { "pictures", ZRMovieFixture::clipPath(), "mp4-h264", 50 },
+        { "sound only", ZRMovieFixture::audioPath(), "m4a-aac", 40 },
+        { "a flattened save", ZRMovieFixture::clipPath(), nullptr, 50 },
+    };
+    for (const auto& c : cases) {
+        ZRPlatformMovie clip;
+        ASSERT_TRUE(clip.openFile(c.movie)) << c.title;
+        QList<double> reports;
+        const ZRDictionary component = c.exporter ? ZRListedComponentWithIdentifier(c.exporter) : ZRDictionary();
+        ASSERT_TRUE(ZRMovieConversion::exportMovieWithEditingSteps(clip, trim, {}, "ID",
+            path(QString::fromUtf8(c.title) + ".out"), component, {},
+            [&](double fraction) { reports.append(fraction); }))
+            << c.title;
+        ASSERT_GE(reports.size(), c.atLeastReports) << c.title;
+        EXPECT_LT(reports.first(), 0.05) << c.title;
+        EXPECT_DOUBLE_EQ(reports.last(), 1.0) << c.title;
+        EXPECT_TRUE(std::is_sorted(reports.begin(), reports.end())) << c.title;
+        EXPECT_GT(reports.first(), 0.0) << c.title;
+        // Halfway through the pictures (or sounds) half of the movie is written.
+        EXPECT_NEAR(reports[reports.size() / 2], 0.5, 0.06) << c.title;
+    }
 }
