@@ -8,9 +8,8 @@
 //
 // Run: build/bin/ConverterBench [rounds]   (the tool is taken from beside it)
 
+#include "ZRBenchSupport.h"
 #include "foundation/movies/ZRConversionRequest.h"
-#include "foundation/movies/ZRExportComponentInfo.h"
-#include "foundation/movies/ZRMovieConversion.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -52,15 +51,6 @@ std::optional<Times> timed(const QString& program, const QStringList& arguments)
     return Times { timer.nsecsElapsed() / 1e9, childrenCPUSeconds() - cpuBefore };
 }
 
-ZRDictionary mp4Component()
-{
-    const ZRDictionary list = ZRMovieConversion::availableExportComponents();
-    for (const QString& name : list.allKeys())
-        if (ZRExportComponentInfo::identifier(list.dictionaryForKey(name)) == QLatin1String("mp4-h264"))
-            return list.dictionaryForKey(name);
-    return {};
-}
-
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -85,7 +75,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot make the clip with ffmpeg\n");
         return 1;
     }
-    const ZRDictionary component = mp4Component();
+    const ZRDictionary component = ZRBenchExportComponent(QStringLiteral("mp4-h264"));
     if (component.isNil() || !QFile::exists(tool)) {
         std::fprintf(stderr, "no MPEG-4 (H.264) exporter, or no %s\n", qPrintable(tool));
         return 1;

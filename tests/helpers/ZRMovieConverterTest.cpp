@@ -14,9 +14,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -28,31 +25,7 @@ using Notification = ZRDistributedNotificationCenter::Notification;
 const QString kTool = QStringLiteral(MOVRA_BINARY_DIR "/bin/movraconverter");
 const char* const kSnippetName = "Snippet 0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0";
 
-// What ffprobe, an outside opinion, says of a written movie.
-struct Probe {
-    QString formatName;
-    double duration = -1;
-    int width = 0, height = 0;
-};
-
-Probe probe(const QString& path)
-{
-    QProcess process;
-    process.start(
-        QStringLiteral("ffprobe"), { "-v", "error", "-print_format", "json", "-show_format", "-show_streams", path });
-    Probe result;
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        return result;
-    const QJsonObject root = QJsonDocument::fromJson(process.readAllStandardOutput()).object();
-    result.formatName = root["format"].toObject()["format_name"].toString();
-    result.duration = root["format"].toObject()["duration"].toString().toDouble();
-    for (const QJsonValue& stream : root["streams"].toArray())
-        if (stream["codec_type"] == QLatin1String("video")) {
-            result.width = stream["width"].toInt();
-            result.height = stream["height"].toInt();
-        }
-    return result;
-}
+using ZRMovieFixture::probe;
 
 ZRDictionary step(const QString& action, const QString& key, const ZRValue& value)
 {
@@ -206,8 +179,9 @@ void expectFromTheTool(const QList<Notification>& updates, qint64 processIdentif
         EXPECT_EQ(n.senderName, updates.first().senderName) << title;
         EXPECT_FALSE(n.senderName.isEmpty()) << title;
         EXPECT_NE(n.senderName, QDBusConnection::sessionBus().baseService()) << title;
-        if (n.senderProcessIdentifier != 0)
+        if (n.senderProcessIdentifier != 0) {
             EXPECT_EQ(n.senderProcessIdentifier, processIdentifier) << title;
+        }
     }
 }
 
@@ -276,7 +250,8 @@ TEST_F(ZRMovieConverterTest, ConvertsExportsAndSaves)
         EXPECT_EQ(outputs(), QStringList { c.output }) << c.title;
         expectProgressThenSuccess(run.updates, path(c.output), c.exported, run.processIdentifier, c.title);
 
-        const Probe written = probe(path(c.output));
+        const ZRMovieFixture::Probe written = probe(path(c.output));
+        ASSERT_TRUE(written.ok) << c.title;
         EXPECT_TRUE(written.formatName.contains(c.formatName)) << c.title << ": " << written.formatName.toStdString();
         EXPECT_NEAR(written.duration, c.duration, 0.1) << c.title;
         EXPECT_EQ(written.width, c.width) << c.title;
