@@ -34,12 +34,13 @@ ZRMovieConverter::ZRMovieConverter(ZRConversionRequest conversion)
 QString ZRMovieConverter::basePath() const
 {
     const QString& base = m_conversion.basePath;
-    return !base.isEmpty() && QFileInfo(base).isDir() ? base : QDir::tempPath();
+    return !base.isEmpty() && QFileInfo(base).isDir() ? base : QString();
 }
 
 QString ZRMovieConverter::targetPathWithID(const QString& uniqueID, const QString& extension) const
 {
-    return QDir(basePath()).filePath(ZRConversionRequest::outputFileName(uniqueID, extension));
+    const QString base = basePath();
+    return base.isEmpty() ? QString() : QDir(base).filePath(ZRConversionRequest::outputFileName(uniqueID, extension));
 }
 
 std::optional<QString> ZRMovieConverter::targetExtension() const
@@ -68,6 +69,10 @@ int ZRMovieConverter::convert()
         return ZRConversionUpdate::ConversionFailed;
     }
     m_targetPath = request.exportPath.isEmpty() ? targetPathWithID(request.uniqueID, *extension) : request.exportPath;
+    if (m_targetPath.isEmpty()) {
+        ZRLog(QStringLiteral("no folder for the conversion of movie <%1>").arg(request.uniqueID));
+        return ZRConversionUpdate::ConversionFailed;
+    }
 
     // The open is the wait for loading: a movie (or a member of a sequence) that has
     // not loaded in time fails the conversion rather than being exported in part.

@@ -22,9 +22,11 @@ public:
 
     explicit ZRMovieConverter(ZRConversionRequest conversion);
 
-    // "Base Path" when it names an existing folder, else the temporary folder.
+    // "Base Path" when it names an existing folder, else nothing: the output is
+    // never written anywhere but beside the request or at its "Export Path".
     QString basePath() const;
-    // The base path joined with "Movra Conversion <ID>.<extension>".
+    // The base path joined with "Movra Conversion <ID>.<extension>"; nothing
+    // without a base path.
     QString targetPathWithID(const QString& uniqueID, const QString& extension) const;
     int convert();
 
