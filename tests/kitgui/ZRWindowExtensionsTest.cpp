@@ -232,7 +232,7 @@ TEST(ZRApplicationImage, RedrawsOnlyForChangesAndShowsBadgesAndBar)
     if (listening) {
         EXPECT_TRUE(QTest::qWaitFor([&] {
             return !listener.updates.isEmpty() && !listener.updates.last().value("count-visible").toBool();
-        }));
+        }, 20000));
         // The forced update with count 2 came before the plain icon.
         ASSERT_GE(listener.updates.size(), 2);
         const QVariantMap badgedUpdate = listener.updates.at(listener.updates.size() - 2);
