@@ -8,7 +8,29 @@
 #include "platform/values/ZRPropertyList.h"
 #include "platform/values/ZRUserDefaults.h"
 
+#include <algorithm>
+
+// --- the entries ----------------------------------------------------------------------
+
 namespace {
+
+using Entry = ZRDictionary::Storage::Entry;
+using Chunk = ZRDictionary::Storage::Chunk;
+
+// Records of up to this many entries keep them in one sorted array; larger ones in
+// chunks of between half and twice this many.
+constexpr size_t kChunkSize = 64;
+
+bool keyLess(const Entry& entry, QStringView key)
+{
+    return QStringView(entry.first) < key;
+}
+
+Chunk::const_iterator lowerBound(const Chunk& chunk, QStringView key)
+{
+    return std::lower_bound(chunk.begin(), chunk.end(), key, keyLess);
+}
+
 const ZRDictionary::Storage& emptyStorage()
 {
     static const ZRDictionary::Storage empty;
@@ -19,10 +41,191 @@ QString precomposed(const QString& key)
 {
     return key.normalized(QString::NormalizationForm_C);
 }
+
 } // namespace
 
-ZRDictionary::ZRDictionary(std::initializer_list<std::pair<QString, ZRValue>> entries)
-    : d(std::make_shared<Storage>())
+ZRDictionary::Storage::Storage(const Storage& other)
+    : m_entries(other.m_entries),
+      m_chunks(other.m_chunks ? std::make_unique<std::vector<Chunk>>(*other.m_chunks) : nullptr),
+      m_size(other.m_size)
+{
+}
+
+ZRDictionary::Storage& ZRDictionary::Storage::operator=(const Storage& other)
+{
+    Storage copy(other);
+    *this = std::move(copy);
+    return *this;
+}
+
+ZRDictionary::Storage::~Storage() = default;
+
+ZRDictionary::Storage::const_iterator ZRDictionary::Storage::begin() const
+{
+    if (!m_chunks)
+        return const_iterator(&m_entries, &m_entries, m_entries.data());
+    const std::vector<Chunk>& chunks = *m_chunks;
+    return const_iterator(&chunks.front(), &chunks.back(), chunks.front().data());
+}
+
+ZRDictionary::Storage::const_iterator ZRDictionary::Storage::end() const
+{
+    if (!m_chunks)
+        return const_iterator(&m_entries, &m_entries, m_entries.data() + m_entries.size());
+    const Chunk& last = m_chunks->back();
+    return const_iterator(&last, &last, last.data() + last.size());
+}
+
+// The chunk that holds the key or would hold it: the first whose last key is not
+// below it, else the last chunk.
+const Chunk* ZRDictionary::Storage::chunkFor(QStringView key) const
+{
+    if (!m_chunks)
+        return &m_entries;
+    const std::vector<Chunk>& chunks = *m_chunks;
+    auto it = std::lower_bound(chunks.begin(), chunks.end(), key,
+        [](const Chunk& chunk, QStringView k) { return QStringView(chunk.back().first) < k; });
+    return it == chunks.end() ? &chunks.back() : &*it;
+}
+
+Chunk* ZRDictionary::Storage::chunkFor(QStringView key)
+{
+    return const_cast<Chunk*>(std::as_const(*this).chunkFor(key));
+}
+
+const ZRValue* ZRDictionary::Storage::find(QStringView key) const
+{
+    const Chunk& chunk = *chunkFor(key);
+    const auto it = lowerBound(chunk, key);
+    return it != chunk.end() && QStringView(it->first) == key ? &it->second : nullptr;
+}
+
+void ZRDictionary::Storage::insertOrAssign(const QString& key, const ZRValue& value)
+{
+    Chunk& chunk = *chunkFor(key);
+    const auto it = lowerBound(chunk, key);
+    if (it != chunk.end() && it->first == key) {
+        chunk[size_t(it - chunk.begin())].second = value;
+        return;
+    }
+    chunk.insert(it, Entry(key, value));
+    ++m_size;
+    splitChunksIfNeeded();
+}
+
+void ZRDictionary::Storage::splitChunksIfNeeded()
+{
+    if (!m_chunks) {
+        if (m_entries.size() <= kChunkSize)
+            return;
+        m_chunks = std::make_unique<std::vector<Chunk>>();
+        m_chunks->push_back(std::move(m_entries));
+        m_entries = Chunk();
+    }
+    std::vector<Chunk>& chunks = *m_chunks;
+    for (size_t i = 0; i < chunks.size(); ++i) {
+        if (chunks[i].size() <= 2 * kChunkSize)
+            continue;
+        Chunk& full = chunks[i];
+        Chunk upper(std::make_move_iterator(full.begin() + qsizetype(full.size() / 2)),
+            std::make_move_iterator(full.end()));
+        full.resize(full.size() / 2);
+        chunks.insert(chunks.begin() + qsizetype(i) + 1, std::move(upper));
+    }
+}
+
+bool ZRDictionary::Storage::erase(QStringView key)
+{
+    Chunk& chunk = *chunkFor(key);
+    const auto it = lowerBound(chunk, key);
+    if (it == chunk.end() || QStringView(it->first) != key)
+        return false;
+    chunk.erase(it);
+    --m_size;
+    if (m_chunks) {
+        if (chunk.empty())
+            m_chunks->erase(m_chunks->begin() + (&chunk - m_chunks->data()));
+        if (size_t(m_size) <= kChunkSize / 2) {
+            Chunk entries;
+            entries.reserve(size_t(m_size));
+            for (Chunk& part : *m_chunks)
+                std::move(part.begin(), part.end(), std::back_inserter(entries));
+            m_chunks.reset();
+            m_entries = std::move(entries);
+        }
+    }
+    return true;
+}
+
+void ZRDictionary::Storage::clear()
+{
+    m_entries = Chunk();
+    m_chunks.reset();
+    m_size = 0;
+}
+
+void ZRDictionary::Storage::adopt(Chunk entries)
+{
+    m_size = qsizetype(entries.size());
+    m_chunks.reset();
+    if (entries.size() <= kChunkSize) {
+        m_entries = std::move(entries);
+        return;
+    }
+    m_entries = Chunk();
+    m_chunks = std::make_unique<std::vector<Chunk>>();
+    for (size_t at = 0; at < entries.size(); at += kChunkSize) {
+        const size_t end = std::min(entries.size(), at + kChunkSize);
+        m_chunks->emplace_back(std::make_move_iterator(entries.begin() + qsizetype(at)),
+            std::make_move_iterator(entries.begin() + qsizetype(end)));
+    }
+}
+
+// --- the record ---------------------------------------------------------------------
+
+struct ZRDictionary::Body {
+    QAtomicInt references{1};
+    Storage storage;
+};
+
+void ZRDictionary::retain(Body* body)
+{
+    body->references.ref();
+}
+
+void ZRDictionary::release(Body* body)
+{
+    if (!body->references.deref())
+        delete body;
+}
+
+ZRDictionary::ZRDictionary(const ZRDictionary& other) : d(other.d)
+{
+    if (d)
+        retain(d);
+}
+
+ZRDictionary& ZRDictionary::operator=(const ZRDictionary& other)
+{
+    ZRDictionary copy(other);
+    std::swap(d, copy.d);
+    return *this;
+}
+
+ZRDictionary& ZRDictionary::operator=(ZRDictionary&& other) noexcept
+{
+    ZRDictionary moved(std::move(other));
+    std::swap(d, moved.d);
+    return *this;
+}
+
+ZRDictionary::~ZRDictionary()
+{
+    if (d)
+        release(d);
+}
+
+ZRDictionary::ZRDictionary(std::initializer_list<std::pair<QString, ZRValue>> entries) : d(new Body)
 {
     for (const auto& [key, value] : entries)
         setObject(value, key);
@@ -30,35 +233,48 @@ ZRDictionary::ZRDictionary(std::initializer_list<std::pair<QString, ZRValue>> en
 
 ZRDictionary ZRDictionary::create()
 {
-    ZRDictionary dictionary;
-    dictionary.d = std::make_shared<Storage>();
+    return ZRDictionary(new Body);
+}
+
+ZRDictionary ZRDictionary::fromEntries(Storage::Chunk entries)
+{
+    std::erase_if(entries, [](const Entry& entry) { return entry.first.isNull() || entry.second.isNil(); });
+    const auto byKey = [](const Entry& a, const Entry& b) { return a.first < b.first; };
+    if (!std::is_sorted(entries.begin(), entries.end(), byKey))
+        std::stable_sort(entries.begin(), entries.end(), byKey);
+    // Of equal keys the last one stays, as if each entry had been set in turn.
+    const auto last = std::unique(entries.rbegin(), entries.rend(),
+        [](const Entry& a, const Entry& b) { return a.first == b.first; });
+    entries.erase(entries.begin(), last.base());
+    ZRDictionary dictionary = create();
+    dictionary.d->storage.adopt(std::move(entries));
     return dictionary;
 }
 
 qsizetype ZRDictionary::count() const
 {
-    return d ? qsizetype(d->size()) : 0;
+    return d ? d->storage.size() : 0;
 }
 
 ZRValue ZRDictionary::objectForKey(const QString& key) const
 {
     if (!d)
         return {};
-    const auto it = d->find(key);
-    return it == d->end() ? ZRValue() : it->second;
+    const ZRValue* value = d->storage.find(key);
+    return value ? *value : ZRValue();
 }
 
 bool ZRDictionary::containsKey(const QString& key) const
 {
-    return d && d->count(key) > 0;
+    return d && d->storage.find(key);
 }
 
 QStringList ZRDictionary::allKeys() const
 {
     QStringList keys;
     if (d) {
-        keys.reserve(qsizetype(d->size()));
-        for (const auto& entry : *d)
+        keys.reserve(d->storage.size());
+        for (const auto& entry : d->storage)
             keys << entry.first;
     }
     return keys;
@@ -66,7 +282,7 @@ QStringList ZRDictionary::allKeys() const
 
 const ZRDictionary::Storage& ZRDictionary::entries() const
 {
-    return d ? *d : emptyStorage();
+    return d ? d->storage : emptyStorage();
 }
 
 void ZRDictionary::setObject(const ZRValue& value, const QString& key)
@@ -74,15 +290,15 @@ void ZRDictionary::setObject(const ZRValue& value, const QString& key)
     if (!d || key.isNull())
         return;
     if (value.isNil())
-        d->erase(key);
+        d->storage.erase(key);
     else
-        d->insert_or_assign(key, value);
+        d->storage.insertOrAssign(key, value);
 }
 
 void ZRDictionary::removeObjectForKey(const QString& key)
 {
     if (d)
-        d->erase(key);
+        d->storage.erase(key);
 }
 
 void ZRDictionary::removeObjectsForKeys(const QStringList& keys)
@@ -94,15 +310,15 @@ void ZRDictionary::removeObjectsForKeys(const QStringList& keys)
 void ZRDictionary::removeAllObjects()
 {
     if (d)
-        d->clear();
+        d->storage.clear();
 }
 
 void ZRDictionary::addEntriesFromDictionary(const ZRDictionary& other)
 {
     if (!d || !other.d || d == other.d)
         return;
-    for (const auto& [key, value] : *other.d)
-        d->insert_or_assign(key, value);
+    for (const auto& [key, value] : other.d->storage)
+        d->storage.insertOrAssign(key, value);
 }
 
 QString ZRDictionary::stringForKey(const QString& key) const
@@ -303,8 +519,8 @@ ZRDictionary ZRDictionary::copy() const
 {
     if (!d)
         return {};
-    ZRDictionary copy;
-    copy.d = std::make_shared<Storage>(*d);
+    ZRDictionary copy = create();
+    copy.d->storage = d->storage;
     return copy;
 }
 
