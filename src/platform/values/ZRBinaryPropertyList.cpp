@@ -4,6 +4,7 @@
 #include "platform/values/ZRPropertyList.h"
 
 #include <QHash>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cstring>
@@ -32,12 +33,26 @@ enum Marker : quint8 {
     kDictionary = 0xD0,
 };
 
-quint64 readBigEndian(const uchar* p, int length)
+inline quint64 readBigEndian(const uchar* p, int length)
 {
-    quint64 value = 0;
-    for (int i = 0; i < length; ++i)
-        value = (value << 8) | p[i];
-    return value;
+    switch (length) {
+    case 1:
+        return p[0];
+    case 2:
+        return quint64(p[0]) << 8 | p[1];
+    case 3:
+        return quint64(p[0]) << 16 | quint64(p[1]) << 8 | p[2];
+    case 4:
+        return qFromBigEndian<quint32>(p);
+    case 8:
+        return qFromBigEndian<quint64>(p);
+    default: {
+        quint64 value = 0;
+        for (int i = 0; i < length; ++i)
+            value = (value << 8) | p[i];
+        return value;
+    }
+    }
 }
 
 // --- reading ------------------------------------------------------------------------
@@ -151,8 +166,8 @@ private:
     {
         if (failed() || !spend(ZRDecodingBudget::ValueCost))
             return {};
-        if (!m_shared[ref].isNil())
-            return m_shared[ref];
+        if (const ZRValue& shared = m_shared[ref]; !shared.isNil())
+            return spendCopy(shared) ? shared : ZRValue();
         quint64 offset = m_offsets[ref];
         const quint8 marker = m_bytes[offset++];
         const quint8 low = marker & 0x0F;
@@ -267,6 +282,31 @@ private:
         return m_shared[ref];
     }
 
+    // Another reference to a string or data made before shares its buffer, but is
+    // charged as if it were a copy: the budget then bounds what the values would
+    // take when taken apart, and a file of a million references to one large object
+    // is refused rather than read.
+    bool spendCopy(const ZRValue& shared)
+    {
+        const qint64 length = shared.isString() ? 2 * shared.stringView().size() : shared.dataView().size();
+        return spend(ZRDecodingBudget::BufferCost + length);
+    }
+
+    // A key: a string object, made once and shared by every record that uses it.
+    QString readKey(quint64 ref, int depth)
+    {
+        const ZRValue& shared = m_shared[ref];
+        if (shared.isString()) {
+            if (!spend(ZRDecodingBudget::ValueCost) || !spendCopy(shared))
+                return {};
+            return shared.toString();
+        }
+        if (!shared.isNil())
+            return {};
+        const ZRValue key = readObject(ref, depth);
+        return key.toString();
+    }
+
     // Opens a container: refuses cycles and nesting beyond the limit.
     bool enter(quint64 ref, int depth)
     {
@@ -311,10 +351,10 @@ private:
             if (!readReference(offset + i * m_refSize, keyRef)
                 || !readReference(offset + (count + i) * m_refSize, valueRef))
                 return fail();
-            const ZRValue key = readObject(keyRef, depth + 1);
-            if (!key.isString())
+            QString key = readKey(keyRef, depth + 1);
+            if (key.isNull())
                 return fail();
-            entries.emplace_back(key.toString(), readObject(valueRef, depth + 1));
+            entries.emplace_back(std::move(key), readObject(valueRef, depth + 1));
         }
         m_inProgress[ref] = false;
         return failed() ? ZRValue() : ZRValue(ZRDictionary::fromEntries(std::move(entries)));
@@ -350,8 +390,7 @@ class Writer {
 public:
     std::optional<QByteArray> write(const ZRValue& root, QString* error)
     {
-        m_out.reserve(1 << 16);
-        m_out.append(kSignature, kSignatureLength);
+        appendBytes(kSignature, kSignatureLength);
         const quint32 top = visit(root, 0);
         if (!m_error.isEmpty()) {
             if (error)
@@ -361,18 +400,18 @@ public:
         m_refSize = bytesNeeded(m_offsets.size() - 1);
         for (const Container& container : m_containers)
             encodeContainer(container);
-        const quint64 tableOffset = quint64(m_out.size());
+        const quint64 tableOffset = quint64(m_used);
         const int offsetIntSize = bytesNeeded(tableOffset);
-        m_out.reserve(m_out.size() + qsizetype(m_offsets.size()) * offsetIntSize + kTrailerLength);
         for (quint64 offset : m_offsets)
             appendBigEndian(offset, offsetIntSize);
         char trailer[8] = {};
         trailer[6] = char(offsetIntSize);
         trailer[7] = char(m_refSize);
-        m_out.append(trailer, 8);
+        appendBytes(trailer, 8);
         appendBigEndian(m_offsets.size(), 8);
         appendBigEndian(top, 8);
         appendBigEndian(tableOffset, 8);
+        m_out.resize(m_used);
         return std::move(m_out);
     }
 
@@ -387,7 +426,7 @@ private:
     // A new object whose bytes start here.
     quint32 beginObject()
     {
-        m_offsets.push_back(quint64(m_out.size()));
+        m_offsets.push_back(quint64(m_used));
         return quint32(m_offsets.size() - 1);
     }
 
@@ -423,7 +462,7 @@ private:
             quint32& object = value.boolValue() ? m_true : m_false;
             if (object == kNone) {
                 object = beginObject();
-                m_out.append(char(value.boolValue() ? kTrue : kFalse));
+                appendByte(value.boolValue() ? kTrue : kFalse);
             }
             return object;
         }
@@ -447,7 +486,7 @@ private:
             const QByteArrayView data = value.dataView();
             return unique(m_data, data, [&] {
                 appendMarkerWithCount(kData, quint64(data.size()));
-                m_out.append(data.data(), data.size());
+                appendBytes(data.data(), data.size());
             });
         }
         case ZRValue::Type::Array:
@@ -467,9 +506,17 @@ private:
         return 0;
     }
 
+    // Strings are uniqued by their text; a string whose buffer was met just before
+    // (the keys of every record, when the tree was read from a file) is found by the
+    // buffer's address without hashing the text again.
     quint32 string(QStringView text)
     {
-        return unique(m_strings, text, [&] { encodeString(text); });
+        RecentString& recent = m_recentStrings[(quintptr(text.utf16()) >> 4) % kRecentStrings];
+        if (recent.text == text.utf16() && recent.size == text.size())
+            return recent.object;
+        const quint32 object = unique(m_strings, text, [&] { encodeString(text); });
+        recent = {text.utf16(), text.size(), object};
+        return object;
     }
 
     // Opens a container; a container that holds itself runs into the nesting limit,
@@ -529,12 +576,10 @@ private:
 
     void encodeContainer(const Container& container)
     {
-        m_offsets[container.object] = quint64(m_out.size());
+        m_offsets[container.object] = quint64(m_used);
         appendMarkerWithCount(container.marker, container.count);
         const size_t references = container.marker == kDictionary ? 2 * size_t(container.count) : container.count;
-        const qsizetype start = m_out.size();
-        m_out.resize(start + qsizetype(references) * m_refSize);
-        uchar* out = reinterpret_cast<uchar*>(m_out.data() + start);
+        uchar* out = reinterpret_cast<uchar*>(room(qsizetype(references) * m_refSize));
         for (size_t i = 0; i < references; ++i) {
             const quint32 child = m_children[container.firstChild + i];
             for (int b = m_refSize - 1; b >= 0; --b)
@@ -542,21 +587,39 @@ private:
         }
     }
 
+    // Room for bytes at the end of the output, which grows by doubling.
+    char* room(qsizetype bytes)
+    {
+        if (m_used + bytes > m_out.size())
+            m_out.resize(std::max(2 * m_out.size(), m_used + bytes + (1 << 16)));
+        char* at = m_out.data() + m_used;
+        m_used += bytes;
+        return at;
+    }
+
+    void appendByte(quint8 byte) { *room(1) = char(byte); }
+
+    void appendBytes(const char* bytes, qsizetype length)
+    {
+        if (length > 0)
+            std::memcpy(room(length), bytes, size_t(length));
+    }
+
     void appendBigEndian(quint64 value, int length)
     {
         char bytes[8];
         for (int i = 0; i < length; ++i)
             bytes[i] = char((value >> (8 * (length - 1 - i))) & 0xFF);
-        m_out.append(bytes, length);
+        appendBytes(bytes, length);
     }
 
     void appendMarkerWithCount(quint8 marker, quint64 count)
     {
         if (count < 15) {
-            m_out.append(char(marker | count));
+            appendByte(quint8(marker | count));
             return;
         }
-        m_out.append(char(marker | 0x0F));
+        appendByte(marker | 0x0F);
         appendUnsigned(count);
     }
 
@@ -565,19 +628,19 @@ private:
         const int bytes = bytesNeeded(value);
         const int length = bytes == 1 ? 1 : bytes == 2 ? 2 : bytes <= 4 ? 4 : 8;
         if (length == 8 && qint64(value) < 0) {
-            m_out.append(char(kInteger | 4));
+            appendByte(kInteger | 4);
             appendBigEndian(0, 8);
             appendBigEndian(value, 8);
             return;
         }
-        m_out.append(char(kInteger | (length == 1 ? 0 : length == 2 ? 1 : length == 4 ? 2 : 3)));
+        appendByte(kInteger | (length == 1 ? 0 : length == 2 ? 1 : length == 4 ? 2 : 3));
         appendBigEndian(value, length);
     }
 
     void encodeInteger(qint64 value)
     {
         if (value < 0) {
-            m_out.append(char(kInteger | 3));
+            appendByte(kInteger | 3);
             appendBigEndian(quint64(value), 8);
         } else {
             appendUnsigned(quint64(value));
@@ -586,7 +649,7 @@ private:
 
     void appendDouble(quint8 marker, double d)
     {
-        m_out.append(char(marker));
+        appendByte(marker);
         appendBigEndian(bitsOf(d), 8);
     }
 
@@ -594,9 +657,7 @@ private:
     {
         const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
         appendMarkerWithCount(ascii ? kASCIIString : kUnicodeString, quint64(text.size()));
-        const qsizetype start = m_out.size();
-        m_out.resize(start + (ascii ? 1 : 2) * text.size());
-        char* out = m_out.data() + start;
+        char* out = room((ascii ? 1 : 2) * text.size());
         if (ascii) {
             for (QChar c : text)
                 *out++ = char(c.unicode());
@@ -609,8 +670,16 @@ private:
     }
 
     static constexpr quint32 kNone = std::numeric_limits<quint32>::max();
+    static constexpr size_t kRecentStrings = 4096;
+    struct RecentString {
+        const char16_t* text;
+        qsizetype size;
+        quint32 object;
+    };
 
-    QByteArray m_out;
+    QByteArray m_out;  // its size is the room made so far; m_used bytes of it are written
+    qsizetype m_used = 0;
+    RecentString m_recentStrings[kRecentStrings] = {};
     std::vector<quint64> m_offsets;  // by object
     std::vector<quint32> m_children; // the references of every container, in one array
     std::vector<Container> m_containers;

@@ -5,9 +5,10 @@
 // The memory that reading one property list may take for the values it makes:
 // 64 bytes for every byte of input plus 1 MiB. Every value, entry, container and
 // the text of every string or data is charged when it is made; a read whose values
-// would pass the limit is refused as a damaged file. Shared strings and data are
-// made once and charged once, so a file of many references to one large object
-// costs only its references.
+// would pass the limit is refused as a damaged file. A string or data object that
+// several references share is made once and its buffer shared, but each reference
+// is charged its full size, so that the limit also holds for what later takes the
+// values apart one by one (an XML write, a text field, a copy for editing).
 class ZRDecodingBudget {
 public:
     static constexpr qint64 BytesPerInputByte = 64;

@@ -9,6 +9,7 @@
 #include "platform/values/ZRUserDefaults.h"
 
 #include <algorithm>
+#include <cstring>
 
 // --- the entries ----------------------------------------------------------------------
 
@@ -21,14 +22,32 @@ using Chunk = ZRDictionary::Storage::Chunk;
 // chunks of between half and twice this many.
 constexpr size_t kChunkSize = 64;
 
-bool keyLess(const Entry& entry, QStringView key)
+// The order of QString's operator<, by UTF-16 code units, inline: records are
+// searched with it on every read of a key.
+inline bool keyLess(QStringView a, QStringView b)
 {
-    return QStringView(entry.first) < key;
+    const qsizetype common = std::min(a.size(), b.size());
+    const char16_t* x = a.utf16();
+    const char16_t* y = b.utf16();
+    for (qsizetype i = 0; i < common; ++i)
+        if (x[i] != y[i])
+            return x[i] < y[i];
+    return a.size() < b.size();
+}
+
+inline bool keyEqual(QStringView a, QStringView b)
+{
+    return a.size() == b.size() && (a.utf16() == b.utf16() || std::memcmp(a.utf16(), b.utf16(), 2 * size_t(a.size())) == 0);
+}
+
+bool entryBefore(const Entry& entry, QStringView key)
+{
+    return keyLess(QStringView(entry.first), key);
 }
 
 Chunk::const_iterator lowerBound(const Chunk& chunk, QStringView key)
 {
-    return std::lower_bound(chunk.begin(), chunk.end(), key, keyLess);
+    return std::lower_bound(chunk.begin(), chunk.end(), key, entryBefore);
 }
 
 const ZRDictionary::Storage& emptyStorage()
@@ -84,7 +103,7 @@ const Chunk* ZRDictionary::Storage::chunkFor(QStringView key) const
         return &m_entries;
     const std::vector<Chunk>& chunks = *m_chunks;
     auto it = std::lower_bound(chunks.begin(), chunks.end(), key,
-        [](const Chunk& chunk, QStringView k) { return QStringView(chunk.back().first) < k; });
+        [](const Chunk& chunk, QStringView k) { return keyLess(QStringView(chunk.back().first), k); });
     return it == chunks.end() ? &chunks.back() : &*it;
 }
 
@@ -97,14 +116,14 @@ const ZRValue* ZRDictionary::Storage::find(QStringView key) const
 {
     const Chunk& chunk = *chunkFor(key);
     const auto it = lowerBound(chunk, key);
-    return it != chunk.end() && QStringView(it->first) == key ? &it->second : nullptr;
+    return it != chunk.end() && keyEqual(it->first, key) ? &it->second : nullptr;
 }
 
 void ZRDictionary::Storage::insertOrAssign(const QString& key, const ZRValue& value)
 {
     Chunk& chunk = *chunkFor(key);
     const auto it = lowerBound(chunk, key);
-    if (it != chunk.end() && it->first == key) {
+    if (it != chunk.end() && keyEqual(it->first, key)) {
         chunk[size_t(it - chunk.begin())].second = value;
         return;
     }
@@ -138,7 +157,7 @@ bool ZRDictionary::Storage::erase(QStringView key)
 {
     Chunk& chunk = *chunkFor(key);
     const auto it = lowerBound(chunk, key);
-    if (it == chunk.end() || QStringView(it->first) != key)
+    if (it == chunk.end() || !keyEqual(it->first, key))
         return false;
     chunk.erase(it);
     --m_size;
@@ -239,12 +258,12 @@ ZRDictionary ZRDictionary::create()
 ZRDictionary ZRDictionary::fromEntries(Storage::Chunk entries)
 {
     std::erase_if(entries, [](const Entry& entry) { return entry.first.isNull() || entry.second.isNil(); });
-    const auto byKey = [](const Entry& a, const Entry& b) { return a.first < b.first; };
+    const auto byKey = [](const Entry& a, const Entry& b) { return keyLess(a.first, b.first); };
     if (!std::is_sorted(entries.begin(), entries.end(), byKey))
         std::stable_sort(entries.begin(), entries.end(), byKey);
     // Of equal keys the last one stays, as if each entry had been set in turn.
     const auto last = std::unique(entries.rbegin(), entries.rend(),
-        [](const Entry& a, const Entry& b) { return a.first == b.first; });
+        [](const Entry& a, const Entry& b) { return keyEqual(a.first, b.first); });
     entries.erase(entries.begin(), last.base());
     ZRDictionary dictionary = create();
     dictionary.d->storage.adopt(std::move(entries));

@@ -280,14 +280,9 @@ ZRValue::ZRValue(std::shared_ptr<ZRObject> object)
     m_payload.body = new ObjectBox{1, std::move(object)};
 }
 
-void ZRValue::retain() const
+void ZRValue::retainBody() const
 {
     switch (m_kind) {
-    case Kind::String:
-    case Kind::Data:
-        if (m_payload.buffer)
-            m_payload.buffer->ref();
-        break;
     case Kind::Array:
         ZRArray::retain(static_cast<ZRArray::Body*>(m_payload.body));
         break;
@@ -302,15 +297,15 @@ void ZRValue::retain() const
     }
 }
 
-void ZRValue::release()
+void ZRValue::releaseStorage()
 {
     switch (m_kind) {
     case Kind::String:
-        if (m_payload.buffer && !m_payload.buffer->deref())
+        if (m_payload.buffer)
             TextBuffer::deallocate(m_payload.buffer);
         break;
     case Kind::Data:
-        if (m_payload.buffer && !m_payload.buffer->deref())
+        if (m_payload.buffer)
             ByteBuffer::deallocate(m_payload.buffer);
         break;
     case Kind::Array:
@@ -328,7 +323,6 @@ void ZRValue::release()
     default:
         break;
     }
-    m_kind = Kind::Nil;
 }
 
 void ZRValue::setUnsigned(quint64 value)

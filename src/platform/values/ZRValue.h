@@ -13,6 +13,7 @@
 //
 // The three types refer to each other, so they are declared together here.
 
+#include <QArrayData>
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
@@ -213,8 +214,22 @@ private:
     };
 
     bool isCounted() const { return m_kind >= Kind::String && m_kind != Kind::Date; }
-    void retain() const;
-    void release();
+    bool isBuffer() const { return m_kind == Kind::String || m_kind == Kind::Data; }
+    void retain() const
+    {
+        if (!isBuffer())
+            retainBody();
+        else if (m_payload.buffer)
+            m_payload.buffer->ref();
+    }
+    void release()
+    {
+        if (!isBuffer() || !m_payload.buffer || !m_payload.buffer->deref())
+            releaseStorage();
+        m_kind = Kind::Nil;
+    }
+    void retainBody() const;
+    void releaseStorage(); // the last reference to a buffer, or a container or object
     void setSigned(qint64 value)
     {
         m_kind = Kind::Integer;
