@@ -383,6 +383,127 @@ int bytesNeeded(quint64 value)
     return bytes;
 }
 
+constexpr quint32 kNoObject = std::numeric_limits<quint32>::max();
+
+// The bits of a 64-bit key spread over the whole word (the finaliser of SplitMix64).
+quint64 mixed(quint64 key)
+{
+    key = (key ^ (key >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    key = (key ^ (key >> 27)) * 0x94d049bb133111ebULL;
+    return key ^ (key >> 31);
+}
+
+// Object numbers by value, for uniquing: open addressing with linear probing over
+// small slots, kept at most half full, so that a lookup among the hundreds of
+// thousands of values of a library touches few cache lines.
+//
+// Numbers (by their 64 bits) are held in the slots themselves.
+class NumberTable {
+public:
+    NumberTable() : m_slots(1024) {}
+
+    // The object already numbered for the key; else kNoObject, and the key is noted
+    // as the given object's.
+    quint32 findOrAdd(quint64 key, quint32 object)
+    {
+        const size_t mask = m_slots.size() - 1;
+        for (size_t i = mixed(key) & mask;; i = (i + 1) & mask) {
+            Slot& slot = m_slots[i];
+            if (slot.object == kNoObject) {
+                slot = {key, object};
+                if (++m_count * 2 > m_slots.size())
+                    grow();
+                return kNoObject;
+            }
+            if (slot.key == key)
+                return slot.object;
+        }
+    }
+
+private:
+    struct Slot {
+        quint64 key = 0;
+        quint32 object = kNoObject;
+    };
+
+    void grow()
+    {
+        std::vector<Slot> old(m_slots.size() * 2);
+        old.swap(m_slots);
+        const size_t mask = m_slots.size() - 1;
+        for (const Slot& slot : old) {
+            if (slot.object == kNoObject)
+                continue;
+            size_t i = mixed(slot.key) & mask;
+            while (m_slots[i].object != kNoObject)
+                i = (i + 1) & mask;
+            m_slots[i] = slot;
+        }
+    }
+
+    std::vector<Slot> m_slots; // a power of two of them
+    size_t m_count = 0;
+};
+
+// Strings and data: the slots hold a part of the hash and the key's place in a list
+// of the keys, which is compared only when the hashes agree.
+template <class View>
+class TextTable {
+public:
+    TextTable() : m_slots(1024) {}
+
+    quint32 findOrAdd(View key, quint32 object)
+    {
+        const size_t hash = hashOf(key);
+        const quint32 tag = quint32(hash >> 32) | 1; // never 0, the mark of a free slot
+        const size_t mask = m_slots.size() - 1;
+        for (size_t i = hash & mask;; i = (i + 1) & mask) {
+            Slot& slot = m_slots[i];
+            if (slot.tag == 0) {
+                slot = {tag, quint32(m_keys.size())};
+                m_keys.push_back({key, object});
+                if (m_keys.size() * 2 > m_slots.size())
+                    grow();
+                return kNoObject;
+            }
+            if (slot.tag == tag && m_keys[slot.key].view == key)
+                return m_keys[slot.key].object;
+        }
+    }
+
+private:
+    // Qt's seeded hash (its fast one; unseeded it takes a slower one), seeded per
+    // process so that no file can be made of colliding strings.
+    static size_t hashOf(View key) { return qHash(key, QHashSeed::globalSeed()); }
+
+    struct Slot {
+        quint32 tag = 0;
+        quint32 key = 0;
+    };
+    struct Key {
+        View view;
+        quint32 object;
+    };
+
+    void grow()
+    {
+        std::vector<Slot> larger(m_slots.size() * 2);
+        const size_t mask = larger.size() - 1;
+        for (const Slot& slot : m_slots) {
+            if (slot.tag == 0)
+                continue;
+            size_t i = hashOf(m_keys[slot.key].view) & mask;
+            while (larger[i].tag != 0)
+                i = (i + 1) & mask;
+            larger[i] = slot;
+        }
+        m_slots.swap(larger);
+    }
+
+    std::vector<Slot> m_slots; // a power of two of them
+    std::vector<Key> m_keys;
+};
+
 // Writes in one pass over the tree: every scalar is uniqued by its value and encoded
 // as soon as it is first met; containers are numbered on the way down and encoded
 // at the end, when the number of objects (and so the size of a reference) is known.
@@ -433,13 +554,13 @@ private:
     template <class Table, class Key, class Encode>
     quint32 unique(Table& table, const Key& key, Encode encode)
     {
-        auto it = table.constFind(key);
-        if (it != table.constEnd())
-            return *it;
-        const quint32 object = beginObject();
+        const quint32 next = quint32(m_offsets.size());
+        const quint32 found = table.findOrAdd(key, next);
+        if (found != kNoObject)
+            return found;
+        beginObject();
         encode();
-        table.insert(key, object);
-        return object;
+        return next;
     }
 
     static quint64 bitsOf(double d)
@@ -460,7 +581,7 @@ private:
         switch (value.type()) {
         case ZRValue::Type::Bool: {
             quint32& object = value.boolValue() ? m_true : m_false;
-            if (object == kNone) {
+            if (object == kNoObject) {
                 object = beginObject();
                 appendByte(value.boolValue() ? kTrue : kFalse);
             }
@@ -472,7 +593,7 @@ private:
                 appendUnsigned(value.unsignedLongLongValue());
                 return object;
             }
-            return unique(m_integers, value.longLongValue(), [&] { encodeInteger(value.longLongValue()); });
+            return unique(m_integers, quint64(value.longLongValue()), [&] { encodeInteger(value.longLongValue()); });
         case ZRValue::Type::Real:
             return unique(m_reals, bitsOf(value.doubleValue()), [&] { appendDouble(kReal | 3, value.doubleValue()); });
         case ZRValue::Type::Date: {
@@ -534,16 +655,16 @@ private:
 
     quint32 array(const ZRValue& value, int depth)
     {
-        const ZRArray array = value.toArray();
+        const QList<ZRValue>& elements = value.elements();
         if (!enter(value.sharedStorage(), depth))
             return 0;
         const quint32 object = quint32(m_offsets.size());
         m_offsets.push_back(0); // placed with the containers at the end
         const size_t first = m_children.size();
-        m_children.resize(first + size_t(array.count()));
-        m_containers.push_back({object, kArray, quint32(array.count()), first});
+        m_children.resize(first + size_t(elements.size()));
+        m_containers.push_back({object, kArray, quint32(elements.size()), first});
         size_t i = first;
-        for (const ZRValue& element : array) {
+        for (const ZRValue& element : elements) {
             const quint32 child = visit(element, depth + 1);
             m_children[i++] = child;
         }
@@ -553,17 +674,17 @@ private:
 
     quint32 dictionary(const ZRValue& value, int depth)
     {
-        const ZRDictionary dictionary = value.toDictionary();
+        const ZRDictionaryStorage& entries = value.entries();
         if (!enter(value.sharedStorage(), depth))
             return 0;
         const quint32 object = quint32(m_offsets.size());
         m_offsets.push_back(0);
-        const size_t count = size_t(dictionary.count());
+        const size_t count = size_t(entries.size());
         const size_t first = m_children.size();
         m_children.resize(first + 2 * count);
         m_containers.push_back({object, kDictionary, quint32(count), first});
         size_t i = first;
-        for (const auto& [key, element] : dictionary.entries()) {
+        for (const auto& [key, element] : entries) {
             const quint32 keyObject = string(key);
             m_children[i] = keyObject;
             const quint32 valueObject = visit(element, depth + 1);
@@ -669,7 +790,6 @@ private:
         }
     }
 
-    static constexpr quint32 kNone = std::numeric_limits<quint32>::max();
     static constexpr size_t kRecentStrings = 4096;
     struct RecentString {
         const char16_t* text;
@@ -684,13 +804,13 @@ private:
     std::vector<quint32> m_children; // the references of every container, in one array
     std::vector<Container> m_containers;
     std::vector<const void*> m_open; // the containers being written, outermost first
-    quint32 m_true = kNone;
-    quint32 m_false = kNone;
-    QHash<qint64, quint32> m_integers;
-    QHash<quint64, quint32> m_reals;
-    QHash<quint64, quint32> m_dates;
-    QHash<QStringView, quint32> m_strings; // views into the tree, which outlives the write
-    QHash<QByteArrayView, quint32> m_data;
+    quint32 m_true = kNoObject;
+    quint32 m_false = kNoObject;
+    NumberTable m_integers;
+    NumberTable m_reals; // by their bits
+    NumberTable m_dates;
+    TextTable<QStringView> m_strings; // views into the tree, which outlives the write
+    TextTable<QByteArrayView> m_data;
     QString m_error;
     int m_refSize = 1;
 };

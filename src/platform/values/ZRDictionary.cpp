@@ -15,8 +15,8 @@
 
 namespace {
 
-using Entry = ZRDictionary::Storage::Entry;
-using Chunk = ZRDictionary::Storage::Chunk;
+using Entry = ZRDictionaryStorage::Entry;
+using Chunk = ZRDictionaryStorage::Chunk;
 
 // Records of up to this many entries keep them in one sorted array; larger ones in
 // chunks of between half and twice this many.
@@ -63,23 +63,23 @@ QString precomposed(const QString& key)
 
 } // namespace
 
-ZRDictionary::Storage::Storage(const Storage& other)
+ZRDictionaryStorage::ZRDictionaryStorage(const ZRDictionaryStorage& other)
     : m_entries(other.m_entries),
       m_chunks(other.m_chunks ? std::make_unique<std::vector<Chunk>>(*other.m_chunks) : nullptr),
       m_size(other.m_size)
 {
 }
 
-ZRDictionary::Storage& ZRDictionary::Storage::operator=(const Storage& other)
+ZRDictionaryStorage& ZRDictionaryStorage::operator=(const ZRDictionaryStorage& other)
 {
-    Storage copy(other);
+    ZRDictionaryStorage copy(other);
     *this = std::move(copy);
     return *this;
 }
 
-ZRDictionary::Storage::~Storage() = default;
+ZRDictionaryStorage::~ZRDictionaryStorage() = default;
 
-ZRDictionary::Storage::const_iterator ZRDictionary::Storage::begin() const
+ZRDictionaryStorage::const_iterator ZRDictionaryStorage::begin() const
 {
     if (!m_chunks)
         return const_iterator(&m_entries, &m_entries, m_entries.data());
@@ -87,7 +87,7 @@ ZRDictionary::Storage::const_iterator ZRDictionary::Storage::begin() const
     return const_iterator(&chunks.front(), &chunks.back(), chunks.front().data());
 }
 
-ZRDictionary::Storage::const_iterator ZRDictionary::Storage::end() const
+ZRDictionaryStorage::const_iterator ZRDictionaryStorage::end() const
 {
     if (!m_chunks)
         return const_iterator(&m_entries, &m_entries, m_entries.data() + m_entries.size());
@@ -97,7 +97,7 @@ ZRDictionary::Storage::const_iterator ZRDictionary::Storage::end() const
 
 // The chunk that holds the key or would hold it: the first whose last key is not
 // below it, else the last chunk.
-const Chunk* ZRDictionary::Storage::chunkFor(QStringView key) const
+const Chunk* ZRDictionaryStorage::chunkFor(QStringView key) const
 {
     if (!m_chunks)
         return &m_entries;
@@ -107,19 +107,19 @@ const Chunk* ZRDictionary::Storage::chunkFor(QStringView key) const
     return it == chunks.end() ? &chunks.back() : &*it;
 }
 
-Chunk* ZRDictionary::Storage::chunkFor(QStringView key)
+Chunk* ZRDictionaryStorage::chunkFor(QStringView key)
 {
     return const_cast<Chunk*>(std::as_const(*this).chunkFor(key));
 }
 
-const ZRValue* ZRDictionary::Storage::find(QStringView key) const
+const ZRValue* ZRDictionaryStorage::find(QStringView key) const
 {
     const Chunk& chunk = *chunkFor(key);
     const auto it = lowerBound(chunk, key);
     return it != chunk.end() && keyEqual(it->first, key) ? &it->second : nullptr;
 }
 
-void ZRDictionary::Storage::insertOrAssign(const QString& key, const ZRValue& value)
+void ZRDictionaryStorage::insertOrAssign(const QString& key, const ZRValue& value)
 {
     Chunk& chunk = *chunkFor(key);
     const auto it = lowerBound(chunk, key);
@@ -132,7 +132,7 @@ void ZRDictionary::Storage::insertOrAssign(const QString& key, const ZRValue& va
     splitChunksIfNeeded();
 }
 
-void ZRDictionary::Storage::splitChunksIfNeeded()
+void ZRDictionaryStorage::splitChunksIfNeeded()
 {
     if (!m_chunks) {
         if (m_entries.size() <= kChunkSize)
@@ -153,7 +153,7 @@ void ZRDictionary::Storage::splitChunksIfNeeded()
     }
 }
 
-bool ZRDictionary::Storage::erase(QStringView key)
+bool ZRDictionaryStorage::erase(QStringView key)
 {
     Chunk& chunk = *chunkFor(key);
     const auto it = lowerBound(chunk, key);
@@ -176,14 +176,14 @@ bool ZRDictionary::Storage::erase(QStringView key)
     return true;
 }
 
-void ZRDictionary::Storage::clear()
+void ZRDictionaryStorage::clear()
 {
     m_entries = Chunk();
     m_chunks.reset();
     m_size = 0;
 }
 
-void ZRDictionary::Storage::adopt(Chunk entries)
+void ZRDictionaryStorage::adopt(Chunk entries)
 {
     m_size = qsizetype(entries.size());
     m_chunks.reset();
@@ -206,6 +206,11 @@ struct ZRDictionary::Body {
     QAtomicInt references{1};
     Storage storage;
 };
+
+const ZRDictionaryStorage& ZRValue::entries() const
+{
+    return m_kind == Kind::Dictionary ? static_cast<ZRDictionary::Body*>(m_payload.body)->storage : emptyStorage();
+}
 
 void ZRDictionary::retain(Body* body)
 {

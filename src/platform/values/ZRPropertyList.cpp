@@ -80,12 +80,12 @@ bool ZRPropertyList::isPropertyListValue(const ZRValue& value)
     case ZRValue::Type::Object:
         return false;
     case ZRValue::Type::Array:
-        for (const ZRValue& element : value.toArray())
+        for (const ZRValue& element : value.elements())
             if (!isPropertyListValue(element))
                 return false;
         return true;
     case ZRValue::Type::Dictionary:
-        for (const auto& [key, element] : value.toDictionary().entries())
+        for (const auto& [key, element] : value.entries())
             if (!isPropertyListValue(element))
                 return false;
         return true;

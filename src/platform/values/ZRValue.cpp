@@ -558,17 +558,16 @@ bool ZRValue::isIdenticalTo(const ZRValue& other) const
 ZRValue ZRValue::deepCopy() const
 {
     if (isArray()) {
-        QList<ZRValue> elements;
-        elements.reserve(toArray().count());
-        for (const ZRValue& element : toArray())
-            elements.append(element.deepCopy());
-        return ZRArray::fromList(std::move(elements));
+        QList<ZRValue> copied;
+        copied.reserve(elements().size());
+        for (const ZRValue& element : elements())
+            copied.append(element.deepCopy());
+        return ZRArray::fromList(std::move(copied));
     }
     if (isDictionary()) {
-        const ZRDictionary::Storage& entries = toDictionary().entries();
-        ZRDictionary::Storage::Chunk copied;
-        copied.reserve(size_t(entries.size()));
-        for (const auto& [key, element] : entries)
+        ZRDictionaryStorage::Chunk copied;
+        copied.reserve(size_t(entries().size()));
+        for (const auto& [key, element] : entries())
             copied.emplace_back(key, element.deepCopy());
         return ZRDictionary::fromEntries(std::move(copied));
     }
@@ -626,6 +625,11 @@ const QList<ZRValue>& emptyList()
     return empty;
 }
 } // namespace
+
+const QList<ZRValue>& ZRValue::elements() const
+{
+    return m_kind == Kind::Array ? static_cast<ZRArray::Body*>(m_payload.body)->list : emptyList();
+}
 
 void ZRArray::retain(Body* body)
 {

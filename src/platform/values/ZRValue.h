@@ -33,6 +33,7 @@
 class ZRValue;
 class ZRArray;
 class ZRDictionary;
+class ZRDictionaryStorage;
 
 // A point in time as seconds since 1 January 1970 00:00 UTC, the form in which
 // every date of the library is stored.
@@ -195,6 +196,11 @@ public:
     // without making a QString or QByteArray (the writer's uniquing uses them).
     QStringView stringView() const;
     QByteArrayView dataView() const;
+    // The elements of an array and the entries of a record, read in place (no new
+    // reference to the container); empty for other kinds. Valid while the value
+    // holds the container and nothing changes it.
+    const QList<ZRValue>& elements() const;
+    const ZRDictionaryStorage& entries() const;
     // An address that identifies a shared string, data, container or object while
     // it lives; null for the other kinds.
     const void* sharedStorage() const;
@@ -300,84 +306,86 @@ private:
     Body* d = nullptr;
 };
 
-class ZRDictionary {
+// The entries of a record in key order. Small records keep them in one sorted
+// array (one allocation, found by binary search); large ones in consecutive
+// sorted chunks, so that inserting into a record of many entries stays cheap.
+class ZRDictionaryStorage {
 public:
-    // The entries of a record in key order. Small records keep them in one sorted
-    // array (one allocation, found by binary search); large ones in consecutive
-    // sorted chunks, so that inserting into a record of many entries stays cheap.
-    class Storage {
+    using Entry = std::pair<QString, ZRValue>;
+    using Chunk = std::vector<Entry>;
+
+    class const_iterator {
     public:
-        using Entry = std::pair<QString, ZRValue>;
-        using Chunk = std::vector<Entry>;
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = Entry;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const Entry*;
+        using reference = const Entry&;
 
-        class const_iterator {
-        public:
-            using iterator_category = std::forward_iterator_tag;
-            using value_type = Entry;
-            using difference_type = std::ptrdiff_t;
-            using pointer = const Entry*;
-            using reference = const Entry&;
-
-            const_iterator() = default;
-            reference operator*() const { return *m_entry; }
-            pointer operator->() const { return m_entry; }
-            const_iterator& operator++()
-            {
-                if (++m_entry == m_chunk->data() + m_chunk->size() && m_chunk != m_lastChunk) {
-                    ++m_chunk;
-                    m_entry = m_chunk->data();
-                }
-                return *this;
+        const_iterator() = default;
+        reference operator*() const { return *m_entry; }
+        pointer operator->() const { return m_entry; }
+        const_iterator& operator++()
+        {
+            if (++m_entry == m_chunk->data() + m_chunk->size() && m_chunk != m_lastChunk) {
+                ++m_chunk;
+                m_entry = m_chunk->data();
             }
-            const_iterator operator++(int)
-            {
-                const_iterator before = *this;
-                ++*this;
-                return before;
-            }
-            bool operator==(const const_iterator& other) const
-            {
-                return m_entry == other.m_entry && m_chunk == other.m_chunk;
-            }
-
-        private:
-            friend class Storage;
-            const_iterator(const Chunk* chunk, const Chunk* lastChunk, const Entry* entry)
-                : m_chunk(chunk), m_lastChunk(lastChunk), m_entry(entry)
-            {
-            }
-            const Chunk* m_chunk = nullptr;
-            const Chunk* m_lastChunk = nullptr;
-            const Entry* m_entry = nullptr;
-        };
-
-        Storage() = default;
-        Storage(const Storage& other);
-        Storage& operator=(const Storage& other);
-        Storage(Storage&&) noexcept = default;
-        Storage& operator=(Storage&&) noexcept = default;
-        ~Storage();
-
-        const_iterator begin() const;
-        const_iterator end() const;
-        qsizetype size() const { return m_size; }
-        bool empty() const { return m_size == 0; }
+            return *this;
+        }
+        const_iterator operator++(int)
+        {
+            const_iterator before = *this;
+            ++*this;
+            return before;
+        }
+        bool operator==(const const_iterator& other) const
+        {
+            return m_entry == other.m_entry && m_chunk == other.m_chunk;
+        }
 
     private:
-        friend class ZRDictionary;
-        const ZRValue* find(QStringView key) const;
-        void insertOrAssign(const QString& key, const ZRValue& value);
-        bool erase(QStringView key);
-        void clear();
-        void adopt(Chunk entries); // sorted, without duplicate keys
-        Chunk* chunkFor(QStringView key);
-        const Chunk* chunkFor(QStringView key) const;
-        void splitChunksIfNeeded();
-
-        Chunk m_entries;                             // every entry while the record is small
-        std::unique_ptr<std::vector<Chunk>> m_chunks; // large records: consecutive key ranges
-        qsizetype m_size = 0;
+        friend class ZRDictionaryStorage;
+        const_iterator(const Chunk* chunk, const Chunk* lastChunk, const Entry* entry)
+            : m_chunk(chunk), m_lastChunk(lastChunk), m_entry(entry)
+        {
+        }
+        const Chunk* m_chunk = nullptr;
+        const Chunk* m_lastChunk = nullptr;
+        const Entry* m_entry = nullptr;
     };
+
+    ZRDictionaryStorage() = default;
+    ZRDictionaryStorage(const ZRDictionaryStorage& other);
+    ZRDictionaryStorage& operator=(const ZRDictionaryStorage& other);
+    ZRDictionaryStorage(ZRDictionaryStorage&&) noexcept = default;
+    ZRDictionaryStorage& operator=(ZRDictionaryStorage&&) noexcept = default;
+    ~ZRDictionaryStorage();
+
+    const_iterator begin() const;
+    const_iterator end() const;
+    qsizetype size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+
+private:
+    friend class ZRDictionary;
+    const ZRValue* find(QStringView key) const;
+    void insertOrAssign(const QString& key, const ZRValue& value);
+    bool erase(QStringView key);
+    void clear();
+    void adopt(Chunk entries); // sorted, without duplicate keys
+    Chunk* chunkFor(QStringView key);
+    const Chunk* chunkFor(QStringView key) const;
+    void splitChunksIfNeeded();
+
+    Chunk m_entries;                             // every entry while the record is small
+    std::unique_ptr<std::vector<Chunk>> m_chunks; // large records: consecutive key ranges
+    qsizetype m_size = 0;
+};
+
+class ZRDictionary {
+public:
+    using Storage = ZRDictionaryStorage;
 
     ZRDictionary() = default; // nil
     ZRDictionary(std::initializer_list<std::pair<QString, ZRValue>> entries);
