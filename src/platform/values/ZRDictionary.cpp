@@ -127,7 +127,14 @@ void ZRDictionaryStorage::insertOrAssign(const QString& key, const ZRValue& valu
         chunk[size_t(it - chunk.begin())].second = value;
         return;
     }
-    chunk.insert(it, Entry(key, value));
+    if (chunk.size() == chunk.capacity()) {
+        // Records grow by half: most stay small, and doubling would leave much unused.
+        const auto at = it - chunk.begin();
+        chunk.reserve(chunk.size() + std::max<size_t>(4, chunk.size() / 2));
+        chunk.insert(chunk.begin() + at, Entry(key, value));
+    } else {
+        chunk.insert(it, Entry(key, value));
+    }
     ++m_size;
     splitChunksIfNeeded();
 }
@@ -185,7 +192,7 @@ void ZRDictionaryStorage::clear()
 
 void ZRDictionaryStorage::adopt(Chunk entries)
 {
-    m_size = qsizetype(entries.size());
+    m_size = qint32(entries.size());
     m_chunks.reset();
     if (entries.size() <= kChunkSize) {
         m_entries = std::move(entries);
@@ -202,14 +209,15 @@ void ZRDictionaryStorage::adopt(Chunk entries)
 
 // --- the record ---------------------------------------------------------------------
 
-struct ZRDictionary::Body {
+// The count sits in the tail padding of the entries: a record's body is 40 bytes.
+struct ZRDictionary::Body : ZRDictionaryStorage {
     QAtomicInt references{1};
-    Storage storage;
 };
+
 
 const ZRDictionaryStorage& ZRValue::entries() const
 {
-    return m_kind == Kind::Dictionary ? static_cast<ZRDictionary::Body*>(m_payload.body)->storage : emptyStorage();
+    return m_kind == Kind::Dictionary ? *static_cast<ZRDictionary::Body*>(m_payload.body) : emptyStorage();
 }
 
 void ZRDictionary::retain(Body* body)
@@ -257,6 +265,7 @@ ZRDictionary::ZRDictionary(std::initializer_list<std::pair<QString, ZRValue>> en
 
 ZRDictionary ZRDictionary::create()
 {
+    static_assert(sizeof(Body) <= 40, "a record's body fits 40 bytes");
     return ZRDictionary(new Body);
 }
 
@@ -271,34 +280,34 @@ ZRDictionary ZRDictionary::fromEntries(Storage::Chunk entries)
         [](const Entry& a, const Entry& b) { return keyEqual(a.first, b.first); });
     entries.erase(entries.begin(), last.base());
     ZRDictionary dictionary = create();
-    dictionary.d->storage.adopt(std::move(entries));
+    dictionary.d->adopt(std::move(entries));
     return dictionary;
 }
 
 qsizetype ZRDictionary::count() const
 {
-    return d ? d->storage.size() : 0;
+    return d ? d->size() : 0;
 }
 
 ZRValue ZRDictionary::objectForKey(const QString& key) const
 {
     if (!d)
         return {};
-    const ZRValue* value = d->storage.find(key);
+    const ZRValue* value = d->find(key);
     return value ? *value : ZRValue();
 }
 
 bool ZRDictionary::containsKey(const QString& key) const
 {
-    return d && d->storage.find(key);
+    return d && d->find(key);
 }
 
 QStringList ZRDictionary::allKeys() const
 {
     QStringList keys;
     if (d) {
-        keys.reserve(d->storage.size());
-        for (const auto& entry : d->storage)
+        keys.reserve(d->size());
+        for (const auto& entry : *d)
             keys << entry.first;
     }
     return keys;
@@ -306,7 +315,7 @@ QStringList ZRDictionary::allKeys() const
 
 const ZRDictionary::Storage& ZRDictionary::entries() const
 {
-    return d ? d->storage : emptyStorage();
+    return d ? *d : emptyStorage();
 }
 
 void ZRDictionary::setObject(const ZRValue& value, const QString& key)
@@ -314,15 +323,15 @@ void ZRDictionary::setObject(const ZRValue& value, const QString& key)
     if (!d || key.isNull())
         return;
     if (value.isNil())
-        d->storage.erase(key);
+        d->erase(key);
     else
-        d->storage.insertOrAssign(key, value);
+        d->insertOrAssign(key, value);
 }
 
 void ZRDictionary::removeObjectForKey(const QString& key)
 {
     if (d)
-        d->storage.erase(key);
+        d->erase(key);
 }
 
 void ZRDictionary::removeObjectsForKeys(const QStringList& keys)
@@ -334,15 +343,15 @@ void ZRDictionary::removeObjectsForKeys(const QStringList& keys)
 void ZRDictionary::removeAllObjects()
 {
     if (d)
-        d->storage.clear();
+        d->clear();
 }
 
 void ZRDictionary::addEntriesFromDictionary(const ZRDictionary& other)
 {
     if (!d || !other.d || d == other.d)
         return;
-    for (const auto& [key, value] : other.d->storage)
-        d->storage.insertOrAssign(key, value);
+    for (const auto& [key, value] : *other.d)
+        d->insertOrAssign(key, value);
 }
 
 QString ZRDictionary::stringForKey(const QString& key) const
@@ -544,7 +553,7 @@ ZRDictionary ZRDictionary::copy() const
     if (!d)
         return {};
     ZRDictionary copy = create();
-    copy.d->storage = d->storage;
+    static_cast<ZRDictionaryStorage&>(*copy.d) = *d;
     return copy;
 }
 

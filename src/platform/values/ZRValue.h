@@ -380,7 +380,7 @@ private:
 
     Chunk m_entries;                             // every entry while the record is small
     std::unique_ptr<std::vector<Chunk>> m_chunks; // large records: consecutive key ranges
-    qsizetype m_size = 0;
+    qint32 m_size = 0;
 };
 
 class ZRDictionary {
