@@ -431,15 +431,6 @@ float ZRValue::floatValue() const
     return float(doubleValue());
 }
 
-QStringView ZRValue::stringView() const
-{
-    if (m_kind != Kind::String)
-        return {};
-    if (!m_payload.buffer)
-        return QStringView(u"", 0);
-    return QStringView(bufferStart<TextBuffer>(m_payload.buffer), qsizetype(m_size));
-}
-
 QByteArrayView ZRValue::dataView() const
 {
     if (m_kind != Kind::Data || !m_payload.buffer)
@@ -450,17 +441,6 @@ QByteArrayView ZRValue::dataView() const
 const void* ZRValue::sharedStorage() const
 {
     return isCounted() ? m_payload.body : nullptr;
-}
-
-QString ZRValue::toString() const
-{
-    if (m_kind != Kind::String)
-        return {};
-    if (!m_payload.buffer)
-        return QStringLiteral("");
-    auto* buffer = static_cast<TextBuffer*>(m_payload.buffer);
-    buffer->ref();
-    return QString(QString::DataPointer(buffer, bufferStart<TextBuffer>(buffer), qsizetype(m_size)));
 }
 
 ZRDate ZRValue::toDate() const

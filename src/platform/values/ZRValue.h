@@ -169,7 +169,16 @@ public:
     quint64 unsignedLongLongValue() const;
 
     // The value itself when it is of the kind; null/nil otherwise.
-    QString toString() const;
+    QString toString() const
+    {
+        if (m_kind != Kind::String)
+            return {};
+        if (!m_payload.buffer)
+            return QStringLiteral("");
+        auto* buffer = static_cast<QTypedArrayData<char16_t>*>(m_payload.buffer);
+        buffer->ref();
+        return QString(QString::DataPointer(buffer, textStart(), qsizetype(m_size)));
+    }
     ZRDate toDate() const;
     QByteArray toData() const;
     ZRArray toArray() const;
@@ -194,7 +203,12 @@ public:
 
     // The text of a string or the bytes of data: the shared buffer and its length,
     // without making a QString or QByteArray (the writer's uniquing uses them).
-    QStringView stringView() const;
+    QStringView stringView() const
+    {
+        if (m_kind != Kind::String)
+            return {};
+        return m_payload.buffer ? QStringView(textStart(), qsizetype(m_size)) : QStringView(u"", 0);
+    }
     QByteArrayView dataView() const;
     // The elements of an array and the entries of a record, read in place (no new
     // reference to the container); empty for other kinds. Valid while the value
@@ -219,6 +233,11 @@ private:
         void* body;         // arrays, records and objects
     };
 
+    char16_t* textStart() const
+    {
+        using Buffer = QTypedArrayData<char16_t>;
+        return Buffer::dataStart(m_payload.buffer, alignof(Buffer::AlignmentDummy));
+    }
     bool isCounted() const { return m_kind >= Kind::String && m_kind != Kind::Date; }
     bool isBuffer() const { return m_kind == Kind::String || m_kind == Kind::Data; }
     void retain() const
