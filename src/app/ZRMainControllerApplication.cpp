@@ -9,6 +9,8 @@
 #include "foundation/ZRStringExtensions.h"
 #include "foundation/gui/ZRExportSettingsDialog.h"
 #include "foundation/gui/ZRWindowExtensions.h"
+#include "kit/scopebar/ZRLTScopeBar.h"
+#include "kit/windows/ZRShieldWindow.h"
 #include "library/movies/ZRBackgroundMovieRepresentationImageLoader.h"
 #include "library/items/ZRLibraryContainer.h"
 #include "library/search/ZRSortStringCache.h"
@@ -98,10 +100,11 @@ ZRMainControllerApplication::~ZRMainControllerApplication() { delete m_progressP
 
 void ZRMainControllerApplication::applicationWillFinishLaunching()
 {
-    // Still to come with the shield windows: letting them show a screenshot.
-    // The shared image loader is the movie-image loader, whose maximum size the
+    // New shields show what lies beneath them, so that they can mask changes of
+    // the player's layout. The shared image loader is the movie-image loader, whose maximum size the
     // group view's preview size sets. Movie files get thumbnails through the movie
     // layer; exporters get their dialog.
+    ZRShieldWindow::setShowsScreenshot(true);
     ZRBackgroundMovieRepresentationImageLoader::sharedLoader();
     ZRGroupView::setMaximumPreviewSizeHandler([](const QSize& size) {
         if (ZRBackgroundMovieRepresentationImageLoader* loader = ZRBackgroundMovieRepresentationImageLoader::sharedLoader())
@@ -648,7 +651,7 @@ void ZRMainControllerApplication::setMissingMoviesMode(
 
 // --- Scope bars ---
 
-void ZRMainControllerApplication::setScopeBars(QObject* groupScopeBar, QObject* libraryMenuFilterScopeBar)
+void ZRMainControllerApplication::setScopeBars(ZRLTScopeBar* groupScopeBar, ZRLTScopeBar* libraryMenuFilterScopeBar)
 {
     m_groupScopeBar = groupScopeBar;
     m_libraryMenuFilterScopeBar = libraryMenuFilterScopeBar;
@@ -660,17 +663,17 @@ bool ZRMainControllerApplication::isShowingOnlineContainer()
         && ZRLibraryContainer::fromValue(m_groupItemsParent).isOnlineItem();
 }
 
-bool ZRMainControllerApplication::isLibraryMenuScopeBar(QObject* scopeBar) const
+bool ZRMainControllerApplication::isLibraryMenuScopeBar(const ZRLTScopeBar* scopeBar) const
 {
     return scopeBar && scopeBar == m_libraryMenuFilterScopeBar;
 }
 
-int ZRMainControllerApplication::numberOfGroupsInScopeBar(QObject* scopeBar)
+int ZRMainControllerApplication::numberOfGroupsInScopeBar(ZRLTScopeBar* scopeBar)
 {
     return isShowingOnlineContainer() || isLibraryMenuScopeBar(scopeBar) ? 1 : 2;
 }
 
-QStringList ZRMainControllerApplication::scopeBarItemIdentifiersForGroup(QObject* scopeBar, int group)
+QStringList ZRMainControllerApplication::scopeBarItemIdentifiersForGroup(ZRLTScopeBar* scopeBar, int group)
 {
     if (isShowingOnlineContainer())
         return {};
@@ -679,17 +682,17 @@ QStringList ZRMainControllerApplication::scopeBarItemIdentifiersForGroup(QObject
     return { QStringLiteral("[All]"), QStringLiteral("[Selected]") };
 }
 
-QString ZRMainControllerApplication::scopeBarLabelForGroup(QObject* scopeBar, int group)
+QString ZRMainControllerApplication::scopeBarLabelForGroup(ZRLTScopeBar* scopeBar, int group)
 {
     return group == 0 ? ZRLocalizedString("Search:") : QString();
 }
 
-int ZRMainControllerApplication::scopeBarSelectionModeForGroup(QObject* scopeBar, int group)
+int ZRMainControllerApplication::scopeBarSelectionModeForGroup(ZRLTScopeBar* scopeBar, int group)
 {
     return isShowingOnlineContainer() || group == 1 || isLibraryMenuScopeBar(scopeBar) ? 1 : 0;
 }
 
-QString ZRMainControllerApplication::scopeBarTitleOfItemInGroup(QObject* scopeBar, const QString& identifier, int group)
+QString ZRMainControllerApplication::scopeBarTitleOfItemInGroup(ZRLTScopeBar* scopeBar, const QString& identifier, int group)
 {
     if (isShowingOnlineContainer())
         return identifier;
@@ -704,13 +707,13 @@ QString ZRMainControllerApplication::scopeBarTitleOfItemInGroup(QObject* scopeBa
     return ZRLocalizedString("\u201C%1\u201D").arg(name);
 }
 
-QObject* ZRMainControllerApplication::scopeBarImageForItemInGroup(QObject*, const QString&, int) { return nullptr; }
+QImage ZRMainControllerApplication::scopeBarImageForItemInGroup(ZRLTScopeBar*, const QString&, int) { return {}; }
 
 void ZRMainControllerApplication::scopeBarSelectedStateChangedForItemInGroup(
-    QObject* scopeBar, bool selected, const QString& identifier, int group)
+    ZRLTScopeBar* scopeBar, bool selected, const QString& identifier, int group)
 {
     if (scopeBar)
-        scopeBar->setProperty("canReloadData", false);
+        scopeBar->setCanReloadData(false);
     const bool online = isShowingOnlineContainer();
     const bool libraryMenuBar = isLibraryMenuScopeBar(scopeBar);
     if (!online && !libraryMenuBar && group == 0) {
@@ -729,10 +732,12 @@ void ZRMainControllerApplication::scopeBarSelectedStateChangedForItemInGroup(
         const bool anySelected = std::any_of(identifiers.begin(), identifiers.end(),
             [&](const QString& other) { return defaults().boolForKey(format.arg(other)); });
         if (!anySelected) {
-            // Still to come with the scope bar: showing the other item as selected
-            // without telling this delegate.
+            // The group keeps one criterion: the first other one, shown selected
+            // without a message back here.
             for (const QString& other : identifiers) {
                 if (other != identifier) {
+                    if (scopeBar)
+                        scopeBar->setSelected(true, other, group, false);
                     defaults().setBool(true, format.arg(other));
                     break;
                 }
@@ -744,5 +749,5 @@ void ZRMainControllerApplication::scopeBarSelectedStateChangedForItemInGroup(
             updateUserInterface();
     }
     if (scopeBar)
-        scopeBar->setProperty("canReloadData", true);
+        scopeBar->setCanReloadData(true);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/ZRMainWindow.h"
+#include "kit/controls/ZRStatusFieldsDelegate.h"
+#include "kit/scopebar/LTScopeBarDelegate.h"
 #include "platform/values/ZRValue.h"
 
 #include <QAction>
@@ -16,6 +18,7 @@
 #include <QStringList>
 
 class QTreeView;
+class ZRLTScopeBar;
 
 // The application controller's own part (start-up, the main window, the library
 // outline and menus, selection, deletion, preferences), as the library model, the
@@ -25,7 +28,7 @@ class QTreeView;
 // playback controls, menus, preferences), which these operations then drive. Until
 // it exists they keep the state their callers rely on and act on the windows that
 // do exist; each operation's comment says what is still missing.
-class ZRMainControllerApplication {
+class ZRMainControllerApplication : public LTScopeBarDelegate, public ZRStatusFieldsDelegate {
 public:
     // --- Start-up and shutdown ---
 
@@ -45,10 +48,11 @@ public:
     void resizeMainWindowForGroupViewing();
     // The central update of the main window after a library change.
     void updateUserInterface();
-    void updateStatusFields();
+    void updateStatusFields() override;
     // YES when the main window shows the player or the grid of a group.
     bool hasBlackInterface();
-    // The context menu of a few of the controller's own views (null for others).
+    // A new context menu for a few of the controller's own views (null for
+    // others), made anew at each call; the caller owns it.
     QMenu* menuForView(QWidget* view);
 
     // --- Progress sheet ---
@@ -121,15 +125,15 @@ public:
 
     // --- Scope bars (the group search bar and the library menu's filter bar) ---
 
-    void setScopeBars(QObject* groupScopeBar, QObject* libraryMenuFilterScopeBar);
-    int numberOfGroupsInScopeBar(QObject* scopeBar);
-    QStringList scopeBarItemIdentifiersForGroup(QObject* scopeBar, int group);
-    QString scopeBarLabelForGroup(QObject* scopeBar, int group);
-    int scopeBarSelectionModeForGroup(QObject* scopeBar, int group);
-    QString scopeBarTitleOfItemInGroup(QObject* scopeBar, const QString& identifier, int group);
-    QObject* scopeBarImageForItemInGroup(QObject* scopeBar, const QString& identifier, int group);
+    void setScopeBars(ZRLTScopeBar* groupScopeBar, ZRLTScopeBar* libraryMenuFilterScopeBar);
+    int numberOfGroupsInScopeBar(ZRLTScopeBar* scopeBar) override;
+    QStringList scopeBarItemIdentifiersForGroup(ZRLTScopeBar* scopeBar, int group) override;
+    QString scopeBarLabelForGroup(ZRLTScopeBar* scopeBar, int group) override;
+    int scopeBarSelectionModeForGroup(ZRLTScopeBar* scopeBar, int group) override;
+    QString scopeBarTitleOfItemInGroup(ZRLTScopeBar* scopeBar, const QString& identifier, int group) override;
+    QImage scopeBarImageForItemInGroup(ZRLTScopeBar* scopeBar, const QString& identifier, int group) override;
     void scopeBarSelectedStateChangedForItemInGroup(
-        QObject* scopeBar, bool selected, const QString& identifier, int group);
+        ZRLTScopeBar* scopeBar, bool selected, const QString& identifier, int group) override;
 
 protected:
     ZRMainControllerApplication();
@@ -137,7 +141,7 @@ protected:
 
 private:
     bool isShowingOnlineContainer();
-    bool isLibraryMenuScopeBar(QObject* scopeBar) const;
+    bool isLibraryMenuScopeBar(const ZRLTScopeBar* scopeBar) const;
 
     QPointer<ZRMainWindow> m_mainWindow;
     bool m_mainWindowWasCentred = false;
@@ -150,8 +154,8 @@ private:
     ZRDictionary m_mainLibraryMenuDelegate;
     ZRArray m_spacers;
 
-    QPointer<QObject> m_groupScopeBar;
-    QPointer<QObject> m_libraryMenuFilterScopeBar;
+    QPointer<ZRLTScopeBar> m_groupScopeBar;
+    QPointer<ZRLTScopeBar> m_libraryMenuFilterScopeBar;
 
     QPointer<QDialog> m_progressPanel;
     QPointer<QProgressBar> m_progressBar;

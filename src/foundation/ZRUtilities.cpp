@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
+#include <QRegularExpression>
 
 #include <cmath>
 #include <sys/stat.h>
@@ -260,4 +262,21 @@ QRectF ZRRectBetweenPoints(const QPointF& point1, const QPointF& point2)
     const double right = std::ceil(x + width);
     const double bottom = std::ceil(y + height);
     return QRectF(left, top, right - left, bottom - top);
+}
+
+QString ZRStringFromRect(const QRectF& rect)
+{
+    const auto number = [](double value) { return QString::number(value, 'g', QLocale::FloatingPointShortest); };
+    return QStringLiteral("{{%1, %2}, {%3, %4}}")
+        .arg(number(rect.x()), number(rect.y()), number(rect.width()), number(rect.height()));
+}
+
+QRectF ZRRectFromString(const QString& text)
+{
+    static const QRegularExpression numberPattern(QStringLiteral("[-+]?(?:\\d+\\.?\\d*|\\.\\d+)(?:[eE][-+]?\\d+)?"));
+    double values[4] = { 0, 0, 0, 0 };
+    int count = 0;
+    for (auto match = numberPattern.globalMatch(text); match.hasNext() && count < 4;)
+        values[count++] = match.next().captured().toDouble();
+    return QRectF(values[0], values[1], values[2], values[3]);
 }

@@ -45,3 +45,9 @@ QRectF ZRIntersectingOrAdjacentRect(const QRectF& a, const QRectF& b);
 // The integral rectangle spanned by the points, both ends included; the y origin is
 // one below the smaller y.
 QRectF ZRRectBetweenPoints(const QPointF& point1, const QPointF& point2);
+
+// The text form of a rectangle, "{{x, y}, {width, height}}", and back. Reading
+// takes the first four numbers in order (missing ones are 0), so a damaged text
+// gives a rectangle, never a failure.
+QString ZRStringFromRect(const QRectF& rect);
+QRectF ZRRectFromString(const QString& text);

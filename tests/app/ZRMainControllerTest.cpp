@@ -3,6 +3,7 @@
 #include "app/ZRMainWindow.h"
 #include "app/ZRMimeDataExtensions.h"
 #include "foundation/gui/ZRWindowExtensions.h"
+#include "kit/scopebar/ZRLTScopeBar.h"
 #include "library/items/ZRLibraryContainer.h"
 #include "library/movies/ZRMovieRepresentationOriginal.h"
 #include "platform/ZRLog.h"
@@ -243,8 +244,8 @@ TEST_F(ZRMainControllerTest, LibraryMenuListsTheTopLevelAndKeepsItsFilter)
 
 TEST_F(ZRMainControllerTest, ScopeBarsAnswerByBarAndGroup)
 {
-    QObject groupBar;
-    QObject menuBar;
+    ZRLTScopeBar groupBar;
+    ZRLTScopeBar menuBar;
     controller->setScopeBars(&groupBar, &menuBar);
     const QStringList criteria { "Name", "Metadata", "Location" };
     const QStringList scopes { "[All]", "[Selected]" };
@@ -263,7 +264,7 @@ TEST_F(ZRMainControllerTest, ScopeBarsAnswerByBarAndGroup)
     controller->selectLibraryItems(ZRArray { tree.comedy.record() });
     EXPECT_EQ(controller->scopeBarTitleOfItemInGroup(&groupBar, "[Selected]", 0), "\u201CComedy\u201D");
     EXPECT_EQ(controller->scopeBarTitleOfItemInGroup(&groupBar, "Metadata", 1), "Metadata");
-    EXPECT_EQ(controller->scopeBarImageForItemInGroup(&groupBar, "Name", 1), nullptr);
+    EXPECT_TRUE(controller->scopeBarImageForItemInGroup(&groupBar, "Name", 1).isNull());
 
     // Choosing the scope stores it; a deselection of it does not.
     controller->scopeBarSelectedStateChangedForItemInGroup(&groupBar, true, "[Selected]", 0);

@@ -144,6 +144,15 @@ TEST(ZRImageExtensions, TemplateDrawingColoursTheOpaquePartsOnly)
     EXPECT_TRUE(ZRNearColour(drawn.pixel(4, 10), Qt::yellow, 0));
     EXPECT_EQ(qAlpha(drawn.pixel(15, 10)), 0);
 
+    // At a fraction the opaque parts fade and the clear parts stay clear.
+    QImage faded = canvas(20, 20);
+    {
+        QPainter painter(&faded);
+        drawInRect(painter, mask, QRectF(0, 0, 20, 20), QColor(Qt::yellow), 0.8);
+    }
+    EXPECT_NEAR(qAlpha(faded.pixel(4, 10)), 204, 2);
+    EXPECT_EQ(qAlpha(faded.pixel(15, 10)), 0);
+
     // The older call puts the lower-left corner at the point.
     QImage composited = canvas(20, 20);
     {

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QMetaObject>
 #include <QPointer>
 
 #include <algorithm>
@@ -62,7 +63,14 @@ void setTargetControl(QAction* item, QAbstractButton* control)
     item->setProperty(kTargetControlProperty, QVariant::fromValue(QPointer<QAbstractButton>(control)));
     if (!connected) {
         QObject::connect(item, &QAction::triggered, item, [item] {
-            if (QAbstractButton* target = targetControl(item))
+            QAbstractButton* target = targetControl(item);
+            if (!target)
+                return;
+            // Controls with click requests of their own (the context buttons) get
+            // the request; other buttons are clicked.
+            if (target->metaObject()->indexOfMethod("performClick(QObject*)") >= 0)
+                QMetaObject::invokeMethod(target, "performClick", Q_ARG(QObject*, item));
+            else
                 target->click();
         });
     }

@@ -19,6 +19,7 @@ void setTitleSuffix(QAction* item, const QString& suffix, qreal size);
 QString plainTitle(const QAction* item);
 QString titleSuffix(const QAction* item);
 
-// Choosing the item clicks the control.
+// Choosing the item clicks the control; a control with a performClick(QObject*)
+// request of its own (the context buttons) gets that request instead.
 void setTargetControl(QAction* item, QAbstractButton* control);
 QAbstractButton* targetControl(const QAction* item);

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 #include <cmath>
 
@@ -202,4 +203,60 @@ bool isFullscreenContentWindow(const QWidget* window)
         return false;
     const QRect content(window->mapToGlobal(QPoint(0, 0)), window->size());
     return content == window->screen()->geometry();
+}
+
+namespace {
+constexpr char kWindowLevelProperty[] = "ZRWindowLevel";
+
+// A visible window's flags change in its native window directly: setting them on
+// the widget would hide it.
+void setWindowFlagKeepingItShown(QWidget* window, Qt::WindowType flag, bool on)
+{
+    if (window->windowFlags().testFlag(flag) == on)
+        return;
+    if (!window->isVisible() || !window->windowHandle()) {
+        window->setWindowFlag(flag, on);
+        return;
+    }
+    Qt::WindowFlags flags = window->windowFlags();
+    flags.setFlag(flag, on);
+    window->overrideWindowFlags(flags);
+    window->windowHandle()->setFlags(flags);
+}
+} // namespace
+
+bool ignoresMouseEvents(const QWidget* window)
+{
+    return window && window->windowFlags().testFlag(Qt::WindowTransparentForInput);
+}
+
+void setIgnoresMouseEvents(QWidget* window, bool ignores)
+{
+    if (window)
+        setWindowFlagKeepingItShown(window, Qt::WindowTransparentForInput, ignores);
+}
+
+int level(const QWidget* window)
+{
+    return window ? window->property(kWindowLevelProperty).toInt() : ZRNormalWindowLevel;
+}
+
+void setLevel(QWidget* window, int level)
+{
+    if (!window)
+        return;
+    window->setProperty(kWindowLevelProperty, level);
+    setWindowFlagKeepingItShown(window, Qt::WindowStaysOnTopHint, level > ZRNormalWindowLevel);
+}
+
+void orderFront(QWidget* window)
+{
+    if (!window)
+        return;
+    window->show();
+    window->raise();
+    const bool canBecomeActive = !window->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus)
+        && !window->testAttribute(Qt::WA_ShowWithoutActivating);
+    if (canBecomeActive)
+        window->activateWindow();
 }

@@ -48,3 +48,22 @@ QPointF deprecatedConvertScreenToBase(const QWidget* window, const QPointF& poin
 
 // Whether the window's content covers its screen exactly.
 bool isFullscreenContentWindow(const QWidget* window);
+
+// Whether clicks on the window fall through to whatever lies below it
+// (Qt::WindowTransparentForInput). Changing it keeps a visible window on screen.
+bool ignoresMouseEvents(const QWidget* window);
+void setIgnoresMouseEvents(QWidget* window, bool ignores);
+
+// Window levels. Qt knows only ordinary windows and windows that stay on top of
+// them, so every level above the normal one keeps the window on top; the level
+// itself is remembered for whoever asks.
+constexpr int ZRNormalWindowLevel = 0;
+constexpr int ZRFloatingWindowLevel = 3;
+constexpr int ZRScreenSaverWindowLevel = 1000;
+int level(const QWidget* window);
+void setLevel(QWidget* window, int level);
+
+// Shows the window and raises it above the others; it also becomes the active
+// window unless it cannot take the focus (Qt::WindowDoesNotAcceptFocus or shown
+// without activating).
+void orderFront(QWidget* window);

@@ -1,10 +1,12 @@
 #include "foundation/images/ZRImageExtensions.h"
 
+#include "foundation/ZRPathExtensions.h"
 #include "foundation/images/ZRLegacyImageArchive.h"
 #include "platform/ZRLog.h"
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QIcon>
 #include <QImageWriter>
 #include <QLinearGradient>
@@ -366,16 +368,18 @@ void drawInRect(QPainter& painter, const QImage& image, const QRectF& rect, cons
         drawImage(painter, image, rect, QRectF(), QPainter::CompositionMode_SourceOver, fraction);
         return;
     }
-    // A layer of the colour, kept only where the image is opaque.
+    // A layer of the colour, kept only where the image is opaque, then drawn at
+    // the fraction (masking at the fraction would keep some colour where the
+    // image is clear).
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     QImage layer = makeCanvas(rect.size(), ratio);
     {
         QPainter layerPainter(&layer);
         const QRectF bounds(QPointF(0, 0), rect.size());
         layerPainter.fillRect(bounds, *color);
-        drawImage(layerPainter, image, bounds, QRectF(), QPainter::CompositionMode_DestinationIn, fraction);
+        drawImage(layerPainter, image, bounds, QRectF(), QPainter::CompositionMode_DestinationIn, 1.0);
     }
-    drawImage(painter, layer, QRectF(rect.topLeft(), rect.size()), QRectF(), QPainter::CompositionMode_SourceOver, 1.0);
+    drawImage(painter, layer, QRectF(rect.topLeft(), rect.size()), QRectF(), QPainter::CompositionMode_SourceOver, fraction);
 }
 
 void deprecatedCompositeToPoint(QPainter& painter, const QImage& image, const QPointF& point, const QRectF& fromRect,
@@ -439,6 +443,36 @@ bool writeToPNGFile(const QImage& image, const QString& path)
         return false;
     }
     return true;
+}
+
+QString writeToNewPNGFile(const QImage& image, const QString& path)
+{
+    const QByteArray data = bitmapImageRep(image).isNull() ? QByteArray() : encode(image, "png", -1, -1);
+    if (data.isEmpty()) {
+        ZRLog(QStringLiteral("no PNG data"));
+        return {};
+    }
+    // Opening with NewOnly fails when a file is there: a name taken between the
+    // look for a free one and the opening is simply skipped.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString candidate = availablePath(path);
+        if (candidate.isEmpty())
+            break;
+        QFile file(candidate);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            if (QFileInfo::exists(candidate))
+                continue;
+            break;
+        }
+        if (file.write(data) == data.size() && file.flush()) {
+            file.close();
+            return candidate;
+        }
+        file.remove();
+        break;
+    }
+    ZRLog(QStringLiteral("cannot write PNG data to <%1>").arg(path));
+    return {};
 }
 
 bool writeImageDataToFile(const QByteArray& data, const QString& path)

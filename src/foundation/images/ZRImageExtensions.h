@@ -86,6 +86,10 @@ bool writeToJPEGFile(const QImage& image, const QString& path, qreal compression
 bool writeToTIFFFile(const QImage& image, const QString& path);
 // Logs "no PNG data" or "cannot write PNG data to <path>" on failure.
 bool writeToPNGFile(const QImage& image, const QString& path);
+// Writes a new PNG file at the path or, when that is taken, at its first free
+// numbered variant (see availablePath); never replaces a file, even one made by
+// someone else meanwhile. Answers the path written, or empty (logged) on failure.
+QString writeToNewPNGFile(const QImage& image, const QString& path);
 // Writes encoded image data as it is, but only data that decodes as an image:
 // data from outside (downloads, old archives) never lands on disk unchecked.
 bool writeImageDataToFile(const QByteArray& data, const QString& path);

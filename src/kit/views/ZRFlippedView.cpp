@@ -1,0 +1,6 @@
+#include "kit/views/ZRFlippedView.h"
+
+ZRFlippedView::ZRFlippedView(QWidget* parent)
+    : QWidget(parent)
+{
+}
