@@ -145,6 +145,10 @@ private:
                 : QStringLiteral("not well-formed");
             m_error = QStringLiteral("%1 (line %2)").arg(message).arg(last ? last->line : 0);
         }
+        // libxml2 makes a document of its own for a declared entity even for an
+        // event parser ("for expat compatibility"), and leaves it to the caller.
+        if (m_context->myDoc)
+            xmlFreeDoc(m_context->myDoc);
         xmlFreeParserCtxt(m_context);
         m_context = nullptr;
         return wellFormed && m_error.isEmpty() ? m_root : ZRValue();
