@@ -2,6 +2,8 @@
 
 #include "app/ZRMainController.h"
 #include "app/ZRMainWindow.h"
+#include "kit/help/ZRHelpManager.h"
+#include "kit/updating/ZRUpdaterWrapper.h"
 #include "platform/ZRLocalizedString.h"
 #include "platform/values/ZRUserDefaults.h"
 
@@ -41,6 +43,14 @@ int ZRApplication::run()
         parser.showVersion();
 
     ZRMainController* controller = ZRMainController::makeDefaultController();
+    // The help viewer exists before launching ends: it answers the Help menu's
+    // search and opens a page asked for in its settings.
+    ZRHelpManager::helpManager();
+    // The updater's wrapper plans the automatic checks (Check for Updates targets it).
+    // Still to come with the main window's menus: the items that reach these (Help
+    // with its search field, ZRUserInterfaceItemSearch::installSearchField; "Check for
+    // Updates..." and the Updates submenu, controlsSubmenuItem; About, aboutPanelManager).
+    ZRUpdaterWrapper::sharedUpdaterWrapper();
     controller->applicationWillFinishLaunching();
     // The main window proper comes with the main window's interface.
     ZRMainWindow window;
@@ -53,5 +63,6 @@ int ZRApplication::run()
         QTimer::singleShot(0, this, &QApplication::quit);
     const int status = exec();
     controller->setMainWindow(nullptr);
+    ZRBrowserWindowController::releaseAllWindows();
     return status;
 }

@@ -8,6 +8,8 @@
 
 #ifdef MOVRA_TEST_WIDGETS
 #include "app/ZRMainController.h"
+#include "kit/help/ZRHelpLink.h"
+#include "kit/web/ZRBrowserWindowController.h"
 
 #include <QApplication>
 using ZRTestApplication = QApplication;
@@ -19,11 +21,20 @@ using ZRTestApplication = QGuiApplication;
 int main(int argc, char* argv[])
 {
     ZRTestEnvironment::setUp();
+#ifdef MOVRA_TEST_WIDGETS
+    // As the application does, before the application object.
+    ZRHelpLink::registerURLScheme();
+#endif
     ZRTestApplication application(argc, argv);
 #ifdef MOVRA_TEST_WIDGETS
     // The real application controller, as the application makes it.
     ZRMainController::makeDefaultController();
 #endif
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int status = RUN_ALL_TESTS();
+#ifdef MOVRA_TEST_WIDGETS
+    // Web pages go before the application object, as when the application quits.
+    ZRBrowserWindowController::releaseAllWindows();
+#endif
+    return status;
 }

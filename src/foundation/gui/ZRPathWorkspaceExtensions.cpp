@@ -1,6 +1,7 @@
 #include "foundation/gui/ZRPathWorkspaceExtensions.h"
 
 #include "foundation/ZRPathExtensions.h"
+#include "foundation/gui/ZRAlertExtensions.h"
 #include "platform/ZRFileManager.h"
 #include "platform/ZRLocalizedString.h"
 #include "platform/ZRLog.h"
@@ -162,8 +163,7 @@ QAbstractButton* runAlert(QMessageBox& alert)
 {
     if (gAlertRunner)
         return gAlertRunner(alert);
-    alert.exec();
-    return alert.clickedButton();
+    return runModal(alert);
 }
 
 // Moves the item to the Trash. Qt 6.4 answers success with a relative place when

@@ -11,6 +11,9 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <QGuiApplication>
+
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -136,6 +139,53 @@ void setFrameAutosaveName(QWidget* window, const QString& name)
 {
     if (window)
         window->setProperty("ZRFrameAutosaveName", name);
+}
+
+namespace {
+QString frameKey(const QString& name)
+{
+    return QStringLiteral("NSWindow Frame %1").arg(name);
+}
+} // namespace
+
+void saveFrameUsingName(const QWidget* window, const QString& name)
+{
+    if (!window || name.isEmpty())
+        return;
+    const QRect frame = window->geometry();
+    ZRUserDefaults::standardUserDefaults().setObject(
+        QStringLiteral("%1 %2 %3 %4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height()),
+        frameKey(name));
+}
+
+bool setFrameUsingName(QWidget* window, const QString& name)
+{
+    if (!window || name.isEmpty())
+        return false;
+    const QStringList parts = ZRUserDefaults::standardUserDefaults().stringForKey(frameKey(name)).split(QLatin1Char(' '));
+    if (parts.size() != 4)
+        return false;
+    QList<int> values;
+    for (const QString& part : parts) {
+        bool ok = false;
+        values.append(part.toInt(&ok));
+        if (!ok)
+            return false;
+    }
+    QRect frame(values[0], values[1], values[2], values[3]);
+    if (frame.width() <= 0 || frame.height() <= 0)
+        return false;
+    QScreen* screen = QGuiApplication::screenAt(frame.center());
+    if (!screen)
+        screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (screen) {
+        const QRect available = screen->availableGeometry();
+        frame.setSize(frame.size().boundedTo(available.size()));
+        frame.moveLeft(std::clamp(frame.left(), available.left(), available.right() - frame.width() + 1));
+        frame.moveTop(std::clamp(frame.top(), available.top(), available.bottom() - frame.height() + 1));
+    }
+    window->setGeometry(frame);
+    return true;
 }
 
 void centerOnce(QWidget* window)

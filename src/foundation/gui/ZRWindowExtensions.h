@@ -33,6 +33,12 @@ void centerOnce(QWidget* window);
 // The name under which the window's frame is remembered (empty for none).
 QString frameAutosaveName(const QWidget* window);
 void setFrameAutosaveName(QWidget* window, const QString& name);
+// Remembers the window's geometry (content area, "x y width height") in the user
+// default "NSWindow Frame <name>".
+void saveFrameUsingName(const QWidget* window, const QString& name);
+// Gives the window the geometry remembered under the name, moved onto its
+// screen's available area when it lies off it; false when none was remembered.
+bool setFrameUsingName(QWidget* window, const QString& name);
 
 // Resizes the window at its bottom edge so that the lowest shown subview of the
 // view (hidden ones and empty read-only texts skipped) ends `bottomMargin` above the

@@ -1,0 +1,243 @@
+#include "kit/notifications/ZRUserNotificationManager.h"
+#include "platform/ZRDesktopNotifications.h"
+#include "platform/values/ZRUserDefaults.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QTest>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A notification service on the test's session bus that records what it is asked.
+class FakeNotificationService : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+public:
+    struct Call {
+        QString applicationName;
+        uint replacesId = 0;
+        QString summary;
+        QString body;
+        QStringList actions;
+    };
+    explicit FakeNotificationService(QStringList capabilities) : m_capabilities(std::move(capabilities)) {}
+
+    QList<Call> calls() const
+    {
+        QMutexLocker locker(&m_mutex);
+        return m_calls;
+    }
+
+public slots:
+    uint Notify(const QString& applicationName, uint replacesId, const QString&, const QString& summary,
+        const QString& body, const QStringList& actions, const QVariantMap&, int)
+    {
+        QMutexLocker locker(&m_mutex);
+        m_calls.append({applicationName, replacesId, summary, body, actions});
+        return replacesId != 0 ? replacesId : ++m_lastID;
+    }
+    QStringList GetCapabilities() const { return m_capabilities; }
+    void CloseNotification(uint) {}
+
+private:
+    mutable QMutex m_mutex;
+    QList<Call> m_calls;
+    uint m_lastID = 100;
+    const QStringList m_capabilities;
+};
+
+// Runs the fake service on a connection and thread of its own, as the desktop's
+// service would run in a process of its own.
+class FakeNotificationServer {
+public:
+    explicit FakeNotificationServer(const QString& connectionName, QStringList capabilities = {"body", "body-markup"})
+        : m_name(connectionName)
+        , m_service(new FakeNotificationService(std::move(capabilities)))
+        , m_connection(QDBusConnection::connectToBus(QDBusConnection::SessionBus, connectionName))
+    {
+        m_service->moveToThread(&m_thread);
+        m_thread.start();
+        m_connection.registerObject(ZRDesktopNotifications::kPath, m_service, QDBusConnection::ExportAllSlots);
+        m_registered = m_connection.registerService(ZRDesktopNotifications::kService);
+    }
+    ~FakeNotificationServer()
+    {
+        m_connection.unregisterService(ZRDesktopNotifications::kService);
+        m_connection.unregisterObject(ZRDesktopNotifications::kPath);
+        QDBusConnection::disconnectFromBus(m_name);
+        m_thread.quit();
+        m_thread.wait();
+        delete m_service;
+        // The bus tells the name's new state to everybody soon after.
+        EXPECT_TRUE(QTest::qWaitFor([] { return !ZRUserNotificationManager::canSendStandardNotifications(); }, 2000));
+    }
+    bool isRegistered() const { return m_registered; }
+    QList<FakeNotificationService::Call> calls() const { return m_service->calls(); }
+    QStringList bodies() const
+    {
+        QStringList bodies;
+        for (const auto& call : calls())
+            bodies.append(call.body);
+        return bodies;
+    }
+    QList<uint> replacedIDs() const
+    {
+        QList<uint> ids;
+        for (const auto& call : calls())
+            ids.append(call.replacesId);
+        return ids;
+    }
+    // The service reports a click on the notification.
+    void click(uint id) { emitActionInvoked(m_connection, id); }
+    static void emitActionInvoked(QDBusConnection& connection, uint id)
+    {
+        QDBusMessage signal = QDBusMessage::createSignal(
+            ZRDesktopNotifications::kPath, ZRDesktopNotifications::kInterface, QStringLiteral("ActionInvoked"));
+        signal << id << QStringLiteral("default");
+        connection.send(signal);
+    }
+
+private:
+    QString m_name;
+    QThread m_thread;
+    FakeNotificationService* m_service;
+    QDBusConnection m_connection;
+    bool m_registered = false;
+};
+
+class ZRUserNotificationManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        defaults().removeObjectForKey(QStringLiteral("Coalesce User Notifications"));
+        defaults().removeObjectForKey(QStringLiteral("Invert User Notifications"));
+        // Each test starts with no collected texts.
+        for (const char* name : {"Download Complete", "Conversion Failed"}) {
+            if (QStringList* texts = manager.coalescedInformativeTextsForNotification(
+                    manager.identifierForNotificationName(QString::fromLatin1(name))))
+                texts->clear();
+        }
+    }
+    static ZRUserDefaults& defaults() { return ZRUserDefaults::standardUserDefaults(); }
+    bool send(const QString& text, bool asAppendix = false, const QString& name = QStringLiteral("Download Complete"))
+    {
+        return manager.sendNotification(name, QStringLiteral("Download Complete"), text, asAppendix);
+    }
+    QStringList* downloadTexts()
+    {
+        return manager.coalescedInformativeTextsForNotification(
+            manager.identifierForNotificationName(QStringLiteral("Download Complete")));
+    }
+
+    ZRUserNotificationManager& manager = ZRUserNotificationManager::defaultManager();
+    static inline int serverCount = 0;
+    QString nextServerName() { return QStringLiteral("fake-notifications-%1").arg(++serverCount); }
+};
+
+} // namespace
+
+TEST_F(ZRUserNotificationManagerTest, SendsNothingWithoutTheService)
+{
+    EXPECT_FALSE(ZRUserNotificationManager::canSendStandardNotifications());
+    EXPECT_FALSE(send(QStringLiteral("A")));
+}
+
+TEST_F(ZRUserNotificationManagerTest, SendsSeparateNotificationsWithoutCoalescing)
+{
+    FakeNotificationServer server(nextServerName());
+    ASSERT_TRUE(server.isRegistered());
+    EXPECT_TRUE(send(QStringLiteral("A")));
+    EXPECT_TRUE(send(QStringLiteral("B")));
+    EXPECT_TRUE(send(QStringLiteral("C")));
+    const auto calls = server.calls();
+    ASSERT_EQ(calls.size(), 3);
+    EXPECT_EQ(server.bodies(), QStringList({"A", "B", "C"}));
+    EXPECT_EQ(server.replacedIDs(), QList<uint>({0, 0, 0}));
+    EXPECT_EQ(calls.first().summary, QStringLiteral("Download Complete"));
+    EXPECT_EQ(calls.first().applicationName, QStringLiteral("Movra"));
+    // Clicking the notification reports back through its default action.
+    EXPECT_EQ(calls.first().actions, QStringList({"default", ""}));
+    EXPECT_EQ(manager.identifierForNotificationName(QStringLiteral("Download Complete")),
+        QStringLiteral("com.orbitfold.Movra: Download Complete"));
+}
+
+TEST_F(ZRUserNotificationManagerTest, CoalescesMessagesOfOneNameIntoOneNotification)
+{
+    FakeNotificationServer server(nextServerName());
+    defaults().setBool(true, QStringLiteral("Coalesce User Notifications"));
+    send(QStringLiteral("A"));
+    send(QStringLiteral("B"));
+    send(QStringLiteral("C"));
+    EXPECT_EQ(server.bodies(), QStringList({"A", "A\nB", "A\nB\nC"}));
+    // The second and third replace the notification shown first.
+    const uint first = server.replacedIDs().at(1);
+    EXPECT_NE(first, 0u);
+    EXPECT_EQ(server.replacedIDs().at(2), first);
+    // An appendix goes below the list after an empty line; a message without a
+    // name, or with an empty text, is never collected.
+    send(QStringLiteral("note"), true);
+    manager.sendNotification(QString(), QStringLiteral("Other"), QStringLiteral("D"), false);
+    send(QString());
+    EXPECT_EQ(server.bodies().mid(3), QStringList({"A\nB\nC\n\nnote", "D", ""}));
+    EXPECT_EQ(server.replacedIDs().mid(3), QList<uint>({first, 0, 0}));
+    EXPECT_EQ(*downloadTexts(), QStringList({"A", "B", "C", "\nnote"}));
+}
+
+TEST_F(ZRUserNotificationManagerTest, InvertedListsPutTheNewestFirstButAppendicesLast)
+{
+    FakeNotificationServer server(nextServerName());
+    defaults().setBool(true, QStringLiteral("Coalesce User Notifications"));
+    defaults().setBool(true, QStringLiteral("Invert User Notifications"));
+    send(QStringLiteral("A"));
+    send(QStringLiteral("B"));
+    send(QStringLiteral("C"));
+    send(QStringLiteral("note"), true);
+    EXPECT_EQ(server.bodies(), QStringList({"A", "B\nA", "C\nB\nA", "C\nB\nA\n\nnote"}));
+}
+
+TEST_F(ZRUserNotificationManagerTest, AClickReportedByTheServiceStartsANewList)
+{
+    FakeNotificationServer server(nextServerName());
+    defaults().setBool(true, QStringLiteral("Coalesce User Notifications"));
+    send(QStringLiteral("A"));
+    send(QStringLiteral("B"));
+    const uint shown = server.calls().last().replacesId;
+
+    // Somebody else on the bus, and clicks on notifications Movra did not send,
+    // change nothing.
+    QDBusConnection impostor = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("impostor"));
+    FakeNotificationServer::emitActionInvoked(impostor, shown);
+    server.click(shown + 50);
+    QTest::qWait(300);
+    EXPECT_EQ(*downloadTexts(), QStringList({"A", "B"}));
+
+    server.click(shown);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return downloadTexts()->isEmpty(); }, 5000));
+    send(QStringLiteral("C"));
+    EXPECT_EQ(server.bodies().last(), QStringLiteral("C"));
+    EXPECT_EQ(server.replacedIDs().last(), 0u);
+    QDBusConnection::disconnectFromBus(QStringLiteral("impostor"));
+}
+
+TEST_F(ZRUserNotificationManagerTest, EscapesMarkupOnlyForServicesThatReadIt)
+{
+    const QString title = QStringLiteral("Tom & Jerry <b>1</b>");
+    {
+        FakeNotificationServer server(nextServerName());
+        send(title);
+        EXPECT_EQ(server.bodies(), QStringList({"Tom &amp; Jerry &lt;b&gt;1&lt;/b&gt;"}));
+    }
+    {
+        FakeNotificationServer server(nextServerName(), {QStringLiteral("body")});
+        send(title);
+        EXPECT_EQ(server.bodies(), QStringList({title}));
+    }
+}
+
+#include "ZRUserNotificationManagerTest.moc"
