@@ -31,7 +31,6 @@ public:
         m_left -= bytes;
         return m_left >= 0;
     }
-    bool isSpent() const { return m_left < 0; }
     qint64 limit() const { return m_limit; }
 
 private:

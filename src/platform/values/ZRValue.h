@@ -11,7 +11,8 @@
 // neutral values and writes do nothing, as messages to nil did; create() makes a
 // new empty container.
 //
-// The three types refer to each other, so they are declared together here.
+// The three types (and ZRDictionaryStorage, the entries of a record) refer to each
+// other, so they are declared together here.
 
 #include <QArrayData>
 #include <QByteArray>
@@ -261,7 +262,6 @@ private:
         m_payload.integer = value;
     }
     void setUnsigned(quint64 value);
-    bool isKind(Kind kind) const { return m_kind == kind; }
 
     Payload m_payload{.integer = 0};
     quint64 m_size : 56 = 0; // the length of a string or data
