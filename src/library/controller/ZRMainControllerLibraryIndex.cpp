@@ -229,9 +229,11 @@ void ZRMainControllerLibrary::loadLibraryWithDatabase(
                 }
             }
         }
-        ZRArray parsed = ZRLibraryIndex::parse(*bytes);
+        QString error;
+        ZRArray parsed = ZRLibraryIndex::parse(*bytes, &error);
         if (parsed.isNil()) {
             keepDamagedLibraryIndexAside(path, *bytes);
+            ZRLog(QStringLiteral("[ZRPropertyList] %1").arg(error));
             continue;
         }
         records = parsed;
