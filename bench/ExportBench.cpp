@@ -5,7 +5,7 @@
 //
 // Run: build/bin/ExportBench  (makes its clip in a temporary folder first)
 
-#include "foundation/movies/ZRExportComponentInfo.h"
+#include "ZRBenchSupport.h"
 #include "foundation/movies/ZRMovieConversion.h"
 #include "foundation/movies/ZRMovieEditing.h"
 #include "platform/movie/ZRPlatformMovie.h"
@@ -30,18 +30,9 @@ bool run(const QStringList& arguments)
     return process.waitForFinished(600000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
-ZRDictionary mp4Component()
-{
-    const ZRDictionary list = ZRMovieConversion::availableExportComponents();
-    for (const QString& name : list.allKeys())
-        if (ZRExportComponentInfo::identifier(list.dictionaryForKey(name)) == QLatin1String("mp4-h264"))
-            return list.dictionaryForKey(name);
-    return {};
-}
-
 void exportThroughTheWriter(benchmark::State& state, bool edited)
 {
-    const ZRDictionary component = mp4Component();
+    const ZRDictionary component = ZRBenchExportComponent(QStringLiteral("mp4-h264"));
     const ZRArray steps { ZRDictionary { { "Action", "Set Angle" }, { "Angle", 90 } },
         ZRDictionary { { "Action", "Set Visible Area" },
             { "Area", ZRDictionary { { "x", 0.0 }, { "y", 0.0 }, { "w", 1.0 }, { "h", 0.5 } } } } };

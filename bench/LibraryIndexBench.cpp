@@ -1,6 +1,8 @@
-// Loading (with the refresh that follows it) and saving a library folder of
-// 1,000, 10,000 and 100,000 movies in a few groups: seconds for each and the peak
-// memory of the process while it ran, so the growth with size shows.
+// Loading (with the refresh that follows it and the events it posts) and saving a
+// library folder of 1,000, 10,000 and 100,000 movies in a few groups: seconds for
+// each and the peak memory of the process while it ran, so the growth with size
+// shows. The end of the run prints each size in one line: load, refresh and save,
+// their sum, the peak memory and the memory per 1,000 movies.
 
 #include "ZRBenchSupport.h"
 #include "app/ZRMainController.h"
@@ -15,7 +17,20 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <map>
+
 namespace {
+
+struct ZRSizeFigures {
+    double load = 0, refresh = 0, save = 0, peakMegabytes = 0;
+};
+// The figures of each size's last run, for the summary.
+std::map<int, ZRSizeFigures>& figures()
+{
+    static std::map<int, ZRSizeFigures> figures;
+    return figures;
+}
 
 // Resets the peak resident size of the process (Linux), so that each size
 // measures its own peak.
@@ -83,6 +98,8 @@ void BM_LoadAndSaveLibrary(benchmark::State& state)
         QElapsedTimer timer;
         timer.start();
         controller.loadLibraryWithDatabase({}, false);
+        // The new movies' requests after the current event run before anything else.
+        QCoreApplication::sendPostedEvents();
         loadSeconds += timer.nsecsElapsed() / 1e9;
         // Loading ends with a refresh; one more shows the refresh on its own.
         timer.restart();
@@ -98,6 +115,18 @@ void BM_LoadAndSaveLibrary(benchmark::State& state)
     state.counters["save s"] = saveSeconds / double(state.iterations());
     state.counters["peak MB"] = peakMemoryMegabytes();
     state.counters["movies"] = double(controller.nonProxyUnfilteredMovieRepresentations().count());
+    const double iterations = double(state.iterations());
+    figures()[movies] = { loadSeconds / iterations, refreshSeconds / iterations, saveSeconds / iterations,
+        peakMemoryMegabytes() };
+}
+
+void printSummary()
+{
+    std::printf("\n%8s %8s %10s %8s %14s %9s %13s\n", "movies", "load s", "(refresh)", "save s",
+        "load + save s", "peak MB", "MB per 1,000");
+    for (const auto& [movies, size] : figures())
+        std::printf("%8d %8.3f %10.3f %8.3f %14.3f %9.1f %13.2f\n", movies, size.load, size.refresh, size.save,
+            size.load + size.save, size.peakMegabytes, size.peakMegabytes * 1000.0 / movies);
 }
 BENCHMARK(BM_LoadAndSaveLibrary)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(2)->Unit(benchmark::kMillisecond);
 
@@ -105,5 +134,7 @@ BENCHMARK(BM_LoadAndSaveLibrary)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations
 
 int main(int argc, char** argv)
 {
-    return ZRBenchMain(argc, argv, [] { ZRMainController::makeDefaultController(); });
+    const int result = ZRBenchMain(argc, argv, [] { ZRMainController::makeDefaultController(); });
+    printSummary();
+    return result;
 }

@@ -1,7 +1,7 @@
 // Reading and writing a library-sized binary property list: a record tree shaped
 // like a library of 100,000 movies (one record of about 25 keys per movie), about
-// 50 MB. After the benchmarks, Python's plistlib does the same work on the same
-// file, and both are printed side by side.
+// 56 MB. After the benchmarks, Movra and Python's plistlib each read and write the
+// same file three times; the best passes are printed side by side, with the ratio.
 //
 // Run: build/bin/PropertyListBench [--movies=N] [benchmark flags]
 
@@ -16,6 +16,7 @@
 #include <QProcess>
 #include <QUuid>
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
 
@@ -107,16 +108,26 @@ struct Rates {
     double writeMBps = 0;
 };
 
+// Passes of each reader and writer over the file; the best pass counts, so that
+// other work on the machine disturbs the comparison less.
+constexpr int kPasses = 3;
+
 Rates timeMovra()
 {
     const double mb = double(gFile.size()) / 1e6;
-    QElapsedTimer timer;
-    timer.start();
-    const ZRValue tree = ZRPropertyList::read(gFile);
-    const double read = double(timer.nsecsElapsed()) / 1e9;
-    timer.restart();
-    const auto written = ZRPropertyList::write(tree, ZRPropertyList::Format::Binary);
-    const double write = double(timer.nsecsElapsed()) / 1e9;
+    double read = 1e9;
+    double write = 1e9;
+    for (int pass = 0; pass < kPasses; ++pass) {
+        QElapsedTimer timer;
+        timer.start();
+        const ZRValue tree = ZRPropertyList::read(gFile);
+        read = std::min(read, double(timer.nsecsElapsed()) / 1e9);
+        timer.restart();
+        const auto written = ZRPropertyList::write(tree, ZRPropertyList::Format::Binary);
+        write = std::min(write, double(timer.nsecsElapsed()) / 1e9);
+        if (tree.isNil() || !written)
+            return {};
+    }
     return {mb / read, mb / write};
 }
 
@@ -125,13 +136,16 @@ Rates timePython()
     const char* program = R"(
 import plistlib, sys, time
 data = open(sys.argv[1], 'rb').read()
-t = time.perf_counter(); tree = plistlib.loads(data); r = time.perf_counter() - t
-t = time.perf_counter(); out = plistlib.dumps(tree, fmt=plistlib.FMT_BINARY, sort_keys=False); w = time.perf_counter() - t
+r = w = float('inf')
+for _ in range(int(sys.argv[2])):
+    t = time.perf_counter(); tree = plistlib.loads(data); r = min(r, time.perf_counter() - t)
+    t = time.perf_counter(); out = plistlib.dumps(tree, fmt=plistlib.FMT_BINARY, sort_keys=False); w = min(w, time.perf_counter() - t)
+    del tree, out
 mb = len(data) / 1e6
 print(mb / r, mb / w)
 )";
     QProcess python;
-    python.start(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromUtf8(program), gPath});
+    python.start(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromUtf8(program), gPath, QString::number(kPasses)});
     if (!python.waitForFinished(-1) || python.exitCode() != 0)
         return {};
     const QStringList numbers = QString::fromUtf8(python.readAllStandardOutput()).split(QLatin1Char(' '));
@@ -168,9 +182,12 @@ int main(int argc, char** argv)
 
     const Rates movra = timeMovra();
     const Rates python = timePython();
-    std::printf("\n%-22s %12s %12s\n", "same file, one pass", "read MB/s", "write MB/s");
-    std::printf("%-22s %12.1f %12.1f\n", "Movra", movra.readMBps, movra.writeMBps);
-    std::printf("%-22s %12.1f %12.1f\n", "Python plistlib", python.readMBps, python.writeMBps);
+    std::printf("\n%-26s %12s %12s\n", "same file, best of 3 passes", "read MB/s", "write MB/s");
+    std::printf("%-26s %12.1f %12.1f\n", "Movra", movra.readMBps, movra.writeMBps);
+    std::printf("%-26s %12.1f %12.1f\n", "Python plistlib", python.readMBps, python.writeMBps);
+    if (python.readMBps > 0 && python.writeMBps > 0)
+        std::printf("%-26s %11.1fx %11.1fx\n", "Movra / plistlib", movra.readMBps / python.readMBps,
+            movra.writeMBps / python.writeMBps);
     QFile::remove(gPath);
     return 0;
 }

@@ -1,22 +1,36 @@
 // How long a group search of a 100,000-movie library takes for each keystroke of
 // a two-word query with a negation, beside a plain case-insensitive substring scan
-// of the display names, the floor a search cannot beat.
+// of the display names (the floor a search asking every movie cannot beat), and
+// what preparing the searched texts costs at the first search after a refresh.
+// The end of the run prints each keystroke beside the scan.
 
 #include "ZRBenchSupport.h"
 #include "app/ZRMainController.h"
 #include "library/items/ZRLibraryContainer.h"
 #include "library/search/ZRParsedQuery.h"
 #include "library/search/ZRSearchHooks.h"
+#include "library/search/ZRSearchIndex.h"
 
 #include "../tests/search/ZRSearchTestMovie.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <map>
+
 namespace {
+
+// Milliseconds per iteration of each benchmark's last run, for the summary.
+std::map<std::string, double>& results()
+{
+    static std::map<std::string, double> results;
+    return results;
+}
 
 constexpr int kMovies = 100000;
 
@@ -78,6 +92,9 @@ static void BM_GroupSearch(benchmark::State& state)
     state.SetLabel(text.toStdString());
     ZRMainController& controller = *ZRMainController::defaultController();
     qsizetype found = 0;
+    controller.searchIndex();
+    QElapsedTimer timer;
+    timer.start();
     for (auto _ : state) {
         ZRArray matches = ZRArray::create();
         if (const std::optional<ZRParsedQuery> query = ZRParsedQuery::parsedQuery(text))
@@ -85,6 +102,7 @@ static void BM_GroupSearch(benchmark::State& state)
         found = matches.count();
         benchmark::DoNotOptimize(matches);
     }
+    results()[text.toStdString()] = double(timer.nsecsElapsed()) / 1e6 / double(state.iterations());
     state.counters["matches"] = double(found);
     state.SetItemsProcessed(state.iterations() * kMovies);
 }
@@ -95,18 +113,55 @@ static void BM_SubstringScanOfNames(benchmark::State& state)
 {
     const QStringList& list = names();
     qsizetype found = 0;
+    QElapsedTimer timer;
+    timer.start();
     for (auto _ : state) {
         found = 0;
         for (const QString& name : list)
             found += name.contains(QStringLiteral("cat"), Qt::CaseInsensitive);
         benchmark::DoNotOptimize(found);
     }
+    results()["scan"] = double(timer.nsecsElapsed()) / 1e6 / double(state.iterations());
     state.counters["matches"] = double(found);
     state.SetItemsProcessed(state.iterations() * kMovies);
 }
 BENCHMARK(BM_SubstringScanOfNames)->Unit(benchmark::kMillisecond);
 
+// The first search after a refresh prepares the texts of every movie.
+static void BM_PrepareSearchTexts(benchmark::State& state)
+{
+    installLibrary();
+    const ZRArray movies = ZRMainController::defaultController()->nonProxyFilteredMovieRepresentations();
+    QElapsedTimer timer;
+    timer.start();
+    for (auto _ : state) {
+        ZRSearchIndex index(movies);
+        benchmark::DoNotOptimize(index);
+    }
+    results()["prepare"] = double(timer.nsecsElapsed()) / 1e6 / double(state.iterations());
+    state.SetItemsProcessed(state.iterations() * kMovies);
+}
+BENCHMARK(BM_PrepareSearchTexts)->Unit(benchmark::kMillisecond);
+
+static void printSummary()
+{
+    const auto scan = results().find("scan");
+    if (scan == results().end())
+        return;
+    std::printf("\nplain scan of the names for \"cat\": %.1f ms\n", scan->second);
+    for (const QString& keystroke : kKeystrokes) {
+        const auto found = results().find(keystroke.toStdString());
+        if (found != results().end())
+            std::printf("search \"%s\": %.1f ms, %.2f x the scan\n", qPrintable(keystroke), found->second,
+                found->second / scan->second);
+    }
+    if (const auto prepare = results().find("prepare"); prepare != results().end())
+        std::printf("preparing the texts (first search after a refresh): %.1f ms\n", prepare->second);
+}
+
 int main(int argc, char** argv)
 {
-    return ZRBenchMain(argc, argv, [] {});
+    const int result = ZRBenchMain(argc, argv, [] {});
+    printSummary();
+    return result;
 }

@@ -2,6 +2,9 @@
 
 // Shared pieces of the benchmark programs.
 
+#include "foundation/movies/ZRExportComponentInfo.h"
+#include "foundation/movies/ZRMovieConversion.h"
+
 #include <QApplication>
 #include <QColor>
 #include <QImage>
@@ -29,6 +32,16 @@ inline QImage ZRBenchPhoto(int index, QRandomGenerator& random)
             QPointF(random.bounded(1600), random.bounded(1200)), random.bounded(60) + 5, random.bounded(60) + 5);
     }
     return image;
+}
+
+// The listed record of the exporter with the identifier, or nil.
+inline ZRDictionary ZRBenchExportComponent(const QString& identifier)
+{
+    const ZRDictionary list = ZRMovieConversion::availableExportComponents();
+    for (const QString& name : list.allKeys())
+        if (ZRExportComponentInfo::identifier(list.dictionaryForKey(name)) == identifier)
+            return list.dictionaryForKey(name);
+    return {};
 }
 
 // The main of a benchmark: a home of its own (so that nothing touches the user's

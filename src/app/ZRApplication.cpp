@@ -161,6 +161,9 @@ int ZRApplication::run()
     // search and opens a page asked for in its settings.
     ZRHelpManager::helpManager();
     // The updater's wrapper plans the automatic checks (Check for Updates targets it).
+    // Still to come with the main window's menus: the items that reach these (Help
+    // with its search field, ZRUserInterfaceItemSearch::installSearchField; "Check for
+    // Updates..." and the Updates submenu, controlsSubmenuItem; About, aboutPanelManager).
     ZRUpdaterWrapper::sharedUpdaterWrapper();
     controller->applicationWillFinishLaunching();
 

@@ -33,6 +33,18 @@ bool ZRDistributedNotificationCenter::postNotificationName(
     return bus.send(message);
 }
 
+bool ZRDistributedNotificationCenter::flush()
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return false;
+    // The bus handles one peer's messages in order: when it answers this call, it
+    // has passed on every signal sent before it.
+    const QDBusMessage ping = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+        QStringLiteral("/org/freedesktop/DBus"), QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping"));
+    return bus.call(ping, QDBus::Block, 10000).type() == QDBusMessage::ReplyMessage;
+}
+
 bool ZRDistributedNotificationCenter::connectToBus()
 {
     if (m_connected)
@@ -60,12 +72,13 @@ void ZRDistributedNotificationCenter::removeObserver(int token)
 
 void ZRDistributedNotificationCenter::handleSignal(const QString& name, const QString& object, const QByteArray& userInfo)
 {
-    Notification notification{name, object, {}, 0};
+    Notification notification{name, object, {}, 0, {}};
     if (!userInfo.isEmpty())
         notification.userInfo = ZRPropertyList::read(userInfo).toDictionary();
     // Who sent it: peers such as the converter are trusted only when they are
     // processes this application started.
     const QDBusMessage message = QDBusContext::calledFromDBus() ? QDBusContext::message() : QDBusMessage();
+    notification.senderName = message.service();
     if (!message.service().isEmpty()) {
         QDBusConnectionInterface* busInterface = QDBusConnection::sessionBus().interface();
         if (busInterface) {

@@ -26,6 +26,9 @@ public:
         QString object;        // empty when posted without object
         ZRDictionary userInfo; // nil when posted without user info
         qint64 senderProcessIdentifier = 0; // 0 when the bus does not tell
+        // The sender's unique name on the bus (empty when not known); it still names
+        // the sender when the bus can no longer tell its process, once it has ended.
+        QString senderName;
     };
     using Observer = std::function<void(const Notification&)>;
 
@@ -33,6 +36,9 @@ public:
 
     // Answers whether the notification went out on the bus.
     bool postNotificationName(const QString& name, const QString& object = {}, const ZRDictionary& userInfo = {});
+    // Waits until everything posted so far has reached the bus (one round trip to
+    // it), so that a process may end right after posting. False without a bus.
+    bool flush();
 
     // Calls the observer for every notification of that name (and of that object,
     // unless object is empty). Answers a token for removeObserver.

@@ -10,54 +10,16 @@
 
 #include <QDir>
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QProcess>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
-// What ffprobe, an outside opinion, says of a written file.
-struct Probe {
-    bool ok = false;
-    QString formatName;
-    double duration = 0;
-    int width = 0, height = 0;
-    QString videoCodec, audioCodec;
-    double audioDuration = 0;
-};
-
-Probe probe(const QString& path)
-{
-    QProcess process;
-    process.start(
-        QStringLiteral("ffprobe"), { "-v", "error", "-print_format", "json", "-show_format", "-show_streams", path });
-    Probe result;
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        return result;
-    const QJsonObject root = QJsonDocument::fromJson(process.readAllStandardOutput()).object();
-    result.formatName = root["format"].toObject()["format_name"].toString();
-    result.duration = root["format"].toObject()["duration"].toString().toDouble();
-    for (const QJsonValue& value : root["streams"].toArray()) {
-        const QJsonObject stream = value.toObject();
-        if (stream["codec_type"] == QLatin1String("video")) {
-            result.width = stream["width"].toInt();
-            result.height = stream["height"].toInt();
-            result.videoCodec = stream["codec_name"].toString();
-        } else if (stream["codec_type"] == QLatin1String("audio")) {
-            result.audioCodec = stream["codec_name"].toString();
-            result.audioDuration = stream["duration"].toString().toDouble();
-            // Matroska keeps stream lengths in a tag, "00:00:04.010000000".
-            const QStringList tagged = stream["tags"].toObject()["DURATION"].toString().split(u':');
-            if (result.audioDuration == 0 && tagged.size() == 3)
-                result.audioDuration = tagged[0].toDouble() * 3600 + tagged[1].toDouble() * 60 + tagged[2].toDouble();
-        }
-    }
-    result.ok = true;
-    return result;
-}
+using ZRMovieFixture::Probe;
+using ZRMovieFixture::probe;
 
 ZRDictionary step(const QString& action, const QString& key, const ZRValue& value)
 {
@@ -371,4 +333,36 @@ TEST_F(ZRMovieConversionTest, StretchesOfSeveralFilesFollowEachOtherInTheExport)
                       ZRMovieFixture::ffmpegFrame(p.source, p.sourceSeconds)),
             8.0)
             << p.outputSeconds;
+}
+
+TEST_F(ZRMovieConversionTest, ExportsReportTheirProgressFrameByFrame)
+{
+    const ZRArray trim { step("Trim", "Range", "0:00:00:01.00/600~0:00:00:02.00/600") };
+    const struct {
+        const char* title;
+        QString movie;
+        const char* exporter;
+        int atLeastReports; // a picture (or a frame of sound) each
+    } cases[] = {
+        { "pictures", ZRMovieFixture::clipPath(), "mp4-h264", 50 },
+        { "sound only", ZRMovieFixture::audioPath(), "m4a-aac", 40 },
+        { "a flattened save", ZRMovieFixture::clipPath(), nullptr, 50 },
+    };
+    for (const auto& c : cases) {
+        ZRPlatformMovie clip;
+        ASSERT_TRUE(clip.openFile(c.movie)) << c.title;
+        QList<double> reports;
+        const ZRDictionary component = c.exporter ? ZRListedComponentWithIdentifier(c.exporter) : ZRDictionary();
+        ASSERT_TRUE(ZRMovieConversion::exportMovieWithEditingSteps(clip, trim, {}, "ID",
+            path(QString::fromUtf8(c.title) + ".out"), component, {},
+            [&](double fraction) { reports.append(fraction); }))
+            << c.title;
+        ASSERT_GE(reports.size(), c.atLeastReports) << c.title;
+        EXPECT_LT(reports.first(), 0.05) << c.title;
+        EXPECT_DOUBLE_EQ(reports.last(), 1.0) << c.title;
+        EXPECT_TRUE(std::is_sorted(reports.begin(), reports.end())) << c.title;
+        EXPECT_GT(reports.first(), 0.0) << c.title;
+        // Halfway through the pictures (or sounds) half of the movie is written.
+        EXPECT_NEAR(reports[reports.size() / 2], 0.5, 0.06) << c.title;
+    }
 }

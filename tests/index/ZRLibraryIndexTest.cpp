@@ -4,6 +4,7 @@
 #include "library/movies/ZRMovieRepresentationOriginal.h"
 #include "platform/ZRDistributedNotificationCenter.h"
 #include "platform/ZRMountTable.h"
+#include "support/ZRHostilePropertyLists.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -459,6 +460,34 @@ TEST_F(ZRLibraryIndexTest, DamagedIndexIsKeptAsideAndTheBackupLoads)
     EXPECT_EQ(
         readBytes(settingsFolder() + QStringLiteral("/Movra.damaged 1.libraryindex")), QByteArray("also damaged"));
     EXPECT_EQ(childNames(controller().libraryStorageMoviesSection()), QStringList({ "A", "Group" }));
+}
+
+// An index made to exhaust memory is refused by the reader like a damaged one: the
+// backup loads, the file is kept aside, and the user is told.
+TEST_F(ZRLibraryIndexTest, HostileIndexIsKeptAsideAndTheBackupLoads)
+{
+    const QByteArray hostile[] = {
+        ZRHostilePropertyLists::binaryManyReferencesToLargeData(),
+        ZRHostilePropertyLists::xmlEntityExpansion(),
+    };
+    const QString damaged = settingsFolder() + QStringLiteral("/Movra.damaged.libraryindex");
+    for (const QByteArray& file : hostile) {
+        writeRecords(currentLayout(), backupPath(), ZRPropertyList::Format::Binary);
+        writeBytes(indexPath(), file);
+        QFile::remove(damaged);
+        alerts.clear();
+        logged.clear();
+        controller().loadLibraryWithDatabase({}, false);
+
+        EXPECT_EQ(childNames(controller().libraryStorageMoviesSection()), QStringList({ "A", "Group" }));
+        EXPECT_EQ(childNames(controller().temporaryStorage()), QStringList({ "C" }));
+        EXPECT_EQ(readBytes(damaged), file);
+        EXPECT_EQ(alerts, QStringList({ "Library index damaged" }));
+        EXPECT_TRUE(logged.contains(QStringLiteral("cannot read library index <%1>").arg(indexPath())))
+            << logged.join('\n').toStdString();
+        EXPECT_EQ(ZRPropertyList::readFile(backupPath()).toArray().count(), currentLayout().count())
+            << "the backup is not replaced by the refused file";
+    }
 }
 
 TEST_F(ZRLibraryIndexTest, FailedWritesAnswerNoAndAnnounceNothing)

@@ -13,7 +13,7 @@ TEST(ZRWebViewExtensions, ReleasesAViewThatIsNotLoading)
 {
     QPointer<QWebEngineView> view = new QWebEngineView;
     stopLoadingAndReleaseWhenDone(view);
-    QTRY_VERIFY_WITH_TIMEOUT(view.isNull(), 2000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view.isNull(); }, 2000));
 }
 
 TEST(ZRWebViewExtensions, StopsAndReleasesAViewThatIsLoading)
@@ -23,10 +23,11 @@ TEST(ZRWebViewExtensions, StopsAndReleasesAViewThatIsLoading)
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
     QPointer<QWebEngineView> view = new QWebEngineView;
     view->load(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(server.serverPort())));
-    QTRY_VERIFY_WITH_TIMEOUT(view->page()->isLoading() && server.hasPendingConnections(), 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->page()->isLoading() && server.hasPendingConnections(); }, 10000));
     QTcpSocket* request = server.nextPendingConnection();
+    ASSERT_NE(request, nullptr);
     stopLoadingAndReleaseWhenDone(view);
-    QTRY_VERIFY_WITH_TIMEOUT(view.isNull(), 10000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view.isNull(); }, 10000));
     // The page's request was given up.
-    QTRY_VERIFY_WITH_TIMEOUT(request->state() != QAbstractSocket::ConnectedState, 10000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return request->state() != QAbstractSocket::ConnectedState; }, 10000));
 }

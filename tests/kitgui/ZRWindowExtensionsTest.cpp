@@ -230,7 +230,9 @@ TEST(ZRApplicationImage, RedrawsOnlyForChangesAndShowsBadgesAndBar)
     EXPECT_FALSE(updateApplicationImageWithTopCount(0, 0, 0.7, false));
 
     if (listening) {
-        QTRY_VERIFY(!listener.updates.isEmpty() && !listener.updates.last().value("count-visible").toBool());
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return !listener.updates.isEmpty() && !listener.updates.last().value("count-visible").toBool();
+        }, 20000));
         // The forced update with count 2 came before the plain icon.
         ASSERT_GE(listener.updates.size(), 2);
         const QVariantMap badgedUpdate = listener.updates.at(listener.updates.size() - 2);

@@ -7,6 +7,7 @@
 #include "support/ZRTestEnvironment.h"
 
 #include <QAction>
+#include <QRandomGenerator>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -286,4 +287,33 @@ TEST(ZRSortSmallOrders, CompareTheirTextForms)
     EXPECT_EQ(ZRSortObjectsByPointerValue(&pair[0], &pair[1]), -1);
     EXPECT_EQ(ZRSortObjectsByPointerValue(&pair[1], &pair[0]), 1);
     EXPECT_EQ(ZRSortObjectsByPointerValue(&pair[0], &pair[0]), 1);
+}
+
+// The array sort by date takes each item's values once; its order is the one the
+// date comparator itself gives, ties within 0.1 seconds, time stamps and names too.
+TEST_F(ZRSortLibraryItemsTest, TheArraySortByDateKeepsTheComparatorsOrder)
+{
+    QRandomGenerator random(5);
+    ZRArray items = ZRArray::create();
+    std::vector<ZRValue> expected;
+    for (int i = 0; i < 300; ++i) {
+        if (i % 10 == 0) {
+            ZRLibraryContainer group = ZRLibraryContainer::create(QStringLiteral("G%1").arg(random.bounded(5)));
+            items.addObject(group.record());
+            continue;
+        }
+        auto movie = Movie::named(QStringLiteral("M%1").arg(random.bounded(20)));
+        movie->uniqueID = QStringLiteral("id-%1").arg(i);
+        movie->date_ = dateAt(double(random.bounded(40)) * 0.06);
+        movie->iPhotoTime = random.bounded(3);
+        items.addObject(movie);
+    }
+    for (const ZRValue& item : items)
+        expected.push_back(item);
+    std::stable_sort(expected.begin(), expected.end(),
+        [](const ZRValue& a, const ZRValue& b) { return ZRSortLibraryItemsByDate(a, b, nullptr) < 0; });
+    ZRSortLibraryItemArrayByDate(items);
+    ASSERT_EQ(items.count(), qsizetype(expected.size()));
+    for (qsizetype i = 0; i < items.count(); ++i)
+        EXPECT_EQ(ZRLibraryItemIdentity(items.objectAtIndex(i)), ZRLibraryItemIdentity(expected[size_t(i)])) << i;
 }

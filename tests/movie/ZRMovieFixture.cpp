@@ -4,6 +4,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 
 #include <cmath>
@@ -87,6 +90,36 @@ QImage ffmpegFrame(const QString& path, double seconds, const QString& filters)
     QImage image(output);
     QFile::remove(output);
     return image;
+}
+
+Probe probe(const QString& path)
+{
+    QProcess process;
+    process.start(
+        QStringLiteral("ffprobe"), { "-v", "error", "-print_format", "json", "-show_format", "-show_streams", path });
+    Probe result;
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return result;
+    const QJsonObject root = QJsonDocument::fromJson(process.readAllStandardOutput()).object();
+    result.formatName = root["format"].toObject()["format_name"].toString();
+    result.duration = root["format"].toObject()["duration"].toString().toDouble();
+    for (const QJsonValue& value : root["streams"].toArray()) {
+        const QJsonObject stream = value.toObject();
+        if (stream["codec_type"] == QLatin1String("video")) {
+            result.width = stream["width"].toInt();
+            result.height = stream["height"].toInt();
+            result.videoCodec = stream["codec_name"].toString();
+        } else if (stream["codec_type"] == QLatin1String("audio")) {
+            result.audioCodec = stream["codec_name"].toString();
+            result.audioDuration = stream["duration"].toString().toDouble();
+            // Matroska keeps stream lengths in a tag, "00:00:04.010000000".
+            const QStringList tagged = stream["tags"].toObject()["DURATION"].toString().split(u':');
+            if (result.audioDuration == 0 && tagged.size() == 3)
+                result.audioDuration = tagged[0].toDouble() * 3600 + tagged[1].toDouble() * 60 + tagged[2].toDouble();
+        }
+    }
+    result.ok = true;
+    return result;
 }
 
 double meanDifference(const QImage& a, const QImage& b)

@@ -23,6 +23,18 @@ QString stillImagePath();
 // 1 s, 320 x 240, a different test picture, no audio.
 QString snippetPath();
 
+// What ffprobe, an outside opinion, says of a written movie (ok false when it
+// cannot read it).
+struct Probe {
+    bool ok = false;
+    QString formatName;
+    double duration = 0;
+    int width = 0, height = 0;
+    QString videoCodec, audioCodec;
+    double audioDuration = 0;
+};
+Probe probe(const QString& path);
+
 // Runs ffmpeg with the arguments (after "-v error -y"); false when it fails.
 bool runFFmpeg(const QStringList& arguments);
 // The frame that ffmpeg itself decodes at the time, with optional filters.

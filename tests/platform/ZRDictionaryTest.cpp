@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <numeric>
+#include <random>
+
 namespace {
 
 class ZRDictionaryTest : public ::testing::Test {
@@ -194,3 +199,62 @@ TEST_F(ZRDictionaryTest, ArchivesDecodeOnlyKnownClasses)
 }
 
 } // namespace
+
+// Records of every size keep their entries in key order and find each one, through
+// inserts, replacements and removals in any order (a small record is one sorted
+// array, a large one sorted chunks); std::map is the reference.
+TEST_F(ZRDictionaryTest, RecordsOfEverySizeKeepKeyOrderThroughChanges)
+{
+    std::mt19937 random(17);
+    for (int size : {0, 1, 5, 64, 65, 200, 3000}) {
+        ZRDictionary record = ZRDictionary::create();
+        std::map<QString, qint64> expected;
+        std::vector<int> order(size_t(size) * 2);
+        std::iota(order.begin(), order.end(), 0);
+        std::shuffle(order.begin(), order.end(), random);
+        for (int i : order) {
+            const QString key = QStringLiteral("key %1").arg(i % size == i ? i : i - size, 5, 10, QLatin1Char('0'));
+            record.setObject(qint64(i), key); // the second half replaces the first
+            expected[key] = i;
+        }
+        for (int i = 0; i < size; i += 3) {
+            const QString key = QStringLiteral("key %1").arg(i, 5, 10, QLatin1Char('0'));
+            record.removeObjectForKey(key);
+            expected.erase(key);
+        }
+        ASSERT_EQ(record.count(), qsizetype(expected.size())) << size;
+        auto want = expected.begin();
+        for (const auto& [key, value] : record.entries()) {
+            ASSERT_NE(want, expected.end()) << size;
+            EXPECT_EQ(key, want->first) << size;
+            EXPECT_EQ(value.longLongValue(), want->second) << size;
+            ++want;
+        }
+        EXPECT_EQ(want, expected.end()) << size;
+        for (const auto& [key, value] : expected)
+            ASSERT_EQ(record.objectForKey(key).longLongValue(), value) << size << " " << key.toStdString();
+        EXPECT_TRUE(record.objectForKey(QStringLiteral("key 99999")).isNil());
+        EXPECT_EQ(record.copy(), record);
+        EXPECT_TRUE(ZRValue(record).deepCopy().isEqual(record));
+        record.removeAllObjects();
+        EXPECT_TRUE(record.entries().begin() == record.entries().end());
+    }
+}
+
+// Records made from a list of entries: any order, and of equal keys the last one.
+TEST_F(ZRDictionaryTest, RecordsFromEntriesSortAndKeepTheLastOfEqualKeys)
+{
+    ZRDictionaryStorage::Chunk entries;
+    for (int i = 99; i >= 0; --i)
+        entries.emplace_back(QString::number(i % 70), ZRValue(i));
+    entries.emplace_back(QString(), ZRValue(1)); // no key
+    entries.emplace_back(QStringLiteral("nil"), ZRValue());
+    const ZRDictionary record = ZRDictionary::fromEntries(std::move(entries));
+    EXPECT_EQ(record.count(), 70);
+    EXPECT_EQ(record.integerForKey(QStringLiteral("5")), 5) << "75 came first, 5 last";
+    EXPECT_EQ(record.integerForKey(QStringLiteral("69")), 69);
+    EXPECT_FALSE(record.containsKey(QStringLiteral("nil")));
+    QStringList sorted = record.allKeys();
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(record.allKeys(), sorted);
+}

@@ -1,5 +1,6 @@
 #include "platform/ZRLog.h"
 #include "platform/values/ZRPropertyList.h"
+#include "support/ZRHostilePropertyLists.h"
 #include "support/ZRTestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,10 @@
 #include <QFile>
 #include <QProcess>
 
+#include <sys/resource.h>
+
+#include <cstring>
+#include <functional>
 #include <limits>
 #include <random>
 
@@ -315,6 +320,175 @@ TEST(ZRPropertyList, XMLEntitiesAndExternalFilesAreNeverExpanded)
         + secret.toUtf8() + "\">]><plist><dict><key>A</key><string>&x;</string></dict></plist>";
     const ZRValue value = ZRPropertyList::read(xml);
     EXPECT_FALSE(value.debugDescription().contains("SECRET")) << value.debugDescription().toStdString();
+    EXPECT_TRUE(value.isNil());
+}
+
+// Entities are never substituted: a declaration or a reference to any entity but
+// XML's own five refuses the document, with the line in the error.
+TEST(ZRPropertyList, XMLEntityDeclarationsAndReferencesAreRefused)
+{
+    const struct {
+        const char* what;
+        QByteArray document;
+        const char* error;
+    } refused[] = {
+        {"an internal entity", "<?xml version=\"1.0\"?>\n<!DOCTYPE plist [\n<!ENTITY a \"hello\">\n]>\n"
+                               "<plist><string>&a;</string></plist>",
+            "(line 3)"},
+        {"a parameter entity", "<!DOCTYPE plist [\n\n<!ENTITY % p \"<!ENTITY a 'x'>\">\n%p;\n]><plist><true/></plist>",
+            "(line 3)"},
+        {"an undeclared entity", "<plist>\n<dict><key>A</key>\n<string>&nbsp;</string></dict></plist>", "&nbsp;"},
+        {"a large entity used many times", ZRHostilePropertyLists::xmlEntityExpansion(), "(line 3)"},
+    };
+    for (const auto& c : refused) {
+        QString error;
+        EXPECT_TRUE(ZRPropertyList::read(c.document, nullptr, &error).isNil()) << c.what;
+        EXPECT_TRUE(error.contains(QLatin1String(c.error))) << c.what << ": " << error.toStdString();
+    }
+    QString error;
+    ZRPropertyList::read(refused[0].document, nullptr, &error);
+    EXPECT_TRUE(error.contains(QLatin1String("entity declarations are not allowed"))) << error.toStdString();
+
+    // XML's own entities, character references and the usual document type still read.
+    const QByteArray plain = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                             "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+                             "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+                             "<plist version=\"1.0\"><string>&lt;&amp;&gt;&quot;&apos;&#65;&#x42;</string></plist>";
+    EXPECT_EQ(ZRPropertyList::read(plain), ZRValue("<&>\"'AB"));
+}
+
+// The resident memory that a piece of work adds at its peak, in MB (Linux).
+double peakMemoryGrowthMegabytes(const std::function<void()>& work)
+{
+    const auto statusField = [](const char* field) {
+        QFile status(QStringLiteral("/proc/self/status"));
+        if (!status.open(QIODevice::ReadOnly))
+            return 0.0;
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith(field))
+                return line.mid(qsizetype(std::strlen(field))).trimmed().split(' ').first().toDouble() / 1024.0;
+        return 0.0;
+    };
+    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
+    if (clearRefs.open(QIODevice::WriteOnly))
+        clearRefs.write("5"); // resets the peak to the current size
+    clearRefs.close();
+    const double before = statusField("VmRSS:");
+    work();
+    return statusField("VmHWM:") - before;
+}
+
+// Small files whose shared objects or entities would expand to gigabytes are
+// refused by the decoding budget before they take memory.
+TEST(ZRPropertyList, FilesThatWouldExpandFarBeyondTheirSizeAreRefused)
+{
+    const struct {
+        const char* what;
+        QByteArray file;
+    } hostile[] = {
+        {"1,000,000 references to 64 KB of data", ZRHostilePropertyLists::binaryManyReferencesToLargeData()},
+        {"1,000,000 references to an array of 1,000", ZRHostilePropertyLists::binaryManyReferencesToLargeArray()},
+        {"an entity of 100,000 characters used 20,000 times", ZRHostilePropertyLists::xmlEntityExpansion()},
+    };
+    for (const auto& c : hostile) {
+        ZRValue value;
+        QString error;
+        const double growth = peakMemoryGrowthMegabytes([&] { value = ZRPropertyList::read(c.file, nullptr, &error); });
+        EXPECT_TRUE(value.isNil()) << c.what;
+        EXPECT_FALSE(error.isEmpty()) << c.what;
+        EXPECT_LT(growth, 200.0) << c.what << ": " << error.toStdString();
+    }
+}
+
+// Shared objects within the budget still read, sharing one buffer, and write again.
+TEST(ZRPropertyList, SharedReferencesWithinTheBudgetRoundTrip)
+{
+    const QByteArray kilobyte(1024, 'k');
+    const QByteArray file = ZRHostilePropertyLists::binaryFile(
+        {ZRHostilePropertyLists::marker(0x40, 1024) + kilobyte, ZRHostilePropertyLists::arrayOfReferences(1000, 0)},
+        1);
+    const ZRArray array = ZRPropertyList::read(file).toArray();
+    ASSERT_EQ(array.count(), 1000);
+    for (const ZRValue& element : array)
+        ASSERT_EQ(element.toData(), kilobyte);
+    EXPECT_EQ(array.firstObject().toData().constData(), array.lastObject().toData().constData());
+    for (Format format : {Format::Binary, Format::XML}) {
+        const auto written = ZRPropertyList::write(array, format);
+        ASSERT_TRUE(written.has_value());
+        EXPECT_EQ(ZRPropertyList::read(*written), ZRValue(array));
+    }
+}
+
+// An array nested levels deep (the outermost counts as one).
+ZRArray nestedArray(int levels)
+{
+    ZRArray root = ZRArray::create();
+    ZRArray level = root;
+    for (int i = 1; i < levels; ++i) {
+        ZRArray inner = ZRArray::create();
+        level.addObject(inner);
+        level = inner;
+    }
+    level.addObject(ZRValue(7));
+    return root;
+}
+
+// The same, as a hand-made binary file, so that the reader sees depths the writer
+// refuses to make.
+QByteArray nestedBinaryFile(int levels)
+{
+    QList<QByteArray> objects;
+    for (int i = 0; i < levels; ++i) {
+        QByteArray array("\xA1", 1);
+        array += char((i + 1) >> 8);
+        array += char((i + 1) & 0xFF);
+        objects << array;
+    }
+    objects << QByteArray("\x10\x07", 2);
+    return ZRHostilePropertyLists::binaryFile(objects, 0, 2);
+}
+
+QByteArray nestedXML(int levels)
+{
+    return "<plist>" + QByteArray("<array>").repeated(levels) + "<integer>7</integer>"
+        + QByteArray("</array>").repeated(levels) + "</plist>";
+}
+
+TEST(ZRPropertyList, NestingTo512LevelsReadsAndWritesInBothFormats)
+{
+    for (Format format : {Format::Binary, Format::XML}) {
+        const auto written = ZRPropertyList::write(nestedArray(512), format);
+        ASSERT_TRUE(written.has_value());
+        EXPECT_EQ(ZRPropertyList::read(*written), ZRValue(nestedArray(512)));
+        EXPECT_FALSE(ZRPropertyList::write(nestedArray(513), format).has_value());
+    }
+    for (const auto& nested : {nestedBinaryFile, nestedXML}) {
+        EXPECT_EQ(ZRPropertyList::read(nested(512)), ZRValue(nestedArray(512)));
+        QString error;
+        EXPECT_TRUE(ZRPropertyList::read(nested(513), nullptr, &error).isNil());
+        EXPECT_TRUE(error.contains(QLatin1String("nesting deeper than 512 levels"))) << error.toStdString();
+    }
+}
+
+// Should memory run out all the same, the read fails like one of a damaged file.
+TEST(ZRPropertyList, AFailedAllocationIsARefusedRead)
+{
+    const QByteArray file = ZRHostilePropertyLists::binaryFile(
+        {ZRHostilePropertyLists::marker(0x40, 64 << 20) + QByteArray(64 << 20, 'x')});
+    EXPECT_EXIT(
+        {
+            rlimit limit{};
+            getrlimit(RLIMIT_AS, &limit);
+            QFile status(QStringLiteral("/proc/self/statm"));
+            status.open(QIODevice::ReadOnly);
+            const rlim_t pages = status.readAll().split(' ').first().toULongLong();
+            limit.rlim_cur = pages * rlim_t(getpagesize()) + (16 << 20);
+            setrlimit(RLIMIT_AS, &limit);
+            QString error;
+            const bool refused = ZRPropertyList::read(file, nullptr, &error).isNil() && error == "out of memory";
+            std::_Exit(refused ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(ZRPropertyList, RecordFilesNeedARecordAtTheRoot)

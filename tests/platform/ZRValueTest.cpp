@@ -91,6 +91,40 @@ TEST(ZRValue, ContainersAreSharedAndComparedByContent)
     EXPECT_FALSE(ZRValue("1") == ZRValue(1));
 }
 
+// Strings and data keep their contents whatever buffer they came in: literals, raw
+// data, buffers with room before the contents, empty but present ones.
+TEST(ZRValue, StringsAndDataKeepTheirContentsFromAnyBuffer)
+{
+    static const char16_t raw[] = u"raw text";
+    QString trimmedFront = QStringLiteral("__front");
+    trimmedFront.detach();
+    trimmedFront.remove(0, 2);
+    const QString texts[] = {QStringLiteral("literal"), QString::fromRawData(reinterpret_cast<const QChar*>(raw), 8),
+        trimmedFront, QString(""), QString::fromUtf8("caf\u00e9 \U0001F3AC"), QString(70000, QLatin1Char('y'))};
+    for (const QString& text : texts) {
+        const ZRValue value(text);
+        ASSERT_TRUE(value.isString()) << text.toStdString();
+        EXPECT_FALSE(value.toString().isNull()) << text.toStdString();
+        EXPECT_EQ(value.toString(), text);
+        EXPECT_EQ(value.stringView(), text);
+        EXPECT_EQ(ZRValue(value).toString(), text) << "a copy shares the text";
+    }
+    EXPECT_TRUE(ZRValue(QString()).isNil()) << "a null string is no value";
+
+    static const char bytes[] = "\x00\x01raw";
+    QByteArray trimmedData("__data");
+    trimmedData.remove(0, 2);
+    const QByteArray datas[] = {QByteArray::fromRawData(bytes, 5), trimmedData, QByteArray(), QByteArray(1 << 20, 'z')};
+    for (const QByteArray& data : datas) {
+        const ZRValue value(data);
+        ASSERT_TRUE(value.isData());
+        EXPECT_EQ(value.toData(), data);
+        EXPECT_EQ(value.dataView(), data);
+    }
+    const QByteArray shared(100, 's');
+    EXPECT_EQ(ZRValue(shared).toData().constData(), shared.constData()) << "data is shared, not copied";
+}
+
 TEST(ZRValue, NilContainersAnswerNeutrallyAndIgnoreWrites)
 {
     ZRDictionary nil;

@@ -180,4 +180,62 @@ TEST(ZRParsedQuery, AMovieListedTwiceInAGroupIsNoDuplicateOfItself)
     EXPECT_EQ(ZRSearchFixture::uniqueIDs(matches), QStringList());
 }
 
+// The prepared texts fold as Qt's case-insensitive comparison does, for every
+// character of the basic plane and for pairs of another plane.
+TEST(ZRParsedQuery, FoldedTextsMatchAsComparisonsIgnoringCase)
+{
+    const auto agree = [](const QString& text, const QString& string) {
+        const bool ignoringCase = text.contains(string, Qt::CaseInsensitive);
+        const bool folded = ZRSearchIndex::folded(text).contains(ZRSearchIndex::folded(string));
+        return ignoringCase == folded;
+    };
+    int disagreements = 0;
+    for (char32_t code = 1; code < 0x10000; ++code) {
+        if (QChar::isSurrogate(code))
+            continue;
+        const QString character = QString(QChar(char16_t(code)));
+        const QString text = QStringLiteral("a") + character + QStringLiteral("b");
+        for (const char32_t other : { QChar::toUpper(code), QChar::toLower(code), QChar::toTitleCase(code) }) {
+            if (other < 0x10000 && !agree(text, QString(QChar(char16_t(other)))))
+                ++disagreements;
+        }
+    }
+    EXPECT_EQ(disagreements, 0);
+    const struct {
+        const char* text;
+        const char* string;
+    } cases[] = {
+        { "Straße", "STRASSE" }, { "Straße", "straSSe" }, { "STRAẞE", "straße" }, { "ΣΊΣΥΦΟΣ", "σίσυφος" },
+        { "İstanbul", "istanbul" }, { "Kelvin", "Kelvin" }, { "ſoft", "SOFT" }, { "µs", "ΜS" },
+        { "𐐀𐐁 Deseret", "𐐨𐐩" }, { "𐐨𐐩", "𐐀" }, { "ǅemal", "ǆ" }, { "oﬀice", "OFF" },
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        const QString string = QString::fromUtf8(c.string);
+        EXPECT_TRUE(agree(text, string)) << c.text << " / " << c.string;
+    }
+}
+
+// Searches match on the texts prepared at the first search after a refresh; the
+// next refresh prepares them again.
+TEST(ZRParsedQuery, SearchesFollowTheTextsOfTheLastRefresh)
+{
+    ZRSearchFixture fixture;
+    ZRMainController& controller = *ZRMainController::defaultController();
+    const auto search = [&](const char* text) {
+        ZRArray matches = ZRArray::create();
+        controller.addMatchesForParsedQuery(matches, *ZRParsedQuery::parsedQuery(QString::fromUtf8(text)),
+            ZRLibraryContainer(), true, true, true, nullptr);
+        return ZRSearchFixture::uniqueIDs(matches);
+    };
+    EXPECT_EQ(search("STRASSE"), QStringList());
+    fixture.goat->name = QStringLiteral("Goat in der STRAẞE");
+    fixture.bird->addTag(QStringLiteral("Place"), QStringLiteral("ΣΊΣΥΦΟΣ"));
+    fixture.catVideo->location = QStringLiteral("/media/Straße/cat.mov");
+    controller.updateLibraryAndInvalidateDependencies(true, false, false);
+    EXPECT_EQ(search("straße"), (QStringList { "id1", "id6" }));
+    EXPECT_EQ(search("σίσυφος -goat"), QStringList { "id4" });
+    EXPECT_EQ(search("strasse"), QStringList());
+}
+
 } // namespace

@@ -276,6 +276,37 @@ TEST_F(ZRMovieSequencingTest, LeavesOutMembersThatDoNotOpen)
     EXPECT_FALSE(ZRMovieSequencing::retainedNonSequenceMovieWithPath(QString(), false, -1));
 }
 
+// What a conversion opens: the whole movie or nothing, since its output may take
+// the original's place.
+TEST_F(ZRMovieSequencingTest, AWholeMovieHasEveryMemberOfItsSequence)
+{
+    const QString plain = copy(smallClip(), "plain.mp4");
+    const QString whole = makeFolder("Whole.mseq");
+    copy(smallClip(), "Whole.mseq/1.mp4");
+    copy(largeClip(), "Whole.mseq/2.mp4");
+    const QString broken = makeFolder("Broken.mseq");
+    copy(smallClip(), "Broken.mseq/1.mp4");
+    write("Broken.mseq/2.mp4", QByteArray(4096, 'x'));
+    const struct {
+        QString path;
+        double seconds; // -1: nothing opens
+    } cases[] = {
+        { plain, secondsOf(smallClip()) },
+        { whole, secondsOf(smallClip()) + secondsOf(largeClip()) },
+        { broken, -1 },
+        { makeFolder("Empty.mseq"), -1 },
+        { write("garbage.mp4", QByteArray(4096, 'x')), -1 },
+    };
+    for (const auto& c : cases) {
+        const std::shared_ptr<ZRPlatformMovie> movie = ZRMovieSequencing::retainedCompleteMovieWithPath(c.path, 10);
+        ASSERT_EQ(bool(movie), c.seconds >= 0) << c.path.toStdString();
+        if (movie)
+            EXPECT_NEAR(movie->duration().seconds(), c.seconds, 0.01) << c.path.toStdString();
+    }
+    // Played, the broken sequence still shows the member that opens.
+    EXPECT_TRUE(ZRMovieSequencing::retainedMovieWithPath(broken, false, true));
+}
+
 TEST_F(ZRMovieSequencingTest, FollowsAliasesToTheirFiles)
 {
     const QString target = copy(smallClip(), "target.mp4");

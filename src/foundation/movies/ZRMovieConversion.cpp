@@ -30,11 +30,11 @@ std::optional<ZRMovieExporter> flatteningExporter()
     return std::nullopt;
 }
 
-bool writeMovie(
-    ZRPlatformMovie& movie, const QString& path, const ZRMovieExporter& exporter, const ZRDictionary& settings)
+bool writeMovie(ZRPlatformMovie& movie, const QString& path, const ZRMovieExporter& exporter,
+    const ZRDictionary& settings, const ZRMovieConversion::ProgressHandler& progress)
 {
     QString error;
-    if (exporter.writeMovie(movie, path, settings, &error))
+    if (exporter.writeMovie(movie, path, settings, &error, progress))
         return true;
     ZRLog(QStringLiteral("cannot export <%1> with %2: %3").arg(path, exporter.identifier(), error));
     return false;
@@ -100,7 +100,7 @@ ZRDictionary ZRMovieConversion::exportSettingsForComponent(ZRPlatformMovie& movi
     return answer(settings, shown, false);
 }
 
-bool ZRMovieConversion::saveToPath(ZRPlatformMovie& movie, const QString& path)
+bool ZRMovieConversion::saveToPath(ZRPlatformMovie& movie, const QString& path, const ProgressHandler& progress)
 {
     if (path.isEmpty())
         return false;
@@ -109,14 +109,14 @@ bool ZRMovieConversion::saveToPath(ZRPlatformMovie& movie, const QString& path)
         ZRLog(QStringLiteral("cannot save <%1>: no movie writer").arg(path));
         return false;
     }
-    return writeMovie(movie, path, *exporter, exporter->defaultSettings());
+    return writeMovie(movie, path, *exporter, exporter->defaultSettings(), progress);
 }
 
-bool ZRMovieConversion::exportToPath(
-    ZRPlatformMovie& movie, const QString& path, const ZRDictionary& component, const ZRDictionary& settings)
+bool ZRMovieConversion::exportToPath(ZRPlatformMovie& movie, const QString& path, const ZRDictionary& component,
+    const ZRDictionary& settings, const ProgressHandler& progress)
 {
     if (component.isNil())
-        return saveToPath(movie, path);
+        return saveToPath(movie, path, progress);
     if (path.isEmpty())
         return false;
     const std::optional<ZRMovieExporter> exporter = exporterOfComponent(component);
@@ -124,17 +124,17 @@ bool ZRMovieConversion::exportToPath(
         ZRLog(QStringLiteral("cannot open component"));
         return false;
     }
-    return writeMovie(movie, path, *exporter, settings);
+    return writeMovie(movie, path, *exporter, settings, progress);
 }
 
 bool ZRMovieConversion::exportMovieWithEditingSteps(ZRPlatformMovie& movie, const ZRArray& editingSteps,
     const QString& snippetsPath, const QString& uniqueLibraryID, const QString& path, const ZRDictionary& component,
-    const ZRDictionary& settings)
+    const ZRDictionary& settings, const ProgressHandler& progress)
 {
     if (!ZRMovieEditing::performEditingSteps(movie, editingSteps, snippetsPath, uniqueLibraryID)) {
         ZRLog(QStringLiteral("cannot export <%1>: the editing steps of movie %2 could not be replayed")
                   .arg(path, uniqueLibraryID));
         return false;
     }
-    return exportToPath(movie, path, component, settings);
+    return exportToPath(movie, path, component, settings, progress);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/movie/ZRMovieExporter.h"
 #include "platform/values/ZRValue.h"
 
 #include <QString>
@@ -18,6 +19,9 @@ class ZRPlatformMovie;
 // the exporter's; see docs/export.md).
 class ZRMovieConversion {
 public:
+    // Told the fraction written after every frame of an export (see ZRMovieExporter).
+    using ProgressHandler = ZRMovieExporter::ProgressHandler;
+
     // Display name -> ZRExportComponentInfo, built on first use and kept for the
     // life of the process. Build it on one thread before others read it.
     static ZRDictionary availableExportComponents();
@@ -45,16 +49,16 @@ public:
 
     // Writes the movie as it shows into a new self-contained QuickTime movie file at
     // the path (every stretch of every file rendered in). NO for no path.
-    static bool saveToPath(ZRPlatformMovie& movie, const QString& path);
+    static bool saveToPath(ZRPlatformMovie& movie, const QString& path, const ProgressHandler& progress = {});
     // Exports with the exporter of the record and the settings (its defaults when
     // nil); without a record, saves flattened.
-    static bool exportToPath(
-        ZRPlatformMovie& movie, const QString& path, const ZRDictionary& component, const ZRDictionary& settings);
+    static bool exportToPath(ZRPlatformMovie& movie, const QString& path, const ZRDictionary& component,
+        const ZRDictionary& settings, const ProgressHandler& progress = {});
     // What a conversion does with an opened movie: replays its editing steps and
     // exports it (or saves it flattened). When any step fails, the export fails
     // (logged) and no file is written: a copy without the recorded edits would pass
     // for the edited movie.
     static bool exportMovieWithEditingSteps(ZRPlatformMovie& movie, const ZRArray& editingSteps,
         const QString& snippetsPath, const QString& uniqueLibraryID, const QString& path, const ZRDictionary& component,
-        const ZRDictionary& settings);
+        const ZRDictionary& settings, const ProgressHandler& progress = {});
 };

@@ -21,12 +21,6 @@ int normalisedAngle(int angle)
 // The region that a visual track shows now: its clip, else its whole picture.
 QRect shownRect(const ZRMovieTrack& track) { return track.clipRect.value_or(track.boundsRect()); }
 
-bool isAcceptableUniqueID(const QString& uniqueID)
-{
-    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9_:-][A-Za-z0-9._:-]{0,254}$"));
-    return pattern.match(uniqueID).hasMatch();
-}
-
 bool isAcceptableSnippetName(const QString& name)
 {
     static const QRegularExpression pattern(
@@ -189,9 +183,15 @@ bool ZRMovieEditing::pasteMovieFromSnippet(ZRPlatformMovie& movie, const QString
     return pasteMovie(movie, snippet, time);
 }
 
+bool ZRMovieEditing::isPlainUniqueLibraryID(const QString& uniqueLibraryID)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9_:-][A-Za-z0-9._:-]{0,254}$"));
+    return pattern.match(uniqueLibraryID).hasMatch();
+}
+
 QString ZRMovieEditing::snippetFolderPath(const QString& snippetsPath, const QString& uniqueLibraryID)
 {
-    if (snippetsPath.isEmpty() || !isAcceptableUniqueID(uniqueLibraryID))
+    if (snippetsPath.isEmpty() || !isPlainUniqueLibraryID(uniqueLibraryID))
         return {};
     return QDir(snippetsPath).filePath(uniqueLibraryID);
 }

@@ -44,9 +44,11 @@ public:
     static bool pasteMovieFromSnippet(ZRPlatformMovie& movie, const QString& snippetName, const QString& snippetsPath,
         const QString& uniqueLibraryID, const ZRMovieTime& time);
 
-    // Where a movie's snippets live, or "" when the unique ID is not a plain ID (one
-    // path component of letters, digits, ".", "_", ":" and "-", not starting with
-    // "."). Names come from library files, so nothing else is joined to a path.
+    // Whether a unique library ID may name a file or folder: one path component of
+    // letters, digits, ".", "_", ":" and "-", not starting with "." (UUIDs and the
+    // derived IDs). IDs come from library files, so nothing else is joined to a path.
+    static bool isPlainUniqueLibraryID(const QString& uniqueLibraryID);
+    // Where a movie's snippets live, or "" when the unique ID is not a plain ID.
     static QString snippetFolderPath(const QString& snippetsPath, const QString& uniqueLibraryID);
     // The path of a snippet, or "" unless the name is "Snippet " followed by a UUID
     // (optionally a numbered variant " <n>" and an extension).

@@ -49,8 +49,25 @@ std::shared_ptr<ZRPlatformMovie> ZRMovieSequencing::retainedNonSequenceMovieWith
     return movie;
 }
 
+std::shared_ptr<ZRPlatformMovie> ZRMovieSequencing::retainedCompleteMovieWithPath(
+    const QString& path, double maximumLoadTime, const MovieFactory& factory)
+{
+    if (!isPackagePath(path))
+        return retainedNonSequenceMovieWithPath(path, false, maximumLoadTime, factory);
+    const QStringList members = ZRMovieSequencePackage::memberPaths(path);
+    if (members.isEmpty())
+        return nullptr;
+    return sequenceWithFiles(members, maximumLoadTime, true, factory);
+}
+
 std::shared_ptr<ZRPlatformMovie> ZRMovieSequencing::retainedMovieSequenceWithFiles(
     const QStringList& paths, const MovieFactory& factory)
+{
+    return sequenceWithFiles(paths, -1.0, false, factory);
+}
+
+std::shared_ptr<ZRPlatformMovie> ZRMovieSequencing::sequenceWithFiles(
+    const QStringList& paths, double maximumLoadTime, bool everyFile, const MovieFactory& factory)
 {
     std::shared_ptr<ZRPlatformMovie> sequence = madeMovie(factory);
     if (!sequence || !ZRMovieEditing::makeEditable(*sequence))
@@ -59,7 +76,10 @@ std::shared_ptr<ZRPlatformMovie> ZRMovieSequencing::retainedMovieSequenceWithFil
     std::optional<QSizeF> unifiedSize;
     bool haveTimeScale = false;
     for (const QString& path : paths) {
-        const std::shared_ptr<ZRPlatformMovie> member = retainedNonSequenceMovieWithPath(path, false, -1.0, factory);
+        const std::shared_ptr<ZRPlatformMovie> member
+            = retainedNonSequenceMovieWithPath(path, false, maximumLoadTime, factory);
+        if (!member && everyFile)
+            return nullptr;
         if (!member)
             continue;
         // The first picture track found sets the size of all pictures; the other

@@ -30,6 +30,13 @@ public:
     // loaded movie however it was asked for.
     static std::shared_ptr<ZRPlatformMovie> retainedNonSequenceMovieWithPath(
         const QString& path, bool openAsynchronously, double maximumLoadTime, const MovieFactory& factory = {});
+    // The whole movie of a plain file or of a sequence package, for work that must
+    // not pass a part for the whole (a conversion, whose output may replace the
+    // original): the file, or every member of the package, opened within the
+    // maximum load time (seconds; zero or negative: the loading time-out). Null
+    // when any of them does not open, where a sequence would leave it out.
+    static std::shared_ptr<ZRPlatformMovie> retainedCompleteMovieWithPath(
+        const QString& path, double maximumLoadTime, const MovieFactory& factory = {});
     // One editable movie of the files appended in the order given: the time scale
     // of the first file that opens, and every picture at the size of the first
     // picture track found. Files that do not open are left out; null when none does.
@@ -56,6 +63,8 @@ public:
     }
 
 private:
+    static std::shared_ptr<ZRPlatformMovie> sequenceWithFiles(
+        const QStringList& paths, double maximumLoadTime, bool everyFile, const MovieFactory& factory);
     template <class Movie> static MovieFactory factoryOf()
     {
         return [] { return std::static_pointer_cast<ZRPlatformMovie>(std::make_shared<Movie>()); };

@@ -1,17 +1,23 @@
-// movraconverter: converts or exports one movie described by a request file.
+// movraconverter: converts, exports or saves one movie described by a request file
+// (ZRConversionRequest), and tells the application how far it got through the
+// distributed notification "com.orbitfold.Movie Conversion: Update"
+// (ZRConversionUpdate; object: the request's "ID").
 //
-// Command line: exactly one argument, the path of the request file. Exit status 0
-// on success, 1 for a bad command line or an unreadable request.
-//
-// Still to come with the conversion subsystem: reading the request's steps,
-// exporting through the movie layer, progress notifications, and the failure
-// statuses -1, -2 and -3.
+// Command line: exactly one argument, the request file's path. The file is deleted
+// once read. Exit status 1 for a bad command line or a request that cannot be read
+// (nothing posted); otherwise the result code, which a failure also posts: 0, or
+// -1, -2 and -3 (reported as 255, 254 and 253).
 
+#include "ZRMovieConverter.h"
+
+#include "foundation/movies/ZRConversionUpdate.h"
+#include "platform/ZRDistributedNotificationCenter.h"
 #include "platform/ZRLog.h"
-#include "platform/values/ZRPropertyList.h"
 #include "platform/values/ZRUserDefaults.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 
 int main(int argc, char* argv[])
 {
@@ -22,11 +28,20 @@ int main(int argc, char* argv[])
         ZRLog(QStringLiteral("usage: movraconverter <request file>"));
         return 1;
     }
-    const ZRDictionary request = ZRPropertyList::readFile(arguments.at(1)).toDictionary();
-    if (request.isNil()) {
-        ZRLog(QStringLiteral("cannot read <%1>").arg(arguments.at(1)));
+    const QString requestPath = arguments.at(1);
+    std::optional<ZRConversionRequest> request = ZRConversionRequest::readFile(requestPath);
+    if (!request) {
+        ZRLog(QStringLiteral("cannot read <%1>").arg(requestPath));
         return 1;
     }
-    ZRLog(QStringLiteral("cannot convert <%1>: conversion is not available in this build").arg(arguments.at(1)));
-    return -1;
+    if (!QFile::remove(requestPath))
+        ZRLog(QStringLiteral("cannot remove <%1>").arg(requestPath));
+    request->basePath = QFileInfo(requestPath).absolutePath();
+
+    const int result = ZRMovieConverter::convertMovie(*request);
+    if (result != ZRConversionUpdate::Succeeded)
+        ZRConversionUpdate::failure(result).post(request->uniqueID);
+    // The application hears of the end only through the bus.
+    ZRDistributedNotificationCenter::defaultCenter().flush();
+    return result;
 }

@@ -3,12 +3,12 @@
 #include "foundation/gui/ZRFontExtensions.h"
 #include "kit/help/ZRHelpManagerStringExtensions.h"
 #include "kit/help/ZRHelpPageRecord.h"
+#include "kit/web/ZRBrowserWindowSearchContainer.h"
 #include "platform/ZRLocalizedString.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLinearGradient>
 #include <QMenu>
 #include <QPainter>
 #include <QToolButton>
@@ -86,9 +86,5 @@ void ZRHelpManagerQuickAccessView::showCategories(const QStringList& categories,
 void ZRHelpManagerQuickAccessView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    QLinearGradient gradient(0, 0, 0, height());
-    gradient.setColorAt(0, QColor::fromRgbF(0.9, 0.9, 0.9));
-    gradient.setColorAt(1, QColor::fromRgbF(0.85, 0.85, 0.85));
-    painter.fillRect(rect(), gradient);
-    painter.fillRect(QRect(0, height() - 1, width(), 1), QColor::fromRgbF(0.75, 0.75, 0.75));
+    ZRBrowserWindowSearchContainer::drawBarBackground(painter, rect(), 0.9, 0.85, 0.75);
 }

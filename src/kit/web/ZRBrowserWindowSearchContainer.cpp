@@ -9,12 +9,19 @@ ZRBrowserWindowSearchContainer::ZRBrowserWindowSearchContainer(QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+void ZRBrowserWindowSearchContainer::drawBarBackground(
+    QPainter& painter, const QRect& bounds, qreal topWhite, qreal bottomWhite, qreal lineWhite)
+{
+    QLinearGradient gradient(bounds.topLeft(), bounds.bottomLeft());
+    gradient.setColorAt(0, QColor::fromRgbF(topWhite, topWhite, topWhite));
+    gradient.setColorAt(1, QColor::fromRgbF(bottomWhite, bottomWhite, bottomWhite));
+    painter.fillRect(bounds, gradient);
+    painter.fillRect(QRect(bounds.left(), bounds.bottom(), bounds.width(), 1),
+        QColor::fromRgbF(lineWhite, lineWhite, lineWhite));
+}
+
 void ZRBrowserWindowSearchContainer::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    QLinearGradient gradient(0, 0, 0, height());
-    gradient.setColorAt(0, QColor::fromRgbF(1.0, 1.0, 1.0));
-    gradient.setColorAt(1, QColor::fromRgbF(0.97, 0.97, 0.97));
-    painter.fillRect(rect(), gradient);
-    painter.fillRect(QRect(0, height() - 1, width(), 1), QColor::fromRgbF(0.9, 0.9, 0.9));
+    drawBarBackground(painter, rect(), 1.0, 0.97, 0.9);
 }

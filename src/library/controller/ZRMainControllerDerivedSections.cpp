@@ -162,7 +162,7 @@ void ZRMainControllerLibrary::finishDownloadsAndConversions()
     controller.updateApplicationIconWithDownloads(downloads, conversions);
 }
 
-void ZRMainControllerLibrary::rebuildDerivedSections(const ZRDerivedSectionPools& pools, ZRDictionary& volumePathCache)
+void ZRMainControllerLibrary::rebuildDerivedSections(const ZRDerivedSectionPools& pools, ZRFileSystemSnapshot& snapshot)
 {
     ZRILifeMediaLibrary& reader = ZRILifeMediaLibrary::sharedInstance();
     if (!pools.iTunes.isNil()) {
@@ -179,7 +179,7 @@ void ZRMainControllerLibrary::rebuildDerivedSections(const ZRDerivedSectionPools
                 setSourceTag(*movie, movie->iTunesTags(), QStringLiteral("iTunes"), ZRLocalizedString(kind));
                 return category;
             },
-            volumePathCache);
+            snapshot);
     }
     if (!pools.iPhoto.isNil()) {
         const bool photos = reader.usesPhotos();
@@ -193,7 +193,7 @@ void ZRMainControllerLibrary::rebuildDerivedSections(const ZRDerivedSectionPools
                     setSourceTag(*movie, movie->iPhotoTags(), tag, ZRLocalizedString("Movie"));
                 return kMovies;
             },
-            volumePathCache);
+            snapshot);
     }
     if (!pools.aperture.isNil()) {
         rebuildExternalMediaSection(
@@ -204,14 +204,14 @@ void ZRMainControllerLibrary::rebuildDerivedSections(const ZRDerivedSectionPools
                     setSourceTag(*movie, movie->apertureTags(), QStringLiteral("Aperture"), ZRLocalizedString("Movie"));
                 return kMovies;
             },
-            volumePathCache);
+            snapshot);
     }
     rebuildOnlineSection(pools.online);
 }
 
 void ZRMainControllerLibrary::rebuildExternalMediaSection(const QString& name, const ZRArray& movies,
     const QString& categoryIDPrefix, const std::function<QString(const ZRValue& movie)>& categoryOfMovie,
-    ZRDictionary& volumePathCache)
+    ZRFileSystemSnapshot& snapshot)
 {
     // The categories in the order they are first met, each with its movies in
     // reader order.
@@ -262,7 +262,7 @@ void ZRMainControllerLibrary::rebuildExternalMediaSection(const QString& name, c
     ZRLibraryContainer(section).invalidateChildren();
     // Their movies enter the indexes (and may be missing) like any other.
     if (!children.isEmpty())
-        invalidateLibraryDependencies(children, nullptr, nullptr, false, volumePathCache);
+        invalidateLibraryDependencies(children, nullptr, nullptr, false, snapshot);
 }
 
 void ZRMainControllerLibrary::rebuildOnlineSection(bool inUse)

@@ -4,6 +4,7 @@
 #include "library/items/ZRLibraryContainer.h"
 #include "library/search/ZRParsedQuery.h"
 #include "library/search/ZRSearchHooks.h"
+#include "library/search/ZRSearchIndex.h"
 #include "platform/ZRLocalizedString.h"
 #include "platform/values/ZRUserDefaults.h"
 
@@ -25,6 +26,13 @@ ZRMainControllerLibrary::ZRMainControllerLibrary()
 }
 
 ZRMainControllerLibrary::~ZRMainControllerLibrary() = default;
+
+const ZRSearchIndex& ZRMainControllerLibrary::searchIndex()
+{
+    if (!m_searchIndex)
+        m_searchIndex = std::make_unique<ZRSearchIndex>(m_nonProxyFilteredMovieRepresentations);
+    return *m_searchIndex;
+}
 
 void ZRMainControllerLibrary::setLibrary(const ZRArray& library)
 {
@@ -190,7 +198,20 @@ void ZRMainControllerLibrary::addMatchesForParsedQuery(ZRArray& matches, const Z
     } else {
         // Duplicates may have their partner outside the group.
         const ZRArray searched = components.isEmpty() || exclusive ? members : all;
+        const ZRSearchIndex& index = searchIndex();
+        qsizetype position = -1;
         for (const ZRValue& movie : searched) {
+            ++position;
+            // Movies of the index are matched on their prepared texts; others (none
+            // in a group of the library) are asked.
+            if (const ZRSearchIndex::Entry* entry = index.entryFor(movie, position)) {
+                if (!query.isMatch(*entry, searchName, searchMetadata, searchLocation))
+                    continue;
+                if (components.isEmpty()) {
+                    matches.addObject(hooks.searchResultProxy(movie));
+                    continue;
+                }
+            }
             std::shared_ptr<ZRLibraryItem> item = ZRLibraryItemFromValue(movie);
             if (!item || !query.isMatch(*item, searchName, searchMetadata, searchLocation))
                 continue;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "library/items/ZRRetiredChildren.h"
+#include "library/items/ZRValueRelease.h"
 #include "platform/values/ZRValue.h"
 
 #include <QSet>
@@ -8,13 +10,16 @@
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 
 class QMenu;
 class QMimeData;
 class QObject;
+class ZRFileSystemSnapshot;
 class ZRLibraryContainer;
 class ZRMountWatcher;
 class ZRParsedQuery;
+class ZRSearchIndex;
 
 // The library model's part of the application controller: the library tree (the
 // top-level storages in their order) and the indexes that the refresh derives from
@@ -122,6 +127,9 @@ public:
     // when asked for, else the matches are sorted by it at once.
     void addMatchesForParsedQuery(ZRArray& matches, const ZRParsedQuery& query, const ZRLibraryContainer& group,
         bool searchName, bool searchMetadata, bool searchLocation, QString* duplicateSortCriterion);
+    // The prepared texts of the filtered movies that searches match on, made at the
+    // first search after a refresh and dropped by the next refresh.
+    const ZRSearchIndex& searchIndex();
 
 protected:
     ZRMainControllerLibrary();
@@ -218,6 +226,11 @@ private:
     QStringList m_unprotectedDamagedLibraryIndexPaths;
     ZRDictionary m_infoPersistentTagNames;
     ZRLibraryAlertRunner m_libraryAlertRunner;
+    std::unique_ptr<ZRSearchIndex> m_searchIndex;
+    // The records of the index last read or written, freed on a thread of their own.
+    ZRValueRelease m_indexRecordsRelease;
+    // The file system as the tree being populated asks it (populateLibraryArray).
+    ZRFileSystemSnapshot* m_loadSnapshot = nullptr;
     // === end of the storages, settings folder and library index block ===
 
     // === Changing libraries, the blacklist, collecting and file organisation ===
@@ -282,7 +295,7 @@ public:
     void invalidateLibraryDependencies();
     // The recursive walk of the rebuild over a list of items.
     void invalidateLibraryDependencies(const ZRArray& items, ZRArray* collectSmartGroupFolders,
-        ZRArray* collectSmartGroups, bool inSmartGroupStorage, ZRDictionary& volumePathCache);
+        ZRArray* collectSmartGroups, bool inSmartGroupStorage, ZRFileSystemSnapshot& snapshot);
     // The refresh as a menu action, and its forms with selections kept.
     void updateLibrary(QObject* sender);
     void updateLibraryWithFrozenSelections();
@@ -304,7 +317,10 @@ public:
     void setRefreshInterfaceHook(ZRRefreshInterfaceHook hook) { m_refreshInterfaceHook = std::move(hook); }
 
 private:
-    void walkMovieRepresentation(const ZRValue& node, ZRDictionary& volumePathCache);
+    void walkMovieRepresentation(const ZRValue& node, ZRFileSystemSnapshot& snapshot);
+    // Starts releasing the smart groups' previous children, which the walk
+    // retired, on other threads; the evaluation waits for them.
+    void startReleasingRetiredChildren();
     void rebuildStaticPlaylist(const ZRDictionary& folder);
     // Cancels the expiry request, evaluates the collected smart groups concurrently
     // and asks for the next expiry.
@@ -319,6 +335,7 @@ private:
     ZRMountWatcher* m_mountWatcher = nullptr;
     ZRRefreshInterfaceHook m_refreshInterfaceHook;
     double m_smartGroupExpiryInterval = -1.0;
+    ZRRetiredChildren m_retiredChildren;
     // The user defaults the walk reads, taken at the start of each model rebuild.
     struct {
         bool blockOnCrawling = false;
@@ -371,9 +388,9 @@ private:
     // categories and source tags, walked with the refresh's volume cache), and the
     // Online section. A missing external-media section is made when the reader has
     // movies for it.
-    void rebuildDerivedSections(const ZRDerivedSectionPools& pools, ZRDictionary& volumePathCache);
+    void rebuildDerivedSections(const ZRDerivedSectionPools& pools, ZRFileSystemSnapshot& snapshot);
     void rebuildExternalMediaSection(const QString& name, const ZRArray& movies, const QString& categoryIDPrefix,
-        const std::function<QString(const ZRValue& movie)>& categoryOfMovie, ZRDictionary& volumePathCache);
+        const std::function<QString(const ZRValue& movie)>& categoryOfMovie, ZRFileSystemSnapshot& snapshot);
     void rebuildOnlineSection(bool inUse);
     // === end of the derived sections block ===
 };

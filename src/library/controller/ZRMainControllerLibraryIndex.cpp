@@ -15,9 +15,11 @@
 #include "foundation/ZRPathExtensions.h"
 #include "foundation/gui/ZRWindowExtensions.h"
 #include "library/items/ZRLibraryContainer.h"
+#include "library/items/ZRValueRelease.h"
 #include "library/index/ZRLibraryIndex.h"
 #include "library/index/ZRLibrarySettingsFolder.h"
 #include "library/index/ZRLibrarySettingsSection.h"
+#include "library/movies/ZRFileSystemSnapshot.h"
 #include "library/movies/ZRMovieRepresentationOriginal.h"
 #include "library/movies/ZRMovieUserSettings.h"
 #include "platform/ZRDistributedNotificationCenter.h"
@@ -31,6 +33,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopedValueRollback>
 
 namespace {
 ZRMainController& controllerOf(ZRMainControllerLibrary* facet) { return static_cast<ZRMainController&>(*facet); }
@@ -56,8 +59,13 @@ void copyIfPresent(const ZRDictionary& from, ZRDictionary to, const QStringList&
 // inside it.
 bool isSafeRelativePath(const QString& relativePath)
 {
-    return relativePath.startsWith(QLatin1Char('/'))
-        && !relativePath.split(QLatin1Char('/')).contains(QStringLiteral(".."));
+    if (!relativePath.startsWith(QLatin1Char('/')))
+        return false;
+    for (const QStringView component : QStringView(relativePath).split(QLatin1Char('/'))) {
+        if (component == QLatin1String(".."))
+            return false;
+    }
+    return true;
 }
 
 // The display mode of a saved container record, older keys converted; -1 for none.
@@ -221,9 +229,11 @@ void ZRMainControllerLibrary::loadLibraryWithDatabase(
                 }
             }
         }
-        ZRArray parsed = ZRLibraryIndex::parse(*bytes);
+        QString error;
+        ZRArray parsed = ZRLibraryIndex::parse(*bytes, &error);
         if (parsed.isNil()) {
             keepDamagedLibraryIndexAside(path, *bytes);
+            ZRLog(QStringLiteral("[ZRPropertyList] %1").arg(error));
             continue;
         }
         records = parsed;
@@ -293,6 +303,8 @@ void ZRMainControllerLibrary::loadLibraryWithDatabase(
             };
         }
     }
+    // The records read are freed meanwhile on a thread of their own.
+    m_indexRecordsRelease.release(std::exchange(records, ZRArray()));
     m_library = library;
     m_libraryWasLoaded = true;
     if (!library.isEmpty()) {
@@ -307,6 +319,12 @@ void ZRMainControllerLibrary::loadLibraryWithDatabase(
 void ZRMainControllerLibrary::populateLibraryArray(
     ZRArray& target, const ZRArray& savedArray, bool convertOriginalURLsToTags, const ZRArray& extractSmartPlaylists)
 {
+    // One snapshot of the file system for the whole tree: folders and volumes are
+    // asked once, not once per movie.
+    std::optional<ZRFileSystemSnapshot> snapshot;
+    if (!m_loadSnapshot)
+        snapshot.emplace();
+    const QScopedValueRollback keep(m_loadSnapshot, m_loadSnapshot ? m_loadSnapshot : &*snapshot);
     for (const ZRValue& saved : savedArray) {
         ZRDictionary record = saved.toDictionary();
         if (record.isNil())
@@ -337,15 +355,17 @@ ZRValue ZRMainControllerLibrary::libraryItemFromSavedRecord(
         if (path.isEmpty())
             return {};
         const QString relativePath = record.stringForKey(QStringLiteral("Relative Path"));
+        ZRFileSystemSnapshot& snapshot = *m_loadSnapshot;
         if (!relativePath.isEmpty() && isSafeRelativePath(relativePath)) {
-            const QString inLibrary = libraryPath() + relativePath;
-            if (inLibrary != path && fileExistsAtPath(inLibrary))
+            const QString inLibrary = snapshot.libraryFolders().value(0) + relativePath;
+            if (inLibrary != path && snapshot.fileExists(inLibrary))
                 path = inLibrary;
         }
         // Alias records of the original platform are not decoded: without
         // "Bookmark" the movie makes its own from the path.
         movie = ZRMovieRepresentationPrototype::movieRepresentationWithPath(stringByExpandingTildeInPath(path),
-            isSafeRelativePath(relativePath) ? relativePath : QString(), record.dataForKey(QStringLiteral("Bookmark")));
+            isSafeRelativePath(relativePath) ? relativePath : QString(), record.dataForKey(QStringLiteral("Bookmark")),
+            snapshot);
     } else if (record.objectForKey(QStringLiteral("URL")).isString()) {
         movie = ZRMovieRepresentationPrototype::movieRepresentationWithURLString(
             record.stringForKey(QStringLiteral("URL")));
@@ -403,8 +423,8 @@ ZRValue ZRMainControllerLibrary::libraryItemFromSavedRecord(
     ZRDictionary saved = record.dictionaryForKey(kUserSettings);
     if (!saved.isNil()) {
         ZRDictionary settings = movie->userSettings();
-        for (const QString& key : saved.allKeys())
-            settings.setObject(saved.objectForKey(key).deepCopy(), key);
+            for (const auto& [key, value] : saved.entries())
+            settings.setObject(value.deepCopy(), key);
         if (saved.containsKey(ZRMovieUserSettings::AddedTimestampArchivedFallback)
             && !saved.containsKey(ZRMovieUserSettings::AddedTimestamp))
             settings.removeObjectForKey(ZRMovieUserSettings::AddedTimestamp);
@@ -485,6 +505,7 @@ void ZRMainControllerLibrary::populateSaveArray(
     ZRArray& target, const ZRArray& libraryArray, const ZRArray& collectMovieRepresentationIDs)
 {
     const QString libraryFolder = libraryPath();
+    const QString libraryFolderPrefix = libraryFolder + QLatin1Char('/');
     for (const ZRValue& item : libraryArray) {
         if (ZRLibraryContainer::isContainerValue(item)) {
             target.addObject(saveRecordForContainer(item.toDictionary(), collectMovieRepresentationIDs));
@@ -497,7 +518,7 @@ void ZRMainControllerLibrary::populateSaveArray(
         const QString path = movie->path();
         if (!path.isNull()) {
             record.setObject(stringByAbbreviatingWithTildeInPath(path), QStringLiteral("Path"));
-            const qsizetype at = libraryFolder.isEmpty() ? -1 : path.indexOf(libraryFolder + QLatin1Char('/'));
+            const qsizetype at = libraryFolder.isEmpty() ? -1 : path.indexOf(libraryFolderPrefix);
             if (at >= 0)
                 record.setObject(path.mid(at + libraryFolder.size()), QStringLiteral("Relative Path"));
             const QByteArray bookmark = movie->bookmark();
@@ -559,7 +580,10 @@ bool ZRMainControllerLibrary::saveLibraryAndCleanUpCoverAndPosterImages(
     ZRArray movieIDs = cleansUp ? ZRArray::create() : ZRArray();
     ZRArray records = ZRArray::create();
     populateSaveArray(records, m_library, movieIDs);
-    if (!ZRLibraryIndex::write(records, target))
+    const bool written = ZRLibraryIndex::write(records, target);
+    // The records written are freed on a thread of their own.
+    m_indexRecordsRelease.release(std::exchange(records, ZRArray()));
+    if (!written)
         return false;
 
     const ZRSolomonShiftButton* divider = qobject_cast<ZRSolomonShiftButton*>(controller.mainWindowSolomon());

@@ -8,11 +8,13 @@
 #include "foundation/ZRFileManagerExtensions.h"
 #include "foundation/ZRPathExtensions.h"
 #include "library/items/ZRLibraryContainer.h"
+#include "library/movies/ZRFileSystemSnapshot.h"
 #include "library/movies/ZRMovieRepresentationOriginal.h"
 #include "library/movies/ZRMovieRepresentationPrototype.h"
 #include "library/movies/ZRMovieRepresentationProxy.h"
 #include "library/smart/ZRSmartGroupEvaluationContext.h"
 #include "library/smart/ZRSmartGroupEvaluator.h"
+#include "library/search/ZRSearchIndex.h"
 #include "library/search/ZRSortContext.h"
 #include "library/search/ZRSortFunctions.h"
 #include "library/tags/ZRTagEntry.h"
@@ -42,14 +44,6 @@ bool isRebuiltSeparately(ZRLibraryContainer& container)
         || roles.contains(container.record().stringForKey(QStringLiteral("Library Section")));
 }
 
-// Whether the volume holding the path is there now. A mount point's folder that is
-// left behind after an unmount does not count: only "/" or a mounted volume does.
-bool isVolumePathPresent(const QString& volume)
-{
-    if (volume == QLatin1String("/"))
-        return true;
-    return ZRMountTable::isMountPoint(volume);
-}
 } // namespace
 
 // --- The model rebuild ---
@@ -64,6 +58,7 @@ void ZRMainControllerLibrary::invalidateLibraryDependencies()
     m_nonProxyFilteredMovieRepresentations.removeAllObjects();
     m_nonProxyFilteredMovieRepresentationsByID.removeAllObjects();
     m_movieRepresentationsByPath.removeAllObjects();
+    m_searchIndex.reset();
     controller.invalidateAvailableMovieRepresentationsByOriginalURLString();
 
     // Read once per refresh rather than once per movie.
@@ -78,13 +73,14 @@ void ZRMainControllerLibrary::invalidateLibraryDependencies()
 
     ZRArray folders = ZRArray::create();
     ZRArray smartGroups = ZRArray::create();
-    ZRDictionary volumePathCache = ZRDictionary::create();
+    ZRFileSystemSnapshot snapshot;
     // Over a copy of the top-level list: the walk makes the Downloads or Conversions
     // storage for the first movie that needs one, which enters the list.
-    invalidateLibraryDependencies(m_library.copy(), &folders, &smartGroups, false, volumePathCache);
+    invalidateLibraryDependencies(m_library.copy(), &folders, &smartGroups, false, snapshot);
 
     finishDownloadsAndConversions();
-    rebuildDerivedSections(pools, volumePathCache);
+    rebuildDerivedSections(pools, snapshot);
+    startReleasingRetiredChildren();
 
     // The tag census.
     for (const ZRValue& value : m_nonProxyUnfilteredMovieRepresentations) {
@@ -92,8 +88,8 @@ void ZRMainControllerLibrary::invalidateLibraryDependencies()
         if (!movie)
             continue;
         const ZRDictionary tags = movie->tags();
-        for (const QString& key : tags.allKeys()) {
-            const ZRDictionary tagEntry = tags.dictionaryForKey(key);
+        for (const auto& [key, value] : tags.entries()) {
+            const ZRDictionary tagEntry = value.toDictionary();
             ZRDictionary entry = m_allTagTypes.dictionaryForKey(key);
             if (entry.isNil()) {
                 entry = ZRTagTypeEntry::entryWithName(tagEntry.stringForKey(ZRTagEntry::TagKey));
@@ -104,13 +100,14 @@ void ZRMainControllerLibrary::invalidateLibraryDependencies()
     }
 
     evaluateSmartGroups(smartGroups);
+    m_retiredChildren.finishRelease();
 
     for (const ZRValue& folder : folders)
         rebuildStaticPlaylist(folder.toDictionary());
 }
 
 void ZRMainControllerLibrary::invalidateLibraryDependencies(const ZRArray& items, ZRArray* collectSmartGroupFolders,
-    ZRArray* collectSmartGroups, bool inSmartGroupStorage, ZRDictionary& volumePathCache)
+    ZRArray* collectSmartGroups, bool inSmartGroupStorage, ZRFileSystemSnapshot& snapshot)
 {
     for (const ZRValue& node : items) {
         if (ZRLibraryContainer::isContainerValue(node)) {
@@ -121,7 +118,9 @@ void ZRMainControllerLibrary::invalidateLibraryDependencies(const ZRArray& items
             if (isRebuiltSeparately(container))
                 continue;
             if (container.isSmartGroup()) {
-                // Its children and subgroups are made again by the evaluation.
+                // Its children and subgroups are made again by the evaluation; the
+                // previous ones are released together after the walk.
+                m_retiredChildren.retire(record.objectForKey(kChildren));
                 record.setObject(ZRArray::create(), kChildren);
                 if (collectSmartGroups)
                     collectSmartGroups->addObject(record);
@@ -136,15 +135,15 @@ void ZRMainControllerLibrary::invalidateLibraryDependencies(const ZRArray& items
                 record.removeObjectForKey(kStaticProxies);
             }
             invalidateLibraryDependencies(container.rawChildren(), collectSmartGroupFolders, collectSmartGroups,
-                inSmartGroupStorage || container.topLevelRole() == QLatin1String("Smart Groups"), volumePathCache);
+                inSmartGroupStorage || container.topLevelRole() == QLatin1String("Smart Groups"), snapshot);
             continue;
         }
         if (ZRLibraryContainer::isMovieValue(node))
-            walkMovieRepresentation(node, volumePathCache);
+            walkMovieRepresentation(node, snapshot);
     }
 }
 
-void ZRMainControllerLibrary::walkMovieRepresentation(const ZRValue& node, ZRDictionary& volumePathCache)
+void ZRMainControllerLibrary::walkMovieRepresentation(const ZRValue& node, ZRFileSystemSnapshot& snapshot)
 {
     const auto item = node.objectAs<ZRLibraryItem>();
     if (!item || item->isProxy())
@@ -161,29 +160,22 @@ void ZRMainControllerLibrary::walkMovieRepresentation(const ZRValue& node, ZRDic
             return;
         if (movie->isDownloading()) {
             movie->setMissing(false, false);
-        } else if (fileExistsAtPath(path, m_walkSettings.useSimplifiedCache)) {
+        } else if (snapshot.fileExists(path, m_walkSettings.useSimplifiedCache)) {
             movie->setMissing(false, false);
+        } else if (!snapshot.isVolumeMounted(snapshot.volumePath(path))) {
+            movie->setMissing(true, true);
+            if (m_walkSettings.missingMoviesMode == 0)
+                return;
         } else {
-            const QString volume = volumePath(path);
-            ZRValue present = volumePathCache.objectForKey(volume);
-            if (present.isNil()) {
-                present = ZRValue(isVolumePathPresent(volume));
-                volumePathCache.setObject(present, volume);
-            }
-            if (!present.boolValue()) {
-                movie->setMissing(true, true);
-                if (m_walkSettings.missingMoviesMode == 0)
-                    return;
-            } else {
-                const QString fixed
-                    = ZRMovieRepresentationPrototype::fixedPath(path, QString(), movie->bookmark(), movie.get());
-                if (!fixed.isEmpty()) {
-                    m_movieRepresentationsByPath.removeObjectForKey(path);
-                    m_movieRepresentationsByPath.setObject(node, fixed.normalized(QString::NormalizationForm_C));
-                    movie->setMissing(false, false);
-                } else {
-                    movie->setMissing(true, false);
-                }
+            // Missing unless the repair finds it: there is no file to make a
+            // bookmark of, so the movie offers only the one it keeps.
+            movie->setMissing(true, false);
+            const QString fixed = ZRMovieRepresentationPrototype::fixedPath(
+                path, QString(), movie->bookmark(), movie.get(), snapshot);
+            if (!fixed.isEmpty()) {
+                m_movieRepresentationsByPath.removeObjectForKey(path);
+                m_movieRepresentationsByPath.setObject(node, fixed.normalized(QString::NormalizationForm_C));
+                movie->setMissing(false, false);
             }
         }
     }
@@ -199,6 +191,16 @@ void ZRMainControllerLibrary::walkMovieRepresentation(const ZRValue& node, ZRDic
         if (const auto proxy = movie->proxy())
             conversionStorage().addObject(ZRValue(proxy), kChildren);
     }
+}
+
+void ZRMainControllerLibrary::startReleasingRetiredChildren()
+{
+    QSet<const void*> held;
+    held.reserve(m_nonProxyUnfilteredMovieRepresentations.count());
+    for (const ZRValue& movie : m_nonProxyUnfilteredMovieRepresentations)
+        held.insert(ZRLibraryItemIdentity(movie));
+    // The main thread goes on with the tag census and the movie facts meanwhile.
+    m_retiredChildren.startRelease(ZRSmartGroupEvaluator::maximumConcurrency() - 1, std::move(held));
 }
 
 void ZRMainControllerLibrary::evaluateSmartGroups(const ZRArray& smartGroups)
@@ -218,6 +220,8 @@ void ZRMainControllerLibrary::evaluateSmartGroups(const ZRArray& smartGroups)
         groups.append(ZRLibraryContainer::fromValue(group));
     ZRSmartGroupEvaluationContext context(m_containersByID, libraryPaths());
     context.prepare(groups, m_nonProxyFilteredMovieRepresentations);
+    // The evaluation has all threads.
+    m_retiredChildren.finishRelease();
     ZRSmartGroupEvaluator(context).evaluateSmartGroups(groups, m_nonProxyFilteredMovieRepresentations);
     context.flushMessages();
 

@@ -34,7 +34,13 @@ std::optional<QByteArray> ZRLibraryIndex::readBytes(const QString& path)
     return bytes;
 }
 
-ZRArray ZRLibraryIndex::parse(const QByteArray& bytes) { return ZRPropertyList::read(bytes).toArray(); }
+ZRArray ZRLibraryIndex::parse(const QByteArray& bytes, QString* error)
+{
+    const ZRValue root = ZRPropertyList::read(bytes, nullptr, error);
+    if (!root.isNil() && !root.isArray() && error)
+        *error = QStringLiteral("the root is no array");
+    return root.toArray();
+}
 
 bool ZRLibraryIndex::write(const ZRArray& records, const QString& path)
 {

@@ -28,8 +28,9 @@ public:
     // The file's bytes, or nothing when it cannot be read (missing, a folder).
     static std::optional<QByteArray> readBytes(const QString& path);
     // The records of an index, or nil when the bytes are no property list whose
-    // root is an array.
-    static ZRArray parse(const QByteArray& bytes);
+    // root is an array (the reader refuses damaged and hostile files alike; error,
+    // when given, then says why).
+    static ZRArray parse(const QByteArray& bytes, QString* error = nullptr);
     // Writes the records as a binary property list, atomically; false (logged
     // "cannot write <path>") when it cannot be written.
     static bool write(const ZRArray& records, const QString& path);

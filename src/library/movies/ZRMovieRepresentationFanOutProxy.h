@@ -5,6 +5,10 @@
 // A proxy that shows the movies of a fanned-out group; it differs from the plain proxy only in its own test.
 class ZRMovieRepresentationFanOutProxy final : public ZRMovieRepresentationProxy {
 public:
+    explicit ZRMovieRepresentationFanOutProxy(ZRProxyConstructionKey key)
+        : ZRMovieRepresentationProxy(key)
+    {
+    }
     static std::shared_ptr<ZRMovieRepresentationProxy> initWithOriginal(
         const std::shared_ptr<ZRMovieRepresentationPrototype>& original)
     {
@@ -13,8 +17,4 @@ public:
 
     QString className() const override { return QStringLiteral("ZRMovieRepresentationFanOutProxy"); }
     bool isFanOutProxy() override { return true; }
-
-private:
-    ZRMovieRepresentationFanOutProxy() = default;
-    friend class ZRMovieRepresentationProxy;
 };

@@ -66,7 +66,8 @@ void ZRMovieRepresentationOriginal::initialise(const QUrl& url, bool download)
 
 template <class Proxy> std::shared_ptr<ZRMovieRepresentationProxy> ZRMovieRepresentationOriginal::makeProxy()
 {
-    return ZRMovieRepresentationProxy::makeFor<Proxy>(selfPointer());
+    return ZRMovieRepresentationProxy::makeFor<Proxy>(
+        std::static_pointer_cast<ZRMovieRepresentationOriginal>(shared_from_this()));
 }
 
 std::shared_ptr<ZRMovieRepresentationProxy> ZRMovieRepresentationOriginal::proxy()
@@ -115,7 +116,10 @@ QString ZRMovieRepresentationOriginal::path()
 
 QByteArray ZRMovieRepresentationOriginal::bookmark()
 {
-    if (m_bookmark.isEmpty())
+    // A file the last refresh found missing has nothing to make a bookmark of (the
+    // refresh and every save would ask for it again); the refresh that finds the
+    // file again clears the flag.
+    if (m_bookmark.isEmpty() && !m_isMissing)
         m_bookmark = ZRPathBookmark(path());
     return m_bookmark;
 }

@@ -13,6 +13,7 @@
 #include "foundation/gui/ZRPathWorkspaceExtensions.h"
 #include "library/items/ZRLibraryContainer.h"
 #include "library/items/ZRLibraryContainerIcons.h"
+#include "library/movies/ZRFileSystemSnapshot.h"
 #include "library/movies/ZRMovieRepresentationOriginal.h"
 #include "library/movies/ZRMovieRepresentationProxy.h"
 #include "library/movies/ZRMovieUserSettings.h"
@@ -111,9 +112,16 @@ std::shared_ptr<ZRMovieRepresentationOriginal> ZRMovieRepresentationPrototype::m
 std::shared_ptr<ZRMovieRepresentationOriginal> ZRMovieRepresentationPrototype::movieRepresentationWithPath(
     const QString& path, const QString& relativePath, const QByteArray& bookmark)
 {
+    ZRFileSystemSnapshot snapshot;
+    return movieRepresentationWithPath(path, relativePath, bookmark, snapshot);
+}
+
+std::shared_ptr<ZRMovieRepresentationOriginal> ZRMovieRepresentationPrototype::movieRepresentationWithPath(
+    const QString& path, const QString& relativePath, const QByteArray& bookmark, ZRFileSystemSnapshot& snapshot)
+{
     if (path.isNull())
         return nullptr;
-    const QString fixed = fixedPath(path, relativePath, bookmark, nullptr);
+    const QString fixed = fixedPath(path, relativePath, bookmark, nullptr, snapshot);
     auto movie = movieRepresentationWithURL(QUrl::fromLocalFile(fixed.isEmpty() ? path : fixed));
     if (!bookmark.isEmpty())
         movie->setBookmark(bookmark);
@@ -884,22 +892,27 @@ QString relativePathAfterFolder(const QString& path, const QString& folder)
 QString ZRMovieRepresentationPrototype::fixedPath(const QString& path, const QString& relativePath,
     const QByteArray& bookmark, ZRMovieRepresentationPrototype* updateURLIfNecessaryForMovieRepresentation)
 {
+    ZRFileSystemSnapshot snapshot;
+    return fixedPath(path, relativePath, bookmark, updateURLIfNecessaryForMovieRepresentation, snapshot);
+}
+
+QString ZRMovieRepresentationPrototype::fixedPath(const QString& path, const QString& relativePath,
+    const QByteArray& bookmark, ZRMovieRepresentationPrototype* updateURLIfNecessaryForMovieRepresentation,
+    ZRFileSystemSnapshot& snapshot)
+{
     if (path.isNull())
         return QString();
-    const bool simplified
-        = defaults().boolForKey(QStringLiteral("Use Simplified Cache For External Volume File Checks"));
     // The first test uses the simplified cache of external volumes when asked for.
-    if (fileExistsAtPath(path, simplified))
+    if (snapshot.fileExists(path, snapshot.usesSimplifiedCacheForExternalVolumes()))
         return path;
-    const bool volumeExists = fileExistsAtPath(::volumePath(path)) && isVolumeOfPathMounted(path);
+    const bool volumeExists = snapshot.isVolumeOfPathThere(path);
     const auto moveTo = [&](const QString& newPath) {
         if (updateURLIfNecessaryForMovieRepresentation)
             updateURLIfNecessaryForMovieRepresentation->setURL(QUrl::fromLocalFile(newPath));
         return newPath;
     };
 
-    if (!bookmark.isEmpty() && volumeExists
-        && !defaults().boolForKey(QStringLiteral("Ignore Bookmarks When Fixing Paths"))) {
+    if (!bookmark.isEmpty() && volumeExists && !snapshot.ignoresBookmarksWhenFixingPaths()) {
         const QString resolved = ZRPathFromBookmark(bookmark);
         if (!resolved.isEmpty() && resolved != path && fileExistsAtPath(resolved)) {
             ZRDebugLog(
@@ -908,8 +921,7 @@ QString ZRMovieRepresentationPrototype::fixedPath(const QString& path, const QSt
         }
     }
 
-    ZRMainController* controller = ZRMainController::defaultController();
-    const QStringList folders = controller ? controller->libraryPaths() : QStringList();
+    const QStringList& folders = snapshot.libraryFolders();
     QString relative = relativePath;
     if (relative.isEmpty() && volumeExists) {
         for (const QString& folder : folders) {
@@ -924,7 +936,7 @@ QString ZRMovieRepresentationPrototype::fixedPath(const QString& path, const QSt
         relative.prepend(QLatin1Char('/'));
     for (const QString& folder : folders) {
         const QString candidate = (folder.endsWith(QLatin1Char('/')) ? folder.chopped(1) : folder) + relative;
-        if (!isEqualToPath(candidate, path) && fileExistsAtPath(candidate)) {
+        if (!isEqualToPath(candidate, path) && snapshot.fileExists(candidate)) {
             ZRDebugLog(QStringLiteral("%1 moved to path: %2 (found on a different satellite)"), lastPathComponent(path),
                 candidate);
             return moveTo(candidate);

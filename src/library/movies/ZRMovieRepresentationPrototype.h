@@ -19,6 +19,7 @@
 class QMimeData;
 class QObject;
 class QWidget;
+class ZRFileSystemSnapshot;
 class ZRMovie;
 class ZRMovieRepresentationOriginal;
 class ZRMovieRepresentationProxy;
@@ -61,6 +62,8 @@ public:
     static std::shared_ptr<ZRMovieRepresentationOriginal> movieRepresentationWithPath(
         const QString& path, const QString& relativePath, const QByteArray& bookmark);
     static std::shared_ptr<ZRMovieRepresentationOriginal> movieRepresentationWithPath(const QString& path);
+    static std::shared_ptr<ZRMovieRepresentationOriginal> movieRepresentationWithPath(const QString& path,
+        const QString& relativePath, const QByteArray& bookmark, ZRFileSystemSnapshot& snapshot);
 
     // Proxies and identity -------------------------------------------------------
     bool isProxy() override { return false; }
@@ -218,6 +221,9 @@ public:
     // A path at which the file exists now, or null (see the source for the steps).
     static QString fixedPath(const QString& path, const QString& relativePath, const QByteArray& bookmark,
         ZRMovieRepresentationPrototype* updateURLIfNecessaryForMovieRepresentation);
+    // The same within a pass over many movies, which asks each folder and volume once.
+    static QString fixedPath(const QString& path, const QString& relativePath, const QByteArray& bookmark,
+        ZRMovieRepresentationPrototype* updateURLIfNecessaryForMovieRepresentation, ZRFileSystemSnapshot& snapshot);
     // The folder that mirrors the ancestors (nearest first) under the base folder.
     static QString folderPathForLibraryAncestors(const ZRArray& ancestors, bool includeCounts, bool bailOnUnderline,
         const QString& basePath, bool createFoldersIfNecessary);

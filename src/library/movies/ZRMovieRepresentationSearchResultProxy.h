@@ -6,6 +6,10 @@
 // test.
 class ZRMovieRepresentationSearchResultProxy final : public ZRMovieRepresentationProxy {
 public:
+    explicit ZRMovieRepresentationSearchResultProxy(ZRProxyConstructionKey key)
+        : ZRMovieRepresentationProxy(key)
+    {
+    }
     static std::shared_ptr<ZRMovieRepresentationProxy> initWithOriginal(
         const std::shared_ptr<ZRMovieRepresentationPrototype>& original)
     {
@@ -14,8 +18,4 @@ public:
 
     QString className() const override { return QStringLiteral("ZRMovieRepresentationSearchResultProxy"); }
     bool isSearchResultProxy() override { return true; }
-
-private:
-    ZRMovieRepresentationSearchResultProxy() = default;
-    friend class ZRMovieRepresentationProxy;
 };

@@ -5,6 +5,10 @@
 // A proxy that shows a member of a static playlist; it differs from the plain proxy only in its own test.
 class ZRMovieRepresentationStaticPlaylistProxy final : public ZRMovieRepresentationProxy {
 public:
+    explicit ZRMovieRepresentationStaticPlaylistProxy(ZRProxyConstructionKey key)
+        : ZRMovieRepresentationProxy(key)
+    {
+    }
     static std::shared_ptr<ZRMovieRepresentationProxy> initWithOriginal(
         const std::shared_ptr<ZRMovieRepresentationPrototype>& original)
     {
@@ -13,8 +17,4 @@ public:
 
     QString className() const override { return QStringLiteral("ZRMovieRepresentationStaticPlaylistProxy"); }
     bool isStaticPlaylistProxy() override { return true; }
-
-private:
-    ZRMovieRepresentationStaticPlaylistProxy() = default;
-    friend class ZRMovieRepresentationProxy;
 };

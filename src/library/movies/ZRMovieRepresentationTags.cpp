@@ -102,9 +102,11 @@ ZRDictionary ZRMovieRepresentationPrototype::apertureTags()
 
 ZRDictionary ZRMovieRepresentationPrototype::finderTags()
 {
+    // The setting first: without it (the default) the path is not even asked for.
+    if (!ZRUserDefaults::standardUserDefaults().boolForKey(QStringLiteral("Import Finder Tags")) || isMissing())
+        return ZRDictionary();
     const QString moviePath = path();
-    if (!ZRUserDefaults::standardUserDefaults().boolForKey(QStringLiteral("Import Finder Tags")) || isMissing()
-        || moviePath.isEmpty())
+    if (moviePath.isEmpty())
         return ZRDictionary();
     ZRDictionary tags = ZRDictionary::create();
     const QString comment = spotlightComment(moviePath).trimmed();

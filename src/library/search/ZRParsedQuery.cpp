@@ -42,6 +42,44 @@ bool ZRParsedQuery::isMatch(ZRLibraryItem& movie, bool searchName, bool searchMe
         });
 }
 
+bool ZRParsedQuery::isMatch(
+    const ZRSearchIndex::Entry& movie, bool searchName, bool searchMetadata, bool searchLocation) const
+{
+    return std::all_of(m_regularComponentAlternativeCollections.begin(), m_regularComponentAlternativeCollections.end(),
+        [&](const QList<ZRParsedQueryAlternative>& alternatives) {
+            return std::any_of(
+                alternatives.begin(), alternatives.end(), [&](const ZRParsedQueryAlternative& alternative) {
+                    return alternative.negate()
+                        != isMatchForSearchString(movie, alternative.string(), alternative.foldedString(),
+                            searchName, searchMetadata, searchLocation);
+                });
+        });
+}
+
+bool isStarsOfRating(int rating, const QString& string)
+{
+    if (!string.startsWith(u'*'))
+        return false;
+    if (!std::all_of(string.begin(), string.end(), [](QChar c) { return c == u'*'; }))
+        return false;
+    return rating == string.size();
+}
+
+bool isUniqueIDListMatch(const QString& uniqueID, const QString& string)
+{
+    if (string.size() < 3 || !string.startsWith(QStringLiteral("==")))
+        return false;
+    const QStringList uniqueIDs = string.mid(2).split(u'|');
+    return std::any_of(uniqueIDs.begin(), uniqueIDs.end(), [&](const QString& part) { return part == uniqueID; });
+}
+
+QString searchableTagText(const ZRDictionary& tagEntry)
+{
+    static const QString checkMark = checkMarkString();
+    const QString tagValue = tagEntry.stringForKey(QStringLiteral("Value"));
+    return tagValue == checkMark ? tagEntry.stringForKey(QStringLiteral("Tag")) : tagValue;
+}
+
 namespace {
 
 bool containsIgnoringCase(const QString& text, const QString& string)
@@ -49,37 +87,14 @@ bool containsIgnoringCase(const QString& text, const QString& string)
     return !text.isEmpty() && text.contains(string, Qt::CaseInsensitive);
 }
 
-bool isStarsOfRating(ZRLibraryItem& movie, const QString& string)
-{
-    if (!string.startsWith(u'*'))
-        return false;
-    if (!std::all_of(string.begin(), string.end(), [](QChar c) { return c == u'*'; }))
-        return false;
-    return movie.rating().intValue() == string.size();
-}
-
 bool isTagMatch(ZRLibraryItem& movie, const QString& string)
 {
-    static const QString checkMark = checkMarkString();
     const ZRDictionary tags = ZRCurrentSearchHooks().tags(movie);
     for (const auto& [name, value] : tags.entries()) {
-        const ZRDictionary entry = value.toDictionary();
-        const QString tagValue = entry.stringForKey(QStringLiteral("Value"));
-        // A boolean tag holds the check mark: its name is what the user searches for.
-        const QString tested = tagValue == checkMark ? entry.stringForKey(QStringLiteral("Tag")) : tagValue;
-        if (containsIgnoringCase(tested, string))
+        if (containsIgnoringCase(searchableTagText(value.toDictionary()), string))
             return true;
     }
     return false;
-}
-
-bool isUniqueIDListMatch(ZRLibraryItem& movie, const QString& string)
-{
-    if (string.size() < 3 || !string.startsWith(QStringLiteral("==")))
-        return false;
-    const QString uniqueID = movie.uniqueLibraryID();
-    const QStringList uniqueIDs = string.mid(2).split(u'|');
-    return std::any_of(uniqueIDs.begin(), uniqueIDs.end(), [&](const QString& part) { return part == uniqueID; });
 }
 
 } // namespace
@@ -95,7 +110,7 @@ bool isMatchForSearchString(
             || containsIgnoringCase(hooks.originalURLString(movie), string)))
         return true;
     if (searchMetadata) {
-        if (isStarsOfRating(movie, string))
+        if (isStarsOfRating(movie.rating().intValue(), string))
             return true;
         const QString application = hooks.applicationPath(movie);
         if (!application.isEmpty() && containsIgnoringCase(lastPathComponent(application), string))
@@ -103,5 +118,6 @@ bool isMatchForSearchString(
         if (isTagMatch(movie, string))
             return true;
     }
-    return isUniqueIDListMatch(movie, string);
+    // Only a "==" string asks for the unique ID (which a movie without one makes).
+    return string.startsWith(QStringLiteral("==")) && isUniqueIDListMatch(movie.uniqueLibraryID(), string);
 }

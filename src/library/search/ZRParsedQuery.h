@@ -2,6 +2,7 @@
 
 #include "library/items/ZRLibraryItem.h"
 #include "library/search/ZRParsedQueryAlternative.h"
+#include "library/search/ZRSearchIndex.h"
 
 #include <QList>
 #include <QString>
@@ -30,6 +31,8 @@ public:
     // Whether the movie satisfies every word: some alternative of each word whose
     // negation differs from the movie's match of its string.
     bool isMatch(ZRLibraryItem& movie, bool searchName, bool searchMetadata, bool searchLocation) const;
+    // The same for a movie's prepared texts.
+    bool isMatch(const ZRSearchIndex::Entry& movie, bool searchName, bool searchMetadata, bool searchLocation) const;
 
 private:
     QStringList m_duplicateComponents;
@@ -44,3 +47,10 @@ private:
 // by "|". The movie classes answer isMatchForSearchString through this function.
 bool isMatchForSearchString(
     ZRLibraryItem& movie, const QString& string, bool searchName, bool searchMetadata, bool searchLocation);
+
+// The rules both forms of the test share: a string of stars only, as long as the
+// rating; "==" with unique IDs joined by "|"; the text a tag entry is searched by
+// (its value, or the tag's name for a boolean tag, whose value is the check mark).
+bool isStarsOfRating(int rating, const QString& string);
+bool isUniqueIDListMatch(const QString& uniqueID, const QString& string);
+QString searchableTagText(const ZRDictionary& tagEntry);

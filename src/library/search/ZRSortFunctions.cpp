@@ -11,6 +11,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <optional>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -145,20 +146,23 @@ int ZRCompareLibraryItems(ZRLibraryItem& a, ZRLibraryItem& b, void* context)
     return invert && comparison == Comparison::NameChain ? -result : result;
 }
 
+namespace {
+// The dates of two items as the date order compares them: within 0.1 seconds, or
+// in the same bin of the "Date Sorting Bin Size", they tie.
+int compareDateTimes(double timeA, double timeB)
+{
+    const int binSize = dateSortingBinSize();
+    if (binSize < 1)
+        return std::fabs(timeA - timeB) < 0.1 ? 0 : compareValues(timeA, timeB);
+    return compareValues(qint64(truncatedSeconds(timeA)) / binSize, qint64(truncatedSeconds(timeB)) / binSize);
+}
+} // namespace
+
 int ZRCompareLibraryItemsByDate(ZRLibraryItem& a, ZRLibraryItem& b, void* context)
 {
     if (const int kinds = compareKinds(a, b))
         return kinds;
-    const double timeA = a.date().secondsSinceReferenceDate();
-    const double timeB = b.date().secondsSinceReferenceDate();
-    const int binSize = dateSortingBinSize();
-    int result = 0;
-    if (binSize < 1) {
-        if (!(std::fabs(timeA - timeB) < 0.1))
-            result = compareValues(timeA, timeB);
-    } else {
-        result = compareValues(qint64(truncatedSeconds(timeA)) / binSize, qint64(truncatedSeconds(timeB)) / binSize);
-    }
+    const int result = compareDateTimes(a.date().secondsSinceReferenceDate(), b.date().secondsSinceReferenceDate());
     return result != 0 ? result : ZRCompareLibraryItemsByIPhotoDate(a, b, context);
 }
 
@@ -193,22 +197,51 @@ void ZRSortLibraryItemArray(ZRArray& items, ZRLibraryItemSortFunction function, 
     // The interfaces stay where they are; the sort moves plain pointers.
     std::vector<ZRValueItem> interfaces;
     interfaces.reserve(size_t(items.count()));
+    // The date order's values are taken once per item rather than at every
+    // comparison (the iPhoto time, which only ties ask for, when first asked).
     struct Entry {
         ZRLibraryItem* item;
         qsizetype index;
+        bool isContainer = false;
+        double date = 0;
+        mutable std::optional<double> iPhotoTime;
+        double iPhotoTimeInterval() const
+        {
+            if (!iPhotoTime)
+                iPhotoTime = item->iPhotoTimeInterval();
+            return *iPhotoTime;
+        }
     };
+    const bool byDate = function == &ZRCompareLibraryItemsByDate;
     std::vector<Entry> entries;
     entries.reserve(size_t(items.count()));
     for (qsizetype index = 0; index < items.count(); ++index) {
         interfaces.push_back(ZRLibraryItemFromValue(items.objectAtIndex(index)));
-        entries.push_back({ interfaces.back().get(), index });
+        Entry entry { interfaces.back().get(), index };
+        if (byDate && entry.item) {
+            entry.isContainer = entry.item->isContainer();
+            entry.date = entry.item->date().secondsSinceReferenceDate();
+        }
+        entries.push_back(entry);
     }
+    // The same steps as ZRCompareLibraryItemsByDate, on the values taken.
+    const auto compareByDate = [context](const Entry& x, const Entry& y) {
+        if (x.isContainer != y.isContainer)
+            return x.isContainer ? -1 : 1;
+        if (const int result = compareDateTimes(x.date, y.date))
+            return result;
+        if (const int result = compareValues(x.iPhotoTimeInterval(), y.iPhotoTimeInterval()))
+            return result;
+        if (context == ZRSortContext::tieMarker())
+            return 0;
+        return ZRCompareLibraryItems(*x.item, *y.item, context);
+    };
     // A merge sort never leaves the range, also when a comparator is no strict
     // weak order (dates that tie within 0.1 seconds are not transitive).
     std::stable_sort(entries.begin(), entries.end(), [&](const Entry& x, const Entry& y) {
         if (!x.item || !y.item)
             return x.item && !y.item;
-        return function(*x.item, *y.item, context) < 0;
+        return (byDate ? compareByDate(x, y) : function(*x.item, *y.item, context)) < 0;
     });
     const QList<ZRValue> unsorted = items.list();
     QList<ZRValue>& list = items.mutableList();

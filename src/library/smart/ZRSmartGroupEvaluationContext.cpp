@@ -88,6 +88,17 @@ ZRSmartGroupEvaluationContext::ZRSmartGroupEvaluationContext(ZRDictionary contai
 {
 }
 
+ZRSmartGroupEvaluationContext::~ZRSmartGroupEvaluationContext()
+{
+    // Each fact holds a movie the library holds too: none is destroyed here.
+    const size_t count = m_facts.size();
+    const size_t threads = std::clamp<size_t>(count / 5000, 1, size_t(ZRSmartGroupEvaluator::maximumConcurrency()));
+    ZRRunConcurrentWork(int(threads), [&](int index) {
+        for (size_t i = count * size_t(index) / threads; i < count * size_t(index + 1) / threads; ++i)
+            m_facts[i] = ZRSmartMovieFacts();
+    });
+}
+
 void ZRSmartGroupEvaluationContext::prepare(const QList<ZRLibraryContainer>& groups, const ZRArray& movies)
 {
     ZRUserDefaults& defaults = ZRUserDefaults::standardUserDefaults();

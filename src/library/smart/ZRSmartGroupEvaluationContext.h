@@ -60,6 +60,8 @@ public:
     // The containers-by-ID index of the refresh, which new subgroups enter, and the
     // library folders (the current one first) for the library-folder subgroups.
     ZRSmartGroupEvaluationContext(ZRDictionary containersByID, QStringList libraryPaths);
+    // The facts (several strings for each movie) are freed on several threads.
+    ~ZRSmartGroupEvaluationContext();
 
     // Main thread, before the concurrent pass: reads each group's active criteria
     // and the user defaults, and takes the facts of the movies that the groups'

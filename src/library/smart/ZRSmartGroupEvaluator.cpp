@@ -105,6 +105,7 @@ void ZRSmartGroupEvaluator::evaluate(ZRLibraryContainer container, const ZRArray
     ZRArray children = container.rawChildren();
     // The smart group itself reads the prepared list: its facts go by position.
     const bool isPreparedList = movies.isIdenticalTo(m_context.preparedMovies());
+    double earliestExpiry = -1.0;
     qsizetype index = -1;
     for (const ZRValue& movie : movies) {
         ++index;
@@ -112,7 +113,7 @@ void ZRSmartGroupEvaluator::evaluate(ZRLibraryContainer container, const ZRArray
         if (!facts || !facts->movie)
             continue;
         // The test reads the facts only; placing makes proxies of the movie.
-        if (applyCriteria && !includes(*facts, criteria))
+        if (applyCriteria && !includes(*facts, criteria, &earliestExpiry))
             continue;
         std::lock_guard lock(facts->movie->evaluationLock());
         if (subdivision.isActive()) {
@@ -121,10 +122,13 @@ void ZRSmartGroupEvaluator::evaluate(ZRLibraryContainer container, const ZRArray
             children.addObject(ZRValue(proxy));
         }
     }
+    if (earliestExpiry >= 0)
+        m_context.offerExpiry(earliestExpiry);
     subdivision.finish(*this, flatten);
 }
 
-bool ZRSmartGroupEvaluator::includes(const ZRSmartMovieFacts& facts, const ZRSmartCriteria& criteria)
+bool ZRSmartGroupEvaluator::includes(
+    const ZRSmartMovieFacts& facts, const ZRSmartCriteria& criteria, double* earliestExpiry)
 {
     bool matched = false;
     // Answers whether evaluation goes on: a rule that does not match rejects the
@@ -168,8 +172,13 @@ bool ZRSmartGroupEvaluator::includes(const ZRSmartMovieFacts& facts, const ZRSma
         std::optional<bool> result;
         if (rule->action == 4) {
             result = !(date < rule->cutoff);
-            if (*result)
-                m_context.offerExpiry(date.secondsSince1970 - rule->cutoff.secondsSince1970);
+            if (*result) {
+                const double expiry = date.secondsSince1970 - rule->cutoff.secondsSince1970;
+                if (!earliestExpiry)
+                    m_context.offerExpiry(expiry);
+                else if (*earliestExpiry < 0 || expiry < *earliestExpiry)
+                    *earliestExpiry = expiry;
+            }
         } else if (rule->action == 5) {
             result = date < rule->cutoff;
         }

@@ -41,8 +41,10 @@ public:
     // without applying the criteria, their own raw children as the movies.
     void evaluate(ZRLibraryContainer container, const ZRArray& movies, const ZRSmartCriteria& criteria,
         bool applyCriteria, int level, bool flatten);
-    // Whether the movie meets the criteria (offering the expiry of a date rule).
-    bool includes(const ZRSmartMovieFacts& facts, const ZRSmartCriteria& criteria);
+    // Whether the movie meets the criteria (offering the expiry of a date rule to
+    // the context, or keeping the earliest in the given one, which the caller
+    // offers once: the threads then do not meet at the context's lock per movie).
+    bool includes(const ZRSmartMovieFacts& facts, const ZRSmartCriteria& criteria, double* earliestExpiry = nullptr);
 
 private:
     ZRSmartGroupEvaluationContext& m_context;

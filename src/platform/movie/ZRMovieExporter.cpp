@@ -164,10 +164,13 @@ struct Frame {
 
 class MovieWriter {
 public:
-    MovieWriter(ZRPlatformMovie& movie, const ZRMovieExporter& exporter, const ZRDictionary& settings)
+    MovieWriter(ZRPlatformMovie& movie, const ZRMovieExporter& exporter, const ZRDictionary& settings,
+        const ZRMovieExporter::ProgressHandler& progress)
         : m_movie(movie)
         , m_exporter(exporter)
         , m_settings(settings)
+        , m_progress(progress)
+        , m_totalSeconds(movie.duration().seconds())
     {
     }
     ~MovieWriter()
@@ -211,10 +214,13 @@ private:
     bool writeSilence(int count);
     bool drainAudio(bool final);
     bool encode(AVCodecContext* encoder, AVStream* stream, AVFrame* frame);
+    void reportProgress(double outputSeconds);
 
     ZRPlatformMovie& m_movie;
     const ZRMovieExporter& m_exporter;
     ZRDictionary m_settings;
+    const ZRMovieExporter::ProgressHandler& m_progress;
+    const double m_totalSeconds;
     QString m_error;
 
     AVFormatContext* m_output = nullptr;
@@ -250,6 +256,12 @@ bool MovieWriter::encode(AVCodecContext* encoder, AVStream* stream, AVFrame* fra
         if (result < 0)
             return failWith("cannot write", result);
     }
+}
+
+void MovieWriter::reportProgress(double outputSeconds)
+{
+    if (m_progress)
+        m_progress(m_totalSeconds > 0 ? qBound(0.0, outputSeconds / m_totalSeconds, 1.0) : 1.0);
 }
 
 bool MovieWriter::openOutput(const QString& path)
@@ -515,7 +527,10 @@ bool MovieWriter::encodePicture(AVFrame* picture, double outputSeconds)
         picture->pict_type = AV_PICTURE_TYPE_NONE;
         m_lastVideoPts = pts;
         m_wrotePicture = true;
-        return encode(m_video, m_videoStream, picture);
+        if (!encode(m_video, m_videoStream, picture))
+            return false;
+        reportProgress(outputSeconds + av_q2d(m_video->time_base));
+        return true;
     }
     const QImage decoded(
         picture->data[0], picture->width, picture->height, picture->linesize[0], QImage::Format_RGBA8888);
@@ -541,7 +556,10 @@ bool MovieWriter::encodePicture(AVFrame* picture, double outputSeconds)
     frame->pts = pts;
     m_lastVideoPts = pts;
     m_wrotePicture = true;
-    return encode(m_video, m_videoStream, frame);
+    if (!encode(m_video, m_videoStream, frame))
+        return false;
+    reportProgress(outputSeconds + av_q2d(m_video->time_base));
+    return true;
 }
 
 // A filtered picture at a time of its file: kept while it lies before the stretch
@@ -621,6 +639,8 @@ bool MovieWriter::drainAudio(bool final)
         m_audioPts += count;
         if (!encode(m_audio, m_audioStream, frame))
             return false;
+        if (!m_video)
+            reportProgress(double(m_audioPts) / m_audio->sample_rate);
     }
     return true;
 }
@@ -823,7 +843,10 @@ bool MovieWriter::write(const QString& path)
     if (trailer < 0)
         return failWith("cannot finish the file", trailer);
     const int closed = avio_closep(&m_output->pb);
-    return closed >= 0 || failWith("cannot finish the file", closed);
+    if (closed < 0)
+        return failWith("cannot finish the file", closed);
+    reportProgress(m_totalSeconds);
+    return true;
 }
 
 } // namespace
@@ -908,8 +931,8 @@ ZRDictionary ZRMovieExporter::validatedSettings(const ZRDictionary& given) const
     return settings;
 }
 
-bool ZRMovieExporter::writeMovie(
-    ZRPlatformMovie& movie, const QString& path, const ZRDictionary& settings, QString* error) const
+bool ZRMovieExporter::writeMovie(ZRPlatformMovie& movie, const QString& path, const ZRDictionary& settings,
+    QString* error, const ProgressHandler& progress) const
 {
     const QFileInfo target(path);
     if (path.isEmpty() || !target.dir().exists()) {
@@ -937,7 +960,7 @@ bool ZRMovieExporter::writeMovie(
     bool written = false;
     QString reason;
     {
-        MovieWriter writer(movie, *this, validatedSettings(settings));
+        MovieWriter writer(movie, *this, validatedSettings(settings), progress);
         written = writer.write(partial);
         reason = writer.error();
     }

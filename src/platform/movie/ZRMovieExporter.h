@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class ZRPlatformMovie;
@@ -52,12 +53,17 @@ public:
     // encoders this exporter cannot use and negative numbers take the defaults.
     ZRDictionary validatedSettings(const ZRDictionary& settings) const;
 
+    // Told the fraction of the movie written so far (0 to 1, growing) on the writing
+    // thread: after every picture (after every frame of sound for movies without
+    // pictures), and 1 once everything is encoded.
+    using ProgressHandler = std::function<void(double fractionDone)>;
+
     // Writes the movie as it shows (edits, rotation, crop, aspect) to the path. The
     // file is written beside the path under a temporary name and moved into place
     // when complete, so a failed export leaves no partial file (and an existing file
     // at the path is replaced only by a complete one).
-    bool writeMovie(
-        ZRPlatformMovie& movie, const QString& path, const ZRDictionary& settings, QString* error = nullptr) const;
+    bool writeMovie(ZRPlatformMovie& movie, const QString& path, const ZRDictionary& settings,
+        QString* error = nullptr, const ProgressHandler& progress = {}) const;
 
 private:
     QString m_identifier;

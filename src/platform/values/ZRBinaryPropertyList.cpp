@@ -1,7 +1,12 @@
 #include "platform/values/ZRBinaryPropertyList.h"
 
-#include <QHash>
+#include "platform/values/ZRDecodingBudget.h"
+#include "platform/values/ZRPropertyList.h"
 
+#include <QHash>
+#include <QtEndian>
+
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -12,7 +17,6 @@ namespace {
 constexpr char kSignature[] = "bplist00";
 constexpr qsizetype kSignatureLength = 8;
 constexpr qsizetype kTrailerLength = 32;
-constexpr int kMaximumDepth = 512;
 
 enum Marker : quint8 {
     kFalse = 0x08,
@@ -29,36 +33,58 @@ enum Marker : quint8 {
     kDictionary = 0xD0,
 };
 
-quint64 readBigEndian(const uchar* p, int length)
+inline quint64 readBigEndian(const uchar* p, int length)
 {
-    quint64 value = 0;
-    for (int i = 0; i < length; ++i)
-        value = (value << 8) | p[i];
-    return value;
+    switch (length) {
+    case 1:
+        return p[0];
+    case 2:
+        return quint64(p[0]) << 8 | p[1];
+    case 3:
+        return quint64(p[0]) << 16 | quint64(p[1]) << 8 | p[2];
+    case 4:
+        return qFromBigEndian<quint32>(p);
+    case 8:
+        return qFromBigEndian<quint64>(p);
+    default: {
+        quint64 value = 0;
+        for (int i = 0; i < length; ++i)
+            value = (value << 8) | p[i];
+        return value;
+    }
+    }
 }
 
 // --- reading ------------------------------------------------------------------------
 
+// Reads the objects straight from the object table into values. Strings and data
+// are decoded once per object and shared by every reference to it; containers are
+// made anew for each reference (they are mutable), charged to the budget each time.
 class Reader {
 public:
     explicit Reader(const QByteArray& data)
-        : m_bytes(reinterpret_cast<const uchar*>(data.constData())), m_size(data.size())
+        : m_bytes(reinterpret_cast<const uchar*>(data.constData())), m_size(data.size()), m_budget(data.size())
     {
     }
 
-    ZRValue read()
+    ZRValue read(QString* error)
     {
-        if (!readTrailer())
+        ZRValue root;
+        if (readTrailer())
+            root = readObject(m_topObject, 0);
+        if (!m_error.isEmpty()) {
+            if (error)
+                *error = m_error;
             return {};
-        ZRValue root = readObject(m_topObject, 0);
-        return m_failed ? ZRValue() : root;
+        }
+        return root;
     }
 
 private:
     bool readTrailer()
     {
         if (m_size < kSignatureLength + 1 + kTrailerLength)
-            return false;
+            return failWith(QStringLiteral("damaged binary property list: too short"));
         const uchar* trailer = m_bytes + m_size - kTrailerLength;
         m_offsetIntSize = trailer[6];
         m_refSize = trailer[7];
@@ -66,34 +92,43 @@ private:
         m_topObject = readBigEndian(trailer + 16, 8);
         const quint64 tableOffset = readBigEndian(trailer + 24, 8);
         m_objectsEnd = quint64(m_size - kTrailerLength);
-        if (m_offsetIntSize < 1 || m_offsetIntSize > 8 || m_refSize < 1 || m_refSize > 8)
-            return false;
-        if (objectCount == 0 || m_topObject >= objectCount)
-            return false;
-        if (tableOffset < quint64(kSignatureLength) || tableOffset > m_objectsEnd)
-            return false;
-        if (objectCount > (m_objectsEnd - tableOffset) / quint64(m_offsetIntSize))
-            return false;
+        if (m_offsetIntSize < 1 || m_offsetIntSize > 8 || m_refSize < 1 || m_refSize > 8 || objectCount == 0
+            || m_topObject >= objectCount || tableOffset < quint64(kSignatureLength) || tableOffset > m_objectsEnd
+            || objectCount > (m_objectsEnd - tableOffset) / quint64(m_offsetIntSize))
+            return failWith(QStringLiteral("damaged binary property list: bad trailer"));
         m_offsets.resize(objectCount);
         const uchar* table = m_bytes + tableOffset;
         for (quint64 i = 0; i < objectCount; ++i) {
             const quint64 offset = readBigEndian(table + i * m_offsetIntSize, m_offsetIntSize);
             if (offset < quint64(kSignatureLength) || offset >= tableOffset)
-                return false;
+                return failWith(QStringLiteral("damaged binary property list: bad offset table"));
             m_offsets[i] = offset;
         }
         m_inProgress.assign(objectCount, false);
-        m_strings.resize(objectCount);
-        // Objects may be shared by several references; a file whose references
-        // multiply far beyond its object count is refused rather than expanded.
-        m_budget = qint64(objectCount) * 8 + (1 << 20);
+        m_shared.resize(objectCount);
         return true;
     }
 
-    ZRValue fail()
+    bool failWith(const QString& error)
     {
-        m_failed = true;
+        if (m_error.isEmpty())
+            m_error = error;
+        return false;
+    }
+
+    ZRValue fail(const char* what = "damaged binary property list")
+    {
+        failWith(QString::fromLatin1(what));
         return {};
+    }
+
+    bool failed() const { return !m_error.isEmpty(); }
+
+    bool spend(qint64 bytes)
+    {
+        if (m_budget.spend(bytes))
+            return true;
+        return failWith(QStringLiteral("the values would take more than %1 bytes").arg(m_budget.limit()));
     }
 
     bool has(quint64 offset, quint64 length) const
@@ -129,10 +164,10 @@ private:
 
     ZRValue readObject(quint64 ref, int depth)
     {
-        if (m_failed || depth > kMaximumDepth || --m_budget < 0)
-            return fail();
-        if (!m_strings[ref].isNull())
-            return m_strings[ref];
+        if (failed() || !spend(ZRDecodingBudget::ValueCost))
+            return {};
+        if (const ZRValue& shared = m_shared[ref]; !shared.isNil())
+            return spendCopy(shared) ? shared : ZRValue();
         quint64 offset = m_offsets[ref];
         const quint8 marker = m_bytes[offset++];
         const quint8 low = marker & 0x0F;
@@ -157,34 +192,16 @@ private:
             return fail();
         case 0x30:
             if (marker == kDate && has(offset, 8))
-                return ZRDate::fromReferenceDateSeconds(readDouble(offset).doubleValue());
+                return ZRDate::fromReferenceDateSeconds(readDouble(offset));
             return fail();
-        case kData: {
-            quint64 length;
-            if (!readCount(low, offset, length) || !has(offset, length))
-                return fail();
-            return QByteArray(reinterpret_cast<const char*>(m_bytes + offset), qsizetype(length));
-        }
-        case kASCIIString: {
-            quint64 length;
-            if (!readCount(low, offset, length) || !has(offset, length))
-                return fail();
-            m_strings[ref] = QString::fromLatin1(reinterpret_cast<const char*>(m_bytes + offset), qsizetype(length));
-            return m_strings[ref];
-        }
-        case kUnicodeString: {
-            quint64 length;
-            if (!readCount(low, offset, length) || length > m_objectsEnd || !has(offset, length * 2))
-                return fail();
-            QString text(qsizetype(length), Qt::Uninitialized);
-            QChar* out = text.data();
-            for (quint64 i = 0; i < length; ++i)
-                out[i] = QChar(char16_t(readBigEndian(m_bytes + offset + 2 * i, 2)));
-            m_strings[ref] = text;
-            return text;
-        }
+        case kData:
+            return readData(ref, low, offset);
+        case kASCIIString:
+            return readASCIIString(ref, low, offset);
+        case kUnicodeString:
+            return readUnicodeString(ref, low, offset);
         case kUID:
-            if (!has(offset, low + 1u) || low > 7)
+            if (!has(offset, low + 1u) || low > 7 || !spend(ZRDecodingBudget::ContainerCost))
                 return fail();
             // Keyed archives refer to their objects by UID; the XML form writes it so.
             return ZRDictionary{{QStringLiteral("CF$UID"), qint64(readBigEndian(m_bytes + offset, low + 1))}};
@@ -219,7 +236,7 @@ private:
         return fail();
     }
 
-    ZRValue readDouble(quint64 offset)
+    double readDouble(quint64 offset)
     {
         const quint64 bits = readBigEndian(m_bytes + offset, 8);
         double d;
@@ -227,24 +244,97 @@ private:
         return d;
     }
 
+    ZRValue readData(quint64 ref, quint8 low, quint64 offset)
+    {
+        quint64 length;
+        if (!readCount(low, offset, length) || !has(offset, length))
+            return fail();
+        if (!spend(ZRDecodingBudget::BufferCost + qint64(length)))
+            return {};
+        m_shared[ref] = QByteArray(reinterpret_cast<const char*>(m_bytes + offset), qsizetype(length));
+        return m_shared[ref];
+    }
+
+    ZRValue readASCIIString(quint64 ref, quint8 low, quint64 offset)
+    {
+        quint64 length;
+        if (!readCount(low, offset, length) || !has(offset, length))
+            return fail();
+        if (!spend(ZRDecodingBudget::BufferCost + 2 * qint64(length)))
+            return {};
+        m_shared[ref] = QString::fromLatin1(reinterpret_cast<const char*>(m_bytes + offset), qsizetype(length));
+        return m_shared[ref];
+    }
+
+    ZRValue readUnicodeString(quint64 ref, quint8 low, quint64 offset)
+    {
+        quint64 length;
+        if (!readCount(low, offset, length) || length > m_objectsEnd || !has(offset, length * 2))
+            return fail();
+        if (!spend(ZRDecodingBudget::BufferCost + 2 * qint64(length)))
+            return {};
+        QString text(qsizetype(length), Qt::Uninitialized);
+        char16_t* out = reinterpret_cast<char16_t*>(text.data());
+        const uchar* in = m_bytes + offset;
+        for (quint64 i = 0; i < length; ++i, in += 2)
+            out[i] = char16_t((in[0] << 8) | in[1]);
+        m_shared[ref] = text;
+        return m_shared[ref];
+    }
+
+    // Another reference to a string or data made before shares its buffer, but is
+    // charged as if it were a copy: the budget then bounds what the values would
+    // take when taken apart, and a file of a million references to one large object
+    // is refused rather than read.
+    bool spendCopy(const ZRValue& shared)
+    {
+        const qint64 length = shared.isString() ? 2 * shared.stringView().size() : shared.dataView().size();
+        return spend(ZRDecodingBudget::BufferCost + length);
+    }
+
+    // A key: a string object, made once and shared by every record that uses it.
+    QString readKey(quint64 ref, int depth)
+    {
+        const ZRValue& shared = m_shared[ref];
+        if (shared.isString()) {
+            if (!spend(ZRDecodingBudget::ValueCost) || !spendCopy(shared))
+                return {};
+            return shared.toString();
+        }
+        if (!shared.isNil())
+            return {};
+        const ZRValue key = readObject(ref, depth);
+        return key.toString();
+    }
+
+    // Opens a container: refuses cycles and nesting beyond the limit.
+    bool enter(quint64 ref, int depth)
+    {
+        if (depth >= ZRPropertyList::MaximumNesting)
+            return failWith(QStringLiteral("nesting deeper than %1 levels").arg(ZRPropertyList::MaximumNesting));
+        if (m_inProgress[ref])
+            return failWith(QStringLiteral("damaged binary property list: a container holds itself"));
+        m_inProgress[ref] = true;
+        return spend(ZRDecodingBudget::ContainerCost);
+    }
+
     ZRValue readArray(quint64 ref, quint8 low, quint64 offset, int depth)
     {
         quint64 count;
         if (!readCount(low, offset, count) || count > m_objectsEnd || !has(offset, count * m_refSize))
             return fail();
-        if (m_inProgress[ref])
-            return fail(); // a cycle
-        m_inProgress[ref] = true;
+        if (!enter(ref, depth))
+            return {};
         QList<ZRValue> elements;
         elements.reserve(qsizetype(count));
-        for (quint64 i = 0; i < count && !m_failed; ++i) {
+        for (quint64 i = 0; i < count && !failed(); ++i) {
             quint64 child;
             if (!readReference(offset + i * m_refSize, child))
                 return fail();
             elements.append(readObject(child, depth + 1));
         }
         m_inProgress[ref] = false;
-        return m_failed ? ZRValue() : ZRValue(ZRArray::fromList(std::move(elements)));
+        return failed() ? ZRValue() : ZRValue(ZRArray::fromList(std::move(elements)));
     }
 
     ZRValue readDictionary(quint64 ref, quint8 low, quint64 offset, int depth)
@@ -252,35 +342,35 @@ private:
         quint64 count;
         if (!readCount(low, offset, count) || count > m_objectsEnd || !has(offset, count * 2 * m_refSize))
             return fail();
-        if (m_inProgress[ref])
-            return fail();
-        m_inProgress[ref] = true;
-        ZRDictionary dictionary = ZRDictionary::create();
-        for (quint64 i = 0; i < count && !m_failed; ++i) {
+        if (!enter(ref, depth) || !spend(qint64(count) * (ZRDecodingBudget::EntryCost - 2 * ZRDecodingBudget::ValueCost)))
+            return {};
+        ZRDictionary::Storage::Chunk entries;
+        entries.reserve(size_t(count));
+        for (quint64 i = 0; i < count && !failed(); ++i) {
             quint64 keyRef, valueRef;
             if (!readReference(offset + i * m_refSize, keyRef)
                 || !readReference(offset + (count + i) * m_refSize, valueRef))
                 return fail();
-            const ZRValue key = readObject(keyRef, depth + 1);
-            if (!key.isString())
+            QString key = readKey(keyRef, depth + 1);
+            if (key.isNull())
                 return fail();
-            dictionary.setObject(readObject(valueRef, depth + 1), key.toString());
+            entries.emplace_back(std::move(key), readObject(valueRef, depth + 1));
         }
         m_inProgress[ref] = false;
-        return m_failed ? ZRValue() : ZRValue(dictionary);
+        return failed() ? ZRValue() : ZRValue(ZRDictionary::fromEntries(std::move(entries)));
     }
 
     const uchar* m_bytes;
     qsizetype m_size;
+    ZRDecodingBudget m_budget;
     int m_offsetIntSize = 0;
     int m_refSize = 0;
     quint64 m_topObject = 0;
     quint64 m_objectsEnd = 0;
     std::vector<quint64> m_offsets;
     std::vector<bool> m_inProgress;
-    std::vector<QString> m_strings; // decoded strings by object, shared by every reference
-    qint64 m_budget = 0;
-    bool m_failed = false;
+    std::vector<ZRValue> m_shared; // decoded strings and data by object, shared by every reference
+    QString m_error;
 };
 
 // --- writing ------------------------------------------------------------------------
@@ -293,122 +383,237 @@ int bytesNeeded(quint64 value)
     return bytes;
 }
 
+constexpr quint32 kNoObject = std::numeric_limits<quint32>::max();
+
+// The bits of a 64-bit key spread over the whole word (the finaliser of SplitMix64).
+quint64 mixed(quint64 key)
+{
+    key = (key ^ (key >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    key = (key ^ (key >> 27)) * 0x94d049bb133111ebULL;
+    return key ^ (key >> 31);
+}
+
+// Object numbers by value, for uniquing: open addressing with linear probing over
+// small slots, kept at most half full, so that a lookup among the hundreds of
+// thousands of values of a library touches few cache lines.
+//
+// Numbers (by their 64 bits) are held in the slots themselves.
+class NumberTable {
+public:
+    NumberTable() : m_slots(1024) {}
+
+    // The object already numbered for the key; else kNoObject, and the key is noted
+    // as the given object's.
+    quint32 findOrAdd(quint64 key, quint32 object)
+    {
+        const size_t mask = m_slots.size() - 1;
+        for (size_t i = mixed(key) & mask;; i = (i + 1) & mask) {
+            Slot& slot = m_slots[i];
+            if (slot.object == kNoObject) {
+                slot = {key, object};
+                if (++m_count * 2 > m_slots.size())
+                    grow();
+                return kNoObject;
+            }
+            if (slot.key == key)
+                return slot.object;
+        }
+    }
+
+private:
+    struct Slot {
+        quint64 key = 0;
+        quint32 object = kNoObject;
+    };
+
+    void grow()
+    {
+        std::vector<Slot> old(m_slots.size() * 2);
+        old.swap(m_slots);
+        const size_t mask = m_slots.size() - 1;
+        for (const Slot& slot : old) {
+            if (slot.object == kNoObject)
+                continue;
+            size_t i = mixed(slot.key) & mask;
+            while (m_slots[i].object != kNoObject)
+                i = (i + 1) & mask;
+            m_slots[i] = slot;
+        }
+    }
+
+    std::vector<Slot> m_slots; // a power of two of them
+    size_t m_count = 0;
+};
+
+// Strings and data: the slots hold a part of the hash and the key's place in a list
+// of the keys, which is compared only when the hashes agree.
+template <class View>
+class TextTable {
+public:
+    TextTable() : m_slots(1024) {}
+
+    quint32 findOrAdd(View key, quint32 object)
+    {
+        const size_t hash = hashOf(key);
+        const quint32 tag = quint32(hash >> 32) | 1; // never 0, the mark of a free slot
+        const size_t mask = m_slots.size() - 1;
+        for (size_t i = hash & mask;; i = (i + 1) & mask) {
+            Slot& slot = m_slots[i];
+            if (slot.tag == 0) {
+                slot = {tag, quint32(m_keys.size())};
+                m_keys.push_back({key, object});
+                if (m_keys.size() * 2 > m_slots.size())
+                    grow();
+                return kNoObject;
+            }
+            if (slot.tag == tag && m_keys[slot.key].view == key)
+                return m_keys[slot.key].object;
+        }
+    }
+
+private:
+    // Qt's seeded hash (its fast one; unseeded it takes a slower one), seeded per
+    // process so that no file can be made of colliding strings.
+    static size_t hashOf(View key) { return qHash(key, QHashSeed::globalSeed()); }
+
+    struct Slot {
+        quint32 tag = 0;
+        quint32 key = 0;
+    };
+    struct Key {
+        View view;
+        quint32 object;
+    };
+
+    void grow()
+    {
+        std::vector<Slot> larger(m_slots.size() * 2);
+        const size_t mask = larger.size() - 1;
+        for (const Slot& slot : m_slots) {
+            if (slot.tag == 0)
+                continue;
+            size_t i = hashOf(m_keys[slot.key].view) & mask;
+            while (larger[i].tag != 0)
+                i = (i + 1) & mask;
+            larger[i] = slot;
+        }
+        m_slots.swap(larger);
+    }
+
+    std::vector<Slot> m_slots; // a power of two of them
+    std::vector<Key> m_keys;
+};
+
+// Writes in one pass over the tree: every scalar is uniqued by its value and encoded
+// as soon as it is first met; containers are numbered on the way down and encoded
+// at the end, when the number of objects (and so the size of a reference) is known.
 class Writer {
 public:
     std::optional<QByteArray> write(const ZRValue& root, QString* error)
     {
-        const quint64 top = flatten(root, 0);
+        appendBytes(kSignature, kSignatureLength);
+        const quint32 top = visit(root, 0);
         if (!m_error.isEmpty()) {
             if (error)
                 *error = m_error;
             return std::nullopt;
         }
-        m_refSize = bytesNeeded(m_objects.size() > 0 ? m_objects.size() - 1 : 0);
-        m_out.reserve(m_objects.size() * 12);
-        m_out.append(kSignature, kSignatureLength);
-        std::vector<quint64> offsets(m_objects.size());
-        for (size_t i = 0; i < m_objects.size(); ++i) {
-            offsets[i] = quint64(m_out.size());
-            encode(m_objects[i]);
-        }
-        const quint64 tableOffset = quint64(m_out.size());
+        m_refSize = bytesNeeded(m_offsets.size() - 1);
+        for (const Container& container : m_containers)
+            encodeContainer(container);
+        const quint64 tableOffset = quint64(m_used);
         const int offsetIntSize = bytesNeeded(tableOffset);
-        for (quint64 offset : offsets)
+        for (quint64 offset : m_offsets)
             appendBigEndian(offset, offsetIntSize);
-        char trailer[kTrailerLength] = {};
+        char trailer[8] = {};
         trailer[6] = char(offsetIntSize);
         trailer[7] = char(m_refSize);
-        m_out.append(trailer, 8);
-        appendBigEndian(m_objects.size(), 8);
+        appendBytes(trailer, 8);
+        appendBigEndian(m_offsets.size(), 8);
         appendBigEndian(top, 8);
         appendBigEndian(tableOffset, 8);
-        return m_out;
+        m_out.resize(m_used);
+        return std::move(m_out);
     }
 
 private:
-    struct Object {
-        ZRValue value;
-        std::vector<quint64> children; // arrays: elements; dictionaries: keys, then values
+    struct Container {
+        quint32 object;
+        quint8 marker;
+        quint32 count;      // elements, or entries of a dictionary
+        size_t firstChild;  // in m_children: elements, or keys then values
     };
 
-    quint64 add(const ZRValue& value)
+    // A new object whose bytes start here.
+    quint32 beginObject()
     {
-        m_objects.push_back({value, {}});
-        return m_objects.size() - 1;
+        m_offsets.push_back(quint64(m_used));
+        return quint32(m_offsets.size() - 1);
     }
 
-    template <class Key>
-    quint64 unique(QHash<Key, quint64>& table, const Key& key, const ZRValue& value)
+    template <class Table, class Key, class Encode>
+    quint32 unique(Table& table, const Key& key, Encode encode)
     {
-        auto it = table.constFind(key);
-        if (it != table.constEnd())
-            return *it;
-        const quint64 ref = add(value);
-        table.insert(key, ref);
-        return ref;
+        const quint32 next = quint32(m_offsets.size());
+        const quint32 found = table.findOrAdd(key, next);
+        if (found != kNoObject)
+            return found;
+        beginObject();
+        encode();
+        return next;
     }
 
-    quint64 flatten(const ZRValue& value, int depth)
+    static quint64 bitsOf(double d)
+    {
+        quint64 bits;
+        std::memcpy(&bits, &d, 8);
+        return bits;
+    }
+
+    quint32 visit(const ZRValue& value, int depth)
     {
         if (!m_error.isEmpty())
             return 0;
-        if (depth > kMaximumDepth) {
-            m_error = QStringLiteral("nesting too deep");
+        if (m_offsets.size() >= std::numeric_limits<quint32>::max()) {
+            m_error = QStringLiteral("too many objects");
             return 0;
         }
         switch (value.type()) {
-        case ZRValue::Type::Bool:
-            return unique(m_booleans, value.boolValue(), value);
-        case ZRValue::Type::Integer:
-            if (value.isUnsignedBeyondInt64())
-                return add(value);
-            return unique(m_integers, value.longLongValue(), value);
-        case ZRValue::Type::Real: {
-            const double d = value.doubleValue();
-            quint64 bits;
-            std::memcpy(&bits, &d, 8);
-            return unique(m_reals, bits, value);
+        case ZRValue::Type::Bool: {
+            quint32& object = value.boolValue() ? m_true : m_false;
+            if (object == kNoObject) {
+                object = beginObject();
+                appendByte(value.boolValue() ? kTrue : kFalse);
+            }
+            return object;
         }
+        case ZRValue::Type::Integer:
+            if (value.isUnsignedBeyondInt64()) {
+                const quint32 object = beginObject();
+                appendUnsigned(value.unsignedLongLongValue());
+                return object;
+            }
+            return unique(m_integers, quint64(value.longLongValue()), [&] { encodeInteger(value.longLongValue()); });
+        case ZRValue::Type::Real:
+            return unique(m_reals, bitsOf(value.doubleValue()), [&] { appendDouble(kReal | 3, value.doubleValue()); });
         case ZRValue::Type::Date: {
-            const double d = value.toDate().secondsSince1970;
-            quint64 bits;
-            std::memcpy(&bits, &d, 8);
-            return unique(m_dates, bits, value);
+            const ZRDate date = value.toDate();
+            return unique(m_dates, bitsOf(date.secondsSince1970),
+                [&] { appendDouble(kDate, date.secondsSinceReferenceDate()); });
         }
         case ZRValue::Type::String:
-            return unique(m_strings, value.toString(), value);
-        case ZRValue::Type::Data:
-            return unique(m_data, value.toData(), value);
-        case ZRValue::Type::Array: {
-            const ZRArray array = value.toArray();
-            if (!enter(array.list().isEmpty() ? nullptr : &array.list()))
-                return 0;
-            const quint64 ref = add(value);
-            std::vector<quint64> children;
-            children.reserve(size_t(array.count()));
-            for (const ZRValue& element : array)
-                children.push_back(flatten(element, depth + 1));
-            m_objects[ref].children = std::move(children);
-            leave(array.list().isEmpty() ? nullptr : &array.list());
-            return ref;
+            return string(value.stringView());
+        case ZRValue::Type::Data: {
+            const QByteArrayView data = value.dataView();
+            return unique(m_data, data, [&] {
+                appendMarkerWithCount(kData, quint64(data.size()));
+                appendBytes(data.data(), data.size());
+            });
         }
-        case ZRValue::Type::Dictionary: {
-            const ZRDictionary dictionary = value.toDictionary();
-            if (!enter(dictionary.identity()))
-                return 0;
-            const quint64 ref = add(value);
-            std::vector<quint64> children(size_t(dictionary.count()) * 2);
-            size_t i = 0;
-            const size_t count = size_t(dictionary.count());
-            for (const auto& [key, element] : dictionary.entries()) {
-                children[i] = unique(m_strings, key, ZRValue(key));
-                children[count + i] = flatten(element, depth + 1);
-                ++i;
-            }
-            m_objects[ref].children = std::move(children);
-            leave(dictionary.identity());
-            return ref;
-        }
+        case ZRValue::Type::Array:
+            return array(value, depth);
+        case ZRValue::Type::Dictionary:
+            return dictionary(value, depth);
         case ZRValue::Type::Nil:
             m_error = QStringLiteral("a missing value");
             return 0;
@@ -422,23 +627,103 @@ private:
         return 0;
     }
 
-    // Containers that hold themselves cannot be written.
-    bool enter(const void* container)
+    // Strings are uniqued by their text; a string whose buffer was met just before
+    // (the keys of every record, when the tree was read from a file) is found by the
+    // buffer's address without hashing the text again.
+    quint32 string(QStringView text)
     {
-        if (!container)
-            return true;
-        if (m_open.contains(container)) {
-            m_error = QStringLiteral("a container that holds itself");
-            return false;
-        }
-        m_open.insert(container);
-        return true;
+        RecentString& recent = m_recentStrings[(quintptr(text.utf16()) >> 4) % kRecentStrings];
+        if (recent.text == text.utf16() && recent.size == text.size())
+            return recent.object;
+        const quint32 object = unique(m_strings, text, [&] { encodeString(text); });
+        recent = {text.utf16(), text.size(), object};
+        return object;
     }
 
-    void leave(const void* container)
+    // Opens a container; a container that holds itself runs into the nesting limit,
+    // and is then told apart from one that is merely deep.
+    bool enter(const void* container, int depth)
     {
-        if (container)
-            m_open.remove(container);
+        if (depth < ZRPropertyList::MaximumNesting) {
+            m_open.push_back(container);
+            return true;
+        }
+        const bool cycle = std::count(m_open.begin(), m_open.end(), container) > 0;
+        m_error = cycle ? QStringLiteral("a container that holds itself") : QStringLiteral("nesting too deep");
+        return false;
+    }
+
+    quint32 array(const ZRValue& value, int depth)
+    {
+        const QList<ZRValue>& elements = value.elements();
+        if (!enter(value.sharedStorage(), depth))
+            return 0;
+        const quint32 object = quint32(m_offsets.size());
+        m_offsets.push_back(0); // placed with the containers at the end
+        const size_t first = m_children.size();
+        m_children.resize(first + size_t(elements.size()));
+        m_containers.push_back({object, kArray, quint32(elements.size()), first});
+        size_t i = first;
+        for (const ZRValue& element : elements) {
+            const quint32 child = visit(element, depth + 1);
+            m_children[i++] = child;
+        }
+        m_open.pop_back();
+        return object;
+    }
+
+    quint32 dictionary(const ZRValue& value, int depth)
+    {
+        const ZRDictionaryStorage& entries = value.entries();
+        if (!enter(value.sharedStorage(), depth))
+            return 0;
+        const quint32 object = quint32(m_offsets.size());
+        m_offsets.push_back(0);
+        const size_t count = size_t(entries.size());
+        const size_t first = m_children.size();
+        m_children.resize(first + 2 * count);
+        m_containers.push_back({object, kDictionary, quint32(count), first});
+        size_t i = first;
+        for (const auto& [key, element] : entries) {
+            const quint32 keyObject = string(key);
+            m_children[i] = keyObject;
+            const quint32 valueObject = visit(element, depth + 1);
+            m_children[i + count] = valueObject;
+            ++i;
+        }
+        m_open.pop_back();
+        return object;
+    }
+
+    void encodeContainer(const Container& container)
+    {
+        m_offsets[container.object] = quint64(m_used);
+        appendMarkerWithCount(container.marker, container.count);
+        const size_t references = container.marker == kDictionary ? 2 * size_t(container.count) : container.count;
+        uchar* out = reinterpret_cast<uchar*>(room(qsizetype(references) * m_refSize));
+        for (size_t i = 0; i < references; ++i) {
+            const quint32 child = m_children[container.firstChild + i];
+            for (int b = m_refSize - 1; b >= 0; --b)
+                *out++ = uchar(child >> (8 * b));
+        }
+    }
+
+    // Room for bytes at the end of the output, which grows by doubling.
+    char* room(qsizetype bytes)
+    {
+        if (m_used + bytes > m_out.size())
+            m_out.resize(std::max(2 * m_out.size(), m_used + bytes + (1 << 16)));
+        char* at = m_out.data() + m_used;
+        m_used += bytes;
+        return at;
+    }
+
+    void appendByte(quint8 byte) { *room(1) = char(byte); }
+
+    void appendBytes(const char* bytes, qsizetype length)
+    {
+        if (length > 0)
+            std::memcpy(room(length), bytes, size_t(length));
     }
 
     void appendBigEndian(quint64 value, int length)
@@ -446,16 +731,16 @@ private:
         char bytes[8];
         for (int i = 0; i < length; ++i)
             bytes[i] = char((value >> (8 * (length - 1 - i))) & 0xFF);
-        m_out.append(bytes, length);
+        appendBytes(bytes, length);
     }
 
     void appendMarkerWithCount(quint8 marker, quint64 count)
     {
         if (count < 15) {
-            m_out.append(char(marker | count));
+            appendByte(quint8(marker | count));
             return;
         }
-        m_out.append(char(marker | 0x0F));
+        appendByte(marker | 0x0F);
         appendUnsigned(count);
     }
 
@@ -464,102 +749,68 @@ private:
         const int bytes = bytesNeeded(value);
         const int length = bytes == 1 ? 1 : bytes == 2 ? 2 : bytes <= 4 ? 4 : 8;
         if (length == 8 && qint64(value) < 0) {
-            m_out.append(char(kInteger | 4));
+            appendByte(kInteger | 4);
             appendBigEndian(0, 8);
             appendBigEndian(value, 8);
             return;
         }
-        m_out.append(char(kInteger | (length == 1 ? 0 : length == 2 ? 1 : length == 4 ? 2 : 3)));
+        appendByte(kInteger | (length == 1 ? 0 : length == 2 ? 1 : length == 4 ? 2 : 3));
         appendBigEndian(value, length);
+    }
+
+    void encodeInteger(qint64 value)
+    {
+        if (value < 0) {
+            appendByte(kInteger | 3);
+            appendBigEndian(quint64(value), 8);
+        } else {
+            appendUnsigned(quint64(value));
+        }
     }
 
     void appendDouble(quint8 marker, double d)
     {
-        quint64 bits;
-        std::memcpy(&bits, &d, 8);
-        m_out.append(char(marker));
-        appendBigEndian(bits, 8);
+        appendByte(marker);
+        appendBigEndian(bitsOf(d), 8);
     }
 
-    void encode(const Object& object)
+    void encodeString(QStringView text)
     {
-        const ZRValue& value = object.value;
-        switch (value.type()) {
-        case ZRValue::Type::Bool:
-            m_out.append(char(value.boolValue() ? kTrue : kFalse));
-            break;
-        case ZRValue::Type::Integer:
-            if (value.isUnsignedBeyondInt64()) {
-                appendUnsigned(value.unsignedLongLongValue());
-            } else if (value.longLongValue() < 0) {
-                m_out.append(char(kInteger | 3));
-                appendBigEndian(quint64(value.longLongValue()), 8);
-            } else {
-                appendUnsigned(quint64(value.longLongValue()));
-            }
-            break;
-        case ZRValue::Type::Real:
-            appendDouble(kReal | 3, value.doubleValue());
-            break;
-        case ZRValue::Type::Date:
-            appendDouble(kDate, value.toDate().secondsSinceReferenceDate());
-            break;
-        case ZRValue::Type::Data: {
-            const QByteArray data = value.toData();
-            appendMarkerWithCount(kData, quint64(data.size()));
-            m_out.append(data);
-            break;
-        }
-        case ZRValue::Type::String:
-            encodeString(value.toString());
-            break;
-        case ZRValue::Type::Array:
-            appendMarkerWithCount(kArray, object.children.size());
-            for (quint64 child : object.children)
-                appendBigEndian(child, m_refSize);
-            break;
-        case ZRValue::Type::Dictionary:
-            appendMarkerWithCount(kDictionary, object.children.size() / 2);
-            for (quint64 child : object.children)
-                appendBigEndian(child, m_refSize);
-            break;
-        default:
-            break;
-        }
-    }
-
-    void encodeString(const QString& text)
-    {
-        bool ascii = true;
-        for (QChar c : text)
-            if (c.unicode() >= 0x80) {
-                ascii = false;
-                break;
-            }
+        const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+        appendMarkerWithCount(ascii ? kASCIIString : kUnicodeString, quint64(text.size()));
+        char* out = room((ascii ? 1 : 2) * text.size());
         if (ascii) {
-            appendMarkerWithCount(kASCIIString, quint64(text.size()));
-            m_out.append(text.toLatin1());
+            for (QChar c : text)
+                *out++ = char(c.unicode());
             return;
         }
-        appendMarkerWithCount(kUnicodeString, quint64(text.size()));
-        const qsizetype start = m_out.size();
-        m_out.resize(start + 2 * text.size());
-        char* out = m_out.data() + start;
         for (QChar c : text) {
             *out++ = char(c.unicode() >> 8);
             *out++ = char(c.unicode() & 0xFF);
         }
     }
 
-    std::vector<Object> m_objects;
-    QHash<bool, quint64> m_booleans;
-    QHash<qint64, quint64> m_integers;
-    QHash<quint64, quint64> m_reals;
-    QHash<quint64, quint64> m_dates;
-    QHash<QString, quint64> m_strings;
-    QHash<QByteArray, quint64> m_data;
-    QSet<const void*> m_open;
-    QByteArray m_out;
+    static constexpr size_t kRecentStrings = 4096;
+    struct RecentString {
+        const char16_t* text;
+        qsizetype size;
+        quint32 object;
+    };
+
+    QByteArray m_out;  // its size is the room made so far; m_used bytes of it are written
+    qsizetype m_used = 0;
+    RecentString m_recentStrings[kRecentStrings] = {};
+    std::vector<quint64> m_offsets;  // by object
+    std::vector<quint32> m_children; // the references of every container, in one array
+    std::vector<Container> m_containers;
+    std::vector<const void*> m_open; // the containers being written, outermost first
+    quint32 m_true = kNoObject;
+    quint32 m_false = kNoObject;
+    NumberTable m_integers;
+    NumberTable m_reals; // by their bits
+    NumberTable m_dates;
+    TextTable<QStringView> m_strings; // views into the tree, which outlives the write
+    TextTable<QByteArrayView> m_data;
     QString m_error;
     int m_refSize = 1;
 };
@@ -571,11 +822,14 @@ bool hasSignature(const QByteArray& data)
     return data.startsWith(QByteArrayView(kSignature, kSignatureLength));
 }
 
-ZRValue read(const QByteArray& data)
+ZRValue read(const QByteArray& data, QString* error)
 {
-    if (!hasSignature(data))
+    if (!hasSignature(data)) {
+        if (error)
+            *error = QStringLiteral("not a binary property list");
         return {};
-    return Reader(data).read();
+    }
+    return Reader(data).read(error);
 }
 
 std::optional<QByteArray> write(const ZRValue& root, QString* error)

@@ -11,8 +11,9 @@
 namespace ZRBinaryPropertyList {
 
 bool hasSignature(const QByteArray& data);
-// Nil when the data is damaged in any way.
-ZRValue read(const QByteArray& data);
+// Nil when the data is damaged in any way, or would take more memory than the
+// decoding budget allows; error, when given, then says why.
+ZRValue read(const QByteArray& data, QString* error = nullptr);
 // Nothing when the value holds what a property list cannot.
 std::optional<QByteArray> write(const ZRValue& root, QString* error);
 

@@ -8,7 +8,48 @@
 #include "platform/values/ZRPropertyList.h"
 #include "platform/values/ZRUserDefaults.h"
 
+#include <algorithm>
+#include <cstring>
+
+// --- the entries ----------------------------------------------------------------------
+
 namespace {
+
+using Entry = ZRDictionaryStorage::Entry;
+using Chunk = ZRDictionaryStorage::Chunk;
+
+// Records of up to this many entries keep them in one sorted array; larger ones in
+// chunks of between half and twice this many.
+constexpr size_t kChunkSize = 64;
+
+// The order of QString's operator<, by UTF-16 code units, inline: records are
+// searched with it on every read of a key.
+inline bool keyLess(QStringView a, QStringView b)
+{
+    const qsizetype common = std::min(a.size(), b.size());
+    const char16_t* x = a.utf16();
+    const char16_t* y = b.utf16();
+    for (qsizetype i = 0; i < common; ++i)
+        if (x[i] != y[i])
+            return x[i] < y[i];
+    return a.size() < b.size();
+}
+
+inline bool keyEqual(QStringView a, QStringView b)
+{
+    return a.size() == b.size() && (a.utf16() == b.utf16() || std::memcmp(a.utf16(), b.utf16(), 2 * size_t(a.size())) == 0);
+}
+
+bool entryBefore(const Entry& entry, QStringView key)
+{
+    return keyLess(QStringView(entry.first), key);
+}
+
+Chunk::const_iterator lowerBound(const Chunk& chunk, QStringView key)
+{
+    return std::lower_bound(chunk.begin(), chunk.end(), key, entryBefore);
+}
+
 const ZRDictionary::Storage& emptyStorage()
 {
     static const ZRDictionary::Storage empty;
@@ -19,10 +60,204 @@ QString precomposed(const QString& key)
 {
     return key.normalized(QString::NormalizationForm_C);
 }
+
 } // namespace
 
-ZRDictionary::ZRDictionary(std::initializer_list<std::pair<QString, ZRValue>> entries)
-    : d(std::make_shared<Storage>())
+ZRDictionaryStorage::ZRDictionaryStorage(const ZRDictionaryStorage& other)
+    : m_entries(other.m_entries),
+      m_chunks(other.m_chunks ? std::make_unique<std::vector<Chunk>>(*other.m_chunks) : nullptr),
+      m_size(other.m_size)
+{
+}
+
+ZRDictionaryStorage& ZRDictionaryStorage::operator=(const ZRDictionaryStorage& other)
+{
+    ZRDictionaryStorage copy(other);
+    *this = std::move(copy);
+    return *this;
+}
+
+ZRDictionaryStorage::~ZRDictionaryStorage() = default;
+
+ZRDictionaryStorage::const_iterator ZRDictionaryStorage::begin() const
+{
+    if (!m_chunks)
+        return const_iterator(&m_entries, &m_entries, m_entries.data());
+    const std::vector<Chunk>& chunks = *m_chunks;
+    return const_iterator(&chunks.front(), &chunks.back(), chunks.front().data());
+}
+
+ZRDictionaryStorage::const_iterator ZRDictionaryStorage::end() const
+{
+    if (!m_chunks)
+        return const_iterator(&m_entries, &m_entries, m_entries.data() + m_entries.size());
+    const Chunk& last = m_chunks->back();
+    return const_iterator(&last, &last, last.data() + last.size());
+}
+
+// The chunk that holds the key or would hold it: the first whose last key is not
+// below it, else the last chunk.
+const Chunk* ZRDictionaryStorage::chunkFor(QStringView key) const
+{
+    if (!m_chunks)
+        return &m_entries;
+    const std::vector<Chunk>& chunks = *m_chunks;
+    auto it = std::lower_bound(chunks.begin(), chunks.end(), key,
+        [](const Chunk& chunk, QStringView k) { return keyLess(QStringView(chunk.back().first), k); });
+    return it == chunks.end() ? &chunks.back() : &*it;
+}
+
+Chunk* ZRDictionaryStorage::chunkFor(QStringView key)
+{
+    return const_cast<Chunk*>(std::as_const(*this).chunkFor(key));
+}
+
+const ZRValue* ZRDictionaryStorage::find(QStringView key) const
+{
+    const Chunk& chunk = *chunkFor(key);
+    const auto it = lowerBound(chunk, key);
+    return it != chunk.end() && keyEqual(it->first, key) ? &it->second : nullptr;
+}
+
+void ZRDictionaryStorage::insertOrAssign(const QString& key, const ZRValue& value)
+{
+    Chunk& chunk = *chunkFor(key);
+    const auto it = lowerBound(chunk, key);
+    if (it != chunk.end() && keyEqual(it->first, key)) {
+        chunk[size_t(it - chunk.begin())].second = value;
+        return;
+    }
+    if (chunk.size() == chunk.capacity()) {
+        // Records grow by half: most stay small, and doubling would leave much unused.
+        const auto at = it - chunk.begin();
+        chunk.reserve(chunk.size() + std::max<size_t>(4, chunk.size() / 2));
+        chunk.insert(chunk.begin() + at, Entry(key, value));
+    } else {
+        chunk.insert(it, Entry(key, value));
+    }
+    ++m_size;
+    splitChunksIfNeeded();
+}
+
+void ZRDictionaryStorage::splitChunksIfNeeded()
+{
+    if (!m_chunks) {
+        if (m_entries.size() <= kChunkSize)
+            return;
+        m_chunks = std::make_unique<std::vector<Chunk>>();
+        m_chunks->push_back(std::move(m_entries));
+        m_entries = Chunk();
+    }
+    std::vector<Chunk>& chunks = *m_chunks;
+    for (size_t i = 0; i < chunks.size(); ++i) {
+        if (chunks[i].size() <= 2 * kChunkSize)
+            continue;
+        Chunk& full = chunks[i];
+        Chunk upper(std::make_move_iterator(full.begin() + qsizetype(full.size() / 2)),
+            std::make_move_iterator(full.end()));
+        full.resize(full.size() / 2);
+        chunks.insert(chunks.begin() + qsizetype(i) + 1, std::move(upper));
+    }
+}
+
+bool ZRDictionaryStorage::erase(QStringView key)
+{
+    Chunk& chunk = *chunkFor(key);
+    const auto it = lowerBound(chunk, key);
+    if (it == chunk.end() || !keyEqual(it->first, key))
+        return false;
+    chunk.erase(it);
+    --m_size;
+    if (m_chunks) {
+        if (chunk.empty())
+            m_chunks->erase(m_chunks->begin() + (&chunk - m_chunks->data()));
+        if (size_t(m_size) <= kChunkSize / 2) {
+            Chunk entries;
+            entries.reserve(size_t(m_size));
+            for (Chunk& part : *m_chunks)
+                std::move(part.begin(), part.end(), std::back_inserter(entries));
+            m_chunks.reset();
+            m_entries = std::move(entries);
+        }
+    }
+    return true;
+}
+
+void ZRDictionaryStorage::clear()
+{
+    m_entries = Chunk();
+    m_chunks.reset();
+    m_size = 0;
+}
+
+void ZRDictionaryStorage::adopt(Chunk entries)
+{
+    m_size = qint32(entries.size());
+    m_chunks.reset();
+    if (entries.size() <= kChunkSize) {
+        m_entries = std::move(entries);
+        return;
+    }
+    m_entries = Chunk();
+    m_chunks = std::make_unique<std::vector<Chunk>>();
+    for (size_t at = 0; at < entries.size(); at += kChunkSize) {
+        const size_t end = std::min(entries.size(), at + kChunkSize);
+        m_chunks->emplace_back(std::make_move_iterator(entries.begin() + qsizetype(at)),
+            std::make_move_iterator(entries.begin() + qsizetype(end)));
+    }
+}
+
+// --- the record ---------------------------------------------------------------------
+
+// The count sits in the tail padding of the entries: a record's body is 40 bytes.
+struct ZRDictionary::Body : ZRDictionaryStorage {
+    QAtomicInt references{1};
+};
+
+
+const ZRDictionaryStorage& ZRValue::entries() const
+{
+    return m_kind == Kind::Dictionary ? *static_cast<ZRDictionary::Body*>(m_payload.body) : emptyStorage();
+}
+
+void ZRDictionary::retain(Body* body)
+{
+    body->references.ref();
+}
+
+void ZRDictionary::release(Body* body)
+{
+    if (!body->references.deref())
+        delete body;
+}
+
+ZRDictionary::ZRDictionary(const ZRDictionary& other) : d(other.d)
+{
+    if (d)
+        retain(d);
+}
+
+ZRDictionary& ZRDictionary::operator=(const ZRDictionary& other)
+{
+    ZRDictionary copy(other);
+    std::swap(d, copy.d);
+    return *this;
+}
+
+ZRDictionary& ZRDictionary::operator=(ZRDictionary&& other) noexcept
+{
+    ZRDictionary moved(std::move(other));
+    std::swap(d, moved.d);
+    return *this;
+}
+
+ZRDictionary::~ZRDictionary()
+{
+    if (d)
+        release(d);
+}
+
+ZRDictionary::ZRDictionary(std::initializer_list<std::pair<QString, ZRValue>> entries) : d(new Body)
 {
     for (const auto& [key, value] : entries)
         setObject(value, key);
@@ -30,34 +265,48 @@ ZRDictionary::ZRDictionary(std::initializer_list<std::pair<QString, ZRValue>> en
 
 ZRDictionary ZRDictionary::create()
 {
-    ZRDictionary dictionary;
-    dictionary.d = std::make_shared<Storage>();
+    static_assert(sizeof(Body) <= 40, "a record's body fits 40 bytes");
+    return ZRDictionary(new Body);
+}
+
+ZRDictionary ZRDictionary::fromEntries(Storage::Chunk entries)
+{
+    std::erase_if(entries, [](const Entry& entry) { return entry.first.isNull() || entry.second.isNil(); });
+    const auto byKey = [](const Entry& a, const Entry& b) { return keyLess(a.first, b.first); };
+    if (!std::is_sorted(entries.begin(), entries.end(), byKey))
+        std::stable_sort(entries.begin(), entries.end(), byKey);
+    // Of equal keys the last one stays, as if each entry had been set in turn.
+    const auto last = std::unique(entries.rbegin(), entries.rend(),
+        [](const Entry& a, const Entry& b) { return keyEqual(a.first, b.first); });
+    entries.erase(entries.begin(), last.base());
+    ZRDictionary dictionary = create();
+    dictionary.d->adopt(std::move(entries));
     return dictionary;
 }
 
 qsizetype ZRDictionary::count() const
 {
-    return d ? qsizetype(d->size()) : 0;
+    return d ? d->size() : 0;
 }
 
 ZRValue ZRDictionary::objectForKey(const QString& key) const
 {
     if (!d)
         return {};
-    const auto it = d->find(key);
-    return it == d->end() ? ZRValue() : it->second;
+    const ZRValue* value = d->find(key);
+    return value ? *value : ZRValue();
 }
 
 bool ZRDictionary::containsKey(const QString& key) const
 {
-    return d && d->count(key) > 0;
+    return d && d->find(key);
 }
 
 QStringList ZRDictionary::allKeys() const
 {
     QStringList keys;
     if (d) {
-        keys.reserve(qsizetype(d->size()));
+        keys.reserve(d->size());
         for (const auto& entry : *d)
             keys << entry.first;
     }
@@ -76,7 +325,7 @@ void ZRDictionary::setObject(const ZRValue& value, const QString& key)
     if (value.isNil())
         d->erase(key);
     else
-        d->insert_or_assign(key, value);
+        d->insertOrAssign(key, value);
 }
 
 void ZRDictionary::removeObjectForKey(const QString& key)
@@ -102,7 +351,7 @@ void ZRDictionary::addEntriesFromDictionary(const ZRDictionary& other)
     if (!d || !other.d || d == other.d)
         return;
     for (const auto& [key, value] : *other.d)
-        d->insert_or_assign(key, value);
+        d->insertOrAssign(key, value);
 }
 
 QString ZRDictionary::stringForKey(const QString& key) const
@@ -303,8 +552,8 @@ ZRDictionary ZRDictionary::copy() const
 {
     if (!d)
         return {};
-    ZRDictionary copy;
-    copy.d = std::make_shared<Storage>(*d);
+    ZRDictionary copy = create();
+    static_cast<ZRDictionaryStorage&>(*copy.d) = *d;
     return copy;
 }
 

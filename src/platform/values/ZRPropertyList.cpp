@@ -7,6 +7,9 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <exception>
+#include <new>
+
 namespace {
 void logWriteFailure(const QString& path, const QString& reason)
 {
@@ -15,24 +18,37 @@ void logWriteFailure(const QString& path, const QString& reason)
 }
 } // namespace
 
-ZRValue ZRPropertyList::read(const QByteArray& data, Format* format)
+ZRValue ZRPropertyList::read(const QByteArray& data, Format* format, QString* error)
 {
-    if (ZRBinaryPropertyList::hasSignature(data)) {
-        if (format)
-            *format = Format::Binary;
-        return ZRBinaryPropertyList::read(data);
-    }
+    const bool binary = ZRBinaryPropertyList::hasSignature(data);
     if (format)
-        *format = Format::XML;
-    return ZRXMLPropertyList::read(data);
+        *format = binary ? Format::Binary : Format::XML;
+    // The budget keeps a read of any file well inside memory; should an allocation
+    // fail all the same, the read fails like one of a damaged file.
+    try {
+        return binary ? ZRBinaryPropertyList::read(data, error) : ZRXMLPropertyList::read(data, error);
+    } catch (const std::bad_alloc&) {
+        if (error)
+            *error = QStringLiteral("out of memory");
+    } catch (const std::exception& exception) {
+        if (error)
+            *error = QString::fromLocal8Bit(exception.what());
+    } catch (...) {
+        if (error)
+            *error = QStringLiteral("the reader failed");
+    }
+    return {};
 }
 
-ZRValue ZRPropertyList::readFile(const QString& path, Format* format)
+ZRValue ZRPropertyList::readFile(const QString& path, Format* format, QString* error)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = file.errorString();
         return {};
-    return read(file.readAll(), format);
+    }
+    return read(file.readAll(), format, error);
 }
 
 std::optional<QByteArray> ZRPropertyList::write(const ZRValue& root, Format format, QString* error)
@@ -64,12 +80,12 @@ bool ZRPropertyList::isPropertyListValue(const ZRValue& value)
     case ZRValue::Type::Object:
         return false;
     case ZRValue::Type::Array:
-        for (const ZRValue& element : value.toArray())
+        for (const ZRValue& element : value.elements())
             if (!isPropertyListValue(element))
                 return false;
         return true;
     case ZRValue::Type::Dictionary:
-        for (const auto& [key, element] : value.toDictionary().entries())
+        for (const auto& [key, element] : value.entries())
             if (!isPropertyListValue(element))
                 return false;
         return true;

@@ -11,16 +11,24 @@
 // settings sections, the user defaults and the helper tools' request files.
 //
 // Reading takes binary ("bplist00") and XML property lists, told apart by their
-// content; the reader checks every offset and size, refuses cycles and limits the
-// nesting depth, so a damaged or hostile file answers nil and never a partial
-// record. Writing refuses values that are no property-list values (nil, the null
+// content; the readers check every offset and size, refuse cycles, nesting beyond
+// MaximumNesting levels, XML entity declarations and references, and files whose
+// values would take more memory than ZRDecodingBudget allows, so a damaged or
+// hostile file answers nil and never a partial record, and no exception leaves a
+// read. Writing refuses values that are no property-list values (nil, the null
 // marker, objects of ours), so a file is never written half.
 class ZRPropertyList {
 public:
     enum class Format { Binary, XML };
 
-    static ZRValue read(const QByteArray& data, Format* format = nullptr);
-    static ZRValue readFile(const QString& path, Format* format = nullptr);
+    // Arrays and records may be nested this many levels deep (the root counts as
+    // one), in both formats, for reading and for writing.
+    static constexpr int MaximumNesting = 512;
+
+    // Nil when the data is no property list; error, when given, then says why (for
+    // XML with the line).
+    static ZRValue read(const QByteArray& data, Format* format = nullptr, QString* error = nullptr);
+    static ZRValue readFile(const QString& path, Format* format = nullptr, QString* error = nullptr);
 
     // The encoded property list, or nothing when the value holds something that is
     // no property-list value (error, when given, then says what).

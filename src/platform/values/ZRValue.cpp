@@ -1,6 +1,7 @@
 #include "platform/values/ZRValue.h"
 
 #include <QTimeZone>
+#include <QtCore/qarraydata.h>
 
 #include <cmath>
 #include <limits>
@@ -199,45 +200,145 @@ Int saturatedFromDouble(double value)
     return Int(value);
 }
 
+using TextBuffer = QTypedArrayData<char16_t>;
+using ByteBuffer = QTypedArrayData<char>;
+
+template <class Buffer>
+auto* bufferStart(QArrayData* buffer)
+{
+    return Buffer::dataStart(buffer, alignof(typename Buffer::AlignmentDummy));
+}
+
+// Takes a reference to the buffer of a QString or QByteArray whose contents start
+// at the beginning of its buffer; other ones (literals, raw data, buffers with
+// room before the contents) are copied into a buffer of their own first.
+template <class Array>
+QArrayData* sharedBuffer(const Array& array)
+{
+    Array shared = array;
+    if (!shared.data_ptr().d_ptr() || shared.data_ptr().freeSpaceAtBegin() != 0)
+        shared = Array(array.constData(), array.size());
+    QArrayData* buffer = shared.data_ptr().d_ptr();
+    buffer->ref();
+    return buffer;
+}
+
 } // namespace
+
+struct ZRValue::ObjectBox {
+    QAtomicInt references{1};
+    std::shared_ptr<ZRObject> object;
+};
+
+static_assert(sizeof(ZRValue) == 16, "values are held in sixteen bytes");
 
 ZRValue::ZRValue(const QString& value)
 {
     if (value.isNull())
         return; // a null string is no value
-    m_value = value;
+    m_kind = Kind::String;
+    if (value.isEmpty()) {
+        m_payload.buffer = nullptr;
+        return;
+    }
+    m_payload.buffer = sharedBuffer(value);
+    m_size = quint64(value.size());
+}
+
+ZRValue::ZRValue(const QByteArray& data) : m_kind(Kind::Data)
+{
+    m_payload.buffer = nullptr;
+    if (data.isEmpty())
+        return;
+    m_payload.buffer = sharedBuffer(data);
+    m_size = quint64(data.size());
 }
 
 ZRValue::ZRValue(const ZRArray& array)
 {
-    if (!array.isNil())
-        m_value = array;
+    if (array.isNil())
+        return;
+    ZRArray::retain(array.d);
+    m_kind = Kind::Array;
+    m_payload.body = array.d;
 }
 
 ZRValue::ZRValue(const ZRDictionary& dictionary)
 {
-    if (!dictionary.isNil())
-        m_value = dictionary;
+    if (dictionary.isNil())
+        return;
+    ZRDictionary::retain(dictionary.d);
+    m_kind = Kind::Dictionary;
+    m_payload.body = dictionary.d;
 }
 
 ZRValue::ZRValue(std::shared_ptr<ZRObject> object)
 {
-    if (object)
-        m_value = std::move(object);
+    if (!object)
+        return;
+    m_kind = Kind::Object;
+    m_payload.body = new ObjectBox{1, std::move(object)};
+}
+
+void ZRValue::retainBody() const
+{
+    switch (m_kind) {
+    case Kind::Array:
+        ZRArray::retain(static_cast<ZRArray::Body*>(m_payload.body));
+        break;
+    case Kind::Dictionary:
+        ZRDictionary::retain(static_cast<ZRDictionary::Body*>(m_payload.body));
+        break;
+    case Kind::Object:
+        static_cast<ObjectBox*>(m_payload.body)->references.ref();
+        break;
+    default:
+        break;
+    }
+}
+
+void ZRValue::releaseStorage()
+{
+    switch (m_kind) {
+    case Kind::String:
+        if (m_payload.buffer)
+            TextBuffer::deallocate(m_payload.buffer);
+        break;
+    case Kind::Data:
+        if (m_payload.buffer)
+            ByteBuffer::deallocate(m_payload.buffer);
+        break;
+    case Kind::Array:
+        ZRArray::release(static_cast<ZRArray::Body*>(m_payload.body));
+        break;
+    case Kind::Dictionary:
+        ZRDictionary::release(static_cast<ZRDictionary::Body*>(m_payload.body));
+        break;
+    case Kind::Object: {
+        auto* box = static_cast<ObjectBox*>(m_payload.body);
+        if (!box->references.deref())
+            delete box;
+        break;
+    }
+    default:
+        break;
+    }
 }
 
 void ZRValue::setUnsigned(quint64 value)
 {
-    if (value <= quint64(std::numeric_limits<qint64>::max()))
-        m_value = qint64(value);
-    else
-        m_value = Unsigned{value};
+    if (value <= quint64(std::numeric_limits<qint64>::max())) {
+        setSigned(qint64(value));
+        return;
+    }
+    m_kind = Kind::Unsigned;
+    m_payload.unsignedInteger = value;
 }
 
 ZRValue ZRValue::null()
 {
     ZRValue value;
-    value.m_value = NullMarker{};
+    value.m_kind = Kind::Null;
     return value;
 }
 
@@ -245,13 +346,12 @@ ZRValue::Type ZRValue::type() const
 {
     static constexpr Type types[] = {Type::Nil, Type::Null, Type::Bool, Type::Integer, Type::Integer, Type::Real,
         Type::String, Type::Date, Type::Data, Type::Array, Type::Dictionary, Type::Object};
-    return types[m_value.index()];
+    return types[int(m_kind)];
 }
 
 bool ZRValue::isNumber() const
 {
-    const Type t = type();
-    return t == Type::Bool || t == Type::Integer || t == Type::Real;
+    return m_kind == Kind::Bool || m_kind == Kind::Integer || m_kind == Kind::Unsigned || m_kind == Kind::Real;
 }
 
 bool ZRValue::answersNumberConversion() const
@@ -259,67 +359,71 @@ bool ZRValue::answersNumberConversion() const
     return isNumber() || isString();
 }
 
-bool ZRValue::isUnsignedBeyondInt64() const
-{
-    return std::holds_alternative<Unsigned>(m_value);
-}
-
 bool ZRValue::boolValue() const
 {
-    if (auto b = std::get_if<bool>(&m_value))
-        return *b;
-    if (auto i = std::get_if<qint64>(&m_value))
-        return *i != 0;
-    if (std::holds_alternative<Unsigned>(m_value))
+    switch (m_kind) {
+    case Kind::Bool:
+        return m_payload.boolean;
+    case Kind::Integer:
+        return m_payload.integer != 0;
+    case Kind::Unsigned:
         return true;
-    if (auto r = std::get_if<double>(&m_value))
-        return *r != 0.0;
-    if (auto s = std::get_if<QString>(&m_value))
-        return ZRStringConversion::boolValue(*s);
-    return false;
+    case Kind::Real:
+        return m_payload.real != 0.0;
+    case Kind::String:
+        return ZRStringConversion::boolValue(stringView());
+    default:
+        return false;
+    }
 }
 
 qint64 ZRValue::longLongValue() const
 {
-    if (auto b = std::get_if<bool>(&m_value))
-        return *b ? 1 : 0;
-    if (auto i = std::get_if<qint64>(&m_value))
-        return *i;
-    if (auto u = std::get_if<Unsigned>(&m_value))
-        return qint64(u->value);
-    if (auto r = std::get_if<double>(&m_value))
-        return saturatedFromDouble<qint64>(*r);
-    if (auto s = std::get_if<QString>(&m_value))
-        return ZRStringConversion::longLongValue(*s);
-    return 0;
+    switch (m_kind) {
+    case Kind::Bool:
+        return m_payload.boolean ? 1 : 0;
+    case Kind::Integer:
+        return m_payload.integer;
+    case Kind::Unsigned:
+        return qint64(m_payload.unsignedInteger);
+    case Kind::Real:
+        return saturatedFromDouble<qint64>(m_payload.real);
+    case Kind::String:
+        return ZRStringConversion::longLongValue(stringView());
+    default:
+        return 0;
+    }
 }
 
 quint64 ZRValue::unsignedLongLongValue() const
 {
-    if (auto u = std::get_if<Unsigned>(&m_value))
-        return u->value;
+    if (m_kind == Kind::Unsigned)
+        return m_payload.unsignedInteger;
     return quint64(longLongValue());
 }
 
 int ZRValue::intValue() const
 {
-    if (auto r = std::get_if<double>(&m_value))
-        return saturatedFromDouble<int>(*r);
-    if (auto s = std::get_if<QString>(&m_value))
-        return ZRStringConversion::intValue(*s);
+    if (m_kind == Kind::Real)
+        return saturatedFromDouble<int>(m_payload.real);
+    if (m_kind == Kind::String)
+        return ZRStringConversion::intValue(stringView());
     // Wider integers are cut to 32 bits, as the original platform's numbers do.
     return int(longLongValue());
 }
 
 double ZRValue::doubleValue() const
 {
-    if (auto r = std::get_if<double>(&m_value))
-        return *r;
-    if (auto u = std::get_if<Unsigned>(&m_value))
-        return double(u->value);
-    if (auto s = std::get_if<QString>(&m_value))
-        return ZRStringConversion::doubleValue(*s);
-    return double(longLongValue());
+    switch (m_kind) {
+    case Kind::Real:
+        return m_payload.real;
+    case Kind::Unsigned:
+        return double(m_payload.unsignedInteger);
+    case Kind::String:
+        return ZRStringConversion::doubleValue(stringView());
+    default:
+        return double(longLongValue());
+    }
 }
 
 float ZRValue::floatValue() const
@@ -327,54 +431,63 @@ float ZRValue::floatValue() const
     return float(doubleValue());
 }
 
-QString ZRValue::toString() const
+QByteArrayView ZRValue::dataView() const
 {
-    if (auto s = std::get_if<QString>(&m_value))
-        return *s;
-    return {};
+    if (m_kind != Kind::Data || !m_payload.buffer)
+        return {};
+    return QByteArrayView(bufferStart<ByteBuffer>(m_payload.buffer), qsizetype(m_size));
+}
+
+const void* ZRValue::sharedStorage() const
+{
+    return isCounted() ? m_payload.body : nullptr;
 }
 
 ZRDate ZRValue::toDate() const
 {
-    if (auto d = std::get_if<ZRDate>(&m_value))
-        return *d;
+    if (m_kind == Kind::Date)
+        return {m_payload.real};
     return {};
 }
 
 QByteArray ZRValue::toData() const
 {
-    if (auto d = std::get_if<QByteArray>(&m_value))
-        return *d;
-    return {};
+    if (m_kind != Kind::Data || !m_payload.buffer)
+        return {};
+    auto* buffer = static_cast<ByteBuffer*>(m_payload.buffer);
+    buffer->ref();
+    return QByteArray(QByteArray::DataPointer(buffer, bufferStart<ByteBuffer>(buffer), qsizetype(m_size)));
 }
 
 ZRArray ZRValue::toArray() const
 {
-    if (auto a = std::get_if<ZRArray>(&m_value))
-        return *a;
-    return {};
+    if (m_kind != Kind::Array)
+        return {};
+    auto* body = static_cast<ZRArray::Body*>(m_payload.body);
+    ZRArray::retain(body);
+    return ZRArray(body);
 }
 
 ZRDictionary ZRValue::toDictionary() const
 {
-    if (auto d = std::get_if<ZRDictionary>(&m_value))
-        return *d;
-    return {};
+    if (m_kind != Kind::Dictionary)
+        return {};
+    auto* body = static_cast<ZRDictionary::Body*>(m_payload.body);
+    ZRDictionary::retain(body);
+    return ZRDictionary(body);
 }
 
 std::shared_ptr<ZRObject> ZRValue::toObject() const
 {
-    if (auto o = std::get_if<std::shared_ptr<ZRObject>>(&m_value))
-        return *o;
-    return {};
+    if (m_kind != Kind::Object)
+        return {};
+    return static_cast<ObjectBox*>(m_payload.body)->object;
 }
 
 bool ZRValue::isEqual(const ZRValue& other) const
 {
-    const Type t = type();
-    const Type o = other.type();
     if (isNumber() && other.isNumber()) {
-        const bool realInvolved = t == Type::Real || o == Type::Real;
+        const bool realInvolved = m_kind == Kind::Real || other.m_kind == Kind::Real;
         if (realInvolved)
             return doubleValue() == other.doubleValue();
         if (isUnsignedBeyondInt64() || other.isUnsignedBeyondInt64())
@@ -382,23 +495,24 @@ bool ZRValue::isEqual(const ZRValue& other) const
                 && unsignedLongLongValue() == other.unsignedLongLongValue();
         return longLongValue() == other.longLongValue();
     }
-    if (t != o)
+    if (m_kind != other.m_kind)
         return false;
-    switch (t) {
-    case Type::Nil:
-    case Type::Null:
+    switch (m_kind) {
+    case Kind::Nil:
+    case Kind::Null:
         return true;
-    case Type::String:
-        return std::get<QString>(m_value) == std::get<QString>(other.m_value);
-    case Type::Date:
+    case Kind::String:
+        return m_payload.buffer == other.m_payload.buffer ? m_size == other.m_size
+                                                           : stringView() == other.stringView();
+    case Kind::Date:
         return toDate() == other.toDate();
-    case Type::Data:
-        return std::get<QByteArray>(m_value) == std::get<QByteArray>(other.m_value);
-    case Type::Array:
+    case Kind::Data:
+        return dataView() == other.dataView();
+    case Kind::Array:
         return toArray().isEqual(other.toArray());
-    case Type::Dictionary:
+    case Kind::Dictionary:
         return toDictionary().isEqual(other.toDictionary());
-    case Type::Object: {
+    case Kind::Object: {
         const auto a = toObject();
         const auto b = other.toObject();
         return a == b || a->isEqual(*b);
@@ -410,12 +524,11 @@ bool ZRValue::isEqual(const ZRValue& other) const
 
 bool ZRValue::isIdenticalTo(const ZRValue& other) const
 {
-    switch (type()) {
-    case Type::Array:
-        return other.isArray() && toArray().isIdenticalTo(other.toArray());
-    case Type::Dictionary:
-        return other.isDictionary() && toDictionary().isIdenticalTo(other.toDictionary());
-    case Type::Object:
+    switch (m_kind) {
+    case Kind::Array:
+    case Kind::Dictionary:
+        return other.m_kind == m_kind && m_payload.body == other.m_payload.body;
+    case Kind::Object:
         return other.isObject() && toObject() == other.toObject();
     default:
         return isEqual(other);
@@ -425,17 +538,18 @@ bool ZRValue::isIdenticalTo(const ZRValue& other) const
 ZRValue ZRValue::deepCopy() const
 {
     if (isArray()) {
-        QList<ZRValue> elements;
-        elements.reserve(toArray().count());
-        for (const ZRValue& element : toArray())
-            elements.append(element.deepCopy());
-        return ZRArray::fromList(std::move(elements));
+        QList<ZRValue> copied;
+        copied.reserve(elements().size());
+        for (const ZRValue& element : elements())
+            copied.append(element.deepCopy());
+        return ZRArray::fromList(std::move(copied));
     }
     if (isDictionary()) {
-        ZRDictionary copy = ZRDictionary::create();
-        for (const auto& [key, element] : toDictionary().entries())
-            copy.setObject(element.deepCopy(), key);
-        return copy;
+        ZRDictionaryStorage::Chunk copied;
+        copied.reserve(size_t(entries().size()));
+        for (const auto& [key, element] : entries())
+            copied.emplace_back(key, element.deepCopy());
+        return ZRDictionary::fromEntries(std::move(copied));
     }
     return *this;
 }
@@ -479,6 +593,11 @@ QString ZRValue::debugDescription() const
 
 // --- ZRArray ---------------------------------------------------------------------------
 
+struct ZRArray::Body {
+    QAtomicInt references{1};
+    QList<ZRValue> list;
+};
+
 namespace {
 const QList<ZRValue>& emptyList()
 {
@@ -487,39 +606,81 @@ const QList<ZRValue>& emptyList()
 }
 } // namespace
 
-ZRArray::ZRArray(std::initializer_list<ZRValue> values) : d(std::make_shared<QList<ZRValue>>(values))
+const QList<ZRValue>& ZRValue::elements() const
+{
+    return m_kind == Kind::Array ? static_cast<ZRArray::Body*>(m_payload.body)->list : emptyList();
+}
+
+void ZRArray::retain(Body* body)
+{
+    body->references.ref();
+}
+
+void ZRArray::release(Body* body)
+{
+    if (!body->references.deref())
+        delete body;
+}
+
+ZRArray::ZRArray(const ZRArray& other) : d(other.d)
+{
+    if (d)
+        retain(d);
+}
+
+ZRArray& ZRArray::operator=(const ZRArray& other)
+{
+    ZRArray copy(other);
+    std::swap(d, copy.d);
+    return *this;
+}
+
+ZRArray& ZRArray::operator=(ZRArray&& other) noexcept
+{
+    ZRArray moved(std::move(other));
+    std::swap(d, moved.d);
+    return *this;
+}
+
+ZRArray::~ZRArray()
+{
+    if (d)
+        release(d);
+}
+
+ZRArray::ZRArray(std::initializer_list<ZRValue> values) : d(new Body{1, QList<ZRValue>(values)})
 {
 }
 
 ZRArray ZRArray::create()
 {
-    return ZRArray(std::make_shared<QList<ZRValue>>());
+    return ZRArray(new Body);
 }
 
 ZRArray ZRArray::fromList(QList<ZRValue> values)
 {
-    return ZRArray(std::make_shared<QList<ZRValue>>(std::move(values)));
+    return ZRArray(new Body{1, std::move(values)});
 }
 
 ZRArray ZRArray::fromStringList(const QStringList& strings)
 {
     ZRArray array = create();
-    array.d->reserve(strings.size());
+    array.d->list.reserve(strings.size());
     for (const QString& s : strings)
-        array.d->append(ZRValue(s));
+        array.d->list.append(ZRValue(s));
     return array;
 }
 
 qsizetype ZRArray::count() const
 {
-    return d ? d->size() : 0;
+    return d ? d->list.size() : 0;
 }
 
 ZRValue ZRArray::objectAtIndex(qsizetype index) const
 {
-    if (!d || index < 0 || index >= d->size())
+    if (!d || index < 0 || index >= d->list.size())
         return {};
-    return d->at(index);
+    return d->list.at(index);
 }
 
 ZRValue ZRArray::firstObject() const
@@ -535,7 +696,7 @@ ZRValue ZRArray::lastObject() const
 qsizetype ZRArray::indexOfObject(const ZRValue& value) const
 {
     for (qsizetype i = 0; i < count(); ++i)
-        if (d->at(i).isEqual(value))
+        if (d->list.at(i).isEqual(value))
             return i;
     return -1;
 }
@@ -543,7 +704,7 @@ qsizetype ZRArray::indexOfObject(const ZRValue& value) const
 qsizetype ZRArray::indexOfObjectIdenticalTo(const ZRValue& value) const
 {
     for (qsizetype i = 0; i < count(); ++i)
-        if (d->at(i).isIdenticalTo(value))
+        if (d->list.at(i).isIdenticalTo(value))
             return i;
     return -1;
 }
@@ -551,54 +712,54 @@ qsizetype ZRArray::indexOfObjectIdenticalTo(const ZRValue& value) const
 void ZRArray::addObject(const ZRValue& value)
 {
     if (d && !value.isNil())
-        d->append(value);
+        d->list.append(value);
 }
 
 void ZRArray::addObjectsFromArray(const ZRArray& other)
 {
     if (d && other.d)
-        d->append(QList<ZRValue>(*other.d)); // a copy first: other may be this array
+        d->list.append(QList<ZRValue>(other.d->list)); // a copy first: other may be this array
 }
 
 void ZRArray::insertObject(const ZRValue& value, qsizetype index)
 {
-    if (d && !value.isNil() && index >= 0 && index <= d->size())
-        d->insert(index, value);
+    if (d && !value.isNil() && index >= 0 && index <= d->list.size())
+        d->list.insert(index, value);
 }
 
 void ZRArray::replaceObjectAtIndex(qsizetype index, const ZRValue& value)
 {
-    if (d && !value.isNil() && index >= 0 && index < d->size())
-        (*d)[index] = value;
+    if (d && !value.isNil() && index >= 0 && index < d->list.size())
+        d->list[index] = value;
 }
 
 void ZRArray::removeObjectAtIndex(qsizetype index)
 {
-    if (d && index >= 0 && index < d->size())
-        d->removeAt(index);
+    if (d && index >= 0 && index < d->list.size())
+        d->list.removeAt(index);
 }
 
 void ZRArray::removeObject(const ZRValue& value)
 {
     if (d)
-        d->removeIf([&](const ZRValue& v) { return v.isEqual(value); });
+        d->list.removeIf([&](const ZRValue& v) { return v.isEqual(value); });
 }
 
 void ZRArray::removeObjectIdenticalTo(const ZRValue& value)
 {
     if (d)
-        d->removeIf([&](const ZRValue& v) { return v.isIdenticalTo(value); });
+        d->list.removeIf([&](const ZRValue& v) { return v.isIdenticalTo(value); });
 }
 
 void ZRArray::removeAllObjects()
 {
     if (d)
-        d->clear();
+        d->list.clear();
 }
 
 ZRArray ZRArray::copy() const
 {
-    return d ? fromList(*d) : ZRArray();
+    return d ? fromList(d->list) : ZRArray();
 }
 
 QStringList ZRArray::stringList() const
@@ -612,7 +773,7 @@ QStringList ZRArray::stringList() const
 
 const QList<ZRValue>& ZRArray::list() const
 {
-    return d ? *d : emptyList();
+    return d ? d->list : emptyList();
 }
 
 QList<ZRValue>& ZRArray::mutableList()
@@ -622,7 +783,7 @@ QList<ZRValue>& ZRArray::mutableList()
         scratch.clear();
         return scratch;
     }
-    return *d;
+    return d->list;
 }
 
 QList<ZRValue>::const_iterator ZRArray::begin() const
@@ -642,7 +803,7 @@ bool ZRArray::isEqual(const ZRArray& other) const
     if (count() != other.count())
         return false;
     for (qsizetype i = 0; i < count(); ++i)
-        if (!d->at(i).isEqual(other.d->at(i)))
+        if (!d->list.at(i).isEqual(other.d->list.at(i)))
             return false;
     return true;
 }

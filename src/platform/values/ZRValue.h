@@ -11,8 +11,10 @@
 // neutral values and writes do nothing, as messages to nil did; create() makes a
 // new empty container.
 //
-// The three types refer to each other, so they are declared together here.
+// The three types (and ZRDictionaryStorage, the entries of a record) refer to each
+// other, so they are declared together here.
 
+#include <QArrayData>
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
@@ -23,14 +25,16 @@
 #include <concepts>
 #include <functional>
 #include <initializer_list>
-#include <map>
+#include <iterator>
 #include <memory>
 #include <optional>
-#include <variant>
+#include <utility>
+#include <vector>
 
 class ZRValue;
 class ZRArray;
 class ZRDictionary;
+class ZRDictionaryStorage;
 
 // A point in time as seconds since 1 January 1970 00:00 UTC, the form in which
 // every date of the library is stored.
@@ -68,6 +72,202 @@ public:
     virtual ZRValue archivedValue() const;
 };
 
+// A value: nil, the null marker, a boolean, integer, real, string, date or data, an
+// array, a record or one of our objects. Sixteen bytes: scalars are held inline;
+// strings and data share the text or bytes of the QString or QByteArray they came
+// from; arrays, records and objects are held by reference.
+class ZRValue {
+public:
+    enum class Type { Nil, Null, Bool, Integer, Real, String, Date, Data, Array, Dictionary, Object };
+
+    ZRValue() = default; // nil: no value
+    ZRValue(bool value) : m_kind(Kind::Bool) { m_payload.boolean = value; }
+    template <std::integral T>
+        requires(!std::same_as<T, bool>)
+    ZRValue(T value)
+    {
+        if constexpr (std::is_signed_v<T>)
+            setSigned(qint64(value));
+        else
+            setUnsigned(quint64(value));
+    }
+    ZRValue(double value) : m_kind(Kind::Real) { m_payload.real = value; }
+    ZRValue(float value) : ZRValue(double(value)) {}
+    ZRValue(const QString& value);
+    ZRValue(const char* utf8) : ZRValue(QString::fromUtf8(utf8)) {}
+    // Other pointers would silently become booleans.
+    template <class T>
+    ZRValue(T*) = delete;
+    ZRValue(const ZRDate& date) : m_kind(Kind::Date) { m_payload.real = date.secondsSince1970; }
+    ZRValue(const QByteArray& data);
+    ZRValue(const ZRArray& array);
+    ZRValue(const ZRDictionary& dictionary);
+    ZRValue(std::shared_ptr<ZRObject> object);
+    template <class T, class = std::enable_if_t<std::is_base_of_v<ZRObject, T>>>
+    ZRValue(std::shared_ptr<T> object) : ZRValue(std::static_pointer_cast<ZRObject>(std::move(object))) {}
+
+    ZRValue(const ZRValue& other) : m_payload(other.m_payload), m_size(other.m_size), m_kind(other.m_kind)
+    {
+        if (isCounted())
+            retain();
+    }
+    ZRValue(ZRValue&& other) noexcept : m_payload(other.m_payload), m_size(other.m_size), m_kind(other.m_kind)
+    {
+        other.m_kind = Kind::Nil;
+    }
+    ZRValue& operator=(const ZRValue& other)
+    {
+        ZRValue copy(other);
+        swap(copy);
+        return *this;
+    }
+    ZRValue& operator=(ZRValue&& other) noexcept
+    {
+        ZRValue moved(std::move(other));
+        swap(moved);
+        return *this;
+    }
+    ~ZRValue()
+    {
+        if (isCounted())
+            release();
+    }
+    void swap(ZRValue& other) noexcept
+    {
+        std::swap(m_payload, other.m_payload);
+        const quint64 size = m_size;
+        m_size = other.m_size;
+        other.m_size = size;
+        std::swap(m_kind, other.m_kind);
+    }
+
+    // The null marker: a storable "no value" (the original platform's NSNull).
+    static ZRValue null();
+
+    Type type() const;
+    bool isNil() const { return m_kind == Kind::Nil; }
+    bool isNull() const { return m_kind == Kind::Null; }
+    bool isNumber() const; // boolean, integer or real
+    bool isString() const { return m_kind == Kind::String; }
+    bool isDate() const { return m_kind == Kind::Date; }
+    bool isData() const { return m_kind == Kind::Data; }
+    bool isArray() const { return m_kind == Kind::Array; }
+    bool isDictionary() const { return m_kind == Kind::Dictionary; }
+    bool isObject() const { return m_kind == Kind::Object; }
+    bool isContainer() const { return isArray() || isDictionary(); }
+    // Whether the value answers the number conversions: numbers and strings do;
+    // dates, data, arrays, records, objects and the null marker do not.
+    bool answersNumberConversion() const;
+
+    // Conversions of the original platform's numbers and strings; neutral values
+    // (NO, 0) for values that do not answer them.
+    bool boolValue() const;
+    int intValue() const;
+    qint64 longLongValue() const;
+    float floatValue() const;
+    double doubleValue() const;
+    bool isUnsignedBeyondInt64() const { return m_kind == Kind::Unsigned; } // above the signed 64-bit range
+    quint64 unsignedLongLongValue() const;
+
+    // The value itself when it is of the kind; null/nil otherwise.
+    QString toString() const
+    {
+        if (m_kind != Kind::String)
+            return {};
+        if (!m_payload.buffer)
+            return QStringLiteral("");
+        auto* buffer = static_cast<QTypedArrayData<char16_t>*>(m_payload.buffer);
+        buffer->ref();
+        return QString(QString::DataPointer(buffer, textStart(), qsizetype(m_size)));
+    }
+    ZRDate toDate() const;
+    QByteArray toData() const;
+    ZRArray toArray() const;
+    ZRDictionary toDictionary() const;
+    std::shared_ptr<ZRObject> toObject() const;
+    template <class T>
+    std::shared_ptr<T> objectAs() const { return std::dynamic_pointer_cast<T>(toObject()); }
+
+    // Value equality (the original's isEqual:): numbers compare by value across
+    // their kinds, containers element by element, objects by their isEqual.
+    bool isEqual(const ZRValue& other) const;
+    bool operator==(const ZRValue& other) const { return isEqual(other); }
+    // The same container or object, or an equal scalar.
+    bool isIdenticalTo(const ZRValue& other) const;
+
+    // A copy in which every nested array and dictionary is new; objects of ours stay
+    // shared. Unlike ZRDictionary::deeplyMutableCopy it never fails.
+    ZRValue deepCopy() const;
+
+    // A short description for logs and test failures.
+    QString debugDescription() const;
+
+    // The text of a string or the bytes of data: the shared buffer and its length,
+    // without making a QString or QByteArray (the writer's uniquing uses them).
+    QStringView stringView() const
+    {
+        if (m_kind != Kind::String)
+            return {};
+        return m_payload.buffer ? QStringView(textStart(), qsizetype(m_size)) : QStringView(u"", 0);
+    }
+    QByteArrayView dataView() const;
+    // The elements of an array and the entries of a record, read in place (no new
+    // reference to the container); empty for other kinds. Valid while the value
+    // holds the container and nothing changes it.
+    const QList<ZRValue>& elements() const;
+    const ZRDictionaryStorage& entries() const;
+    // An address that identifies a shared string, data, container or object while
+    // it lives; null for the other kinds.
+    const void* sharedStorage() const;
+
+private:
+    friend class ZRArray;
+    friend class ZRDictionary;
+    enum class Kind : quint8 { Nil, Null, Bool, Integer, Unsigned, Real, String, Date, Data, Array, Dictionary, Object };
+    struct ObjectBox;
+    union Payload {
+        bool boolean;
+        qint64 integer;
+        quint64 unsignedInteger;
+        double real;
+        QArrayData* buffer; // strings and data
+        void* body;         // arrays, records and objects
+    };
+
+    char16_t* textStart() const
+    {
+        using Buffer = QTypedArrayData<char16_t>;
+        return Buffer::dataStart(m_payload.buffer, alignof(Buffer::AlignmentDummy));
+    }
+    bool isCounted() const { return m_kind >= Kind::String && m_kind != Kind::Date; }
+    bool isBuffer() const { return m_kind == Kind::String || m_kind == Kind::Data; }
+    void retain() const
+    {
+        if (!isBuffer())
+            retainBody();
+        else if (m_payload.buffer)
+            m_payload.buffer->ref();
+    }
+    void release()
+    {
+        if (!isBuffer() || !m_payload.buffer || !m_payload.buffer->deref())
+            releaseStorage();
+        m_kind = Kind::Nil;
+    }
+    void retainBody() const;
+    void releaseStorage(); // the last reference to a buffer, or a container or object
+    void setSigned(qint64 value)
+    {
+        m_kind = Kind::Integer;
+        m_payload.integer = value;
+    }
+    void setUnsigned(quint64 value);
+
+    Payload m_payload{.integer = 0};
+    quint64 m_size : 56 = 0; // the length of a string or data
+    Kind m_kind = Kind::Nil;
+};
+
 class ZRArray {
 public:
     ZRArray() = default; // nil
@@ -76,8 +276,14 @@ public:
     static ZRArray fromList(QList<ZRValue> values);
     static ZRArray fromStringList(const QStringList& strings);
 
-    bool isNil() const { return d.get() == nullptr; }
-    explicit operator bool() const { return d.get() != nullptr; }
+    ZRArray(const ZRArray& other);
+    ZRArray(ZRArray&& other) noexcept : d(std::exchange(other.d, nullptr)) {}
+    ZRArray& operator=(const ZRArray& other);
+    ZRArray& operator=(ZRArray&& other) noexcept;
+    ~ZRArray();
+
+    bool isNil() const { return d == nullptr; }
+    explicit operator bool() const { return d != nullptr; }
 
     qsizetype count() const;
     bool isEmpty() const { return count() == 0; }
@@ -106,25 +312,114 @@ public:
     QList<ZRValue>::const_iterator begin() const;
     QList<ZRValue>::const_iterator end() const;
 
-    bool isIdenticalTo(const ZRArray& other) const { return d.get() == other.d.get(); }
+    bool isIdenticalTo(const ZRArray& other) const { return d == other.d; }
     bool isEqual(const ZRArray& other) const;
     bool operator==(const ZRArray& other) const { return isEqual(other); }
 
 private:
-    explicit ZRArray(std::shared_ptr<QList<ZRValue>> storage) : d(std::move(storage)) {}
-    std::shared_ptr<QList<ZRValue>> d;
+    friend class ZRValue;
+    struct Body;
+    explicit ZRArray(Body* body) : d(body) {} // adopts a reference
+    static void retain(Body* body);
+    static void release(Body* body);
+    Body* d = nullptr;
+};
+
+// The entries of a record in key order. Small records keep them in one sorted
+// array (one allocation, found by binary search); large ones in consecutive
+// sorted chunks, so that inserting into a record of many entries stays cheap.
+class ZRDictionaryStorage {
+public:
+    using Entry = std::pair<QString, ZRValue>;
+    using Chunk = std::vector<Entry>;
+
+    class const_iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = Entry;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const Entry*;
+        using reference = const Entry&;
+
+        const_iterator() = default;
+        reference operator*() const { return *m_entry; }
+        pointer operator->() const { return m_entry; }
+        const_iterator& operator++()
+        {
+            if (++m_entry == m_chunk->data() + m_chunk->size() && m_chunk != m_lastChunk) {
+                ++m_chunk;
+                m_entry = m_chunk->data();
+            }
+            return *this;
+        }
+        const_iterator operator++(int)
+        {
+            const_iterator before = *this;
+            ++*this;
+            return before;
+        }
+        bool operator==(const const_iterator& other) const
+        {
+            return m_entry == other.m_entry && m_chunk == other.m_chunk;
+        }
+
+    private:
+        friend class ZRDictionaryStorage;
+        const_iterator(const Chunk* chunk, const Chunk* lastChunk, const Entry* entry)
+            : m_chunk(chunk), m_lastChunk(lastChunk), m_entry(entry)
+        {
+        }
+        const Chunk* m_chunk = nullptr;
+        const Chunk* m_lastChunk = nullptr;
+        const Entry* m_entry = nullptr;
+    };
+
+    ZRDictionaryStorage() = default;
+    ZRDictionaryStorage(const ZRDictionaryStorage& other);
+    ZRDictionaryStorage& operator=(const ZRDictionaryStorage& other);
+    ZRDictionaryStorage(ZRDictionaryStorage&&) noexcept = default;
+    ZRDictionaryStorage& operator=(ZRDictionaryStorage&&) noexcept = default;
+    ~ZRDictionaryStorage();
+
+    const_iterator begin() const;
+    const_iterator end() const;
+    qsizetype size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+
+private:
+    friend class ZRDictionary;
+    const ZRValue* find(QStringView key) const;
+    void insertOrAssign(const QString& key, const ZRValue& value);
+    bool erase(QStringView key);
+    void clear();
+    void adopt(Chunk entries); // sorted, without duplicate keys
+    Chunk* chunkFor(QStringView key);
+    const Chunk* chunkFor(QStringView key) const;
+    void splitChunksIfNeeded();
+
+    Chunk m_entries;                             // every entry while the record is small
+    std::unique_ptr<std::vector<Chunk>> m_chunks; // large records: consecutive key ranges
+    qint32 m_size = 0;
 };
 
 class ZRDictionary {
 public:
-    using Storage = std::map<QString, ZRValue>;
+    using Storage = ZRDictionaryStorage;
 
     ZRDictionary() = default; // nil
     ZRDictionary(std::initializer_list<std::pair<QString, ZRValue>> entries);
     static ZRDictionary create();
+    // A new record of the entries, in any order; of equal keys the last one stays.
+    static ZRDictionary fromEntries(Storage::Chunk entries);
 
-    bool isNil() const { return d.get() == nullptr; }
-    explicit operator bool() const { return d.get() != nullptr; }
+    ZRDictionary(const ZRDictionary& other);
+    ZRDictionary(ZRDictionary&& other) noexcept : d(std::exchange(other.d, nullptr)) {}
+    ZRDictionary& operator=(const ZRDictionary& other);
+    ZRDictionary& operator=(ZRDictionary&& other) noexcept;
+    ~ZRDictionary();
+
+    bool isNil() const { return d == nullptr; }
+    explicit operator bool() const { return d != nullptr; }
 
     // Plain access.
     qsizetype count() const;
@@ -185,109 +480,19 @@ public:
     // round trip; nil when the record holds a value that is no property-list value.
     ZRDictionary deeplyMutableCopy() const;
 
-    bool isIdenticalTo(const ZRDictionary& other) const { return d.get() == other.d.get(); }
+    bool isIdenticalTo(const ZRDictionary& other) const { return d == other.d; }
     bool isEqual(const ZRDictionary& other) const;
     bool operator==(const ZRDictionary& other) const { return isEqual(other); }
     // An address that identifies the container while it lives (hash keys, logging).
-    const void* identity() const { return d.get(); }
+    const void* identity() const { return d; }
 
 private:
-    std::shared_ptr<Storage> d;
-};
-
-class ZRValue {
-public:
-    enum class Type { Nil, Null, Bool, Integer, Real, String, Date, Data, Array, Dictionary, Object };
-
-    ZRValue() = default; // nil: no value
-    ZRValue(bool value) : m_value(value) {}
-    template <std::integral T>
-        requires(!std::same_as<T, bool>)
-    ZRValue(T value)
-    {
-        if constexpr (std::is_signed_v<T>)
-            m_value = qint64(value);
-        else
-            setUnsigned(quint64(value));
-    }
-    ZRValue(double value) : m_value(value) {}
-    ZRValue(float value) : m_value(double(value)) {}
-    ZRValue(const QString& value);
-    ZRValue(const char* utf8) : ZRValue(QString::fromUtf8(utf8)) {}
-    // Other pointers would silently become booleans.
-    template <class T>
-    ZRValue(T*) = delete;
-    ZRValue(const ZRDate& date) : m_value(date) {}
-    ZRValue(const QByteArray& data) : m_value(data) {}
-    ZRValue(const ZRArray& array);
-    ZRValue(const ZRDictionary& dictionary);
-    ZRValue(std::shared_ptr<ZRObject> object);
-    template <class T, class = std::enable_if_t<std::is_base_of_v<ZRObject, T>>>
-    ZRValue(std::shared_ptr<T> object) : ZRValue(std::static_pointer_cast<ZRObject>(std::move(object))) {}
-
-    // The null marker: a storable "no value" (the original platform's NSNull).
-    static ZRValue null();
-
-    Type type() const;
-    bool isNil() const { return type() == Type::Nil; }
-    bool isNull() const { return type() == Type::Null; }
-    bool isNumber() const; // boolean, integer or real
-    bool isString() const { return type() == Type::String; }
-    bool isDate() const { return type() == Type::Date; }
-    bool isData() const { return type() == Type::Data; }
-    bool isArray() const { return type() == Type::Array; }
-    bool isDictionary() const { return type() == Type::Dictionary; }
-    bool isObject() const { return type() == Type::Object; }
-    bool isContainer() const { return isArray() || isDictionary(); }
-    // Whether the value answers the number conversions: numbers and strings do;
-    // dates, data, arrays, records, objects and the null marker do not.
-    bool answersNumberConversion() const;
-
-    // Conversions of the original platform's numbers and strings; neutral values
-    // (NO, 0) for values that do not answer them.
-    bool boolValue() const;
-    int intValue() const;
-    qint64 longLongValue() const;
-    float floatValue() const;
-    double doubleValue() const;
-    bool isUnsignedBeyondInt64() const; // an integer above the signed 64-bit range
-    quint64 unsignedLongLongValue() const;
-
-    // The value itself when it is of the kind; null/nil otherwise.
-    QString toString() const;
-    ZRDate toDate() const;
-    QByteArray toData() const;
-    ZRArray toArray() const;
-    ZRDictionary toDictionary() const;
-    std::shared_ptr<ZRObject> toObject() const;
-    template <class T>
-    std::shared_ptr<T> objectAs() const { return std::dynamic_pointer_cast<T>(toObject()); }
-
-    // Value equality (the original's isEqual:): numbers compare by value across
-    // their kinds, containers element by element, objects by their isEqual.
-    bool isEqual(const ZRValue& other) const;
-    bool operator==(const ZRValue& other) const { return isEqual(other); }
-    // The same container or object, or an equal scalar.
-    bool isIdenticalTo(const ZRValue& other) const;
-
-    // A copy in which every nested array and dictionary is new; objects of ours stay
-    // shared. Unlike ZRDictionary::deeplyMutableCopy it never fails.
-    ZRValue deepCopy() const;
-
-    // A short description for logs and test failures.
-    QString debugDescription() const;
-
-private:
-    void setUnsigned(quint64 value);
-    struct NullMarker {
-        bool operator==(const NullMarker&) const = default;
-    };
-    struct Unsigned {
-        quint64 value;
-    };
-    using Storage = std::variant<std::monostate, NullMarker, bool, qint64, Unsigned, double, QString, ZRDate,
-        QByteArray, ZRArray, ZRDictionary, std::shared_ptr<ZRObject>>;
-    Storage m_value;
+    friend class ZRValue;
+    struct Body;
+    explicit ZRDictionary(Body* body) : d(body) {} // adopts a reference
+    static void retain(Body* body);
+    static void release(Body* body);
+    Body* d = nullptr;
 };
 
 // Archives of objects that are no property-list values (colours, for example),
@@ -313,6 +518,8 @@ double doubleValue(QStringView text);
 // Whether the text begins (after white space) with a decimal number.
 bool beginsWithNumber(QStringView text);
 } // namespace ZRStringConversion
+
+Q_DECLARE_TYPEINFO(ZRValue, Q_RELOCATABLE_TYPE);
 
 // Values travel in QVariant too (menu items' data, queued calls).
 Q_DECLARE_METATYPE(ZRValue)

@@ -2,8 +2,17 @@
 
 #include <QTimeZone>
 
+#include <libxml/SAX2.h>
 #include <libxml/parser.h>
-#include <libxml/tree.h>
+#include <libxml/parserInternals.h>
+
+#include "platform/values/ZRDecodingBudget.h"
+#include "platform/values/ZRPropertyList.h"
+
+#include <QHash>
+
+#include <cstring>
+#include <vector>
 
 #include <cmath>
 #include <limits>
@@ -11,29 +20,7 @@
 namespace ZRXMLPropertyList {
 namespace {
 
-constexpr int kMaximumDepth = 512;
-
 // --- reading ------------------------------------------------------------------------
-
-bool isNamed(const xmlNode* node, const char* name)
-{
-    return node->type == XML_ELEMENT_NODE && xmlStrcmp(node->name, reinterpret_cast<const xmlChar*>(name)) == 0;
-}
-
-QString textOf(const xmlNode* node)
-{
-    xmlChar* content = xmlNodeGetContent(node);
-    const QString text = content ? QString::fromUtf8(reinterpret_cast<const char*>(content)) : QString();
-    xmlFree(content);
-    return text.isNull() ? QStringLiteral("") : text;
-}
-
-const xmlNode* nextElement(const xmlNode* node)
-{
-    while (node && node->type != XML_ELEMENT_NODE)
-        node = node->next;
-    return node;
-}
 
 std::optional<ZRValue> readInteger(const QString& text)
 {
@@ -76,9 +63,8 @@ std::optional<ZRValue> readDate(const QString& text)
     return ZRValue(ZRDate::fromDateTime(dateTime));
 }
 
-std::optional<ZRValue> readData(const QString& text)
+std::optional<ZRValue> readData(QByteArray base64)
 {
-    QByteArray base64 = text.toLatin1();
     base64.replace(' ', "").replace('\n', "").replace('\r', "").replace('\t', "");
     auto decoded = QByteArray::fromBase64Encoding(base64, QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)
@@ -86,52 +72,308 @@ std::optional<ZRValue> readData(const QString& text)
     return ZRValue(*decoded);
 }
 
-std::optional<ZRValue> readValue(const xmlNode* node, int depth)
+void ignoreParserMessage(void*, const char*, ...)
 {
-    if (depth > kMaximumDepth)
-        return std::nullopt;
-    if (isNamed(node, "string"))
-        return ZRValue(textOf(node));
-    if (isNamed(node, "integer"))
-        return readInteger(textOf(node));
-    if (isNamed(node, "real"))
-        return readReal(textOf(node));
-    if (isNamed(node, "true"))
-        return ZRValue(true);
-    if (isNamed(node, "false"))
-        return ZRValue(false);
-    if (isNamed(node, "date"))
-        return readDate(textOf(node));
-    if (isNamed(node, "data"))
-        return readData(textOf(node));
-    if (isNamed(node, "array")) {
-        ZRArray array = ZRArray::create();
-        for (const xmlNode* child = nextElement(node->children); child; child = nextElement(child->next)) {
-            auto element = readValue(child, depth + 1);
-            if (!element)
-                return std::nullopt;
-            array.addObject(*element);
-        }
-        return ZRValue(array);
-    }
-    if (isNamed(node, "dict")) {
-        ZRDictionary dictionary = ZRDictionary::create();
-        for (const xmlNode* key = nextElement(node->children); key; key = nextElement(key->next)) {
-            if (!isNamed(key, "key"))
-                return std::nullopt;
-            const xmlNode* valueNode = nextElement(key->next);
-            if (!valueNode)
-                return std::nullopt;
-            auto element = readValue(valueNode, depth + 1);
-            if (!element)
-                return std::nullopt;
-            dictionary.setObject(*element, textOf(key));
-            key = valueNode;
-        }
-        return ZRValue(dictionary);
-    }
-    return std::nullopt;
 }
+
+void ignoreStructuredParserMessage(void*, xmlErrorPtr)
+{
+}
+
+// Builds the values from the parser's events as they come, without a document
+// tree. Entity declarations and references to entities other than the five of XML
+// itself stop the parse: nothing is ever substituted, so a small document cannot
+// expand into a large one.
+class Reader {
+public:
+    explicit Reader(const QByteArray& data) : m_data(data), m_budget(data.size()) {}
+
+    ZRValue read(QString* error)
+    {
+        ZRValue result = parse();
+        if (!m_error.isEmpty() || result.isNil()) {
+            if (error)
+                *error = m_error.isEmpty() ? QStringLiteral("not an XML property list") : m_error;
+            return {};
+        }
+        return result;
+    }
+
+private:
+    enum class Leaf { None, Key, String, Integer, Real, Date, Data };
+
+    // An open array, record or the plist element around the root value.
+    struct Frame {
+        enum Kind { Plist, Array, Dictionary } kind;
+        QList<ZRValue> elements;
+        ZRDictionary::Storage::Chunk entries;
+        QString key;
+        bool hasKey = false;
+    };
+
+    ZRValue parse()
+    {
+        if (m_data.size() > std::numeric_limits<int>::max())
+            return {};
+        // Parse errors answer nil; libxml2's own messages would only clutter standard
+        // error (the handlers are per thread).
+        xmlSetGenericErrorFunc(nullptr, ignoreParserMessage);
+        xmlSetStructuredErrorFunc(nullptr, ignoreStructuredParserMessage);
+        m_context = xmlCreateMemoryParserCtxt(m_data.constData(), int(m_data.size()));
+        if (!m_context)
+            return {};
+        // No network, no entity substitution, no DTD loading. HUGE only lifts
+        // libxml2's own depth and text-size limits: the nesting is limited here.
+        xmlCtxtUseOptions(m_context, XML_PARSE_NONET | XML_PARSE_HUGE | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+        xmlSAXHandler handler = {};
+        handler.initialized = XML_SAX2_MAGIC;
+        handler.startElementNs = startElement;
+        handler.endElementNs = endElement;
+        handler.characters = characters;
+        handler.cdataBlock = characters;
+        handler.entityDecl = entityDeclaration;
+        handler.getEntity = entityReference;
+        handler.getParameterEntity = entityReference;
+        *m_context->sax = handler;
+        m_context->userData = this;
+        xmlParseDocument(m_context);
+        const bool wellFormed = m_context->wellFormed;
+        if (!wellFormed && m_error.isEmpty()) {
+            const xmlError* last = xmlCtxtGetLastError(m_context);
+            const QString message = last && last->message
+                ? QString::fromUtf8(last->message).trimmed()
+                : QStringLiteral("not well-formed");
+            m_error = QStringLiteral("%1 (line %2)").arg(message).arg(last ? last->line : 0);
+        }
+        // libxml2 makes a document of its own for a declared entity even for an
+        // event parser ("for expat compatibility"), and leaves it to the caller.
+        if (m_context->myDoc)
+            xmlFreeDoc(m_context->myDoc);
+        xmlFreeParserCtxt(m_context);
+        m_context = nullptr;
+        return wellFormed && m_error.isEmpty() ? m_root : ZRValue();
+    }
+
+    static Reader& of(void* context) { return *static_cast<Reader*>(context); }
+
+    void stop(const QString& error)
+    {
+        if (m_error.isEmpty())
+            m_error = QStringLiteral("%1 (line %2)").arg(error).arg(xmlSAX2GetLineNumber(m_context));
+        xmlStopParser(m_context);
+    }
+
+    bool spend(qint64 bytes)
+    {
+        if (m_budget.spend(bytes))
+            return true;
+        stop(QStringLiteral("the values would take more than %1 bytes").arg(m_budget.limit()));
+        return false;
+    }
+
+    static void entityDeclaration(void* context, const xmlChar*, int, const xmlChar*, const xmlChar*, xmlChar*)
+    {
+        of(context).stop(QStringLiteral("entity declarations are not allowed"));
+    }
+
+    static xmlEntityPtr entityReference(void* context, const xmlChar* name)
+    {
+        of(context).stop(QStringLiteral("the entity reference &%1; is not allowed")
+                .arg(QString::fromUtf8(reinterpret_cast<const char*>(name))));
+        return nullptr;
+    }
+
+    static void startElement(void* context, const xmlChar* name, const xmlChar*, const xmlChar*, int, const xmlChar**,
+        int, int, const xmlChar**)
+    {
+        of(context).open(reinterpret_cast<const char*>(name));
+    }
+
+    static void endElement(void* context, const xmlChar*, const xmlChar*, const xmlChar*)
+    {
+        of(context).close();
+    }
+
+    static void characters(void* context, const xmlChar* text, int length)
+    {
+        Reader& reader = of(context);
+        if (reader.m_leaf != Leaf::None && reader.spend(length))
+            reader.m_text.append(reinterpret_cast<const char*>(text), length);
+    }
+
+    void open(const char* name)
+    {
+        if (!m_error.isEmpty())
+            return;
+        if (m_leaf != Leaf::None || m_scalarOpen || m_closed) {
+            stop(QStringLiteral("unexpected element <%1>").arg(QLatin1String(name)));
+            return;
+        }
+        const bool wantsKey = !m_stack.empty() && m_stack.back().kind == Frame::Dictionary && !m_stack.back().hasKey;
+        if (wantsKey != (std::strcmp(name, "key") == 0)) {
+            stop(wantsKey ? QStringLiteral("a record holds <%1> where a key belongs").arg(QLatin1String(name))
+                          : QStringLiteral("unexpected element <%1>").arg(QLatin1String(name)));
+            return;
+        }
+        if (std::strcmp(name, "plist") == 0 && m_stack.empty() && !m_started) {
+            m_stack.push_back({Frame::Plist});
+        } else if (std::strcmp(name, "array") == 0 || std::strcmp(name, "dict") == 0) {
+            if (m_containerDepth >= ZRPropertyList::MaximumNesting) {
+                stop(QStringLiteral("nesting deeper than %1 levels").arg(ZRPropertyList::MaximumNesting));
+                return;
+            }
+            ++m_containerDepth;
+            m_stack.push_back({name[0] == 'a' ? Frame::Array : Frame::Dictionary});
+        } else if (std::strcmp(name, "true") == 0 || std::strcmp(name, "false") == 0) {
+            m_boolean = name[0] == 't';
+            m_leaf = Leaf::None;
+            m_scalarOpen = true;
+        } else {
+            m_leaf = leafNamed(name);
+            if (m_leaf == Leaf::None) {
+                stop(QStringLiteral("unknown element <%1>").arg(QLatin1String(name)));
+                return;
+            }
+            m_text.resize(0);
+        }
+        m_started = true;
+    }
+
+    static Leaf leafNamed(const char* name)
+    {
+        static const std::pair<const char*, Leaf> leaves[] = {{"key", Leaf::Key}, {"string", Leaf::String},
+            {"integer", Leaf::Integer}, {"real", Leaf::Real}, {"date", Leaf::Date}, {"data", Leaf::Data}};
+        for (const auto& [leafName, leaf] : leaves)
+            if (std::strcmp(name, leafName) == 0)
+                return leaf;
+        return Leaf::None;
+    }
+
+    void close()
+    {
+        if (!m_error.isEmpty())
+            return;
+        if (m_scalarOpen) {
+            m_scalarOpen = false;
+            add(ZRValue(m_boolean));
+            return;
+        }
+        if (m_leaf != Leaf::None) {
+            const Leaf leaf = std::exchange(m_leaf, Leaf::None);
+            if (leaf == Leaf::Key) {
+                m_stack.back().key = key();
+                m_stack.back().hasKey = true;
+                return;
+            }
+            std::optional<ZRValue> value = leafValue(leaf);
+            if (!value) {
+                stop(QStringLiteral("a value that does not read"));
+                return;
+            }
+            add(*value);
+            return;
+        }
+        if (m_stack.empty())
+            return;
+        Frame frame = std::move(m_stack.back());
+        m_stack.pop_back();
+        switch (frame.kind) {
+        case Frame::Plist:
+            if (!frame.hasKey) // the plist element got no value
+                stop(QStringLiteral("an empty property list"));
+            m_closed = true;
+            return;
+        case Frame::Array:
+            --m_containerDepth;
+            add(ZRArray::fromList(std::move(frame.elements)));
+            return;
+        case Frame::Dictionary:
+            --m_containerDepth;
+            if (frame.hasKey) {
+                stop(QStringLiteral("a key without a value"));
+                return;
+            }
+            add(ZRDictionary::fromEntries(std::move(frame.entries)));
+            return;
+        }
+    }
+
+    std::optional<ZRValue> leafValue(Leaf leaf)
+    {
+        if (!spend(ZRDecodingBudget::BufferCost + 2 * m_text.size()))
+            return std::nullopt;
+        switch (leaf) {
+        case Leaf::String:
+            return m_text.isEmpty() ? ZRValue(QStringLiteral("")) : ZRValue(QString::fromUtf8(m_text));
+        case Leaf::Integer:
+            return readInteger(QString::fromUtf8(m_text));
+        case Leaf::Real:
+            return readReal(QString::fromUtf8(m_text));
+        case Leaf::Date:
+            return readDate(QString::fromUtf8(m_text));
+        case Leaf::Data:
+            return readData(m_text);
+        default:
+            return std::nullopt;
+        }
+    }
+
+    // Keys repeat in every record: each distinct key is made once per read.
+    QString key()
+    {
+        const auto it = m_keys.constFind(m_text);
+        if (it != m_keys.constEnd())
+            return *it;
+        const QString key = m_text.isEmpty() ? QStringLiteral("") : QString::fromUtf8(m_text);
+        m_keys.insert(QByteArray(m_text.constData(), m_text.size()), key);
+        return key;
+    }
+
+    // Puts a finished value into the open container, or makes it the root.
+    void add(const ZRValue& value)
+    {
+        if (!spend(ZRDecodingBudget::EntryCost + (value.isContainer() ? ZRDecodingBudget::ContainerCost : 0)))
+            return;
+        if (m_stack.empty()) {
+            m_root = value;
+            m_closed = true;
+            return;
+        }
+        Frame& frame = m_stack.back();
+        switch (frame.kind) {
+        case Frame::Plist:
+            if (frame.hasKey) {
+                stop(QStringLiteral("more than one value at the root"));
+                return;
+            }
+            frame.hasKey = true;
+            m_root = value;
+            return;
+        case Frame::Array:
+            frame.elements.append(value);
+            return;
+        case Frame::Dictionary:
+            frame.entries.emplace_back(std::move(frame.key), value);
+            frame.hasKey = false;
+            return;
+        }
+    }
+
+    const QByteArray& m_data;
+    ZRDecodingBudget m_budget;
+    xmlParserCtxtPtr m_context = nullptr;
+    std::vector<Frame> m_stack;
+    int m_containerDepth = 0;
+    Leaf m_leaf = Leaf::None;
+    bool m_scalarOpen = false; // inside <true/> or <false/>
+    bool m_boolean = false;
+    bool m_started = false;
+    bool m_closed = false; // the root value is complete
+    QByteArray m_text; // the character data of the open leaf
+    QHash<QByteArray, QString> m_keys;
+    ZRValue m_root;
+    QString m_error;
+};
 
 // --- writing ------------------------------------------------------------------------
 
@@ -182,7 +424,7 @@ class Writer {
 public:
     bool writeValue(const ZRValue& value, int depth)
     {
-        if (depth > kMaximumDepth)
+        if (value.isContainer() && depth >= ZRPropertyList::MaximumNesting)
             return failWith(QStringLiteral("nesting too deep"));
         const QString indent(depth, QLatin1Char('\t'));
         switch (value.type()) {
@@ -279,44 +521,11 @@ public:
     QSet<const void*> m_open;
 };
 
-void ignoreParserMessage(void*, const char*, ...)
-{
-}
-
-void ignoreStructuredParserMessage(void*, xmlErrorPtr)
-{
-}
-
 } // namespace
 
-ZRValue read(const QByteArray& data)
+ZRValue read(const QByteArray& data, QString* error)
 {
-    if (data.size() > std::numeric_limits<int>::max())
-        return {};
-    // A damaged document is answered with nil; libxml2's own messages would only
-    // clutter standard error (the handlers are per thread).
-    xmlSetGenericErrorFunc(nullptr, ignoreParserMessage);
-    xmlSetStructuredErrorFunc(nullptr, ignoreStructuredParserMessage);
-    // No network, no entity substitution and no DTD loading: a document from
-    // elsewhere cannot make the parser read other files or expand without bound.
-    xmlDocPtr document = xmlReadMemory(data.constData(), int(data.size()), nullptr, nullptr,
-        XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-    if (!document)
-        return {};
-    ZRValue result;
-    const xmlNode* root = xmlDocGetRootElement(document);
-    if (root && isNamed(root, "plist")) {
-        const xmlNode* first = nextElement(root->children);
-        if (first && !nextElement(first->next)) {
-            if (auto value = readValue(first, 0))
-                result = *value;
-        }
-    } else if (root) {
-        if (auto value = readValue(root, 0))
-            result = *value;
-    }
-    xmlFreeDoc(document);
-    return result;
+    return Reader(data).read(error);
 }
 
 std::optional<QByteArray> write(const ZRValue& root, QString* error)
