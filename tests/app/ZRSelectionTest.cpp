@@ -310,3 +310,29 @@ TEST_F(ZRSelectionTest, RearrangingAndSortingTheSelectedContainer)
     EXPECT_FALSE(appDefaults().boolForKey(QStringLiteral("Group Sorting Direction")));
     EXPECT_EQ(c.selectionFreezeLevel(), 0);
 }
+
+TEST_F(ZRSelectionTest, TheOutlineIndexesOnlyTheRowsItShowsUntilItsNextReload)
+{
+    ZRArray groups = ZRLibraryContainer(movies).rawChildren();
+    for (int number = 0; number < 200; ++number)
+        groups.addObject(makeGroup(QStringLiteral("Many %1").arg(number), ZRArray::create()));
+    appDefaults().setObject(ZRArray { QStringLiteral("G-Library") }, QStringLiteral("Expanded Library Containers"));
+    controller->updateLibraryAndInvalidateDependencies(true, false, false);
+    QCoreApplication::processEvents();
+    ZRLibraryOutlineModel& model = outline();
+    // The root's rows and the open Library storage's section; the section is closed,
+    // so none of its 203 groups has been asked for.
+    const qsizetype shown = model.numberOfIndexedNodes();
+    EXPECT_LT(shown, 20);
+    const QModelIndex section = rowOf(movies);
+    ASSERT_TRUE(section.isValid());
+    EXPECT_EQ(model.rowCount(section), 203);
+    controller->libraryList()->expand(section);
+    QCoreApplication::processEvents();
+    EXPECT_GE(model.numberOfIndexedNodes(), shown + 203);
+    // Each row keeps its item until the reload.
+    const ZRValue first = model.itemForIndex(model.index(0, 0, section));
+    EXPECT_TRUE(first.isIdenticalTo(comedy));
+    controller->reloadLibraryList();
+    EXPECT_EQ(model.numberOfIndexedNodes(), 0);
+}
