@@ -132,7 +132,8 @@ def run_once(build, home, index_path, environment):
     probe = subprocess.Popen([os.path.join(build, "bin", "WindowProbe"), "Movra", "600"], stdout=subprocess.PIPE,
                              env=environment, text=True)
     started = time.monotonic()
-    movra = subprocess.Popen([os.path.join(build, "bin", "movra")], env=environment, stderr=subprocess.DEVNULL)
+    log = open(os.path.join(home, "movra.log"), "w")
+    movra = subprocess.Popen([os.path.join(build, "bin", "movra")], env=environment, stderr=log)
     output, _ = probe.communicate(timeout=700)
     times = dict((name, float(value)) for name, value in re.findall(r"(\w+) ([0-9.]+)", output))
     if "painted" not in times:
@@ -146,6 +147,10 @@ def run_once(build, home, index_path, environment):
     status = movra.wait(timeout=600)
     stopped = time.monotonic()
     written = os.stat(index_path).st_mtime_ns > before
+    log.close()
+    if not written:
+        with open(log.name) as lines:
+            sys.stderr.write("".join(line for line in lines if line.startswith("cannot")))
     return {"mapped": times["mapped"] - started, "painted": times["painted"] - started, "peak": peak,
             "stop": stopped - stopping, "status": status, "written": written}
 

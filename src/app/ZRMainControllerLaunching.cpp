@@ -107,7 +107,7 @@ void ZRMainControllerApplication::applicationDidFinishLaunching()
     controller.startWatchingVolumeMounts();
     if (ZRBackgroundMovieRepresentationImageLoader* loader = ZRBackgroundMovieRepresentationImageLoader::sharedLoader())
         QObject::connect(loader, &ZRBackgroundMovieRepresentationImageLoader::maximumSizeChange, &controller,
-            [&controller] { controller.previewSizeDidChange(); }, Qt::UniqueConnection);
+            [&controller] { controller.previewSizeDidChange(); });
     // Still to come with choosing movies: the player layer's load-state changes
     // (movieLoadStateDidChange).
     // 4.
@@ -290,8 +290,8 @@ void ZRMainControllerApplication::prepareMenuItemsForStartUp()
     if (m_libraryMenu) {
         QMenu* menu = m_libraryMenu;
         const ZRDictionary delegate = m_mainLibraryMenuDelegate;
-        QObject::connect(menu, &QMenu::aboutToShow, menu,
-            [menu, delegate] { ZRLibraryContainer(delegate).menuNeedsUpdate(menu); }, Qt::UniqueConnection);
+        QObject::connect(
+            menu, &QMenu::aboutToShow, menu, [menu, delegate] { ZRLibraryContainer(delegate).menuNeedsUpdate(menu); });
     }
     const std::pair<QAction*, QAbstractButton*> mirrors[] = {
         { m_libraryListVisibilityMenuItem, m_libraryListVisibilitySwitch },

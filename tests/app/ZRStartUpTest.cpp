@@ -198,6 +198,12 @@ TEST_F(ZRStartUpTest, TheWindowAndTheMenusArePrepared)
     EXPECT_EQ(c.libraryList()->indentation(), 13);
     EXPECT_EQ(c.libraryList()->registeredDraggedTypes().first(), "com.orbitfold.Movra.InternalPasteboardType");
     EXPECT_TRUE(c.mainLibraryMenuDelegate().boolForKey(QStringLiteral("_MainLibraryMenuDelegate_")));
+    // The library menu fills itself when it opens.
+    emit c.libraryMenu()->aboutToShow();
+    QStringList titles;
+    for (const QAction* item : c.libraryMenu()->actions())
+        titles.append(item->text());
+    EXPECT_TRUE(titles.contains(ZRLibraryContainer(c.libraryStorage()).displayName())) << titles.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(c.mainLibraryMenuDelegate().count(), 1);
     EXPECT_DOUBLE_EQ(c.currentMagnification(), 1.0);
     EXPECT_FALSE(c.isSystemEventTapRegistered());
