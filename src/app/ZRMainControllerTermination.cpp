@@ -18,6 +18,7 @@
 #include "platform/values/ZRUserDefaults.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QWidget>
 
@@ -219,11 +220,16 @@ bool ZRMainControllerApplication::applicationShouldTerminate(QObject* sender)
         movie->saveCurrentTime();
     // 6.
     saveVisibleGroupViewRects();
-    // 7.
+    // 7. An end the user did not ask for (a signal, the end of the session) asks
+    // nothing: nobody may be there to answer, and the process would be killed with
+    // its library unsaved. The movies then stay, and the question waits.
+    const bool userQuits = !(sender && (sender == QCoreApplication::instance() || sender->inherits("ZRTerminationSignals")));
     const ZRArray temporaryChildren = childrenOfStorage(controller, QStringLiteral("Temporary"));
-    if (!defaults().boolForKey(QStringLiteral("Do Not Forget Playlist On Quit")) && !temporaryChildren.isEmpty()) {
+    const bool confirmed = defaults().boolForKey(QStringLiteral("Do Not Forget Playlist On Quit (Confirmed)"));
+    if (!defaults().boolForKey(QStringLiteral("Do Not Forget Playlist On Quit")) && !temporaryChildren.isEmpty()
+        && (confirmed || userQuits)) {
         bool clear = true;
-        if (!defaults().boolForKey(QStringLiteral("Do Not Forget Playlist On Quit (Confirmed)"))) {
+        if (!confirmed) {
             QApplication::beep();
             const int answer = runAlert(ZRLocalizedString("Clear Temporary Storage?"),
                 ZRLocalizedString("Movra is currently configured to clear its Temporary Storage when you quit. Would "

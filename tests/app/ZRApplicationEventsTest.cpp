@@ -285,6 +285,21 @@ TEST_F(ZRQuitTest, TheTemporaryStorageQuestionIsAskedOnce)
     EXPECT_TRUE(ZRLibraryContainer(temporary).rawChildren().isEmpty());
 }
 
+TEST_F(ZRQuitTest, AnEndNobodyAskedForAsksNothing)
+{
+    // A termination signal or the end of the session: nobody may answer.
+    ZRLibraryContainer(temporary).rawChildren().addObject(makeMovie(folder->path(), QStringLiteral("Clip")));
+    controller->applicationShouldTerminate(QCoreApplication::instance());
+    EXPECT_TRUE(alerts.isEmpty());
+    EXPECT_EQ(ZRLibraryContainer(temporary).rawChildren().count(), 1);
+    EXPECT_FALSE(appDefaults().boolForKey(QStringLiteral("Do Not Forget Playlist On Quit (Confirmed)")));
+    // Once asked before, the playlist is forgotten as the user chose.
+    appDefaults().setBool(true, QStringLiteral("Do Not Forget Playlist On Quit (Confirmed)"));
+    controller->applicationShouldTerminate(QCoreApplication::instance());
+    EXPECT_TRUE(alerts.isEmpty());
+    EXPECT_TRUE(ZRLibraryContainer(temporary).rawChildren().isEmpty());
+}
+
 TEST_F(ZRQuitTest, ReopeningShowsTheMainWindowUnlessAskedNotTo)
 {
     ZRMainWindow* window = controller->mainWindow();
