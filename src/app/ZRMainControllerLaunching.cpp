@@ -161,6 +161,7 @@ void ZRMainControllerApplication::applicationDidFinishLaunching()
     if (ZRMovieView* playerView = controller.playerView()) {
         playerView->setControllerVisible(false);
         playerView->setPreservesAspectRatio(false);
+        controller.connectPlayerViews();
     }
     // 25, 26.
     if (QWidget* groupView = controller.groupView()) {
