@@ -11,6 +11,8 @@
 
 namespace {
 enum PropertyID : quint64 { TimePos = 1, Pause, EofReached, CacheTime, Duration };
+// Replies to the question for the picture track carry the load's serial above this.
+constexpr quint64 kVideoTrackReply = 1000;
 
 void wakeUp(void* context)
 {
@@ -69,6 +71,28 @@ void ZRMoviePlayer::setOption(const char* name, const char* value)
         ZRLog(QStringLiteral("player option %1=%2 refused").arg(QLatin1String(name), QLatin1String(value)));
 }
 
+// Properties are set without waiting: a core whose picture waits for the renderer
+// on this thread would never answer a call that waits.
+void ZRMoviePlayer::setProperty(const char* name, const QByteArray& value)
+{
+    const char* text = value.constData();
+    mpv_set_property_async(m_handle, 0, name, MPV_FORMAT_STRING, &text);
+}
+
+void ZRMoviePlayer::setFlag(const char* name, bool value)
+{
+    int flag = value ? 1 : 0;
+    mpv_set_property_async(m_handle, 0, name, MPV_FORMAT_FLAG, &flag);
+}
+
+void ZRMoviePlayer::reselectVideo()
+{
+    if (!m_handle || !m_loaded)
+        return;
+    setProperty("vid", "no");
+    setProperty("vid", "auto");
+}
+
 void ZRMoviePlayer::command(std::initializer_list<QByteArray> arguments)
 {
     std::vector<const char*> list;
@@ -108,10 +132,9 @@ void ZRMoviePlayer::load(const QString& edl, int quarterTurns, double startSecon
     m_duration = 0;
     m_cacheTime = 0;
     ++m_loadSerial;
-    mpv_set_property_string(m_handle, "vf", rotationFilter(quarterTurns).toUtf8().constData());
-    mpv_set_property_string(m_handle, "start", QByteArray::number(std::max(0.0, startSeconds), 'f', 6).constData());
-    int paused = m_paused ? 1 : 0;
-    mpv_set_property(m_handle, "pause", MPV_FORMAT_FLAG, &paused);
+    setProperty("vf", rotationFilter(quarterTurns).toUtf8());
+    setProperty("start", QByteArray::number(std::max(0.0, startSeconds), 'f', 6));
+    setFlag("pause", m_paused);
     command({ "loadfile", edl.toUtf8(), "replace" });
 }
 
@@ -121,8 +144,7 @@ void ZRMoviePlayer::play()
 {
     if (!m_handle)
         return;
-    int flag = 0;
-    mpv_set_property(m_handle, "pause", MPV_FORMAT_FLAG, &flag);
+    setFlag("pause", false);
     if (m_paused) {
         m_paused = false;
         emit pauseChanged(false);
@@ -133,8 +155,7 @@ void ZRMoviePlayer::pause()
 {
     if (!m_handle)
         return;
-    int flag = 1;
-    mpv_set_property(m_handle, "pause", MPV_FORMAT_FLAG, &flag);
+    setFlag("pause", true);
     if (!m_paused) {
         m_paused = true;
         emit pauseChanged(true);
@@ -159,8 +180,7 @@ void ZRMoviePlayer::setVolume(double volume)
     m_volume = std::clamp(volume, 0.0, 1.0);
     if (!m_handle)
         return;
-    double value = m_volume * 100.0;
-    mpv_set_property_async(m_handle, 0, "volume", MPV_FORMAT_DOUBLE, &value);
+    setProperty("volume", QByteArray::number(m_volume * 100.0, 'f', 3));
 }
 
 bool ZRMoviePlayer::waitUntilLoaded(int milliseconds)
@@ -197,11 +217,20 @@ void ZRMoviePlayer::drainEvents()
             return;
         case MPV_EVENT_SHUTDOWN:
             return;
-        case MPV_EVENT_FILE_LOADED: {
-            m_loaded = true;
-            char* vid = mpv_get_property_string(m_handle, "vid");
+        case MPV_EVENT_FILE_LOADED:
+            // Loaded once the core says whether it shows a picture (asked without
+            // waiting, see setProperty).
+            mpv_get_property_async(m_handle, kVideoTrackReply + m_loadSerial, "vid", MPV_FORMAT_STRING);
+            break;
+        case MPV_EVENT_GET_PROPERTY_REPLY: {
+            if (event->reply_userdata != kVideoTrackReply + m_loadSerial)
+                break; // an earlier load's
+            const auto* property = static_cast<mpv_event_property*>(event->data);
+            const char* vid = property->format == MPV_FORMAT_STRING && property->data
+                ? *static_cast<char**>(property->data)
+                : nullptr;
             m_hasVideo = vid && qstrcmp(vid, "no") != 0;
-            mpv_free(vid);
+            m_loaded = true;
             if (m_seekAfterLoad) {
                 m_seekAfterLoad = false;
                 command({ "seek", QByteArray::number(m_seekTarget, 'f', 6), "absolute+exact" });

@@ -58,6 +58,10 @@ public:
     double cacheTime() const { return m_cacheTime; }
     double duration() const { return m_duration; }
 
+    // A renderer made again gives the core its picture back by choosing the
+    // picture track again.
+    void reselectVideo();
+
     // 0...1; 0 is silence.
     void setVolume(double volume);
     double volume() const { return m_volume; }
@@ -83,6 +87,8 @@ private:
     void drainEvents();
     void handlePropertyChange(void* event);
     void setOption(const char* name, const char* value);
+    void setProperty(const char* name, const QByteArray& value);
+    void setFlag(const char* name, bool value);
     void command(std::initializer_list<QByteArray> arguments);
 
     mpv_handle* m_handle = nullptr;

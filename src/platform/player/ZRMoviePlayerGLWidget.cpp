@@ -63,11 +63,14 @@ void ZRMoviePlayerGLWidget::initializeGL()
 {
     // A new context (first show, or a move to another window): the old renderer
     // went with the old context.
-    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, [this] {
-        makeCurrent();
-        dropRenderer();
-        doneCurrent();
-    }, Qt::UniqueConnection);
+    if (context() != m_watchedContext) {
+        m_watchedContext = context();
+        connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, [this] {
+            makeCurrent();
+            dropRenderer();
+            doneCurrent();
+        });
+    }
     dropRenderer();
     makeRenderer();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QOpenGLContext>
 #include <QOpenGLWidget>
 #include <QPointer>
 
@@ -41,6 +42,7 @@ private:
     void dropRenderer();
 
     QPointer<ZRMoviePlayer> m_player;
+    QPointer<QOpenGLContext> m_watchedContext; // the context whose end drops the renderer
     std::unique_ptr<ZRMoviePlayerRenderer> m_renderer;
     quint64 m_drawnFrames = 0;
 };

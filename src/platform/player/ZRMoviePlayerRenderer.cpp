@@ -70,10 +70,7 @@ void ZRMoviePlayerRenderer::enableVideo()
 {
     // A renderer that goes takes the core's video with it; a loaded movie gets it
     // back by choosing its picture again.
-    if (m_player->isLoaded()) {
-        mpv_set_property_string(m_player->handle(), "vid", "no");
-        mpv_set_property_string(m_player->handle(), "vid", "auto");
-    }
+    m_player->reselectVideo();
 }
 
 void ZRMoviePlayerRenderer::announceFrame() { emit frameReady(); }
