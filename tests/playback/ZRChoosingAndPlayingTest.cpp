@@ -11,6 +11,10 @@
 #include "playback/ZRMovieView.h"
 #include "support/ZRLogCapture.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVirtualObject>
+#include <QElapsedTimer>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -258,6 +262,82 @@ TEST_F(ZRChoosingAndPlayingTest, ChoosingTheCurrentMovieAgainCountsItOnce)
     // A movie that cannot be opened is refused; the current one stays.
     EXPECT_FALSE(controller->chooseMovieRepresentation(ZRValue(missing1), false, false, false));
     EXPECT_TRUE(isCurrent(a));
+}
+
+// A screen saver service of our own on the private bus: it notes the calls and
+// answers Inhibit with a fresh cookie.
+class ZRFakeScreenSaver : public QDBusVirtualObject {
+public:
+    ZRFakeScreenSaver()
+        : m_bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("fake-screen-saver")))
+    {
+        m_registered = m_bus.registerService(QStringLiteral("org.freedesktop.ScreenSaver"))
+            && m_bus.registerVirtualObject(QStringLiteral("/org/freedesktop/ScreenSaver"), this);
+        m_clock.start();
+    }
+    ~ZRFakeScreenSaver() override
+    {
+        m_bus.unregisterObject(QStringLiteral("/org/freedesktop/ScreenSaver"));
+        m_bus.unregisterService(QStringLiteral("org.freedesktop.ScreenSaver"));
+        QDBusConnection::disconnectFromBus(QStringLiteral("fake-screen-saver"));
+    }
+    bool isRegistered() const { return m_registered; }
+    struct Call {
+        QString method;
+        QVariantList arguments;
+        qint64 at; // milliseconds since the service started
+    };
+    QList<Call> calls;
+    qint64 now() const { return m_clock.elapsed(); }
+
+    QString introspect(const QString&) const override { return {}; }
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override
+    {
+        calls.append({ message.member(), message.arguments(), m_clock.elapsed() });
+        if (message.member() == QLatin1String("Inhibit"))
+            connection.send(message.createReply(QVariant::fromValue(quint32(calls.size() + 40))));
+        else
+            connection.send(message.createReply());
+        return true;
+    }
+
+private:
+    QDBusConnection m_bus;
+    bool m_registered = false;
+    QElapsedTimer m_clock;
+};
+
+TEST_F(ZRChoosingAndPlayingTest, TheDisplayStaysAwakeExactlyWhileAPicturePlays)
+{
+    ZRFakeScreenSaver service;
+    ASSERT_TRUE(service.isRegistered());
+    const auto methods = [&] {
+        QStringList names;
+        for (const auto& call : service.calls)
+            names.append(call.method);
+        return names.join(u',');
+    };
+    ASSERT_TRUE(controller->chooseMovieRepresentation(ZRValue(c), false, false, false));
+    ASSERT_TRUE(waitUntil([&] { return player()->isLoaded(); }, 5000));
+    const qint64 started = service.now();
+    controller->play();
+    ASSERT_TRUE(waitUntil([&] { return !service.calls.isEmpty(); }, 2000)) << "no call";
+    EXPECT_EQ(service.calls.first().method, "Inhibit");
+    EXPECT_EQ(service.calls.first().arguments, (QVariantList { "Movra", "Movie Playback" }));
+    EXPECT_LE(service.calls.first().at - started, 500);
+    controller->pause();
+    ASSERT_TRUE(waitUntil([&] { return service.calls.size() >= 2; }, 2000)) << methods().toStdString();
+    EXPECT_EQ(service.calls.at(1).method, "UnInhibit");
+    EXPECT_EQ(service.calls.at(1).arguments, (QVariantList { quint32(41) })); // the cookie given
+
+    // Sound only keeps nothing awake.
+    const auto sound = makeMovie(folder->path(), QStringLiteral("Tone"), 2);
+    QProcess::execute(QStringLiteral("ffmpeg"), { "-v", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=440",
+        "-t", "2", "-c:a", "aac", "-f", "mp4", sound->path() });
+    ASSERT_TRUE(controller->chooseMovieRepresentation(ZRValue(sound), false, true, false));
+    ASSERT_TRUE(waitUntil([&] { return controller->isPlaying(); }, 5000));
+    waitUntil([] { return false; }, 800);
+    EXPECT_EQ(service.calls.size(), 2) << methods().toStdString();
 }
 
 } // namespace
