@@ -8,7 +8,7 @@
 #include <QString>
 #include <QWidget>
 
-class QLabel;
+#include <QLabel>
 class QPainter;
 
 // The view that carries the playback controls (play/pause, time slider, volume,
