@@ -183,6 +183,12 @@ TEST_F(ZRPlayerWindowsTest, TheDedicatedWindowShowsThePictureWithoutItsFrame)
     ASSERT_NE(carrier, window);
     EXPECT_TRUE(carrier->windowFlags() & Qt::FramelessWindowHint);
     EXPECT_EQ(carrier->geometry().size(), window->playerContainerForControls(true)->size());
+    // Its status line names the movie; after a resize the carrier follows.
+    controller->updateStatusForWindow(window, ZRValue(clip));
+    EXPECT_EQ(window->statusText(), clip->readableLocation());
+    window->resize(700, 560);
+    controller->windowDidResize(window);
+    EXPECT_EQ(carrier->geometry().size(), window->playerContainerForControls(true)->size());
     vanishRegardless(window, true, false, 0, true, false);
     EXPECT_TRUE(carrier->isVisible());
     ZRSaveScreenshot(QStringLiteral("dedicated-window-playing"), 500);
