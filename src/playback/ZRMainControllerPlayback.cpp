@@ -585,7 +585,7 @@ bool ZRMainControllerPlayback::goToTimeInCurrentMovie(qint64 timeValue, const QS
 
 bool ZRMainControllerPlayback::waitForSeek(double targetSeconds, const QString& message)
 {
-    ZRMoviePlayer* player = m_playerView ? m_playerView->player() : nullptr;
+    QPointer<ZRMoviePlayer> player = m_playerView ? m_playerView->player() : nullptr;
     if (!player || !player->isSeeking())
         return true;
     // The seek completes in the player's own time: the event loop runs meanwhile,
@@ -609,13 +609,13 @@ bool ZRMainControllerPlayback::waitForSeek(double targetSeconds, const QString& 
     QTimer giveUp;
     giveUp.setSingleShot(true);
     QObject::connect(&giveUp, &QTimer::timeout, &loop, &QEventLoop::quit);
-    QObject::connect(player, &ZRMoviePlayer::seekFinished, &loop, &QEventLoop::quit);
-    QObject::connect(player, &ZRMoviePlayer::loadFailed, &loop, &QEventLoop::quit);
-    QObject::connect(player, &QObject::destroyed, &loop, &QEventLoop::quit);
+    QObject::connect(player.data(), &ZRMoviePlayer::seekFinished, &loop, &QEventLoop::quit);
+    QObject::connect(player.data(), &ZRMoviePlayer::loadFailed, &loop, &QEventLoop::quit);
+    QObject::connect(player.data(), &QObject::destroyed, &loop, &QEventLoop::quit);
     sheetTimer.start(250);
     giveUp.start(int(limit * 1000));
     loop.exec();
-    const bool finished = !player->isSeeking();
+    const bool finished = player && !player->isSeeking();
     if (!finished && !cancelled)
         ZRLog(QStringLiteral("gave up waiting for the player to reach %1 s").arg(targetSeconds));
     controller.hideProgressSheetIfVisible();

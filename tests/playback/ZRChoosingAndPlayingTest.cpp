@@ -8,6 +8,7 @@
 #include "library/items/ZRLibraryContainer.h"
 #include "library/movies/ZRMovieRepresentationOriginal.h"
 #include "platform/player/ZRMoviePlayer.h"
+#include "playback/ZRMovie.h"
 #include "playback/ZRMovieView.h"
 #include "support/ZRLogCapture.h"
 
@@ -262,6 +263,32 @@ TEST_F(ZRChoosingAndPlayingTest, ChoosingTheCurrentMovieAgainCountsItOnce)
     // A movie that cannot be opened is refused; the current one stays.
     EXPECT_FALSE(controller->chooseMovieRepresentation(ZRValue(missing1), false, false, false));
     EXPECT_TRUE(isCurrent(a));
+}
+
+TEST_F(ZRChoosingAndPlayingTest, AMovieStillOpenResumesWhereItWasLeft)
+{
+    const Movie film = clip(QStringLiteral("Film"), 10);
+    ZRLibraryContainer(first).rawChildren().addObject(film);
+    controller->updateLibraryAndInvalidateDependencies(true, false, false);
+    const auto secondsNow = [&] {
+        const ZRMovieTime time = controller->currentMovie()->currentTime();
+        return double(time.timeValue) / time.timeScale;
+    };
+    ASSERT_TRUE(controller->chooseMovieRepresentation(ZRValue(film), false, false, false));
+    ASSERT_TRUE(waitUntil([&] { return player()->isLoaded(); }, 5000));
+    EXPECT_NEAR(secondsNow(), 0, 0.05);
+    ASSERT_TRUE(controller->goToTimeInCurrentMovie(4LL * controller->currentMovie()->timeScale(), {}));
+    EXPECT_FALSE(player()->isSeeking()); // the wait ended with the seek
+    EXPECT_NEAR(secondsNow(), 4, 0.05);
+    ASSERT_TRUE(controller->chooseMovieRepresentation(ZRValue(a), false, false, false));
+    // Back to the movie, still open in the pool: it starts where it was left.
+    ASSERT_TRUE(controller->chooseMovieRepresentation(ZRValue(film), false, false, false));
+    ASSERT_TRUE(waitUntil([&] { return player()->isLoaded() && !player()->isSeeking(); }, 5000));
+    EXPECT_NEAR(secondsNow(), 4, 0.05);
+    EXPECT_NEAR(player()->timePosition(), 4, 0.05);
+    // A time outside the movie is no seek.
+    EXPECT_FALSE(controller->goToTimeInCurrentMovie(-1, {}));
+    EXPECT_FALSE(controller->goToTimeInCurrentMovie(11LL * controller->currentMovie()->timeScale(), {}));
 }
 
 // A screen saver service of our own on the private bus: it notes the calls and
