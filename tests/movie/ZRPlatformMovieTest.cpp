@@ -89,16 +89,19 @@ TEST(ZRPlatformMovie, RefusesWhatIsNoMovie)
     EXPECT_FALSE(movie.openURL(QUrl("ftp://127.0.0.1/movie.mp4")));
 }
 
-// Inputs are opened with a protocol whitelist: a playlist in a local file may read
-// local files but not reach the network, and a playlist from the network may not
-// read local files. A small local web server serves the remote side.
-TEST(ZRPlatformMovie, KeepsPlaylistsToTheirProtocols)
+// An input is read as itself only: playlists and scripts that name other inputs
+// are refused whatever their names (an HLS playlist or a concat script called
+// ".mp4"), a picture's name is never a numbered series of other files, and a URL
+// opened on purpose still plays over the network. A small local web server serves
+// the remote side.
+TEST(ZRPlatformMovie, ReadsNoInputButItself)
 {
     const auto folder = ZRTestEnvironment::makeTemporaryFolder();
     const QString segment = folder->filePath("segment.ts");
     ASSERT_TRUE(runFFmpeg({ "-i", clipPath(), "-c", "copy", "-f", "mpegts", segment }));
     ASSERT_TRUE(
         runFFmpeg({ "-i", clipPath(), "-c", "copy", "-movflags", "+faststart", folder->filePath("remote.mp4") }));
+    ASSERT_TRUE(QFile::copy(stillImagePath(), folder->filePath("shot1.png")));
 
     QProcess server;
     server.setWorkingDirectory(folder->path());
@@ -115,11 +118,14 @@ TEST(ZRPlatformMovie, KeepsPlaylistsToTheirProtocols)
     ASSERT_FALSE(port.isEmpty());
     const QString remoteSegment = QStringLiteral("http://127.0.0.1:%1/segment.ts").arg(port);
 
+    auto writeFile = [&](const QString& name, const QString& text) {
+        QFile file(folder->filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text.toUtf8());
+        return file.fileName();
+    };
     auto writePlaylist = [&](const QString& name, const QString& entry) {
-        QFile playlist(folder->filePath(name));
-        EXPECT_TRUE(playlist.open(QIODevice::WriteOnly));
-        playlist.write(("#EXTM3U\n#EXT-X-TARGETDURATION:5\n#EXTINF:4.0,\n" + entry + "\n#EXT-X-ENDLIST\n").toUtf8());
-        return playlist.fileName();
+        return writeFile(name, "#EXTM3U\n#EXT-X-TARGETDURATION:5\n#EXTINF:4.0,\n" + entry + "\n#EXT-X-ENDLIST\n");
     };
     auto opensWithPictures = [](ZRPlatformMovie& movie, bool opened) {
         return opened && movie.hasVideo() && !movie.frameImageAtTime(ZRMovieTime::make(1, 1)).isNull();
@@ -130,19 +136,26 @@ TEST(ZRPlatformMovie, KeepsPlaylistsToTheirProtocols)
         EXPECT_TRUE(opensWithPictures(movie, movie.openURL(url, 10)));
         EXPECT_EQ(movie.url(), url);
     }
-    {
-        ZRPlatformMovie movie; // local to local
-        EXPECT_TRUE(opensWithPictures(movie, movie.openFile(writePlaylist("local.m3u8", segment), 10)));
-    }
-    {
-        ZRPlatformMovie movie; // local to the network
-        EXPECT_FALSE(opensWithPictures(movie, movie.openFile(writePlaylist("outward.m3u8", remoteSegment), 10)));
+    const QString refusedFiles[] = {
+        writePlaylist("local.m3u8", segment),                 // local to local
+        writePlaylist("outward.m3u8", remoteSegment),         // local to the network
+        writePlaylist("trap.mp4", segment),                   // a playlist named as a movie
+        writeFile("list.mp4", "ffconcat version 1.0\nfile '" + segment + "'\n"), // a concat script
+        folder->filePath("shot%d.png"),                       // a numbered series
+    };
+    for (const QString& path : refusedFiles) {
+        ZRPlatformMovie movie;
+        EXPECT_FALSE(opensWithPictures(movie, movie.openFile(path, 10))) << path.toStdString();
     }
     {
         ZRPlatformMovie movie; // the network to a local file
         writePlaylist("inward.m3u8", QUrl::fromLocalFile(segment).toString());
         const QUrl playlist(QStringLiteral("http://127.0.0.1:%1/inward.m3u8").arg(port));
         EXPECT_FALSE(opensWithPictures(movie, movie.openURL(playlist, 10)));
+    }
+    {
+        ZRPlatformMovie movie; // the movie the disguises named opens as itself
+        EXPECT_TRUE(opensWithPictures(movie, movie.openFile(segment, 10)));
     }
     server.kill();
     server.waitForFinished();
