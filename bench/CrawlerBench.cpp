@@ -112,6 +112,19 @@ BENCHMARK(BM_CrawlerEndToEnd)->Iterations(1)->UseRealTime()->Unit(benchmark::kMi
 BENCHMARK(BM_FFprobeAndFFmpeg)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EmptyRun)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
+void printFigures()
+{
+    if (crawlerSeconds <= 0 || toolSeconds <= 0)
+        return;
+    std::printf("\nduration and a preview frame at 5 %% of %lld clips:\n"
+                "  controller + movracrawler:     %8.1f ms (%.2f ms per movie, posters saved)\n"
+                "  ffprobe + ffmpeg per clip:     %8.1f ms (%.2f ms per movie)\n"
+                "  ratio (programs / crawler):    %8.1f\n"
+                "  one run without work:          %8.1f ms\n",
+        qlonglong(clips.size()), crawlerSeconds * 1000, crawlerSeconds * 1000 / clips.size(), toolSeconds * 1000,
+        toolSeconds * 1000 / clips.size(), toolSeconds / crawlerSeconds, emptyRunSeconds * 1000);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -119,38 +132,35 @@ int main(int argc, char** argv)
     QProcess bus;
     QTemporaryDir folder;
     workFolder = folder.path();
-    ZRBenchMain(argc, argv, [&] {
-        bus.start(QStringLiteral("dbus-daemon"), { "--session", "--nofork", "--print-address=1" });
-        if (!bus.waitForStarted() || !bus.waitForReadyRead(10000)) {
-            std::fprintf(stderr, "cannot start dbus-daemon\n");
-            std::exit(1);
-        }
-        const QString address = QString::fromUtf8(bus.readLine()).trimmed();
-        qputenv("DBUS_SESSION_BUS_ADDRESS", address.toUtf8()); // for movracrawler
-        ZRMainController::makeDefaultController();
-        if (!controller().establishCrawlerServer(QDBusConnection::connectToBus(address, QStringLiteral("bench")))) {
-            std::fprintf(stderr, "cannot establish crawler server\n");
-            std::exit(1);
-        }
-        controller().setMayContinueCrawling(true);
-        std::printf("making %d clips in %s ...\n", kClipCount, qPrintable(folder.path()));
-        clips = ZRBenchMakeClips(folder.path(), kClipCount);
-        if (clips.isEmpty()) {
-            std::fprintf(stderr, "cannot make the clips with ffmpeg\n");
-            std::exit(1);
-        }
-    });
-    controller().stopCrawlingAndWaitUntilDone(true);
-    controller().invalidateCrawlerServer();
+    ZRBenchMain(
+        argc, argv,
+        [&] {
+            bus.start(QStringLiteral("dbus-daemon"), { "--session", "--nofork", "--print-address=1" });
+            if (!bus.waitForStarted() || !bus.waitForReadyRead(10000)) {
+                std::fprintf(stderr, "cannot start dbus-daemon\n");
+                std::exit(1);
+            }
+            const QString address = QString::fromUtf8(bus.readLine()).trimmed();
+            qputenv("DBUS_SESSION_BUS_ADDRESS", address.toUtf8()); // for movracrawler
+            ZRMainController::makeDefaultController();
+            if (!controller().establishCrawlerServer(QDBusConnection::connectToBus(address, QStringLiteral("bench")))) {
+                std::fprintf(stderr, "cannot establish crawler server\n");
+                std::exit(1);
+            }
+            controller().setMayContinueCrawling(true);
+            std::printf("making %d clips in %s ...\n", kClipCount, qPrintable(folder.path()));
+            clips = ZRBenchMakeClips(folder.path(), kClipCount);
+            if (clips.isEmpty()) {
+                std::fprintf(stderr, "cannot make the clips with ffmpeg\n");
+                std::exit(1);
+            }
+        },
+        [&] {
+            controller().stopCrawlingAndWaitUntilDone(true);
+            controller().invalidateCrawlerServer();
+            printFigures();
+        });
     bus.kill();
     bus.waitForFinished();
-    if (crawlerSeconds > 0 && toolSeconds > 0)
-        std::printf("\nduration and a preview frame at 5 %% of %lld clips:\n"
-                    "  controller + movracrawler:     %8.1f ms (%.2f ms per movie, posters saved)\n"
-                    "  ffprobe + ffmpeg per clip:     %8.1f ms (%.2f ms per movie)\n"
-                    "  ratio (programs / crawler):    %8.1f\n"
-                    "  one run without work:          %8.1f ms\n",
-            qlonglong(clips.size()), crawlerSeconds * 1000, crawlerSeconds * 1000 / clips.size(), toolSeconds * 1000,
-            toolSeconds * 1000 / clips.size(), toolSeconds / crawlerSeconds, emptyRunSeconds * 1000);
     return 0;
 }

@@ -111,8 +111,10 @@ inline ZRDictionary ZRBenchExportComponent(const QString& identifier)
 
 // The main of a benchmark: a home of its own (so that nothing touches the user's
 // settings), the application object on the offscreen platform (unless another is
-// asked for), the fixtures made before timing starts, then the benchmarks.
-inline int ZRBenchMain(int argc, char** argv, const std::function<void()>& prepare)
+// asked for), the fixtures made before timing starts, then the benchmarks, and
+// what is to be done after them while the application object still lives.
+inline int ZRBenchMain(
+    int argc, char** argv, const std::function<void()>& prepare, const std::function<void()>& finish = {})
 {
     QTemporaryDir home;
     qputenv("HOME", home.path().toUtf8());
@@ -125,6 +127,8 @@ inline int ZRBenchMain(int argc, char** argv, const std::function<void()>& prepa
     benchmark::Initialize(&argc, argv);
     prepare();
     benchmark::RunSpecifiedBenchmarks();
+    if (finish)
+        finish();
     benchmark::Shutdown();
     return 0;
 }

@@ -20,8 +20,9 @@ class ZRMovieRepresentationPrototype;
 // sequences, and the download and conversion counters.
 //
 // Still to come with acquisition: importing movies and folders, the download and
-// conversion queues, the Dock badge, merging and splitting sequences. The operations below keep the state and the checks
-// their neighbours rely on; each says what it still lacks.
+// conversion queues, the Dock badge, merging and splitting sequences. The
+// operations below keep the state and the checks their neighbours rely on; each
+// says what it still lacks.
 class ZRMainControllerAcquisition {
 public:
     // URL string -> library movie: every movie of the Downloads storage under its URL

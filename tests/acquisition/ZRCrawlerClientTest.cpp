@@ -12,12 +12,12 @@
 #include "support/ZRTestEnvironment.h"
 #include "support/ZRWaitUntil.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImageWriter>
 #include <QLocale>
 #include <QMenu>
-#include <QImageWriter>
-#include <QBuffer>
 #include <QProcess>
 #include <QTest>
 #include <QTimer>
@@ -54,8 +54,8 @@ protected:
         controller().setMayContinueCrawling(false);
         controller().continueCrawling(); // the long-term number back to 0
         controller().setCrawlerLaunchPath(QString());
-        for (const char* name : { "MOVRA_STAND_IN_LOG", "MOVRA_STAND_IN_ANSWERS", "MOVRA_STAND_IN_HOLD",
-                 "MOVRA_STAND_IN_IGNORE_TERM" })
+        for (const char* name :
+            { "MOVRA_STAND_IN_LOG", "MOVRA_STAND_IN_ANSWERS", "MOVRA_STAND_IN_HOLD", "MOVRA_STAND_IN_IGNORE_TERM" })
             qunsetenv(name);
     }
 
@@ -351,7 +351,8 @@ bool isNear(QRgb pixel, QColor colour)
 TEST_F(ZRCrawlerClientTest, AnswersSetDurationsAndGeneratedPostersOrTheUnplayableMark)
 {
     const Movies movies = moviesIn(folder->path(), 5);
-    const auto& [kept, failed, unchanged, fresh, stranger] = std::tie(movies[0], movies[1], movies[2], movies[3], movies[4]);
+    const auto& [kept, failed, unchanged, fresh, stranger]
+        = std::tie(movies[0], movies[1], movies[2], movies[3], movies[4]);
     kept->setPosterImage(QImage(QSize(8, 8), QImage::Format_RGB32), false);
     kept->posterImage();
     unchanged->setDuration(59.7);

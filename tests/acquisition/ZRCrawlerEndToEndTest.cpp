@@ -72,8 +72,8 @@ TEST(ZRCrawlerEndToEnd, TheRealToolGivesTwelveNewMoviesTheirDurationsAndPosters)
     EXPECT_TRUE(waitUntil(
         [&] { return controller.crawlerQueue().isEmpty() && controller.currentCrawlers().isEmpty(); }, 60000));
 
-    EXPECT_EQ(QString::fromUtf8(readFile(runs)).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
-        (QStringList { "21", "5" }));
+    EXPECT_EQ(
+        QString::fromUtf8(readFile(runs)).split(QLatin1Char('\n'), Qt::SkipEmptyParts), (QStringList { "21", "5" }));
     for (int index = 0; index < 12; ++index) {
         SCOPED_TRACE(index);
         const auto& movie = list[index];

@@ -47,7 +47,8 @@ protected:
     {
         servers.clear();
         connections.clear();
-        ASSERT_TRUE(ZRCrawlerTestFixture::controller().establishCrawlerServer(ZRCrawlerTestFixture::bus().connection()));
+        ASSERT_TRUE(
+            ZRCrawlerTestFixture::controller().establishCrawlerServer(ZRCrawlerTestFixture::bus().connection()));
     }
     // A server on a connection of its own, recording what reaches it.
     ZRCrawlerServer& addServer(std::function<void(const ZRDictionary&)> onReply = {})

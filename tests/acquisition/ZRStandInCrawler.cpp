@@ -33,8 +33,8 @@ void logArguments(const QStringList& arguments)
     QFile file(path);
     if (path.isEmpty() || !file.open(QIODevice::Append))
         return;
-    file.write((QString::number(arguments.size()) + QLatin1Char('\t') + arguments.join(QLatin1Char('\t'))).toUtf8()
-        + '\n');
+    file.write(
+        (QString::number(arguments.size()) + QLatin1Char('\t') + arguments.join(QLatin1Char('\t'))).toUtf8() + '\n');
 }
 
 void waitForHold()
@@ -57,8 +57,8 @@ int answerLimit()
 
 QDBusMessage call(const QString& member)
 {
-    return QDBusMessage::createMethodCall(ZRCrawlerProtocol::kServiceName, ZRCrawlerProtocol::kObjectPath,
-        ZRCrawlerProtocol::kInterface, member);
+    return QDBusMessage::createMethodCall(
+        ZRCrawlerProtocol::kServiceName, ZRCrawlerProtocol::kObjectPath, ZRCrawlerProtocol::kInterface, member);
 }
 } // namespace
 
@@ -77,8 +77,8 @@ int main(int argc, char* argv[])
         if (limit >= 0 && answered == limit)
             return 0;
         QDBusMessage message = call(ZRCrawlerProtocol::kCrawlMovie);
-        message << ZRCrawlerProtocol::argumentFromReply(
-            ZRDictionary { { ZRCrawlerProtocol::kIDKey, arguments.at(index + 1) }, { ZRCrawlerProtocol::kDurationKey, 61 } });
+        message << ZRCrawlerProtocol::argumentFromReply(ZRDictionary {
+            { ZRCrawlerProtocol::kIDKey, arguments.at(index + 1) }, { ZRCrawlerProtocol::kDurationKey, 61 } });
         bus.call(message);
         ++answered;
     }

@@ -43,12 +43,14 @@ protected:
 
     // A program of the name that calls the server from its own process (exec) and
     // writes what gdbus answered, or its error, into the output file.
-    QString writeCaller(const QString& name, const QString& output, const QByteArray& method, const QByteArray& arguments)
+    QString writeCaller(
+        const QString& name, const QString& output, const QByteArray& method, const QByteArray& arguments)
     {
         return writeScript(folder->filePath(name.section(QLatin1Char('/'), 0, -2)), name.section(QLatin1Char('/'), -1),
-            "exec gdbus call --address '" + address.toUtf8() + "' --dest com.orbitfold.MovraCrawlerServer "
-                "--object-path /com/orbitfold/MovraCrawlerServer --method com.orbitfold.ZRCrawlerServer." + method + " "
-                + arguments + " > '" + QFile::encodeName(output) + "' 2>&1");
+            "exec gdbus call --address '" + address.toUtf8()
+                + "' --dest com.orbitfold.MovraCrawlerServer "
+                  "--object-path /com/orbitfold/MovraCrawlerServer --method com.orbitfold.ZRCrawlerServer."
+                + method + " " + arguments + " > '" + QFile::encodeName(output) + "' 2>&1");
     }
     QString runTask(const QString& program, qint64* processIdentifier = nullptr)
     {
@@ -87,8 +89,8 @@ TEST_F(ZRCrawlerServerTest, ACrawlerOfOursIsAnswered)
     qint64 crawler = 0;
     runTask(crawl, &crawler);
     ASSERT_TRUE(waitUntil([&] { return !replies.isEmpty(); }));
-    EXPECT_TRUE(replies.first().isEqual(ZRDictionary { { "ID", "MOVIE-1" }, { "Duration", 42 },
-        { "Preview Image", QByteArray("II") }, { "Error", "Movie" } }))
+    EXPECT_TRUE(replies.first().isEqual(ZRDictionary {
+        { "ID", "MOVIE-1" }, { "Duration", 42 }, { "Preview Image", QByteArray("II") }, { "Error", "Movie" } }))
         << ZRPropertyList::write(replies.first(), ZRPropertyList::Format::XML)->toStdString();
     // The handlers learn which process and connection called.
     ASSERT_EQ(callers.size(), 2);
@@ -122,9 +124,11 @@ TEST_F(ZRCrawlerServerTest, AnyOtherCallerIsRefusedAndLogged)
     for (const char* argument : { "array:byte:0x41", "string:record" }) {
         brokenCallers.append(writeScript(folder->filePath(QStringLiteral("raw%1").arg(brokenCallers.size())),
             QStringLiteral("movracrawler"),
-            "exec dbus-send --bus='" + address.toUtf8() + "' --print-reply --type=method_call "
-                "--dest=com.orbitfold.MovraCrawlerServer /com/orbitfold/MovraCrawlerServer "
-                "com.orbitfold.ZRCrawlerServer.crawlMovie " + QByteArray(argument)));
+            "exec dbus-send --bus='" + address.toUtf8()
+                + "' --print-reply --type=method_call "
+                  "--dest=com.orbitfold.MovraCrawlerServer /com/orbitfold/MovraCrawlerServer "
+                  "com.orbitfold.ZRCrawlerServer.crawlMovie "
+                + QByteArray(argument)));
     }
     for (const char* argument : { "\"{'ID': <42>}\"", "\"{'ID': <'M'>, 'Duration': <'long'>}\"",
              "\"{'ID': <'M'>, 'Preview Image': <'II'>}\"" }) {

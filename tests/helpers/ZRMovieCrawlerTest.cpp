@@ -35,10 +35,12 @@ quint32 tiffTag(const QByteArray& data, quint16 wanted)
         return 0;
     const bool little = data.startsWith("II");
     auto u16 = [&](qsizetype at) {
-        return little ? qFromLittleEndian<quint16>(data.constData() + at) : qFromBigEndian<quint16>(data.constData() + at);
+        return little ? qFromLittleEndian<quint16>(data.constData() + at)
+                      : qFromBigEndian<quint16>(data.constData() + at);
     };
     auto u32 = [&](qsizetype at) {
-        return little ? qFromLittleEndian<quint32>(data.constData() + at) : qFromBigEndian<quint32>(data.constData() + at);
+        return little ? qFromLittleEndian<quint32>(data.constData() + at)
+                      : qFromBigEndian<quint32>(data.constData() + at);
     };
     const quint32 directory = u32(4);
     if (directory + 2 > quint32(data.size()))
@@ -164,9 +166,9 @@ TEST_F(ZRMovieCrawlerTest, TakesTheFrameAtThePreviewTimeAsLZWTIFF)
     // Another frame is told apart.
     EXPECT_GT(meanDifference(frame, ffmpegFrame(clipPath(), 2.0)), 3.0);
     // At the fraction 0 the first frame.
-    const QImage first = QImage::fromData(
-        ZRMovieCrawler(0.0f).replyForLocation(clipPath(), QStringLiteral("ID")).dataForKey(
-            ZRCrawlerProtocol::kPreviewImageKey));
+    const QImage first = QImage::fromData(ZRMovieCrawler(0.0f)
+                                              .replyForLocation(clipPath(), QStringLiteral("ID"))
+                                              .dataForKey(ZRCrawlerProtocol::kPreviewImageKey));
     EXPECT_LT(meanDifference(first, ffmpegFrame(clipPath(), 0.0)), 3.0);
 }
 
@@ -179,8 +181,8 @@ TEST(ZRMovieCrawler, PreviewTimeIsTheFractionOfTheDurationInSinglePrecision)
     } const cases[] = {
         { ZRMovieTime::make(90 * 60 * 600, 600), 0.05f, 270 * 600 }, // 90 minutes: 270 s
         { ZRMovieTime::make(51200, 12800), 0.05f, 2560 },
-        { ZRMovieTime::make(1001, 1000), 0.5f, 500 },                 // truncated
-        { ZRMovieTime::make(16777217, 600), 1.0f, 16777216 },         // the value in single precision
+        { ZRMovieTime::make(1001, 1000), 0.5f, 500 }, // truncated
+        { ZRMovieTime::make(16777217, 600), 1.0f, 16777216 }, // the value in single precision
         { ZRMovieTime::make(51200, 12800), 0.0f, 0 },
         { ZRMovieTime::indefinite(), 0.05f, 0 },
     };

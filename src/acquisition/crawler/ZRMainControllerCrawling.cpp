@@ -66,11 +66,10 @@ std::shared_ptr<ZRMovieRepresentationPrototype> movieOf(const ZRValue& value)
 bool ZRMainControllerAcquisition::establishCrawlerServer(const QDBusConnection& connection)
 {
     if (!m_crawlerServer) {
-        m_crawlerServer = new ZRCrawlerServer(
-            [this](const ZRDictionary& reply, const ZRCrawlerServer::Caller& caller) {
-                crawlMovieFromCaller(reply, caller);
-            },
-            [this](const ZRCrawlerServer::Caller&) { return finishCrawlingSession(); }, connection);
+        m_crawlerServer
+            = new ZRCrawlerServer([this](const ZRDictionary& reply,
+                                      const ZRCrawlerServer::Caller& caller) { crawlMovieFromCaller(reply, caller); },
+                [this](const ZRCrawlerServer::Caller&) { return finishCrawlingSession(); }, connection);
     }
     return m_crawlerServer->registerService();
 }
@@ -167,7 +166,8 @@ void ZRMainControllerAcquisition::launchCrawler()
     m_crawlerRun = ZRCrawlerRun::launch(crawlerLaunchPath(), arguments, [this, runNumber](int status) {
         // Answers sent just before the end are handled first.
         if (m_crawlerServer)
-            m_crawlerServer->performAfterDeliveredCalls([this, runNumber, status] { crawlerDidEnd(runNumber, status); });
+            m_crawlerServer->performAfterDeliveredCalls(
+                [this, runNumber, status] { crawlerDidEnd(runNumber, status); });
         else
             crawlerDidEnd(runNumber, status);
     });

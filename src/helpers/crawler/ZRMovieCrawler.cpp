@@ -53,8 +53,8 @@ ZRDictionary ZRMovieCrawler::replyForLocation(const QString& location, const QSt
     bool formsURL = true;
     const std::shared_ptr<ZRPlatformMovie> movie = openLocation(location, &formsURL);
     if (!movie) {
-        reply.setObject(formsURL ? ZRCrawlerProtocol::kMovieError : ZRCrawlerProtocol::kURLError,
-            ZRCrawlerProtocol::kErrorKey);
+        reply.setObject(
+            formsURL ? ZRCrawlerProtocol::kMovieError : ZRCrawlerProtocol::kURLError, ZRCrawlerProtocol::kErrorKey);
         return reply;
     }
     reply.setInteger(durationSeconds(*movie), ZRCrawlerProtocol::kDurationKey);

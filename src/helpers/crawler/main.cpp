@@ -47,6 +47,10 @@ int main(int argc, char* argv[])
 {
     ZRUserDefaults::setStandardDomainName(QStringLiteral("movracrawler"));
     QCoreApplication application(argc, argv);
+    // The movie-file services read the application's settings (the packages and
+    // files it ignores, its loading time-out); the tool never writes them.
+    ZRUserDefaults::standardUserDefaults().registerDefaults(
+        ZRUserDefaults::persistentDomainForName(ZRUserDefaults::applicationDomainName()));
     const QStringList arguments = application.arguments();
     // Without a complete pair there is nothing to do, and nobody is asked.
     if (arguments.size() < 4)
