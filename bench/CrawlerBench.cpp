@@ -71,19 +71,7 @@ void BM_CrawlerEndToEnd(benchmark::State& state)
 
 void BM_FFprobeAndFFmpeg(benchmark::State& state)
 {
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        int index = 0;
-        for (const QString& clip : clips) {
-            const QString frame = QStringLiteral("%1/frame %2.png").arg(workFolder).arg(index++);
-            if (!ZRBenchProbeAndGrab(clip, 0.05, frame)) {
-                state.SkipWithError("ffprobe or ffmpeg failed");
-                return;
-            }
-        }
-        toolSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
-    state.counters["ms per movie"] = toolSeconds * 1000 / clips.size();
+    ZRBenchProbeAndGrabClips(state, clips, 0.05, workFolder, &toolSeconds);
 }
 
 // One run of the tool for one file that is no movie: the process, the connection

@@ -54,19 +54,7 @@ void BM_MovieLayer(benchmark::State& state)
 
 void BM_FFprobeAndFFmpeg(benchmark::State& state)
 {
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        int index = 0;
-        for (const QString& clip : clips) {
-            const QString frame = QStringLiteral("%1/frame %2.png").arg(framesFolder).arg(index++);
-            if (!ZRBenchProbeAndGrab(clip, 0.1, frame)) {
-                state.SkipWithError("ffprobe or ffmpeg failed");
-                return;
-            }
-        }
-        toolSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
-    state.counters["ms per movie"] = toolSeconds * 1000 / clips.size();
+    ZRBenchProbeAndGrabClips(state, clips, 0.1, framesFolder, &toolSeconds);
 }
 
 BENCHMARK(BM_MovieLayer)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);

@@ -16,6 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <functional>
 
 // The movie benchmarks' clips: 5 s, 640 x 360 H.264 with AAC audio, each of its
@@ -80,6 +81,27 @@ inline bool ZRBenchProbeAndGrab(const QString& clip, double fraction, const QStr
     return ZRBenchRun(QStringLiteral("ffmpeg"),
         { "-nostdin", "-v", "error", "-y", "-ss", QString::number(duration * fraction, 'f', 3), "-i", clip, "-frames:v",
             "1", frame });
+}
+
+// The peer programs' benchmark beside a movie benchmark: ffprobe and ffmpeg for
+// each clip (ZRBenchProbeAndGrab), the frames written into the folder; the seconds
+// of one pass go to *seconds and "ms per movie" to the counters.
+inline void ZRBenchProbeAndGrabClips(
+    benchmark::State& state, const QStringList& clips, double fraction, const QString& folder, double* seconds)
+{
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        int index = 0;
+        for (const QString& clip : clips) {
+            const QString frame = QStringLiteral("%1/frame %2.png").arg(folder).arg(index++);
+            if (!ZRBenchProbeAndGrab(clip, fraction, frame)) {
+                state.SkipWithError("ffprobe or ffmpeg failed");
+                return;
+            }
+        }
+        *seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    state.counters["ms per movie"] = *seconds * 1000 / clips.size();
 }
 
 // A 1600x1200 picture with enough detail that decoding it costs what a photo costs.

@@ -99,18 +99,8 @@ struct LocationCase {
 
 TEST_F(ZRMovieCrawlerTest, RepliesForEveryKindOfLocation)
 {
-    QProcess server;
-    server.setWorkingDirectory(folder->path());
-    server.start("python3", { "-u", "-m", "http.server", "0", "--bind", "127.0.0.1" });
-    ASSERT_TRUE(server.waitForStarted());
-    QString port;
-    for (int i = 0; i < 50 && port.isEmpty(); ++i) {
-        server.waitForReadyRead(200);
-        const QString banner = QString::fromUtf8(server.readAllStandardOutput());
-        if (const qsizetype at = banner.indexOf(" port "); at >= 0)
-            port = banner.mid(at + 6).section(u' ', 0, 0);
-    }
-    ASSERT_FALSE(port.isEmpty());
+    const FileServer server(folder->path());
+    ASSERT_FALSE(server.port().isEmpty());
     // The index first, since the test server answers no range requests.
     ASSERT_TRUE(runFFmpeg({ "-i", clipPath(), "-c", "copy", "-movflags", "+faststart", path("remote.mp4") }));
 
@@ -126,7 +116,7 @@ TEST_F(ZRMovieCrawlerTest, RepliesForEveryKindOfLocation)
         { "text that is no URL", QStringLiteral("not a movie"), -1, false, "URL" },
         { "another scheme", QStringLiteral("ftp://127.0.0.1/remote.mp4"), -1, false, "Movie" },
         { "a relative file URL", QStringLiteral("file:remote.mp4"), -1, false, "Movie" },
-        { "over local HTTP", QStringLiteral("http://127.0.0.1:%1/remote.mp4").arg(port), 4, true, nullptr },
+        { "over local HTTP", server.urlOf(QStringLiteral("remote.mp4")), 4, true, nullptr },
         { "an HLS playlist named .mp4", path("trap.mp4"), -1, false, "Movie" },
         { "a concat script named .mp4", path("list.mp4"), -1, false, "Movie" },
     };
@@ -146,8 +136,6 @@ TEST_F(ZRMovieCrawlerTest, RepliesForEveryKindOfLocation)
             EXPECT_EQ(QImage::fromData(image).size(), QSize(320, 240));
         }
     }
-    server.kill();
-    server.waitForFinished();
 }
 
 TEST_F(ZRMovieCrawlerTest, TakesTheFrameAtThePreviewTimeAsLZWTIFF)

@@ -103,19 +103,9 @@ TEST(ZRPlatformMovie, ReadsNoInputButItself)
         runFFmpeg({ "-i", clipPath(), "-c", "copy", "-movflags", "+faststart", folder->filePath("remote.mp4") }));
     ASSERT_TRUE(QFile::copy(stillImagePath(), folder->filePath("shot1.png")));
 
-    QProcess server;
-    server.setWorkingDirectory(folder->path());
-    server.start("python3", { "-u", "-m", "http.server", "0", "--bind", "127.0.0.1" });
-    ASSERT_TRUE(server.waitForStarted());
-    QString port;
-    for (int i = 0; i < 50 && port.isEmpty(); ++i) {
-        server.waitForReadyRead(200);
-        const QString banner = QString::fromUtf8(server.readAllStandardOutput());
-        const qsizetype at = banner.indexOf(" port ");
-        if (at >= 0)
-            port = banner.mid(at + 6).section(u' ', 0, 0);
-    }
-    ASSERT_FALSE(port.isEmpty());
+    const FileServer server(folder->path());
+    ASSERT_FALSE(server.port().isEmpty());
+    const QString port = server.port();
     const QString remoteSegment = QStringLiteral("http://127.0.0.1:%1/segment.ts").arg(port);
 
     auto writeFile = [&](const QString& name, const QString& text) {
@@ -157,8 +147,6 @@ TEST(ZRPlatformMovie, ReadsNoInputButItself)
         ZRPlatformMovie movie; // the movie the disguises named opens as itself
         EXPECT_TRUE(opensWithPictures(movie, movie.openFile(segment, 10)));
     }
-    server.kill();
-    server.waitForFinished();
 }
 
 TEST(ZRPlatformMovie, DecodesTheFrameShownAtATime)
