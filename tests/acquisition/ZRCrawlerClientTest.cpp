@@ -7,8 +7,10 @@
 
 #include "foundation/ZRTask.h"
 #include "foundation/movies/ZRCrawlerProtocol.h"
+#include "platform/gui/ZRInterfaceFile.h"
 #include "platform/values/ZRUserDefaults.h"
 #include "support/ZRLogCapture.h"
+#include "support/ZRScreenshot.h"
 #include "support/ZRTestEnvironment.h"
 #include "support/ZRWaitUntil.h"
 
@@ -17,8 +19,10 @@
 #include <QFile>
 #include <QImageWriter>
 #include <QLocale>
+#include <QLabel>
 #include <QMenu>
 #include <QProcess>
+#include <QProgressBar>
 #include <QTest>
 #include <QTimer>
 
@@ -295,6 +299,33 @@ TEST_F(ZRCrawlerClientTest, AStopEndsOnlyOurCrawlerAndIsNoCrash)
     controller().continueCrawling();
     ASSERT_TRUE(ZRWaitUntil(isDone, 20000));
     EXPECT_EQ(movies[2]->durationInstanceOnly(true), 61.0);
+}
+
+TEST_F(ZRCrawlerClientTest, WithBlockOnCrawlingTheSheetShowsTheProgressAndOnlyItsOwnIsHidden)
+{
+    ZRMainController& c = controller();
+    if (!c.mainWindow())
+        ZRInterfaceFile::loadNibNamed(QStringLiteral("MainWindow"), &c);
+    ASSERT_TRUE(c.mainWindow());
+    ZRUserDefaults::standardUserDefaults().setBool(true, QStringLiteral("Block On Crawling"));
+    const Movies movies = moviesIn(folder->path(), 4, QStringLiteral("SHEET-"));
+    hold();
+    crawl(movies);
+    ASSERT_TRUE(c.isProgressSheetVisible());
+    EXPECT_EQ(c.progressText()->text(), "Analyzing movies: 1 of 4");
+    EXPECT_EQ(c.progressBar()->value(), 25);
+    ZRSaveScreenshot(QStringLiteral("crawler-progress-sheet"), 800);
+    release();
+    ASSERT_TRUE(ZRWaitUntil(isDone, 20000));
+    EXPECT_FALSE(c.isProgressSheetVisible());
+
+    // Another task's sheet stays when crawling has nothing (more) to do.
+    c.showProgressSheetWithStatus(QStringLiteral("Saving movie\u2026"), true, c.mainWindow(), false);
+    c.continueCrawling();
+    EXPECT_TRUE(c.isProgressSheetVisible());
+    EXPECT_EQ(c.progressText()->text(), QStringLiteral("Saving movie\u2026"));
+    c.hideProgressSheetIfVisible();
+    c.mainWindow()->hide();
 }
 
 TEST_F(ZRCrawlerClientTest, AnswersInARunningRefreshsMenuWaitForItsEnd)
