@@ -57,6 +57,59 @@ TEST(ZRPlatformMovie, OpensMoviesOfEveryKind)
     }
 }
 
+// Inputs are read with a whitelist of formats: the usual movie, audio and picture
+// files (made here by ffmpeg, 1 s each) are on it, whatever their names.
+TEST(ZRPlatformMovie, OpensTheUsualFormatsOfTheWhitelist)
+{
+    const auto folder = ZRTestEnvironment::makeTemporaryFolder();
+    const QStringList picture = { "-f", "lavfi", "-i", "testsrc=size=160x120:rate=25", "-t", "1" };
+    const QStringList sound = { "-f", "lavfi", "-i", "sine=frequency=440", "-t", "1" };
+    const struct {
+        const char* name;
+        QStringList arguments;
+        bool hasVideo, hasAudio;
+    } cases[] = {
+        { "movie.mkv", picture + sound + QStringList { "-c:v", "libx264", "-c:a", "aac" }, true, true },
+        { "movie.webm", picture + sound + QStringList { "-c:v", "libvpx", "-c:a", "libopus" }, true, true },
+        { "movie.avi", picture + QStringList { "-c:v", "mpeg4" }, true, false },
+        { "movie.mpg", picture + QStringList { "-c:v", "mpeg2video" }, true, false },
+        { "movie.ts", picture + QStringList { "-c:v", "libx264" }, true, false },
+        { "movie.flv", picture + QStringList { "-c:v", "libx264" }, true, false },
+        { "movie.ogv", picture + QStringList { "-c:v", "libtheora" }, true, false },
+        { "movie.m4v", picture + QStringList { "-c:v", "libx264", "-f", "mp4" }, true, false },
+        { "motion.gif", picture, true, false },
+        { "sound.mp3", sound, false, true },
+        { "sound.wav", sound, false, true },
+        { "sound.flac", sound, false, true },
+        { "sound.ogg", sound + QStringList { "-c:a", "libvorbis" }, false, true },
+        { "sound.m4a", sound + QStringList { "-c:a", "aac" }, false, true },
+        { "named as something else.dat", picture + QStringList { "-c:v", "libx264", "-f", "matroska" }, true, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = folder->filePath(QLatin1String(c.name));
+        ASSERT_TRUE(runFFmpeg(c.arguments + QStringList { path }));
+        ZRPlatformMovie movie;
+        QString error;
+        ASSERT_TRUE(movie.openFile(path, 0, &error)) << error.toStdString();
+        EXPECT_EQ(movie.hasVideo(), c.hasVideo);
+        EXPECT_EQ(movie.hasAudio(), c.hasAudio);
+        EXPECT_NEAR(movie.duration().seconds(), 1.0, 0.1);
+        if (c.hasVideo) {
+            EXPECT_FALSE(movie.frameImageAtTime(seconds(0.5)).isNull());
+        }
+    }
+    for (const char* name : { "still.jpg", "still.bmp", "still.tiff", "still.webp" }) {
+        SCOPED_TRACE(name);
+        const QString path = folder->filePath(QLatin1String(name));
+        ASSERT_TRUE(runFFmpeg({ "-i", stillImagePath(), "-frames:v", "1", path }));
+        ZRPlatformMovie movie;
+        ASSERT_TRUE(movie.openFile(path, 0));
+        EXPECT_EQ(movie.naturalSize(), QSizeF(320, 240));
+        EXPECT_FALSE(movie.frameImageAtTime(seconds(0)).isNull());
+    }
+}
+
 TEST(ZRPlatformMovie, TakesTheTimeScaleOfTheFirstVideoStream)
 {
     ZRPlatformMovie movie;
