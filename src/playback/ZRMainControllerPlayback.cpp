@@ -25,6 +25,7 @@
 #include "platform/player/ZRMoviePlayer.h"
 #include "platform/values/ZRUserDefaults.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -433,7 +434,7 @@ void ZRMainControllerPlayback::enablePlaybackForCurrentMovie()
         // 6.
         if (!m_isPresenting) {
             if (toBePresented)
-                togglePresentation(nullptr);
+                togglePresentationWithShieldWindow(std::move(m_keptShield), nullptr);
             updatePlayerViewFrame();
         } else {
             updatePresentationWindowForScreen(nullptr);
@@ -773,6 +774,11 @@ void ZRMainControllerPlayback::connectPlayerViews()
     if (m_previousMovieButton)
         QObject::connect(m_previousMovieButton, &QAbstractButton::clicked, &controller,
             [&controller] { controller.backwardPlaylist(); });
+    if (m_presentationSwitch)
+        QObject::connect(m_presentationSwitch, &QAbstractButton::clicked, &controller,
+            [&controller] { controller.togglePresentation(controller.presentationSwitch()); });
+    if (QAction* item = controller.presentationMenuItem())
+        QObject::connect(item, &QAction::triggered, &controller, [&controller] { controller.togglePresentation(nullptr); });
     if (m_volumeSlider) {
         m_volumeSlider->setRange(0, 1000);
         m_volumeSlider->setValue(int(std::lround(volume() * 1000)));
@@ -783,26 +789,19 @@ void ZRMainControllerPlayback::connectPlayerViews()
 
 // --- Stand-ins of later features ---
 
-bool ZRMainControllerPlayback::handleKeyDown(QKeyEvent* event, bool isRemoteInterfaceEvent)
-{
-    // Still to come with the keyboard handling: the player's and the browser's keys.
-    return m_standIns.handleKeyDown ? m_standIns.handleKeyDown(event, isRemoteInterfaceEvent) : false;
-}
-
 void ZRMainControllerPlayback::userSessionDidBecomeActive()
 {
-    // Still to come with the media keys: resuming what fast user switching paused.
+    if (!defaults().boolForKey(QStringLiteral("Do Not Pause On User Switch")) && m_wasPlayingBeforeFastUserSwitch)
+        play();
 }
 
 void ZRMainControllerPlayback::userSessionDidResign()
 {
-    // Still to come with the media keys: pausing for fast user switching.
-}
-
-void ZRMainControllerPlayback::clearSystemEventTap()
-{
-    m_systemEventTapRegistered = false;
-    m_systemEventTapEnabled = true;
+    if (defaults().boolForKey(QStringLiteral("Do Not Pause On User Switch")))
+        return;
+    m_wasPlayingBeforeFastUserSwitch = isPlaying();
+    if (m_wasPlayingBeforeFastUserSwitch)
+        pause();
 }
 
 void ZRMainControllerPlayback::createRemoteControl()
@@ -843,21 +842,6 @@ void ZRMainControllerPlayback::updatePlayerViewFrame()
 void ZRMainControllerPlayback::updateAspectRatioWindow()
 {
     // Still to come with the aspect ratio: the size read-out while resizing.
-}
-
-void ZRMainControllerPlayback::togglePresentation(QObject*)
-{
-    // Still to come with presentation mode: entering and leaving it.
-}
-
-void ZRMainControllerPlayback::updatePresentationWindowForScreen(QScreen*)
-{
-    // Still to come with presentation mode: refitting the presentation window.
-}
-
-void ZRMainControllerPlayback::updatePresentationShieldWindows()
-{
-    // Still to come with presentation mode: the shields over the other screens.
 }
 
 void ZRMainControllerPlayback::makeDedicatedPlayerWindowKeyAndOrderFrontByFadingIn(bool fadeIn)

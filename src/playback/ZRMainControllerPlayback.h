@@ -2,11 +2,13 @@
 
 #include "playback/ZRMovieTimeSlider.h"
 #include "playback/ZRMovieView.h"
+#include "platform/ZRMediaKeyTap.h"
 #include "platform/movie/ZRMovieTime.h"
 #include "platform/values/ZRValue.h"
 
 #include <QAbstractButton>
 #include <QDateTime>
+#include <QList>
 #include <QPointer>
 #include <QSizeF>
 #include <QSlider>
@@ -33,9 +35,8 @@ class ZRShieldWindow;
 // the library, the Last Watched list, the clock (time display, volume, winding),
 // the player's size and the playback controls' place.
 //
-// Still to come with presentation mode, the visible area and aspect ratio, the
-// keyboard, media keys and the remote control: the operations below marked so keep
-// the state their callers rely on.
+// Still to come with the visible area and aspect ratio and the remote control: the operations below marked so keep the state their callers
+// rely on.
 class ZRMainControllerPlayback {
 public:
     // --- The current movie ---
@@ -200,25 +201,40 @@ public:
     // Loads "DedicatedPlayer" on first use; null when it cannot be loaded.
     QWidget* loadDedicatedPlayerWindow();
 
-    // Tests: answer in place of the keyboard handling until it is built.
+    // Tests: answer in place of the playback controls and the key handling.
     struct ZRPlaybackStandIns {
         std::function<bool(QInputEvent* ifActiveOnSameScreenOnly)> showPlaybackControls;
         std::function<bool(QKeyEvent* event, bool isRemoteInterfaceEvent)> handleKeyDown;
     };
     void setPlaybackStandIns(ZRPlaybackStandIns standIns) { m_standIns = std::move(standIns); }
-    // A key for the player or the remote interface; true when it was handled.
-    // Still to come with the keyboard handling: every key; answers false.
+    // A key for the player, the library or the group views, or (the flag) the
+    // remote interface; true when it was handled (the event goes no further).
     bool handleKeyDown(QKeyEvent* event, bool isRemoteInterfaceEvent);
-    // Fast user switching. Still to come with the keyboard and media keys.
+    // The remote interface's navigation keys; true when handled.
+    // Still to come with the remote interface: the navigation itself.
+    bool remoteInterfaceEnter();
+    bool remoteInterfaceEscape();
+    bool remoteInterfaceSelectParent();
+    bool remoteInterfaceSelectChild();
+    // Fast user switching pauses playback and resumes it on coming back, unless
+    // "Do Not Pause On User Switch".
     void userSessionDidBecomeActive();
     void userSessionDidResign();
-    // The media-key tap. Still to come with the media keys: the tap itself; the
-    // state is kept.
-    void setSystemEventTapRegistered(bool registered) { m_systemEventTapRegistered = registered; }
-    bool isSystemEventTapRegistered() const { return m_systemEventTapRegistered; }
-    void setSystemEventTapEnabled(bool enabled) { m_systemEventTapEnabled = enabled; }
+    // The media-key tap: it exists while a movie is current (or a slideshow step is
+    // pending) and the application is active, never with "Ignore Media Keys".
+    void setSystemEventTapRegistered(bool registered);
+    bool isSystemEventTapRegistered() const { return m_systemEventTap != nullptr; }
+    ZRMediaKeyTap* systemEventTap() const { return m_systemEventTap; }
+    // Disable requests nest (a progress sheet, opening a movie): the tap is enabled
+    // again only when every request has been answered.
+    void setSystemEventTapEnabled(bool enabled) { setSystemEventTapEnabledAfterChangingDisabledLevel(enabled, true); }
+    void setSystemEventTapEnabledAfterChangingDisabledLevel(bool enabled, bool changeLevel);
+    void enableSystemEventTapWithoutChangingDisabledLevel();
     bool isSystemEventTapEnabled() const { return m_systemEventTapEnabled; }
+    int systemEventTapDisabledLevel() const { return m_systemEventTapDisabledLevel; }
     void clearSystemEventTap();
+    // A media key from the tap; true when it was handled.
+    bool handleMediaKeyEvent(ZRMediaKeyTap::ZRMediaKey key, bool isRepeat);
     // The remote listener. Still to come with the remote control: the input device;
     // the listening state is kept.
     void createRemoteControl();
@@ -236,10 +252,27 @@ public:
     // player view fills it until then.
     void updatePlayerViewFrame();
     void updateAspectRatioWindow();
-    // Still to come with presentation mode.
+    // --- Presentation ---
+    // Enters or leaves presentation; clicks in the player (the sender a movie view
+    // or a player container) switch between fit and fill while presenting.
     void togglePresentation(QObject* sender);
+    // The same with a shield already shown over the player window's screen.
+    void togglePresentationWithShieldWindow(std::unique_ptr<ZRShieldWindow> shield, QObject* sender);
+    // Lays the presentation window over the screen and the movie into it.
     void updatePresentationWindowForScreen(QScreen* screen);
+    // Dims the other screens while presenting with "Dim Non-Presentation Screens".
     void updatePresentationShieldWindows();
+    void setPresentationMode(int mode, QObject* sender);
+    void setPresentationModeFromMenuItem(QObject* menuItem);
+    void toggleStayInFront(QObject* sender = nullptr);
+    // The click count of the press that toggles (counted by the view: Qt reports
+    // only double clicks).
+    void setPresentationClickCount(int count) { m_presentationClickCount = count; }
+    QWidget* presentationWindow() const { return m_presentationWindow; }
+    QList<QPointer<ZRShieldWindow>> presentationShieldWindows() const { return m_presentationShieldWindows; }
+    // The movie's frame in the area for its width/height ratio: fitted (full
+    // height or width, centred) or filling it (the overhang cut evenly).
+    static QRect presentationMovieFrame(const QSize& area, double ratio, bool fill);
     void makeDedicatedPlayerWindowKeyAndOrderFrontByFadingIn(bool fadeIn);
 
 protected:
@@ -287,6 +320,19 @@ private:
     void disposeStopCallback();
     void restorePositionOfCurrentMovie(bool wasAlreadyOpen);
     void postChangedMovieNotification();
+    // Where the keyboard focus is, for the key handling.
+    struct ZRKeyContext {
+        bool mainWindowIsKey = false;
+        bool focusOnLibraryList = false;
+        bool focusOnGroupList = false;
+        bool focusOnGroupView = false;
+    };
+    ZRKeyContext keyContext();
+    bool scrollGroupViewForKey(int key);
+    bool editSelectedNameForEnter(const ZRKeyContext& context);
+    bool playSelectionForReturn(const ZRKeyContext& context);
+    void enterPresentation();
+    void leavePresentation();
     bool waitForSeek(double targetSeconds, const QString& message);
 
     ZRPlaybackStandIns m_standIns;
@@ -296,8 +342,17 @@ private:
     int m_fastButtonClickCount = 0;
     bool m_timeDisplayScheduled = false;
     bool m_playerViewsConnected = false;
-    bool m_systemEventTapRegistered = false;
+    void updateSystemEventTapState();
+
+    QPointer<ZRMediaKeyTap> m_systemEventTap;
     bool m_systemEventTapEnabled = true;
+    int m_systemEventTapDisabledLevel = 0;
     bool m_hasRemoteControl = false;
+    QPointer<QWidget> m_presentationWindow;
+    QList<QPointer<ZRShieldWindow>> m_presentationShieldWindows;
+    bool m_isTogglingPresentation = false;
+    bool m_presentationHidesPanels = false;
+    int m_presentationClickCount = 0;
+    bool m_wasPlayingBeforeFastUserSwitch = false;
     bool m_isListeningToRemoteControl = false;
 };

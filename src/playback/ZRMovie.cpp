@@ -136,3 +136,15 @@ void ZRMovie::setVolume(float volume)
     if (m_player)
         m_player->setVolume(m_volume);
 }
+
+void ZRMovie::stepForward()
+{
+    if (m_player)
+        m_player->stepFrame(true);
+}
+
+void ZRMovie::stepBackward()
+{
+    if (m_player)
+        m_player->stepFrame(false);
+}

@@ -65,6 +65,9 @@ public:
     ZRMovieTime currentTime() const override;
     void setCurrentTime(const ZRMovieTime& time) override;
     bool isPlaying() const;
+    // One frame forward or back in the player showing it (which then pauses).
+    void stepForward();
+    void stepBackward();
     // How far the player has read ahead (the movie's time scale); 0 without one.
     qint64 maximumLoadedTimeValue() const;
     // The quarter turns the player shows the edit list with: the file's own turn

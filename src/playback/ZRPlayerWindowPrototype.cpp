@@ -30,10 +30,21 @@ void ZRPlayerWindowPrototype::makeKeyAndOrderFrontByFadingIn(bool)
     activateWindow();
 }
 
+namespace {
+// The key press last offered, so that it is not offered twice on its way up.
+const QKeyEvent* gOfferedKeyPress = nullptr;
+} // namespace
+
+bool ZRPlayerWindowPrototype::offerKeyPress(QKeyEvent* event)
+{
+    gOfferedKeyPress = event;
+    ZRMainController* controller = ZRMainController::defaultController();
+    return controller && controller->handleKeyDown(event, false);
+}
+
 void ZRPlayerWindowPrototype::keyPressEvent(QKeyEvent* event)
 {
-    if (ZRMainController* controller = ZRMainController::defaultController();
-        controller && controller->handleKeyDown(event, false)) {
+    if (event != gOfferedKeyPress && offerKeyPress(event)) {
         event->accept();
         return;
     }

@@ -175,6 +175,17 @@ void ZRMoviePlayer::seek(double seconds)
     command({ "seek", QByteArray::number(m_seekTarget, 'f', 6), "absolute+exact" });
 }
 
+void ZRMoviePlayer::stepFrame(bool forward)
+{
+    if (!m_handle || !m_loaded)
+        return;
+    command({ forward ? "frame-step" : "frame-back-step" });
+    if (!m_paused) {
+        m_paused = true;
+        emit pauseChanged(true);
+    }
+}
+
 void ZRMoviePlayer::setVolume(double volume)
 {
     m_volume = std::clamp(volume, 0.0, 1.0);

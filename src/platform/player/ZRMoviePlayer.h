@@ -54,6 +54,8 @@ public:
     // Seeks exactly (to the frame at the time); seekFinished follows.
     void seek(double seconds);
     bool isSeeking() const { return m_seeking; }
+    // Shows the next (or the previous) frame and stays paused there.
+    void stepFrame(bool forward);
     // How far the demuxer has read ahead, in seconds of the edit list.
     double cacheTime() const { return m_cacheTime; }
     double duration() const { return m_duration; }
