@@ -37,13 +37,17 @@ ZRMediaKeyTap::ZRMediaKeyTap(QObject* parent)
         application->installEventFilter(this);
 }
 
-ZRMediaKeyTap::~ZRMediaKeyTap()
+ZRMediaKeyTap::~ZRMediaKeyTap() { unregister(); }
+
+void ZRMediaKeyTap::unregister()
 {
+    m_enabled = false;
     if (m_serviceName.isEmpty())
         return;
     QDBusConnection bus = QDBusConnection::sessionBus();
     bus.unregisterService(m_serviceName);
     bus.unregisterObject(kPath);
+    m_serviceName.clear();
 }
 
 void ZRMediaKeyTap::setEnabled(bool enabled) { m_enabled = enabled; }

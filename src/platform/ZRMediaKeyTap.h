@@ -23,6 +23,8 @@ public:
 
     // The bus name taken; empty when the session bus refused every name.
     QString serviceName() const { return m_serviceName; }
+    // Leaves the bus and stops reporting (before the tap goes).
+    void unregister();
     bool isEnabled() const { return m_enabled; }
     void setEnabled(bool enabled);
 

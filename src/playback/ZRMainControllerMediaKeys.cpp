@@ -18,7 +18,7 @@ ZRUserDefaults& defaults() { return ZRUserDefaults::standardUserDefaults(); }
 void ZRMainControllerPlayback::setSystemEventTapRegistered(bool registered)
 {
     if (!registered || defaults().boolForKey(QStringLiteral("Ignore Media Keys"))) {
-        delete m_systemEventTap.data();
+        removeSystemEventTap();
         return;
     }
     if (m_systemEventTap) {
@@ -59,9 +59,20 @@ void ZRMainControllerPlayback::enableSystemEventTapWithoutChangingDisabledLevel(
     setSystemEventTapEnabledAfterChangingDisabledLevel(true, false);
 }
 
+void ZRMainControllerPlayback::removeSystemEventTap()
+{
+    // The tap may be answering a call of its own right now: it leaves the bus at
+    // once and goes once that call is over.
+    if (ZRMediaKeyTap* tap = m_systemEventTap) {
+        m_systemEventTap = nullptr;
+        tap->unregister();
+        tap->deleteLater();
+    }
+}
+
 void ZRMainControllerPlayback::clearSystemEventTap()
 {
-    delete m_systemEventTap.data();
+    removeSystemEventTap();
     m_systemEventTapEnabled = true;
     m_systemEventTapDisabledLevel = 0;
 }

@@ -343,6 +343,7 @@ private:
     bool m_timeDisplayScheduled = false;
     bool m_playerViewsConnected = false;
     void updateSystemEventTapState();
+    void removeSystemEventTap();
 
     QPointer<ZRMediaKeyTap> m_systemEventTap;
     bool m_systemEventTapEnabled = true;

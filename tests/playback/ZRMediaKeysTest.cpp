@@ -6,10 +6,13 @@
 
 #include "app/ZRMainWindow.h"
 #include "platform/ZRMediaKeyTap.h"
+#include "playback/ZRMovie.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QApplication>
 #include <QKeyEvent>
+#include <QWindow>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -105,6 +108,7 @@ TEST_F(ZRMediaKeysTest, TheDesktopsPlayPauseFromAnotherProcessPlaysAndPauses)
     EXPECT_TRUE(waitUntil([&] { return controller->isPlaying(); }, 3000));
     EXPECT_TRUE(waitUntil([&] { return playbackStatusOf(name).contains(QStringLiteral("\"Playing\"")); }, 3000));
     // Play while playing changes nothing; Pause pauses.
+    controller->goToTimeInCurrentMovie(0, QString());
     dbusSend({ "--dest=" + name, kPath, "org.mpris.MediaPlayer2.Player.Play" });
     EXPECT_TRUE(controller->isPlaying());
     dbusSend({ "--dest=" + name, kPath, "org.mpris.MediaPlayer2.Player.Pause" });

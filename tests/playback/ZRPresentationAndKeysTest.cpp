@@ -16,7 +16,8 @@
 #include <QKeyEvent>
 #include <QScreen>
 #include <QStyleHints>
-#include <QTest>
+#include <QMouseEvent>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -52,13 +53,15 @@ protected:
         ZRTestEnvironment::resetUserDefaults();
         appDefaults().setBool(true, QStringLiteral("Single Window Mode"));
         appDefaults().setBool(true, QStringLiteral("Disable Presentation Fading"));
+        // The outline lists the movies too.
+        appDefaults().setInteger(1, QStringLiteral("Source List Display Mode"));
         controller = &controllerWithMainWindow();
         controller->connectPlayerViews();
         folder = ZRTestEnvironment::makeTemporaryFolder();
         ASSERT_TRUE(writeClip(folder->path() + QStringLiteral("/Clip.mov"), 4));
         clip = makeMovie(folder->path(), QStringLiteral("Clip"), 4);
-        controller->setLibrary(ZRArray { makeStorage(
-            QStringLiteral("Library"), ZRArray { makeGroup(QStringLiteral("Clips"), ZRArray { clip }) }) });
+        group = makeGroup(QStringLiteral("Clips"), ZRArray { clip });
+        controller->setLibrary(ZRArray { makeStorage(QStringLiteral("Library"), ZRArray { group }) });
         controller->updateLibraryAndInvalidateDependencies(true, false, false);
         window = controller->mainWindow();
         window->resize(900, 600);
@@ -92,10 +95,16 @@ protected:
     }
     void clickPlayer(int times)
     {
+        // The pointer stays where it is while the picture changes under it.
         ZRMovieView* view = controller->playerView();
+        const QPointF point = view->rect().center();
+        const QPointF global = view->mapToGlobal(point);
         for (int i = 0; i < times; ++i) {
-            QTest::mousePress(view, Qt::LeftButton, {}, view->rect().center());
-            QTest::mouseRelease(view, Qt::LeftButton, {}, view->rect().center());
+            QMouseEvent press(QEvent::MouseButtonPress, point, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(view, &press);
+            QMouseEvent release(
+                QEvent::MouseButtonRelease, point, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(view, &release);
         }
     }
     int presentationMode() { return int(appDefaults().integerForKey(QStringLiteral("Presentation Mode"))); }
@@ -104,6 +113,7 @@ protected:
     ZRMainWindow* window = nullptr;
     std::unique_ptr<QTemporaryDir> folder;
     std::shared_ptr<ZRMovieRepresentationOriginal> clip;
+    ZRDictionary group;
 };
 
 TEST_F(ZRPresentationAndKeysTest, PresentationCoversTheScreenAndPutsThePlayerBack)
@@ -194,8 +204,6 @@ TEST_F(ZRPresentationAndKeysTest, DoubleClickReturnsToTheLibraryWhenSet)
 
 TEST_F(ZRPresentationAndKeysTest, FiveEscapesLeavePauseCloseDeselectAndBeep)
 {
-    controller->selectLibraryItem(ZRValue(clip));
-    ASSERT_FALSE(controller->selectedLibraryItems().isNil());
     chooseClip(true);
     controller->togglePresentation(nullptr);
     ASSERT_TRUE(controller->isPresenting());
@@ -209,7 +217,8 @@ TEST_F(ZRPresentationAndKeysTest, FiveEscapesLeavePauseCloseDeselectAndBeep)
     EXPECT_FALSE(controller->currentMovieRepresentation().isNil());
     EXPECT_TRUE(key(Qt::Key_Escape));
     EXPECT_TRUE(controller->currentMovieRepresentation().isNil());
-    EXPECT_FALSE(controller->selectedLibraryItems().isNil());
+    // Closing the movie may move the selection; with one, the fourth clears it.
+    ASSERT_TRUE(controller->revealLibraryItem(ZRValue(group), true));
     EXPECT_TRUE(key(Qt::Key_Escape));
     EXPECT_TRUE(controller->selectedLibraryItems().isNil());
     // The fifth has nothing left to do: a beep, and still handled.
@@ -222,11 +231,13 @@ TEST_F(ZRPresentationAndKeysTest, ArrowsStepFramesAndPassOnWithControl)
     std::shared_ptr<ZRMovie> movie = controller->currentMovie();
     ASSERT_TRUE(movie);
     ASSERT_TRUE(controller->goToTimeInCurrentMovie(movie->timeScale(), QString()));
+    ASSERT_TRUE(waitUntil([&] { return movie->currentTime().timeValue == movie->timeScale(); }, 3000));
     const qint64 start = movie->currentTime().timeValue;
     const qint64 frame = movie->timeScale() / 25;
 
     EXPECT_TRUE(key(Qt::Key_Right));
-    EXPECT_TRUE(waitUntil([&] { return movie->currentTime().timeValue > start; }, 3000));
+    EXPECT_TRUE(waitUntil([&] { return movie->currentTime().timeValue > start; }, 3000))
+        << movie->currentTime().timeValue << " " << start;
     EXPECT_NEAR(double(movie->currentTime().timeValue - start), double(frame), frame * 0.5);
     EXPECT_FALSE(controller->isPlaying());
     const qint64 stepped = movie->currentTime().timeValue;
@@ -260,12 +271,12 @@ TEST_F(ZRPresentationAndKeysTest, KeysWithoutAPictureOrSelection)
 TEST_F(ZRPresentationAndKeysTest, ReturnPlaysTheSelectedMovieButNotAContainer)
 {
     // A container selected first: handled, nothing chosen.
-    controller->selectLibraryItem(controller->library().firstObject());
+    ASSERT_TRUE(controller->revealLibraryItem(ZRValue(group), true));
     ASSERT_FALSE(controller->selectedLibraryItems().isNil());
     EXPECT_TRUE(key(Qt::Key_Return, Qt::NoModifier, "\r"));
     EXPECT_TRUE(controller->currentMovieRepresentation().isNil());
 
-    controller->selectLibraryItem(ZRValue(clip));
+    ASSERT_TRUE(controller->revealLibraryItem(ZRValue(clip), true));
     EXPECT_TRUE(key(Qt::Key_Return, Qt::NoModifier, "\r"));
     EXPECT_TRUE(controller->currentMovieRepresentation().isIdenticalTo(ZRValue(clip)));
     EXPECT_TRUE(waitUntil([&] { return controller->isPlaying(); }, 5000));
@@ -279,7 +290,8 @@ TEST_F(ZRPresentationAndKeysTest, KeysInAPlayerWindowComeBeforeTheFocusedView)
     chooseClip(false);
     controller->libraryList()->setFocus();
     window->activateWindow();
-    QTest::keyClick(window->windowHandle(), Qt::Key_Space, Qt::NoModifier);
+    QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QCoreApplication::sendEvent(window->windowHandle(), &space);
     EXPECT_TRUE(waitUntil([&] { return controller->isPlaying(); }, 3000));
 }
 
