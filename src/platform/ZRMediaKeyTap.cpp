@@ -2,6 +2,7 @@
 
 #include "platform/ZRLog.h"
 #include "platform/ZRMediaKeyTapAdaptors.h"
+#include "platform/ZRRemoteControl.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -81,6 +82,9 @@ bool ZRMediaKeyTap::eventFilter(QObject* watched, QEvent* event)
     if (event->type() != QEvent::KeyPress || !m_enabled || !watched->isWindowType())
         return false;
     const auto* key = static_cast<QKeyEvent*>(event);
+    // The play key is the remote's while a remote listens.
+    if (key->key() == Qt::Key_MediaPlay && ZRRemoteControl::isAnyListening())
+        return false;
     switch (key->key()) {
     case Qt::Key_MediaPlay:
     case Qt::Key_MediaTogglePlayPause:

@@ -777,6 +777,16 @@ void ZRMainControllerPlayback::connectPlayerViews()
     if (m_presentationSwitch)
         QObject::connect(m_presentationSwitch, &QAbstractButton::clicked, &controller,
             [&controller] { controller.togglePresentation(controller.presentationSwitch()); });
+    if (m_rotateButton)
+        QObject::connect(m_rotateButton, &QAbstractButton::clicked, &controller,
+            [&controller] { controller.rotate(controller.rotateButton()); });
+    if (m_cropButton)
+        QObject::connect(m_cropButton, &QAbstractButton::clicked, &controller, [&controller] { controller.cropMovie(); });
+    if (m_aspectRatioLockSwitch)
+        QObject::connect(m_aspectRatioLockSwitch, &QAbstractButton::clicked, &controller,
+            [&controller] { controller.toggleAspectRatioLock(); });
+    if (QAction* item = controller.aspectRatioLockMenuItem())
+        QObject::connect(item, &QAction::triggered, &controller, [&controller] { controller.toggleAspectRatioLock(); });
     if (QAction* item = controller.presentationMenuItem())
         QObject::connect(item, &QAction::triggered, &controller, [&controller] { controller.togglePresentation(nullptr); });
     if (m_volumeSlider) {
@@ -804,40 +814,7 @@ void ZRMainControllerPlayback::userSessionDidResign()
         pause();
 }
 
-void ZRMainControllerPlayback::createRemoteControl()
-{
-    // Still to come with the remote control: the input device in exclusive mode and
-    // its multi-click behaviour, with the controller as their delegate.
-    m_hasRemoteControl = true;
-}
-
-void ZRMainControllerPlayback::startListeningToRemoteControl()
-{
-    if (m_hasRemoteControl)
-        m_isListeningToRemoteControl = true;
-}
-
-void ZRMainControllerPlayback::stopListeningToRemoteControl() { m_isListeningToRemoteControl = false; }
-
 void ZRMainControllerPlayback::showRemoteInterface() { ZRRemoteInterfaceWindow::showWindow(); }
-
-void ZRMainControllerPlayback::positionAspectRatioLockSwitchForWindow(QWidget*, bool)
-{
-    // Still to come with the aspect ratio: the switch's place beside the title.
-}
-
-void ZRMainControllerPlayback::updateAspectRatioLockSwitch()
-{
-    // Still to come with the aspect ratio: the switch's image and state.
-}
-
-void ZRMainControllerPlayback::updatePlayerViewFrame()
-{
-    // Still to come with the visible area: the movie's frame inside its container
-    // (cropped, with its aspect ratio). Until then the view fills the container.
-    if (m_playerView && m_playerView->parentWidget())
-        m_playerView->setGeometry(m_playerView->parentWidget()->rect());
-}
 
 void ZRMainControllerPlayback::updateAspectRatioWindow()
 {

@@ -3,6 +3,7 @@
 #include "playback/ZRMovieTimeSlider.h"
 #include "playback/ZRMovieView.h"
 #include "platform/ZRMediaKeyTap.h"
+#include "platform/ZRRemoteControl.h"
 #include "platform/movie/ZRMovieTime.h"
 #include "platform/values/ZRValue.h"
 
@@ -15,6 +16,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <memory>
 
 class QInputEvent;
@@ -235,23 +237,61 @@ public:
     void clearSystemEventTap();
     // A media key from the tap; true when it was handled.
     bool handleMediaKeyEvent(ZRMediaKeyTap::ZRMediaKey key, bool isRepeat);
-    // The remote listener. Still to come with the remote control: the input device;
-    // the listening state is kept.
+    // The infrared remote: its buttons drive the player, or the remote interface
+    // while that shows. It listens while Movra is active, unless "Do Not Listen To
+    // Remote Control".
     void createRemoteControl();
-    bool hasRemoteControl() const { return m_hasRemoteControl; }
+    bool hasRemoteControl() const { return m_remoteControl != nullptr; }
+    ZRRemoteControl* remoteControl() const { return m_remoteControl; }
     void startListeningToRemoteControl();
     void stopListeningToRemoteControl();
-    bool isListeningToRemoteControl() const { return m_isListeningToRemoteControl; }
+    bool isListeningToRemoteControl() const;
+    // A button (ZRRemoteControl's identifiers) went down or up.
+    void remoteButton(int identifier, bool pressedDown);
+    // One step of a repeating button; the first (no sender) repeats after 0.4 s,
+    // the later ones every 0.1 s, until the button is let go.
+    void remoteInterfacePlus(QObject* sender);
+    void remoteInterfaceMinus(QObject* sender);
+    void remoteInterfaceRight(QObject* sender);
+    void remoteInterfaceLeft(QObject* sender);
     void showRemoteInterface();
-    // Still to come with the aspect-ratio lock: its state (unlocked until then), and
-    // placing the switch in the title bar (this desktop draws title bars itself).
-    bool isAspectRatioLocked() const { return false; }
-    void positionAspectRatioLockSwitchForWindow(QWidget* window, bool forceUpdate);
+    // --- Aspect ratio, visible area and rotation ---
+    // The lock keeps the player window's shape the picture's ("Variable Aspect
+    // Ratio" off).
+    bool isAspectRatioLocked() const;
+    void toggleAspectRatioLock(QObject* sender = nullptr);
     void updateAspectRatioLockSwitch();
-    // Still to come with the visible area: the movie's frame in its container; the
-    // player view fills it until then.
+    void positionAspectRatioLockSwitchForWindow(QWidget* window, bool forceUpdate);
+    // The player view fills its container; the player cuts the visible area out.
     void updatePlayerViewFrame();
+    // Still to come with the aspect ratio: the size read-out while resizing.
     void updateAspectRatioWindow();
+    // "<ratio>:1" with two decimals (trailing zeros removed when trimmed), of
+    // height / width for a picture turned sideways; empty for a size too small.
+    static QString aspectRatioDescription(const QSizeF& size, bool sideways, bool trim);
+    QString currentAspectRatioDescriptionWithFrame(const QRectF& frame, bool trim);
+    // Whether the ratio (height / width; negative: the container's shape) differs
+    // from the movie's present one by about a pixel row or more.
+    bool isNotCustomAspectRatio(double ratio);
+    bool canSetCustomAspectRatio() { return isNotCustomAspectRatio(-1.0); }
+    // Sets (the given ratio, else the container's shape) or clears "Aspect Ratio";
+    // false when nothing could be done.
+    bool setCustomAspectRatioEnabled(bool enabled, std::optional<double> ratio);
+    void setCustomAspectRatio(QObject* sender);
+    void clearCustomAspectRatio(QObject* sender = nullptr);
+    void toggleCustomAspectRatio(QObject* sender = nullptr);
+    // 21:9, 16:9, 16:10, 11:8 and 4:3; the one of the movie's ratio ticked, else
+    // the container's ratio added to the first item's title.
+    void addAspectRatioPresetsToMenu(QMenu* menu, bool checkCurrentRatio);
+    // Sets or clears the visible area (an area dragged over the player).
+    void cropMovie(QObject* sender = nullptr);
+    // Lets the user drag an area over the player; false when cancelled.
+    bool selectMovieArea(QRect* area, bool displayAspectRatio, bool useScreenCoordinates);
+    void rotate(QObject* sender = nullptr);
+    void rotateFromMenuItem(QObject* menuItem);
+    void rotateMovieRepresentation(const ZRValue& movie, int angle);
+    // Re-lays the player after the current movie's crop, ratio or turn changed.
+    void updateForEditedCurrentMovie(ZRDictionary settings, double updatedRatio, bool fit, int containerWidth);
     // --- Presentation ---
     // Enters or leaves presentation; clicks in the player (the sender a movie view
     // or a player container) switch between fit and fill while presenting.
@@ -344,16 +384,18 @@ private:
     bool m_playerViewsConnected = false;
     void updateSystemEventTapState();
     void removeSystemEventTap();
+    void refitOrResizePlayerWindow(bool zoomed);
 
     QPointer<ZRMediaKeyTap> m_systemEventTap;
     bool m_systemEventTapEnabled = true;
     int m_systemEventTapDisabledLevel = 0;
-    bool m_hasRemoteControl = false;
+    void repeatRemoteStep(const QString& name, QObject* sender, void (ZRMainControllerPlayback::*step)(QObject*));
+
+    QPointer<ZRRemoteControl> m_remoteControl;
     QPointer<QWidget> m_presentationWindow;
     QList<QPointer<ZRShieldWindow>> m_presentationShieldWindows;
     bool m_isTogglingPresentation = false;
     bool m_presentationHidesPanels = false;
     int m_presentationClickCount = 0;
     bool m_wasPlayingBeforeFastUserSwitch = false;
-    bool m_isListeningToRemoteControl = false;
 };
