@@ -122,6 +122,7 @@ void buildLibraryPane(QWidget* pane, ZRMainController* controller)
     model->setOutlineView(libraryList);
     libraryList->setModel(model);
     if (controller) {
+        libraryList->setDelegate(controller);
         QObject::connect(libraryList->selectionModel(), &QItemSelectionModel::selectionChanged, controller,
             [controller, libraryList] { controller->outlineViewSelectionDidChange(libraryList); });
     }
@@ -189,6 +190,16 @@ QWidget* buildGroupContainerView(QWidget* container, ZRMainController* controlle
     ZRPlasticSlider* previewSize
         = makeSlider(searchBar, "previewSizeSlider", QRect(size.width() - spacing - 120, 2, 120, 18), kRightAligned);
     previewSize->setRange(71, 640);
+    if (controller) {
+        QObject::connect(search, &QLineEdit::textChanged, controller, [controller, search] { controller->changeSearchString(search); });
+        for (QAbstractButton* mode : bar->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly)) {
+            if (mode->objectName().startsWith(QLatin1String("groupView")))
+                QObject::connect(mode, &QAbstractButton::clicked, controller, [controller, mode] { controller->changeGroupViewMode(mode); });
+        }
+        QObject::connect(previewSize, &QSlider::valueChanged, controller,
+            [controller, previewSize] { controller->changePreviewSize(previewSize); });
+        QObject::connect(more, &QPushButton::clicked, controller, [controller, more] { controller->searchMore(more); });
+    }
     return browser;
 }
 
