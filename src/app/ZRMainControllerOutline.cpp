@@ -226,6 +226,11 @@ void ZRMainControllerApplication::willDisplayMovieCell(ZRMovieCell& cell, const 
     ZRMainController& controller = controllerOf(this);
     const auto movie = item.objectAs<ZRMovieRepresentationPrototype>();
     cell.setPlaying(ZRLibraryItemIdentity(item) == ZRLibraryItemIdentity(controller.currentMovieRepresentation()));
+    if (!movie) {
+        cell.setStatus(QString());
+        cell.setImage(QImage());
+        return;
+    }
     const bool highlighted = movie->userSettings().boolForKey(ZRMovieUserSettings::HighlightCancelButton);
     if (movie->isConverting() && isDirectChildOf(controller.conversionStorage(), item)) {
         cell.setStatus(
@@ -355,10 +360,14 @@ void ZRMainControllerApplication::outlineViewSetObjectValueForTableColumnByItem(
         ZRDate());
     updateWindowTitles();
     updateStatusFields();
-    freezeSelections();
-    ZRDelayedPerformer::performSelector(
-        &controller, QStringLiteral("updateLibraryWithFrozenSelections"),
-        [&controller] { controller.updateLibraryWithFrozenSelections(); }, 0.0);
+    // One refresh on the next pass of the event loop, which lifts one freeze:
+    // renames before it join the pending one.
+    const QString refresh = QStringLiteral("updateLibraryWithFrozenSelections");
+    if (!ZRDelayedPerformer::hasPendingPerformRequest(&controller, refresh)) {
+        freezeSelections();
+        ZRDelayedPerformer::performSelector(
+            &controller, refresh, [&controller] { controller.updateLibraryWithFrozenSelections(); }, 0.0);
+    }
     controller.saveLibrarySoon();
 }
 
