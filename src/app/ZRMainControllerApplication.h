@@ -152,6 +152,10 @@ public:
     // The three view-mode buttons and the preview-size slider.
     void changeGroupViewMode(QObject* sender);
     void changePreviewSize(QObject* sender);
+    // The slider's new value with the modifiers held: Option sets the column count
+    // of an adjusting grid, and without Shift, Option or Command the width snaps to
+    // one at which the columns fill the grid.
+    void changePreviewSizeWithModifiers(QSlider* slider, Qt::KeyboardModifiers modifiers);
     // Redraws the grid's visible part half a second after the first of a run of
     // requests; the requests meanwhile are absorbed.
     void updateMovieRepresentationPreviewsAfterDelay();

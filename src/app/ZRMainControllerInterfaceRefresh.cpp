@@ -493,8 +493,12 @@ void ZRMainControllerApplication::changeGroupViewMode(QObject* sender)
 
 void ZRMainControllerApplication::changePreviewSize(QObject* sender)
 {
+    changePreviewSizeWithModifiers(qobject_cast<QSlider*>(sender), QGuiApplication::queryKeyboardModifiers());
+}
+
+void ZRMainControllerApplication::changePreviewSizeWithModifiers(QSlider* slider, Qt::KeyboardModifiers modifiers)
+{
     ZRMainController& controller = controllerOf(this);
-    auto* slider = qobject_cast<QSlider*>(sender);
     auto* grid = qobject_cast<ZRGroupView*>(controller.groupView());
     if (!slider || !grid)
         return;
@@ -503,7 +507,6 @@ void ZRMainControllerApplication::changePreviewSize(QObject* sender)
     // 1. and 2.
     double width = ZRPreviewSizeSliderScale::tileWidthForSliderValue(slider->value(), slider->minimum(), slider->maximum());
     const int columns = ZRGroupView::numberOfColumnsForWidth(width, spacing, canvasWidth);
-    const Qt::KeyboardModifiers modifiers = QGuiApplication::queryKeyboardModifiers();
     const bool coverMode = defaults().integerForKey(QStringLiteral("Preview Mode (Current)")) >= 1;
     // 3. Option sets the column count of an adjusting grid.
     if (modifiers & Qt::AltModifier) {
