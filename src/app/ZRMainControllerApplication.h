@@ -3,6 +3,7 @@
 #include "app/ZRMainWindow.h"
 #include "browser/ZRMovieOutlineView.h"
 #include "kit/controls/ZRStatusFieldsDelegate.h"
+#include "browser/ZRSolomonShiftButtonDelegate.h"
 #include "kit/scopebar/LTScopeBarDelegate.h"
 #include "kit/scopebar/ZRLTScopeBar.h"
 #include "library/items/ZRListID.h"
@@ -47,7 +48,9 @@ class ZRMovieCell;
 // The views and menus come from the interface files "MainMenu" and "MainWindow"
 // (docs/interface-files.md); the operations act on whatever of them is loaded, so
 // that the library model's tests can run the controller without windows.
-class ZRMainControllerApplication : public LTScopeBarDelegate, public ZRStatusFieldsDelegate {
+class ZRMainControllerApplication : public LTScopeBarDelegate,
+                                    public ZRStatusFieldsDelegate,
+                                    public ZRSolomonShiftButtonDelegate {
 public:
     // === Start-up (ZRMainControllerLaunching.cpp; docs/start-up-and-shutdown.md) ===
 
@@ -321,14 +324,14 @@ public:
 
     // === The split handle's delegate ===
 
-    // The name the split handle's key is made with; null: the handle's own name.
-    QString solomonShiftButtonAutoSaveName(const QWidget* button) const { return {}; }
-    // The library list's minimum width, and the right side's: -1 (the window gives
-    // way) while a movie with video plays in the main window, else 550.
-    double solomonShiftButtonLeftMinimumWidth(const QWidget* button) const { return 100.0; }
-    double solomonShiftButtonRightMinimumWidth(const QWidget* button);
-    // The grid follows the new width.
-    void solomonShiftButtonDidResizeRightView(QWidget* button);
+    // The split handle's delegate: its own name for the key (null), the library
+    // list's minimum width, and the right side's: -1 (the window gives way) while a
+    // movie with video plays in the main window, else 550. The grid follows a new
+    // width.
+    std::optional<QString> solomonShiftButtonAutoSaveName(const QWidget*) override { return QString(); }
+    std::optional<double> solomonShiftButtonLeftMinimumWidth(const QWidget*) override { return 100.0; }
+    std::optional<double> solomonShiftButtonRightMinimumWidth(const QWidget* button) override;
+    void solomonShiftButtonDidResizeRightView(QWidget* button) override;
 
     // === Scope bars (the group search bar and the library menu's filter bar) ===
 

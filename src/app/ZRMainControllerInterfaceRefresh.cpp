@@ -610,7 +610,7 @@ void ZRMainControllerApplication::uncacheImagesInResponseToPreviewSizeChange()
 
 // --- The split handle's delegate ---
 
-double ZRMainControllerApplication::solomonShiftButtonRightMinimumWidth(const QWidget*)
+std::optional<double> ZRMainControllerApplication::solomonShiftButtonRightMinimumWidth(const QWidget*)
 {
     ZRMainController& controller = controllerOf(this);
     if (controller.currentMovieHasVideo() && m_mainWindow && windowOfView(controller.playerView()) == m_mainWindow)

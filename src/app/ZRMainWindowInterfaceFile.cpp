@@ -288,16 +288,20 @@ QList<QObject*> ZRBuildMainWindowInterfaceFile(ZRInterfaceFileOwner* owner)
     window->setPlayerContainer(container);
     buildGroupContainerView(container, controller);
 
+    // The handle grabs a strip of 7 points over the list's edge.
     auto* divider = place(new ZRSolomonShiftButton(content), "mainWindowSolomon",
-        QRect(kLibraryWidth, 0, 1, height - kFooterHeight), ZRViewFlexibleHeight | ZRViewFlexibleRightMargin);
+        QRect(kLibraryWidth - 3, 0, 7, height - kFooterHeight), ZRViewFlexibleHeight | ZRViewFlexibleRightMargin);
     divider->setLeftView(pane);
     divider->setRightView(playerArea);
+    divider->setAdditionalSolomonShiftRectView(content);
     divider->setDelegate(controller);
     window->setSolomonButton(divider);
 
     QWidget* footer = makeView(content, "mainWindowFooter", QRect(0, height - kFooterHeight, width, kFooterHeight),
         kBottomStrip);
     buildFooter(footer, window, controller);
+    divider->setVisibilityTogglerControl(footer->findChild<QAbstractButton*>(QStringLiteral("libraryListVisibilitySwitch")));
+    divider->tileWithLeftWidthUserDefault();
 
     // Views taken out of the window live in a hidden holder, which goes with it.
     auto* holder = new QWidget;

@@ -209,5 +209,6 @@ TEST_F(ZRInterfaceRefreshTest, TheSplitHandleAsksForItsMinimumWidths)
     QWidget* handle = controller->mainWindowSolomon();
     EXPECT_EQ(controller->solomonShiftButtonLeftMinimumWidth(handle), 100.0);
     EXPECT_EQ(controller->solomonShiftButtonRightMinimumWidth(handle), 550.0);
-    EXPECT_TRUE(controller->solomonShiftButtonAutoSaveName(handle).isNull());
+    ASSERT_TRUE(controller->solomonShiftButtonAutoSaveName(handle).has_value());
+    EXPECT_TRUE(controller->solomonShiftButtonAutoSaveName(handle)->isNull());
 }
