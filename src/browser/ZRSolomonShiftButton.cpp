@@ -12,6 +12,7 @@
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScreen>
 
 #include <algorithm>
@@ -94,6 +95,7 @@ void ZRSolomonShiftButton::tileLeftFrame(const QRect& originalLeftFrame, const Q
     m_drag.lastLeftWidth = leftWidth;
     // 3. and 4. The right view keeps its width while the window is resized, then
     // both views take their frames under a frozen window.
+    const QScopedValueRollback tiling(m_tiling, true);
     const bool frozen = freeze(window);
     const ZRAutoresizingMask rightMask = autoresizingMask(m_rightView);
     setAutoresizingMask(m_rightView, ZRViewFlexibleHeight | ZRViewFlexibleRightMargin);
@@ -293,7 +295,8 @@ void ZRSolomonShiftButton::moveEvent(QMoveEvent* event)
 
 bool ZRSolomonShiftButton::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_watchedWindow && event->type() == QEvent::Resize && !m_drag.active)
+    // The window's own resizes while tiling are not tiled again.
+    if (watched == m_watchedWindow && event->type() == QEvent::Resize && !m_drag.active && !m_tiling)
         tileWithWidthDifference(0);
     if (watched == m_watchedWindow && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
         updateCursors();

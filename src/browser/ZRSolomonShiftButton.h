@@ -1,11 +1,11 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QPointer>
 #include <QRect>
 #include <QString>
 #include <QWidget>
 
-class QAbstractButton;
 class ZRSolomonShiftButtonDelegate;
 
 // The handle between the library outline (the left view) and the browser or player
@@ -95,4 +95,5 @@ private:
     QPointer<QWidget> m_watchedWindow;
     ZRSolomonShiftButtonDelegate* m_delegate = nullptr;
     Drag m_drag;
+    bool m_tiling = false;
 };

@@ -12,6 +12,7 @@
 #include "foundation/gui/ZRMenuItemExtensions.h"
 #include "library/items/ZRLibraryContainer.h"
 #include "library/movies/ZRMovieUserSettings.h"
+#include "support/ZRScreenshot.h"
 
 #include <QApplication>
 #include <QItemSelectionModel>
@@ -409,4 +410,42 @@ TEST_F(ZRLibraryOutlineTest, PaintingConfiguresOnlyTheShownRows)
     const qint64 configured = ZRMovieCellDelegate::numberOfConfiguredCells() - before;
     EXPECT_GT(configured, 0);
     EXPECT_LT(configured, outline()->viewport()->height() / 10 + 5);
+}
+
+// The main window as a user sees it, flat and classic: headings, counts, the
+// current movie's position and playing mark, a download's cancel glyph, the pie
+// of the Conversions heading and the search scope bar. Saved only under Xvfb
+// (scripts/screenshot); the assertions hold everywhere.
+TEST_F(ZRLibraryOutlineTest, TheMainWindowAsShown)
+{
+    controller->mainWindow()->resize(1100, 650);
+    outline()->expand(rowOf(library));
+    outline()->expand(rowOf(movies));
+    outline()->expand(rowOf(downloads));
+    outline()->collapse(rowOf(conversions));
+    controller->setLongTermNumberOfConversions(4); // one of four left: a pie
+    // The browser shows a group with a search and its scope bar.
+    controller->selectLibraryItem(comedy);
+    controller->searchField()->setText(QStringLiteral("a"));
+    controller->updateSearchResults();
+    EXPECT_TRUE(controller->groupScopeBar()->isVisibleTo(controller->mainWindow()));
+    EXPECT_GT(cellOf(conversions).percentage(), 0);
+    EXPECT_TRUE(cellOf(proxyIn(downloads)).canCancel());
+    for (const bool flat : { true, false }) {
+        appDefaults().setBool(flat, QStringLiteral("ZRFlatUserInterfaceDrawing"));
+        controller->mainWindow()->update();
+        ZRSaveScreenshot(flat ? QStringLiteral("outline-search-flat") : QStringLiteral("outline-search-classic"));
+    }
+    // A current movie: its position in the collapsed ancestors, the playing mark;
+    // the player takes the browser's place.
+    outline()->collapse(rowOf(series));
+    const ZRValue third = ZRLibraryContainer(season).rawChildren().objectAtIndex(2);
+    controller->chooseMovieRepresentation(third, QUrl(), false, false, false);
+    controller->updateUserInterface();
+    EXPECT_FALSE(cellOf(series).status().isEmpty());
+    for (const bool flat : { true, false }) {
+        appDefaults().setBool(flat, QStringLiteral("ZRFlatUserInterfaceDrawing"));
+        controller->mainWindow()->update();
+        ZRSaveScreenshot(flat ? QStringLiteral("outline-playing-flat") : QStringLiteral("outline-playing-classic"));
+    }
 }
