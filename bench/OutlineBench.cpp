@@ -76,9 +76,11 @@ ZRArray makeLibrary(int movies, ZRDictionary* firstLeaf)
 
 double seconds(const QElapsedTimer& timer) { return double(timer.nsecsElapsed()) / 1e9; }
 
+// Paints the outline's visible rows (into a picture, as the screen would get them).
 void paintOutline(ZRMovieOutlineView* outline)
 {
-    outline->viewport()->repaint();
+    QCoreApplication::processEvents();
+    benchmark::DoNotOptimize(outline->viewport()->grab());
 }
 
 void BM_Outline(benchmark::State& state)
@@ -87,6 +89,7 @@ void BM_Outline(benchmark::State& state)
     ZRDictionary leaf;
     controller.setLibrary(makeLibrary(int(state.range(0)), &leaf));
     ZRMovieOutlineView* outline = controller.libraryList();
+    outline->window()->show();
     QElapsedTimer timer;
     double firstPaint = 0, expandAll = 0, refresh = 0, median = 0, worst = 0;
     qint64 cellsPerPaint = 0;
