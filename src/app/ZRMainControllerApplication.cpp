@@ -76,23 +76,6 @@ int ZRMainControllerApplication::runAlert(
 
 // --- Windows ---
 
-void ZRMainControllerApplication::updateUserInterface()
-{
-    // Still to come with the interface refresh: placing the player or the browser,
-    // the shown group (groupItemsParent and its items) and its view mode, sorting,
-    // the search scope, the notices and the preview size. The window's state
-    // follows here already.
-    updateWindowTitles();
-    updateStatusFields();
-    updateButtons();
-}
-
-void ZRMainControllerApplication::previewSizeDidChange()
-{
-    // Still to come with the interface refresh: dropping the cached preview images
-    // of the shown movies and loading them again.
-}
-
 bool ZRMainControllerApplication::hasBlackInterface()
 {
     ZRMainController& controller = controllerOf(this);
@@ -305,11 +288,6 @@ bool ZRMainControllerApplication::canDeleteSelectedItemsFromCollectionView(QWidg
     });
 }
 
-void ZRMainControllerApplication::updateMovieRepresentationPreview(const ZRValue& movie, bool updateMovie)
-{
-    // Still to come with the group view: redrawing the movie's preview tile.
-}
-
 // --- Preferences ---
 
 void ZRMainControllerApplication::showPreferences(QObject* sender)
@@ -406,7 +384,7 @@ QString ZRMainControllerApplication::scopeBarTitleOfItemInGroup(ZRLTScopeBar* sc
     const QString name = selected.isNil() ? QString() : ZRLibraryContainer(selected).displayName();
     if (name.isEmpty())
         return QStringLiteral("-");
-    return ZRLocalizedString("\u201C%1\u201D").arg(name);
+    return ZRLocalizedString("\"%1\"").arg(name);
 }
 
 QImage ZRMainControllerApplication::scopeBarImageForItemInGroup(ZRLTScopeBar*, const QString&, int) { return {}; }
@@ -414,6 +392,7 @@ QImage ZRMainControllerApplication::scopeBarImageForItemInGroup(ZRLTScopeBar*, c
 void ZRMainControllerApplication::scopeBarSelectedStateChangedForItemInGroup(
     ZRLTScopeBar* scopeBar, bool selected, const QString& identifier, int group)
 {
+    // The bar keeps its buttons while its delegate changes their state.
     if (scopeBar)
         scopeBar->setCanReloadData(false);
     const bool online = isShowingOnlineContainer();
@@ -431,24 +410,28 @@ void ZRMainControllerApplication::scopeBarSelectedStateChangedForItemInGroup(
         if (defaults().boolForKey(key) != selected)
             defaults().setBool(selected, key);
         const QStringList identifiers = scopeBarItemIdentifiersForGroup(scopeBar, group);
-        const bool anySelected = std::any_of(identifiers.begin(), identifiers.end(),
-            [&](const QString& other) { return defaults().boolForKey(format.arg(other)); });
-        if (!anySelected) {
-            // The group keeps one criterion: the first other one, shown selected
+        // The bar keeps each item's state under its key, so the stored states are
+        // its selection (also while a caller changes them without the bar).
+        const bool noneLeft = std::none_of(identifiers.begin(), identifiers.end(),
+            [&format](const QString& other) { return defaults().boolForKey(format.arg(other)); });
+        if (noneLeft) {
+            // At least one criterion stays on: the first other one, shown selected
             // without a message back here.
             for (const QString& other : identifiers) {
-                if (other != identifier) {
-                    if (scopeBar)
-                        scopeBar->setSelected(true, other, group, false);
-                    defaults().setBool(true, format.arg(other));
-                    break;
-                }
+                if (other == identifier)
+                    continue;
+                if (scopeBar)
+                    scopeBar->setSelected(true, other, group, false);
+                defaults().setBool(true, format.arg(other));
+                break;
             }
         }
-        if (libraryMenuBar)
-            populateLibraryMenu(m_libraryMenu, ZRArray());
-        else
+        if (libraryMenuBar) {
+            if (m_libraryMenu && !m_mainLibraryMenuDelegate.isNil())
+                ZRLibraryContainer(m_mainLibraryMenuDelegate).menuNeedsUpdate(m_libraryMenu);
+        } else {
             updateUserInterface();
+        }
     }
     if (scopeBar)
         scopeBar->setCanReloadData(true);

@@ -262,7 +262,7 @@ TEST_F(ZRMainControllerTest, ScopeBarsAnswerByBarAndGroup)
     EXPECT_EQ(controller->scopeBarTitleOfItemInGroup(&groupBar, "[All]", 0), "All Media");
     EXPECT_EQ(controller->scopeBarTitleOfItemInGroup(&groupBar, "[Selected]", 0), "-");
     controller->selectLibraryItems(ZRArray { tree.comedy.record() });
-    EXPECT_EQ(controller->scopeBarTitleOfItemInGroup(&groupBar, "[Selected]", 0), "\u201CComedy\u201D");
+    EXPECT_EQ(controller->scopeBarTitleOfItemInGroup(&groupBar, "[Selected]", 0), "\"Comedy\"");
     EXPECT_EQ(controller->scopeBarTitleOfItemInGroup(&groupBar, "Metadata", 1), "Metadata");
     EXPECT_TRUE(controller->scopeBarImageForItemInGroup(&groupBar, "Name", 1).isNull());
 

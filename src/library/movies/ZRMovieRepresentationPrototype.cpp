@@ -953,3 +953,43 @@ bool ZRMovieRepresentationPrototype::canSaveAs(bool toNewFile, bool* isChanged)
     // Still to come with saving: saving to a file of its own, and which movies can.
     return false;
 }
+
+// --- The cancel glyph of the library outline ---
+
+namespace {
+QString topLevelRoleOfMovie(ZRMovieRepresentationPrototype* movie)
+{
+    ZRMainController* controller = ZRMainController::defaultController();
+    if (!controller)
+        return {};
+    const ZRDictionary ancestor = controller->topLevelAncestorOfItem(ZRValue(movie->shared_from_this()));
+    return ancestor.isNil() ? QString() : ZRLibraryContainer(ancestor).topLevelRole();
+}
+} // namespace
+
+bool ZRMovieRepresentationPrototype::canCancelDownloadOrConversionViaMouseInCell()
+{
+    if (!isDownloading() && !isConverting())
+        return false;
+    const QString role = topLevelRoleOfMovie(this);
+    return role == QLatin1String("Downloads") || role == QLatin1String("Conversions");
+}
+
+bool ZRMovieRepresentationPrototype::cancelDownloadOrConversionViaMouseInCell()
+{
+    const QString role = topLevelRoleOfMovie(this);
+    ZRMainController* controller = ZRMainController::defaultController();
+    if (isDownloading() && role == QLatin1String("Downloads")) {
+        if (controller && controller->longTermNumberOfDownloads() > 0)
+            controller->setLongTermNumberOfDownloads(controller->longTermNumberOfDownloads() - 1);
+        cancelDownloadAndCleanUp(true, false, true);
+        return true;
+    }
+    if (isConverting() && role == QLatin1String("Conversions")) {
+        if (controller && controller->longTermNumberOfConversions() > 0)
+            controller->setLongTermNumberOfConversions(controller->longTermNumberOfConversions() - 1);
+        cancelConversionAndCleanUp(true, true);
+        return true;
+    }
+    return false;
+}

@@ -165,6 +165,11 @@ public:
     float conversionFraction() override;
     virtual QString shortConversionStatus();
     virtual float completionFraction();
+    // The cancel glyph of the movie's row in the Downloads or Conversions storage:
+    // whether it may cancel (the movie downloads or converts there), and cancelling,
+    // with clean-up and the next one started; NO when there is nothing to cancel.
+    bool canCancelDownloadOrConversionViaMouseInCell();
+    bool cancelDownloadOrConversionViaMouseInCell();
     // Automatic tagging.
     virtual void autoTag(QObject* sender);
 
