@@ -1,5 +1,6 @@
 #pragma once
 
+#include "library/items/ZRLibraryItemIndex.h"
 #include "library/items/ZRRetiredChildren.h"
 #include "library/items/ZRValueRelease.h"
 #include "platform/values/ZRValue.h"
@@ -37,8 +38,11 @@ public:
     ZRDictionary containersByID() const { return m_containersByID; }
     ZRArray nonProxyUnfilteredMovieRepresentations() const { return m_nonProxyUnfilteredMovieRepresentations; }
     ZRArray nonProxyFilteredMovieRepresentations() const { return m_nonProxyFilteredMovieRepresentations; }
-    ZRDictionary nonProxyFilteredMovieRepresentationsByID() const { return m_nonProxyFilteredMovieRepresentationsByID; }
-    ZRDictionary movieRepresentationsByPath() const { return m_movieRepresentationsByPath; }
+    const ZRLibraryItemIndex& nonProxyFilteredMovieRepresentationsByID() const
+    {
+        return m_nonProxyFilteredMovieRepresentationsByID;
+    }
+    const ZRLibraryItemIndex& movieRepresentationsByPath() const { return m_movieRepresentationsByPath; }
     ZRDictionary allTagTypes() const { return m_allTagTypes; }
 
     // The top-level storage of a role, made after the given storage (or at the
@@ -147,8 +151,8 @@ private:
     ZRDictionary m_containersByID;
     ZRArray m_nonProxyUnfilteredMovieRepresentations;
     ZRArray m_nonProxyFilteredMovieRepresentations;
-    ZRDictionary m_nonProxyFilteredMovieRepresentationsByID;
-    ZRDictionary m_movieRepresentationsByPath;
+    ZRLibraryItemIndex m_nonProxyFilteredMovieRepresentationsByID;
+    ZRLibraryItemIndex m_movieRepresentationsByPath;
     ZRDictionary m_allTagTypes;
     // === Storages and sections, the library settings folder and the library index ===
     // (ZRMainControllerStorages.cpp, ZRMainControllerLibraryIndex.cpp; see
@@ -229,6 +233,9 @@ private:
     ZRValueRelease m_indexRecordsRelease;
     // The file system as the tree being populated asks it (populateLibraryArray).
     ZRFileSystemSnapshot* m_loadSnapshot = nullptr;
+    // While the load populates the tree from records of its own, the movies take
+    // over their saved settings records (populateLibraryArray copies them otherwise).
+    bool m_loadTakesOverSavedSettings = false;
     // === end of the storages, settings folder and library index block ===
 
     // === Changing libraries, the blacklist, collecting and file organisation ===
