@@ -258,6 +258,7 @@ void ZRMainControllerLibrary::loadLibraryWithDatabase(
         } else {
             m_libraryVolumeWasInaccessible = false;
         }
+        // The user defaults answer a copy of their records.
         if (automaticallyFallBackToUserDefaults)
             records = defaults().arrayForKey(QStringLiteral("Library"));
         if (records.isEmpty()) {
@@ -283,6 +284,10 @@ void ZRMainControllerLibrary::loadLibraryWithDatabase(
     if (!records.isEmpty()) {
         const bool oldestLayout = !records.firstObject().toDictionary().containsKey(kTopLevel);
         ZRArray smartPlaylists = oldestLayout ? ZRArray::create() : ZRArray();
+        // The records are the load's own (read just now, or copies the user defaults
+        // answered): the movies take
+        // their settings records over instead of copying them.
+        const QScopedValueRollback takeOver(m_loadTakesOverSavedSettings, true);
         populateLibraryArray(library, records, false, smartPlaylists);
         if (!library.isEmpty() && oldestLayout) {
             ZRDictionary temporary;
@@ -422,13 +427,11 @@ ZRValue ZRMainControllerLibrary::libraryItemFromSavedRecord(
 
     ZRDictionary saved = record.dictionaryForKey(kUserSettings);
     if (!saved.isNil()) {
+        // Nested records and lists become the movie's own: taken over with the
+        // record when it is the load's own, else copied.
+        movie->takeOverUserSettings(
+            m_loadTakesOverSavedSettings ? saved : ZRValue(saved).deepCopy().toDictionary());
         ZRDictionary settings = movie->userSettings();
-            for (const auto& [key, value] : saved.entries())
-            settings.setObject(value.deepCopy(), key);
-        if (saved.containsKey(ZRMovieUserSettings::AddedTimestampArchivedFallback)
-            && !saved.containsKey(ZRMovieUserSettings::AddedTimestamp))
-            settings.removeObjectForKey(ZRMovieUserSettings::AddedTimestamp);
-        movie->recacheDate();
         ZRDictionary tags = settings.dictionaryForKey(ZRMovieUserSettings::Tags);
         if (tags.isEmpty())
             settings.removeObjectForKey(ZRMovieUserSettings::Tags);
