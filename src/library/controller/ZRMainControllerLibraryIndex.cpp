@@ -285,8 +285,8 @@ void ZRMainControllerLibrary::loadLibraryWithDatabase(
         const bool oldestLayout = !records.firstObject().toDictionary().containsKey(kTopLevel);
         ZRArray smartPlaylists = oldestLayout ? ZRArray::create() : ZRArray();
         // The records are the load's own (read just now, or copies the user defaults
-        // answered): the movies take
-        // their settings records over instead of copying them.
+        // answered): the movies take their settings records over instead of copying
+        // them.
         const QScopedValueRollback takeOver(m_loadTakesOverSavedSettings, true);
         populateLibraryArray(library, records, false, smartPlaylists);
         if (!library.isEmpty() && oldestLayout) {
