@@ -75,6 +75,9 @@ void ZRMainControllerLibrary::invalidateLibraryDependencies()
     ZRArray smartGroups = ZRArray::create();
     ZRFileSystemSnapshot snapshot;
     invalidateLibraryDependencies(m_library, &folders, &smartGroups, false, snapshot);
+    // The movies the walk did not enter again (removed from the library) go now.
+    m_nonProxyFilteredMovieRepresentationsByID.releaseLeftovers();
+    m_movieRepresentationsByPath.releaseLeftovers();
 
     finishDownloadsAndConversions();
     rebuildDerivedSections(pools, snapshot);
