@@ -2,6 +2,7 @@
 
 #include "library/items/ZRLibraryItemIndex.h"
 #include "library/items/ZRRetiredChildren.h"
+#include "library/index/ZRLibraryIndexBackup.h"
 #include "library/items/ZRValueRelease.h"
 #include "platform/values/ZRValue.h"
 
@@ -197,7 +198,10 @@ public:
 
     // The candidate index files, in load order.
     QStringList libraryDatabasePaths();
+    // The load writes the backup of the index it read on a thread of its own.
     void loadLibraryWithDatabase(const QString& databasePath, bool automaticallyFallBackToUserDefaults);
+    // Returns once the backup the last load began is written.
+    void waitForLibraryIndexBackup() { m_indexBackup.wait(); }
     void populateLibraryArray(ZRArray& target, const ZRArray& savedArray, bool convertOriginalURLsToTags,
         const ZRArray& extractSmartPlaylists);
     void populateSaveArray(ZRArray& target, const ZRArray& libraryArray, const ZRArray& collectMovieRepresentationIDs);
@@ -231,6 +235,7 @@ private:
     std::unique_ptr<ZRSearchIndex> m_searchIndex;
     // The records of the index last read or written, freed on a thread of their own.
     ZRValueRelease m_indexRecordsRelease;
+    ZRLibraryIndexBackup m_indexBackup;
     // The file system as the tree being populated asks it (populateLibraryArray).
     ZRFileSystemSnapshot* m_loadSnapshot = nullptr;
     // While the load populates the tree from records of its own, the movies take

@@ -191,6 +191,8 @@ void ZRMainControllerLibrary::loadLibraryWithDatabase(
     controller.stopCrawlingAndWaitUntilDone(false);
     defaults().removeObjectForKey(QStringLiteral("Secondary Library Paths"));
     m_unprotectedDamagedLibraryIndexPaths.clear();
+    // The backup of the previous load is among the files read here.
+    m_indexBackup.wait();
 
     const QStringList candidatePaths = libraryDatabasePaths();
     QStringList paths;
@@ -239,7 +241,7 @@ void ZRMainControllerLibrary::loadLibraryWithDatabase(
         records = parsed;
         const QString backupPath = candidatePaths.value(1);
         if (!isEqualToPath(path, backupPath) && !m_unprotectedDamagedLibraryIndexPaths.contains(backupPath))
-            ZRLibraryIndex::writeBytes(*bytes, backupPath);
+            m_indexBackup.write(*bytes, backupPath);
         m_libraryVolumeWasInaccessible = false;
         break;
     }
