@@ -511,6 +511,7 @@ void ZRMainControllerLibrary::populateSaveArray(
 {
     const QString libraryFolder = libraryPath();
     const QString libraryFolderPrefix = libraryFolder + QLatin1Char('/');
+    const QString home = QDir::homePath();
     for (const ZRValue& item : libraryArray) {
         if (ZRLibraryContainer::isContainerValue(item)) {
             target.addObject(saveRecordForContainer(item.toDictionary(), collectMovieRepresentationIDs));
@@ -522,7 +523,7 @@ void ZRMainControllerLibrary::populateSaveArray(
         ZRDictionary record = ZRDictionary::create();
         const QString path = movie->path();
         if (!path.isNull()) {
-            record.setObject(stringByAbbreviatingWithTildeInPath(path), QStringLiteral("Path"));
+            record.setObject(stringByAbbreviatingWithTildeInPath(path, home), QStringLiteral("Path"));
             const qsizetype at = libraryFolder.isEmpty() ? -1 : path.indexOf(libraryFolderPrefix);
             if (at >= 0)
                 record.setObject(path.mid(at + libraryFolder.size()), QStringLiteral("Relative Path"));
