@@ -51,3 +51,20 @@ ZRArray ZRILifeMediaLibrary::moviesFromSource(Library library, const ZRArray& po
     // A copy: the caller owns the list it is given.
     return movies.isNil() ? ZRArray::create() : movies.copy();
 }
+
+namespace {
+ZRArray unchangedItems(bool* changed)
+{
+    if (changed)
+        *changed = false;
+    return ZRArray::create();
+}
+} // namespace
+
+ZRArray ZRILifeMediaLibrary::iTunesItemsAfterChange(bool* changed) { return unchangedItems(changed); }
+
+ZRArray ZRILifeMediaLibrary::photosItemsAfterChange(bool* changed) { return unchangedItems(changed); }
+
+ZRArray ZRILifeMediaLibrary::iPhotoItemsAfterChange(bool* changed) { return unchangedItems(changed); }
+
+ZRArray ZRILifeMediaLibrary::apertureItemsAfterChange(bool* changed) { return unchangedItems(changed); }

@@ -32,6 +32,15 @@ public:
     ZRArray iPhotoMovieRepresentationsFromPool(const ZRArray& pool);
     ZRArray apertureMovieRepresentationsFromPool(const ZRArray& pool);
 
+    // The current items of each library, read again when its files changed since the
+    // last read (then *changed becomes true).
+    // Still to come with the external media libraries: watching their files; until
+    // then nothing changes and no items are answered.
+    ZRArray iTunesItemsAfterChange(bool* changed);
+    ZRArray photosItemsAfterChange(bool* changed);
+    ZRArray iPhotoItemsAfterChange(bool* changed);
+    ZRArray apertureItemsAfterChange(bool* changed);
+
     // Tests: where a library's movies come from while the reading is missing. The
     // source receives the pool and answers the movies (made as the reader would:
     // derived unique IDs, the library's record); an empty function restores the

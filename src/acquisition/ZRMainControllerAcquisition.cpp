@@ -1,5 +1,6 @@
 #include "acquisition/ZRMainControllerAcquisition.h"
 
+#include "acquisition/ZRCrawlerServer.h"
 #include "app/ZRMainController.h"
 #include "library/items/ZRLibraryContainer.h"
 #include "platform/ZRLog.h"
@@ -8,6 +9,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QSet>
+#include <QTimer>
 
 namespace {
 ZRMainController& controllerOf(ZRMainControllerAcquisition* facet) { return static_cast<ZRMainController&>(*facet); }
@@ -30,7 +32,31 @@ ZRMainControllerAcquisition::ZRMainControllerAcquisition()
 {
 }
 
-ZRMainControllerAcquisition::~ZRMainControllerAcquisition() = default;
+ZRMainControllerAcquisition::~ZRMainControllerAcquisition() { delete m_crawlerServer; }
+
+bool ZRMainControllerAcquisition::establishCrawlerServer()
+{
+    if (!m_crawlerServer) {
+        ZRMainController& controller = controllerOf(this);
+        m_crawlerServer = new ZRCrawlerServer(
+            [&controller](const ZRDictionary& reply) { controller.crawlMovie(reply); },
+            [&controller] { return controller.finishCrawlingSession(); });
+    }
+    return m_crawlerServer->registerService();
+}
+
+void ZRMainControllerAcquisition::invalidateCrawlerServer()
+{
+    if (m_crawlerServer)
+        m_crawlerServer->invalidate();
+}
+
+void ZRMainControllerAcquisition::setMayContinueCrawling(bool mayContinue)
+{
+    m_mayContinueCrawling = mayContinue;
+    if (mayContinue)
+        continueCrawling();
+}
 
 ZRDictionary ZRMainControllerAcquisition::availableMovieRepresentationsByOriginalURLString()
 {
@@ -109,19 +135,20 @@ void ZRMainControllerAcquisition::includeNonLibraryFiles(
     // adding, organising and blacklisting the files.
 }
 
-void ZRMainControllerAcquisition::autoDetectAndIncludeNonLibraryFiles()
+bool ZRMainControllerAcquisition::autoDetectAndIncludeNonLibraryFiles()
 {
     ZRUserDefaults& defaults = ZRUserDefaults::standardUserDefaults();
     // A move to a library folder is running: its files are no new files.
     if (defaults.boolForKey(QStringLiteral("Do Not Check For Non-Library Files")) || QApplication::activeModalWidget()
         || static_cast<ZRMainController&>(*this).isMovingToLibraryFolder())
-        return;
+        return false;
     const QStringList files = nonLibraryFilesFromAllVolumes(
         !defaults.boolForKey(QStringLiteral("Do Not Check External Volumes For Non-Library Files")));
     if (files.isEmpty())
-        return;
+        return false;
     includeNonLibraryFiles(
         files, !defaults.boolForKey(QStringLiteral("Include Non-Library Files Without Prompt")), true);
+    return true;
 }
 
 bool ZRMainControllerAcquisition::openMoviesWithURLs(
@@ -155,6 +182,27 @@ bool ZRMainControllerAcquisition::openMoviesWithURLs(
     if (getMovieRepresentations)
         *getMovieRepresentations = ZRArray::create();
     return handled;
+}
+
+void ZRMainControllerAcquisition::openMovieFiles(const QStringList& paths)
+{
+    ZRMainController& controller = controllerOf(this);
+    const bool chose = openMoviesWithURLs({}, paths, false, nullptr);
+    // Still to come with opening: an open that changes the library shows the main
+    // window itself; every other open that chose no movie shows a window here.
+    if (!chose && m_openWindowAfterDelay) {
+        m_openWindowAfterDelay = false;
+        controller.showMainOrPlayerWindowIfNotVisible();
+    }
+}
+
+void ZRMainControllerAcquisition::openMovieFilesAfterDelay(const QStringList& paths)
+{
+    m_openWindowAfterDelay = true;
+    ZRMainController& controller = controllerOf(this);
+    // Each hand-over keeps its own files (a delayed request of one name would drop
+    // an earlier one still waiting).
+    QTimer::singleShot(0, &controller, [&controller, paths] { controller.openMovieFiles(paths); });
 }
 
 void ZRMainControllerAcquisition::updateApplicationIconWithDownloads(

@@ -7,6 +7,7 @@
 #include <QUrl>
 
 class QObject;
+class ZRCrawlerServer;
 
 // Media acquisition's part of the application controller: opening and adding
 // movies, new files in the library folders, the crawler client, merging
@@ -30,6 +31,18 @@ public:
     ZRArray currentCrawlers() const { return m_currentCrawlers; }
     bool mayContinueCrawling() const { return m_mayContinueCrawling; }
     quint32 longTermNumberOfCrawlers() const { return m_longTermNumberOfCrawlers; }
+    // The named connection the crawler answers over (docs/crawler-connection.md):
+    // made and registered at start-up, invalidated at shutdown. Null before.
+    ZRCrawlerServer* crawlerServer() const { return m_crawlerServer; }
+    // Registers the connection; false ("cannot establish crawler server" is logged
+    // by the caller) when its name is taken or there is no session bus.
+    bool establishCrawlerServer();
+    void invalidateCrawlerServer();
+    // The gate of the crawler: a new run starts only while it is open; opening it
+    // continues at once.
+    void setMayContinueCrawling(bool mayContinue);
+    // The crawler's last call of a run; answers true at once.
+    bool finishCrawlingSession() { return true; }
     // Stops every run and puts its movies back into the queue.
     void stopCrawlingAndWaitUntilDone(bool waitUntilDone);
     // Starts the next run of at most 10 queued movies when none is running.
@@ -42,13 +55,19 @@ public:
     // Files in the library folders that are not in the library yet.
     QStringList nonLibraryFilesFromAllVolumes(bool includeExternalVolumes);
     void includeNonLibraryFiles(const QStringList& paths, bool askForPermission, bool mayChangeAutoDetectSetting);
-    void autoDetectAndIncludeNonLibraryFiles();
+    // Answers whether new files were found and handled.
+    bool autoDetectAndIncludeNonLibraryFiles();
 
     // Opens movies, folders or library folders. A library index or library settings
     // folder changes the library; one without its proper surroundings is refused.
     // Answers whether everything given could be handled.
     bool openMoviesWithURLs(
         const QList<QUrl>& urls, const QStringList& paths, bool fromOnlineStubs, ZRArray* getMovieRepresentations);
+    void openMovieFiles(const QStringList& paths);
+    // Files handed to the application (a later start's command line): opened on the
+    // next pass of the event loop, with openWindowAfterDelay set meanwhile.
+    void openMovieFilesAfterDelay(const QStringList& paths);
+    bool openWindowAfterDelay() const { return m_openWindowAfterDelay; }
 
     // The numbers of downloads and conversions since their storage was last empty.
     qint32 longTermNumberOfDownloads() const { return m_longTermNumberOfDownloads; }
@@ -66,10 +85,12 @@ protected:
     ~ZRMainControllerAcquisition();
 
 private:
+    ZRCrawlerServer* m_crawlerServer = nullptr;
+    bool m_openWindowAfterDelay = false;
     ZRDictionary m_availableMovieRepresentationsByOriginalURLString;
     ZRArray m_crawlerQueue;
     ZRArray m_currentCrawlers;
-    bool m_mayContinueCrawling = true;
+    bool m_mayContinueCrawling = false;
     quint32 m_longTermNumberOfCrawlers = 0;
     qint32 m_longTermNumberOfDownloads = 0;
     qint32 m_longTermNumberOfConversions = 0;

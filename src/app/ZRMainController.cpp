@@ -1,5 +1,6 @@
 #include "app/ZRMainController.h"
 
+#include "app/ZRApplicationInterfaceFiles.h"
 #include "browser/ZRGroupView.h"
 #include "library/movies/ZRMovieRepresentationPrototype.h"
 
@@ -31,6 +32,7 @@ void ZRMainController::destroyDefaultController()
 ZRMainController::ZRMainController()
 {
     setObjectName(QStringLiteral("ZRMainController"));
+    ZRRegisterApplicationInterfaceFiles();
     ZRMovieRepresentationPrototype::connectSearchHooks();
     // Children reordered by a drop in the group view; the view keeps its own list.
     ZRGroupView::setStoreSequenceHandler([this](const ZRArray& children, const QMimeData* pasteboard) {

@@ -6,6 +6,7 @@
 #include "library/controller/ZRMainControllerLibrary.h"
 #include "metadata/ZRMainControllerMetadata.h"
 #include "playback/ZRMainControllerPlayback.h"
+#include "platform/gui/ZRInterfaceFile.h"
 
 #include <QObject>
 
@@ -16,7 +17,11 @@
 // they implement: each subsystem declares its part, with the fields it sets, in
 // its own folder (ZRMainControllerLibrary, ...Playback, ...Acquisition,
 // ...Metadata, ...Browser, and the application's own ZRMainControllerApplication).
+//
+// It owns the interface files it loads: their named objects become its outlets
+// (setOutlet, docs/interface-files.md).
 class ZRMainController final : public QObject,
+                               public ZRInterfaceFileOwner,
                                public ZRMainControllerApplication,
                                public ZRMainControllerLibrary,
                                public ZRMainControllerBrowser,
@@ -32,7 +37,16 @@ public:
     // object goes.
     static ZRMainController* makeDefaultController();
 
+    // Takes an object of a loaded interface file when it has an outlet of that
+    // name and the object is of the outlet's class.
+    bool setOutlet(const QString& name, QObject* object) override;
+    // The outlets it knows, with the class each must be of.
+    static QList<QPair<QString, QString>> outletNamesAndClasses();
+
+    struct ZROutlet;
+
 private:
+    static const QList<ZROutlet>& outlets();
     ZRMainController();
     ~ZRMainController() override;
     static void destroyDefaultController();

@@ -2,33 +2,21 @@
 
 #include "app/ZRMainController.h"
 #include "app/ZRMainWindow.h"
-#include "browser/ZRGroupView.h"
-#include "foundation/movies/ZRMovieFrameThumbnail.h"
-#include "foundation/ZRPathExtensions.h"
-#include "foundation/ZRSortStrings.h"
-#include "foundation/ZRStringExtensions.h"
-#include "foundation/gui/ZRExportSettingsDialog.h"
-#include "foundation/gui/ZRWindowExtensions.h"
+#include "kit/help/ZRHelpManager.h"
 #include "kit/scopebar/ZRLTScopeBar.h"
-#include "kit/windows/ZRShieldWindow.h"
-#include "library/movies/ZRBackgroundMovieRepresentationImageLoader.h"
 #include "library/items/ZRLibraryContainer.h"
-#include "library/search/ZRSortStringCache.h"
+#include "playback/ZRMovieView.h"
 #include "platform/ZRLocalizedString.h"
+#include "platform/ZRLog.h"
 #include "platform/values/ZRUserDefaults.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QDialog>
-#include <QFileInfo>
-#include <QLabel>
+#include <QDesktopServices>
 #include <QLineEdit>
 #include <QMenu>
-#include <QProgressBar>
-#include <QPushButton>
-#include <QRegularExpression>
-#include <QTreeView>
-#include <QVBoxLayout>
+#include <QMenuBar>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -36,30 +24,6 @@ namespace {
 ZRMainController& controllerOf(ZRMainControllerApplication* facet) { return static_cast<ZRMainController&>(*facet); }
 
 ZRUserDefaults& defaults() { return ZRUserDefaults::standardUserDefaults(); }
-
-// The stored unique ID of a node, without making one.
-QString storedUniqueID(const ZRValue& node)
-{
-    if (node.isDictionary())
-        return node.toDictionary().stringForKey(QStringLiteral("Unique ID"));
-    auto item = ZRLibraryItemFromValue(node);
-    return item ? item->uniqueLibraryID() : QString();
-}
-
-// The node with the unique ID anywhere below the given nodes, depth first.
-ZRValue findNodeWithUniqueID(const ZRArray& nodes, const QString& uniqueID)
-{
-    for (const ZRValue& node : nodes) {
-        if (storedUniqueID(node) == uniqueID)
-            return node;
-        if (ZRLibraryContainer::isContainerValue(node)) {
-            const ZRValue found = findNodeWithUniqueID(ZRLibraryContainer::fromValue(node).rawChildren(), uniqueID);
-            if (!found.isNil())
-                return found;
-        }
-    }
-    return {};
-}
 
 // The containers below the given nodes whose raw children hold the original.
 void collectContainersHolding(const ZRArray& nodes, const void* original, QList<ZRLibraryContainer>& found)
@@ -90,111 +54,43 @@ QAction* addDisabledItem(QMenu* menu, const QString& title)
 ZRMainControllerApplication::ZRMainControllerApplication()
     : m_spacers(ZRArray::create())
     , m_selectedLibraryItems(ZRArray::create())
+    , m_groupMovieItems(ZRArray::create())
+    , m_groupSubgroupItems(ZRArray::create())
     , m_draggedLibraryItems(ZRArray::create())
+    , m_frozenLibrarySelection(ZRArray::create())
 {
 }
 
-ZRMainControllerApplication::~ZRMainControllerApplication() { delete m_progressPanel.data(); }
-
-// --- Start-up and shutdown ---
-
-void ZRMainControllerApplication::applicationWillFinishLaunching()
+ZRMainControllerApplication::~ZRMainControllerApplication()
 {
-    // New shields show what lies beneath them, so that they can mask changes of
-    // the player's layout. The shared image loader is the movie-image loader, whose maximum size the
-    // group view's preview size sets. Movie files get thumbnails through the movie
-    // layer; exporters get their dialog.
-    ZRShieldWindow::setShowsScreenshot(true);
-    ZRBackgroundMovieRepresentationImageLoader::sharedLoader();
-    ZRGroupView::setMaximumPreviewSizeHandler([](const QSize& size) {
-        if (ZRBackgroundMovieRepresentationImageLoader* loader = ZRBackgroundMovieRepresentationImageLoader::sharedLoader())
-            loader->setMaximumSize(QSizeF(size));
-    });
-    ZRInstallMovieFrameThumbnailProvider();
-    ZRExportSettingsDialog::install();
-    ZRUserDefaults& userDefaults = defaults();
-    userDefaults.importUserDefaultsFromDomain(QStringLiteral("com.orbitfold.Tessaly"));
-    ZRDictionary registered = ZRDictionary::create();
-    for (const char* key :
-        { "Group Search Criterion: Name", "Group Search Criterion: Metadata", "Menu Search Criterion: Name",
-            "Menu Search Criterion: Metadata", "Web Clip Search: YouTube", "Ignore AVCHD Bundles", "Swap Dock Counters",
-            "Draw Images Directly", "Hover Cover Headers", "Subdivide By Library Folder: Indicate Availability",
-            "Subsmart Groups Infer Dates", "ZRHelpManager: List Anchors In Submenus",
-            // The flat look belongs to the newest system versions, which we answer to.
-            "ZRFlatUserInterfaceDrawing" })
-        registered.setBool(true, QString::fromLatin1(key));
-    registered.setInteger(
-        userDefaults.boolForKey(QStringLiteral("Loop Group Movies")) ? 1 : 0, QStringLiteral("Continue: Mode"));
-    userDefaults.registerDefaults(registered);
+    delete m_progressPanel.data();
+    delete m_mainMenu.data();
 }
 
-void ZRMainControllerApplication::applicationDidFinishLaunching()
+int ZRMainControllerApplication::runAlert(
+    const QString& message, const QString& informativeText, const QStringList& buttons)
 {
-    ZRInvalidateSortStringCache();
-    controllerOf(this).startWatchingVolumeMounts();
-    // Still to come with the image loader: remaking cached previews when the maximum
-    // preview size changes.
-    if (m_mainLibraryMenuDelegate.isNil())
-        m_mainLibraryMenuDelegate = ZRDictionary { { QStringLiteral("_MainLibraryMenuDelegate_"), true } };
-}
-
-bool ZRMainControllerApplication::applicationShouldTerminate(QObject* sender)
-{
-    // Still to come with saving: the library saved with the clean-up of cached
-    // images ("Clean Up Cached Images" or Shift held) and of snippet files, and the
-    // termination scripts.
-    return true;
+    // One way for every alert of the controller, so that tests answer them all.
+    return controllerOf(this).runLibraryAlert(message, informativeText, buttons);
 }
 
 // --- Windows ---
 
-void ZRMainControllerApplication::setMainWindow(ZRMainWindow* window)
-{
-    m_mainWindow = window;
-    m_mainWindowWasCentred = false;
-    m_mainWindowFrozen = false;
-}
-
-void ZRMainControllerApplication::showMainWindowByFadingIn(bool fadeIn)
-{
-    if (!m_mainWindow)
-        return;
-    if (!m_mainWindowWasCentred) {
-        m_mainWindowWasCentred = true;
-        centerWindow(m_mainWindow);
-    }
-    // Still to come with the fading windows: fading in when asked.
-    m_mainWindow->show();
-    m_mainWindow->raise();
-    m_mainWindow->activateWindow();
-}
-
-void ZRMainControllerApplication::resizeMainWindowForGroupViewing()
-{
-    if (!m_mainWindow)
-        return;
-    // A size is stored in the platform's text form "{width, height}".
-    static const QRegularExpression sizeText(
-        QStringLiteral("^\\s*\\{\\s*([-+0-9.eE]+)\\s*,\\s*([-+0-9.eE]+)\\s*\\}\\s*$"));
-    const QRegularExpressionMatch match = sizeText.match(defaults().stringForKey(QStringLiteral("Custom Size")));
-    if (!match.hasMatch())
-        return;
-    const double width = match.captured(1).toDouble();
-    const double height = match.captured(2).toDouble();
-    if (width >= 1 && height >= 1 && width < 100000 && height < 100000)
-        m_mainWindow->resize(int(width), int(height));
-}
-
 void ZRMainControllerApplication::updateUserInterface()
 {
-    // Still to come with the main window: player placement, the shown group,
-    // sorting, view mode, search scope, notices and the size slider.
+    // Still to come with the interface refresh: placing the player or the browser,
+    // the shown group (groupItemsParent and its items) and its view mode, sorting,
+    // the search scope, the notices and the preview size. The window's state
+    // follows here already.
+    updateWindowTitles();
+    updateStatusFields();
+    updateButtons();
 }
 
-void ZRMainControllerApplication::updateStatusFields()
+void ZRMainControllerApplication::previewSizeDidChange()
 {
-    // Still to come with the main window and the player windows: their status lines
-    // (the current movie's readable location or name by "Path Link Display Mode").
+    // Still to come with the interface refresh: dropping the cached preview images
+    // of the shown movies and loading them again.
 }
 
 bool ZRMainControllerApplication::hasBlackInterface()
@@ -214,201 +110,28 @@ QMenu* ZRMainControllerApplication::menuForView(QWidget* view)
     return nullptr;
 }
 
-// --- Progress sheet ---
+// --- Actions of no feature ---
 
-void ZRMainControllerApplication::showProgressSheetWithStatus(
-    const QString& status, bool isIndeterminate, QWidget* forWindow, bool mayCancel)
+void ZRMainControllerApplication::goHome(QObject*)
 {
-    if (isProgressSheetVisible())
-        return;
-    QWidget* window = forWindow ? forWindow->window() : static_cast<QWidget*>(m_mainWindow.data());
-    if (!m_progressPanel) {
-        // Still to come with the interface files: the "Progress" panel; this is its
-        // plain form.
-        m_progressPanel = new QDialog(window);
-        m_progressPanel->setObjectName(QStringLiteral("progressPanel"));
-        auto* layout = new QVBoxLayout(m_progressPanel);
-        m_progressText = new QLabel(m_progressPanel);
-        m_progressBar = new QProgressBar(m_progressPanel);
-        m_progressCancelButton = new QPushButton(ZRLocalizedString("Cancel"), m_progressPanel);
-        layout->addWidget(m_progressText);
-        layout->addWidget(m_progressBar);
-        layout->addWidget(m_progressCancelButton, 0, Qt::AlignRight);
-        QObject::connect(m_progressCancelButton, &QPushButton::clicked, m_progressPanel, &QDialog::reject);
-    } else if (m_progressPanel->parentWidget() != window) {
-        m_progressPanel->setParent(window, m_progressPanel->windowFlags());
-    }
-    m_progressBar->setRange(0, isIndeterminate ? 0 : 100);
-    m_progressBar->setValue(0);
-    m_progressText->setText(status.isNull() ? QString(QLatin1String("")) : status);
-    m_progressCancelButton->setVisible(mayCancel);
-    if (window == m_mainWindow)
-        showMainWindowByFadingIn(false);
-    else if (window)
-        window->raise();
-    // Still to come with the media keys: suspending them while the sheet is up.
-    m_progressPanel->setWindowModality(Qt::WindowModal);
-    m_progressPanel->show();
+    const QString address = defaults().stringForKey(QStringLiteral("Home Page URL"));
+    QDesktopServices::openUrl(QUrl(address.isEmpty() ? QStringLiteral("https://movra.orbitfold.com/") : address));
 }
 
-void ZRMainControllerApplication::hideProgressSheetIfVisible()
+void ZRMainControllerApplication::sendMail(QObject*)
 {
-    if (!isProgressSheetVisible())
-        return;
-    m_progressBar->setRange(0, 100);
-    m_progressPanel->hide();
+    const QString stored = defaults().stringForKey(QStringLiteral("Support Mail Address"));
+    QUrl url;
+    url.setScheme(QStringLiteral("mailto"));
+    url.setPath(stored.isEmpty() ? QStringLiteral("support@orbitfold.com") : stored);
+    url.setQuery(QStringLiteral("subject=Movra"));
+    QDesktopServices::openUrl(url);
 }
 
-bool ZRMainControllerApplication::isProgressSheetVisible() const
+void ZRMainControllerApplication::help(QObject*)
 {
-    return m_progressPanel && m_progressPanel->isVisible();
-}
-
-// --- Library outline and selection ---
-
-ZRArray ZRMainControllerApplication::visibleTopLevelItemsWithSpacers(bool withSpacers)
-{
-    ZRArray items = ZRArray::create();
-    qsizetype shown = 0;
-    for (const ZRValue& storage : controllerOf(this).library()) {
-        ZRLibraryContainer container = ZRLibraryContainer::fromValue(storage);
-        if (container.topLevelRole() != QLatin1String("Library") && container.filteredChildren().isEmpty())
-            continue;
-        if (withSpacers) {
-            // Spacer rows are records made once and never changed: the first is
-            // 2 points high, the ones between storages 8.
-            while (m_spacers.count() <= shown)
-                m_spacers.addObject(
-                    ZRDictionary { { QStringLiteral("Library Spacing"), m_spacers.isEmpty() ? 2.0 : 8.0 } });
-            items.addObject(m_spacers.objectAtIndex(shown));
-        }
-        items.addObject(storage);
-        ++shown;
-    }
-    return items;
-}
-
-double ZRMainControllerApplication::outlineViewHeightOfRowByItem(QTreeView* outlineView, const ZRValue& item)
-{
-    const ZRDictionary record = item.toDictionary();
-    if (record.containsKey(QStringLiteral("Library Spacing")))
-        return record.doubleForKey(QStringLiteral("Library Spacing"));
-    auto libraryItem = ZRLibraryItemFromValue(item);
-    if (defaults().boolForKey(QStringLiteral("Large Font")) && libraryItem && libraryItem->topLevelRole().isNull())
-        return 20.0;
-    return outlineView ? std::max(17, outlineView->fontMetrics().height() + 4) : 17.0;
-}
-
-bool ZRMainControllerApplication::outlineViewIsItemExpandable(QTreeView* outlineView, const ZRValue& item)
-{
-    if (!ZRLibraryContainer::isContainerValue(item))
-        return false;
-    ZRLibraryContainer container = ZRLibraryContainer::fromValue(item);
-    if (defaults().integerForKey(QStringLiteral("Source List Display Mode")) == 1 && !container.isOnlineItem())
-        return true;
-    const QString role = container.topLevelRole();
-    if (!role.isNull() && role != QLatin1String("Library"))
-        return true;
-    return !container.sortedGroupChildren().isEmpty();
-}
-
-void ZRMainControllerApplication::outlineViewWillDisplayCellForTableColumnItem(
-    QTreeView* outlineView, QObject* cell, QObject* tableColumn, const ZRValue& item)
-{
-    // Still to come with the library outline: the row cell's status, progress and
-    // cancel button ("Highlight Cancel Button" in the movie's settings).
-}
-
-void ZRMainControllerApplication::storeLibraryListExpansionState()
-{
-    // Still to come with the library outline: the unique IDs of its expanded
-    // containers under "Expanded Library Containers".
-}
-
-void ZRMainControllerApplication::restoreLibraryListExpansionState()
-{
-    // Still to come with the library outline: expanding the rows listed under
-    // "Expanded Library Containers" (the Library storage always).
-}
-
-void ZRMainControllerApplication::selectLibraryItems(const ZRArray& items)
-{
-    m_selectedLibraryItems = items.isNil() ? ZRArray::create() : items.copy();
-}
-
-ZRDictionary ZRMainControllerApplication::selectedContainer() const
-{
-    if (m_selectedLibraryItems.count() != 1
-        || !ZRLibraryContainer::isContainerValue(m_selectedLibraryItems.firstObject()))
-        return {};
-    return m_selectedLibraryItems.firstObject().toDictionary();
-}
-
-void ZRMainControllerApplication::setLibrarySelectionFromUserDefaultsOrSelectFirstItem()
-{
-    ZRMainController& controller = controllerOf(this);
-    if (!defaults().boolForKey(QStringLiteral("Do Not Remember Expansion"))) {
-        const QString uniqueID = defaults().stringForKey(QStringLiteral("Library Selection"));
-        const ZRValue found = uniqueID.isEmpty() ? ZRValue() : controller.containersByID().objectForKey(uniqueID);
-        if (ZRLibraryContainer::isContainerValue(found)) {
-            selectLibraryItems(ZRArray { found });
-            return;
-        }
-    }
-    // The first row below the top level.
-    // Still to come with the library outline: rows that may not be selected.
-    for (const ZRValue& storage : visibleTopLevelItemsWithSpacers(false)) {
-        const ZRArray children = ZRLibraryContainer::fromValue(storage).sortedGroupChildren();
-        if (!children.isEmpty()) {
-            selectLibraryItems(ZRArray { children.firstObject() });
-            return;
-        }
-    }
-    selectLibraryItems(ZRArray());
-}
-
-void ZRMainControllerApplication::freezeSelections()
-{
-    if (m_selectionFreezeLevel++ > 0)
-        return;
-    // Still to come with the library outline and the group list: their visible
-    // rectangle and the group list's selection.
-    m_frozenLibrarySelectionIDs.clear();
-    for (const ZRValue& item : m_selectedLibraryItems) {
-        auto libraryItem = ZRLibraryItemFromValue(item);
-        if (libraryItem)
-            m_frozenLibrarySelectionIDs.append(libraryItem->uniqueLibraryID());
-    }
-    // The window shows a snapshot of itself while the interface is rebuilt; only a
-    // freeze that took is undone.
-    if (m_mainWindow && !controllerOf(this).isPresenting())
-        m_mainWindowFrozen = freeze(m_mainWindow);
-}
-
-void ZRMainControllerApplication::unfreezeSelections()
-{
-    if (m_selectionFreezeLevel == 0)
-        return;
-    if (--m_selectionFreezeLevel > 0)
-        return;
-    ZRMainController& controller = controllerOf(this);
-    ZRArray reselected = ZRArray::create();
-    for (const QString& uniqueID : std::as_const(m_frozenLibrarySelectionIDs)) {
-        ZRValue item = controller.containersByID().objectForKey(uniqueID);
-        if (item.isNil())
-            item = controller.nonProxyFilteredMovieRepresentationsByID().objectForKey(uniqueID);
-        if (item.isNil())
-            item = findNodeWithUniqueID(controller.library(), uniqueID);
-        if (!item.isNil())
-            reselected.addObject(item);
-    }
-    m_frozenLibrarySelectionIDs.clear();
-    m_selectedLibraryItems = reselected;
-    if (m_mainWindowFrozen) {
-        m_mainWindowFrozen = false;
-        if (m_mainWindow)
-            unfreeze(m_mainWindow);
-    }
+    // The help book's overview page, in the application's help viewer.
+    ZRHelpManager::helpManager().openPage(QStringLiteral("overview"), QString(), true);
 }
 
 // --- Menus ---
@@ -528,43 +251,6 @@ void ZRMainControllerApplication::setWatchedFromMenuItem(QAction* menuItem)
 
 // --- Items ---
 
-QString ZRMainControllerApplication::namesListForItems(
-    const ZRArray& items, const QStringList& files, bool listReadablePaths, const QString& relativeToPath)
-{
-    // Still to come with sorting: items in the order of ZRSortLibraryItems (until
-    // then by their lines, as file names).
-    ZRMainController& controller = controllerOf(this);
-    const auto readable = [&](const QString& path, const QString& libraryFolder) {
-        const QString base = relativeToPath.isEmpty() ? libraryFolder : relativeToPath;
-        return readablePathRepresentationRelativeToPath(path, base, true, true);
-    };
-    QStringList names;
-    if (!items.isNil()) {
-        for (const ZRValue& node : items) {
-            auto item = ZRLibraryItemFromValue(node);
-            if (!item)
-                continue;
-            const QString path = item->path();
-            names.append(listReadablePaths && !path.isEmpty() ? readable(path, controller.libraryFolderForItem(node))
-                                                              : item->displayName());
-        }
-    } else {
-        for (const QString& path : files)
-            names.append(listReadablePaths ? readable(path, controller.libraryFolderForPath(path))
-                                           : QFileInfo(path).fileName());
-    }
-    std::stable_sort(
-        names.begin(), names.end(), [](const QString& a, const QString& b) { return ZRSortStrings(a, b) < 0; });
-    const qsizetype count = names.count();
-    const qsizetype listed = count <= 10 ? count : 9;
-    QStringList lines;
-    for (qsizetype index = 0; index < listed; ++index)
-        lines.append(spacedBulletString() + names.at(index));
-    if (listed < count)
-        lines.append(spacedBulletString() + ZRLocalizedString("(%1 more)").arg(count - 9));
-    return lines.join(QLatin1Char('\n'));
-}
-
 void ZRMainControllerApplication::deleteItems(const ZRArray& items, bool confirm, bool confirmTrash, bool updateUI)
 {
     // Still to come with deleting: the confirmation, moving files to the Trash with
@@ -601,6 +287,22 @@ void ZRMainControllerApplication::deleteItems(const ZRArray& items, bool confirm
     if (updateUI)
         controller.updateLibraryAndInvalidateDependencies(true, false, false);
     controller.saveLibrarySoon();
+}
+
+bool ZRMainControllerApplication::canDeleteSelectedItemsFromCollectionView(QWidget* view)
+{
+    // Still to come with deleting: the rules of each view (external-media items,
+    // generated subgroups, the group list and the grid). Until then the outline's
+    // selection may be deleted when it holds an item that is no storage.
+    if (!view || view != m_libraryList)
+        return false;
+    const ZRArray selected = selectedLibraryItems();
+    if (selected.isNil())
+        return false;
+    return std::any_of(selected.begin(), selected.end(), [](const ZRValue& item) {
+        auto libraryItem = ZRLibraryItemFromValue(item);
+        return libraryItem && !libraryItem->isSpacer() && libraryItem->topLevelRole().isNull();
+    });
 }
 
 void ZRMainControllerApplication::updateMovieRepresentationPreview(const ZRValue& movie, bool updateMovie)

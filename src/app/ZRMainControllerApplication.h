@@ -1,93 +1,229 @@
 #pragma once
 
 #include "app/ZRMainWindow.h"
+#include "browser/ZRMovieOutlineView.h"
 #include "kit/controls/ZRStatusFieldsDelegate.h"
 #include "kit/scopebar/LTScopeBarDelegate.h"
+#include "kit/scopebar/ZRLTScopeBar.h"
+#include "library/items/ZRListID.h"
 #include "platform/values/ZRValue.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QList>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRectF>
+#include <QSet>
+#include <QSlider>
+#include <QStackedWidget>
 #include <QString>
 #include <QStringList>
 
-class QTreeView;
-class ZRLTScopeBar;
+#include <functional>
 
-// The application controller's own part (start-up, the main window, the library
-// outline and menus, selection, deletion, preferences), as the library model, the
-// kit and the browser views call it.
+class QEvent;
+class QKeyEvent;
+class QItemSelection;
+class QScreen;
+class QTreeView;
+class ZRLibraryOutlineModel;
+
+// The application controller's own part: start-up and shutdown, the application's
+// events, the main window's state, the library outline and the selections, menus,
+// names lists, deletion, preferences and the scope-bar delegate. The blocks below
+// follow the features; each block's source is named at its head.
 //
-// Still to come with the main window: its interface (outline, group list, grid,
-// playback controls, menus, preferences), which these operations then drive. Until
-// it exists they keep the state their callers rely on and act on the windows that
-// do exist; each operation's comment says what is still missing.
+// The views and menus come from the interface files "MainMenu" and "MainWindow"
+// (docs/interface-files.md); the operations act on whatever of them is loaded, so
+// that the library model's tests can run the controller without windows.
 class ZRMainControllerApplication : public LTScopeBarDelegate, public ZRStatusFieldsDelegate {
 public:
-    // --- Start-up and shutdown ---
+    // === Start-up (ZRMainControllerLaunching.cpp; docs/start-up-and-shutdown.md) ===
 
-    // Before the first event: imports the earlier product's settings once, then
-    // registers the application's default values.
+    // Before the first event: the shared movie-image loader, the earlier product's
+    // settings imported once, the registered defaults.
     void applicationWillFinishLaunching();
-    // After launch: makes the delegate record of the main library menu.
+    // After the main menu has loaded: the start-up steps in their order, from the
+    // pre-startup scripts to allowing the crawler.
     void applicationDidFinishLaunching();
-    // At quit: saves the library; answers whether the application may quit now.
-    bool applicationShouldTerminate(QObject* sender);
+    // Runs the user's scripts stored under "Pre-Startup Scripts", "Post-Startup
+    // Scripts" or "Termination Scripts", in order, each waited for.
+    void runScriptsForTimeKey(const QString& key);
 
-    // --- Windows ---
+    // === Application events and shutdown (ZRMainControllerTermination.cpp) ===
+
+    void applicationDidBecomeActive();
+    void applicationDidResignActive();
+    void applicationDidChangeScreenParameters();
+    // The user started the application again; always answers false.
+    bool applicationShouldHandleReopen(bool hasVisibleWindows);
+    // Files handed over by the system (the command line of a later start).
+    bool applicationOpenFile(const QString& path);
+    void applicationOpenFiles(const QStringList& paths);
+    // The Quit command: asks about active downloads and conversions first.
+    void quit(QObject* sender);
+    // Answers whether termination was requested (false when the user cancelled).
+    bool quitGracefully(bool ask);
+    // The shutdown steps in their order; answers whether the application may end now.
+    bool applicationShouldTerminate(QObject* sender);
+    // A bulleted list of item names (or paths), at most ten lines.
+    QString namesListForItems(
+        const ZRArray& items, const QStringList& files, bool listReadablePaths, const QString& relativeToPath);
+
+    // The modal alerts of the controller (message, informative text and button
+    // titles, the default button first); answers the index of the button clicked.
+    // Tests answer for the user with the library's alert runner.
+    int runAlert(const QString& message, const QString& informativeText, const QStringList& buttons);
+
+    // === Main window state (ZRMainControllerWindowState.cpp) ===
 
     ZRMainWindow* mainWindow() const { return m_mainWindow; }
     void setMainWindow(ZRMainWindow* window);
     void showMainWindowByFadingIn(bool fadeIn);
-    void resizeMainWindowForGroupViewing();
-    // The central update of the main window after a library change.
-    void updateUserInterface();
+    void showMainWindow(QObject* sender);
+    void showMainWindowIfNotVisible();
+    bool showPlayerWindowIfNotVisible(bool onlyIfHidden);
+    void showMainOrPlayerWindowIfNotVisible();
+    // False while presenting, else the opposite of "Hide Library".
+    bool isPlaylistAccessible();
+    void updateWindowTitles();
     void updateStatusFields() override;
+    void updateStatusForWindow(QWidget* window, const ZRValue& movie);
+    void updateButtons();
+    void updateMainWindowMinimumSizeAndLibraryListWidthConstraints();
+    void resizeMainWindowForGroupViewing();
+    void trimPreviewSize();
+    void setLibraryToolbarVisible(bool visible, bool animate);
+    void hideLibraryToolbar(QObject* sender);
+    void setPlaylistVisible(bool visible, bool animate, bool isInitialSetup);
+    void togglePlaylistVisibility(QObject* sender);
+    // The central update of the main window after a selection change or a refresh.
+    void updateUserInterface();
+    // The largest preview image size changed: cached previews are made again.
+    void previewSizeDidChange();
     // YES when the main window shows the player or the grid of a group.
     bool hasBlackInterface();
+    // The window a view is in; null for a view held aside (in no window).
+    static QWidget* windowOfView(const QWidget* view);
     // A new context menu for a few of the controller's own views (null for
     // others), made anew at each call; the caller owns it.
     QMenu* menuForView(QWidget* view);
 
-    // --- Progress sheet ---
-
+    // The progress sheet (the interface file "Progress").
     void showProgressSheetWithStatus(const QString& status, bool isIndeterminate, QWidget* forWindow, bool mayCancel);
     void hideProgressSheetIfVisible();
     bool isProgressSheetVisible() const;
+    QDialog* progressPanel() const { return m_progressPanel; }
+    QProgressBar* progressBar() const { return m_progressBar; }
+    QLabel* progressText() const { return m_progressText; }
+    QPushButton* progressCancelButton() const { return m_progressCancelButton; }
 
-    // --- Library outline and selection ---
+    // The window delegate's answers (main window, dedicated player window, panels).
+    bool windowShouldClose(QWidget* window);
+    void windowDidResize(QWidget* window);
+    void windowDidBecomeKey(QWidget* window);
+    void windowDidResignKey(QWidget* window);
+    // Once per pass of the event loop (the application object calls it).
+    void windowDidUpdate(QWidget* window);
 
+    // === The library outline (ZRMainControllerOutline.cpp) ===
+    // Its data source and delegate; the lazy model of libraryList asks these.
+
+    ZRMovieOutlineView* libraryList() const { return m_libraryList; }
+    ZRLibraryOutlineModel* libraryListModel() const;
+    // Forgets the outline's rows; it asks again (the refresh does this).
+    void reloadLibraryList();
     // The visible top-level storages, with a spacer row before each when asked.
     ZRArray visibleTopLevelItemsWithSpacers(bool withSpacers);
-    double outlineViewHeightOfRowByItem(QTreeView* outlineView, const ZRValue& item);
+    ZRArray visibleTopLevelItems() { return visibleTopLevelItemsWithSpacers(false); }
+    // Whether the container lists its movies in the outline ("Source List Display Mode").
+    bool outlineViewShowMovieChildrenOfContainer(QTreeView* outlineView, const ZRValue& container);
+    qsizetype outlineViewNumberOfChildrenOfItem(QTreeView* outlineView, const ZRValue& item);
+    ZRValue outlineViewChildOfItem(QTreeView* outlineView, qsizetype index, const ZRValue& item);
     bool outlineViewIsItemExpandable(QTreeView* outlineView, const ZRValue& item);
+    QString outlineViewObjectValueForTableColumnByItem(QTreeView* outlineView, int column, const ZRValue& item);
+    double outlineViewHeightOfRowByItem(QTreeView* outlineView, const ZRValue& item);
+    bool outlineViewShouldSelectItem(QTreeView* outlineView, const ZRValue& item);
+    bool treatAsGroupItem(const ZRValue& item);
+    void outlineViewSelectionDidChange(QTreeView* outlineView);
     void outlineViewWillDisplayCellForTableColumnItem(
         QTreeView* outlineView, QObject* cell, QObject* tableColumn, const ZRValue& item);
-    void storeLibraryListExpansionState();
-    void restoreLibraryListExpansionState();
-    void setLibrarySelectionFromUserDefaultsOrSelectFirstItem();
-    // The library items selected in the outline.
-    ZRArray selectedLibraryItems() const { return m_selectedLibraryItems; }
-    void selectLibraryItems(const ZRArray& items);
-    // The one selected container, or nil.
-    ZRDictionary selectedContainer() const;
-    // The group whose children the browser shows.
+
+    // === Library and group selection (ZRMainControllerSelection.cpp; docs/selection-freezing.md) ===
+
+    // The items at the outline's selected rows in row order; nil when none.
+    ZRArray selectedLibraryItems();
+    // The one selected container, or nil; and that container unless it is a storage.
+    ZRDictionary selectedContainer();
+    ZRDictionary selectedNonTopLevelContainer();
+    // The shown group (set by the interface update) and its movie and subgroup items.
     ZRValue groupItemsParent() const { return m_groupItemsParent; }
     void setGroupItemsParent(const ZRValue& group) { m_groupItemsParent = group; }
+    ZRArray groupMovieItems() const { return m_groupMovieItems; }
+    void setGroupMovieItems(const ZRArray& items) { m_groupMovieItems = items.isNil() ? ZRArray::create() : items; }
+    ZRArray groupSubgroupItems() const { return m_groupSubgroupItems; }
+    void setGroupSubgroupItems(const ZRArray& items)
+    {
+        m_groupSubgroupItems = items.isNil() ? ZRArray::create() : items;
+    }
+    ZRArray groupListItemsForIndexSet(const QList<int>& rows);
+    ZRArray selectedGroupListItems();
 
-    // Selection freezing around a refresh; nests, and a call without a matching
-    // freeze does nothing.
+    void selectFirstItem();
+    void setLibrarySelectionFromUserDefaultsOrSelectFirstItem();
+    bool revealLibraryItems(const ZRArray& items, bool select);
+    bool revealLibraryItem(const ZRValue& item, bool select);
+    void selectLibraryItems(const ZRArray& items);
+    void selectLibraryItem(const ZRValue& item);
+    void selectGroupListItems(const ZRArray& items);
+    void chooseContainer(const ZRValue& item);
+    void chooseGroup(const ZRValue& container);
+    void chooseGroupFromMenuItem(QAction* menuItem);
+    void showLibraryItemFromMenuItem(QAction* menuItem);
+    void showGroupItemFromMenuItem(QAction* menuItem);
+    void performTextFinderAction(QObject* sender);
+    void searchMore(QObject* sender);
+    void clearPlaylist(QObject* sender);
+
+    // Freezing around a refresh (nests; an unfreeze without a freeze does nothing).
     void freezeSelections();
     void unfreezeSelections();
+    void releaseFrozenSelections();
+    bool isSelectionFrozen() const { return m_selectionFreezeLevel > 0; }
     int selectionFreezeLevel() const { return m_selectionFreezeLevel; }
+    void correctLibrarySelection();
 
-    // --- Menus ---
+    void storeLibraryListExpansionState();
+    void restoreLibraryListExpansionState();
+    void storeExpansionStateOfLibraryItems(const ZRArray& items, ZRArray& expandedIDs);
+
+    void storeOrRestore(bool restore, const QRectF& visibleGroupViewRect, bool saveToData);
+    void storeVisibleGroupViewRect(const QRectF& rect) { storeOrRestore(false, rect, false); }
+    void restoreVisibleGroupViewRect() { storeOrRestore(true, QRectF(), false); }
+    void saveVisibleGroupViewRects() { storeOrRestore(false, QRectF(), true); }
+
+    void addAndSelectItem(
+        const ZRDictionary& item, const ZRDictionary& storage, const ZRValue& selectedItem, ZRArray* getSiblings);
+    void addAndSelectItem(const ZRDictionary& item, const ZRDictionary& storage, ZRArray* getSiblings);
+    void addContainer(QObject* sender);
+
+    // The group list's sort column (-1: none) and direction.
+    int groupListSortColumn() const { return m_groupListSortColumn; }
+    bool groupListSortsDescending() const { return m_groupListSortsDescending; }
+    void setGroupListSortColumn(int column);
+    void setSortCriterionForSelectedContainer(const ZRListID& criterion, bool descending);
+    void setSortCriterionForSelectedContainerFromMenuItem(QAction* menuItem);
+    void toggleAutomaticDuplicateSorting(QObject* sender);
+    void rearrangeSelectedContainer(QAction* menuItem);
+
+    // === Menus (ZRMainControllerApplication.cpp) ===
 
     ZRDictionary mainLibraryMenuDelegate() const { return m_mainLibraryMenuDelegate; }
     QMenu* libraryMenu() const { return m_libraryMenu; }
@@ -97,19 +233,28 @@ public:
     void populateContextMatchMenu(QMenu* menu, const ZRDictionary& description);
     void clearLibraryMenuForUpdate(bool forUpdate);
     void setWatchedFromMenuItem(QAction* menuItem);
+    // The menu bar of the interface file "MainMenu" (shown in the main window).
+    QMenuBar* mainMenu() const { return m_mainMenu; }
+    // Menu actions of no feature: the product's home page, mail to support, the
+    // help book, and two that do nothing.
+    void goHome(QObject* sender);
+    void sendMail(QObject* sender);
+    void help(QObject* sender);
+    void doNothing(QObject* sender) {}
+    void news(QObject* sender) {}
 
-    // --- Items ---
+    // === Items ===
 
-    // A bulleted list of item names (or paths), at most ten lines.
-    QString namesListForItems(
-        const ZRArray& items, const QStringList& files, bool listReadablePaths, const QString& relativeToPath);
     void deleteItems(const ZRArray& items, bool confirm, bool confirmTrash, bool updateUI);
+    // Whether the view's selection may be deleted (the library outline's: items that
+    // are no storages).
+    bool canDeleteSelectedItemsFromCollectionView(QWidget* view);
     void updateMovieRepresentationPreview(const ZRValue& movie, bool updateMovie);
     // The items of a drag that started in this process (see ZRMimeDataExtensions).
     ZRArray draggedLibraryItems() const { return m_draggedLibraryItems; }
     void setDraggedLibraryItems(const ZRArray& items) { m_draggedLibraryItems = items; }
 
-    // --- Preferences ---
+    // === Preferences ===
 
     void showPreferences(QObject* sender);
     void controlTextDidChange(QObject* control);
@@ -118,12 +263,12 @@ public:
     void updateBlacklistAttributes();
     void setMissingMoviesMode(int mode, bool updateLibrary, bool updateSelector, bool saveSetting);
 
-    // --- The split handle's delegate ---
+    // === The split handle's delegate ===
 
     // The name the split handle's key is made with; null: the handle's own name.
     QString solomonShiftButtonAutoSaveName(const QWidget* button) const { return {}; }
 
-    // --- Scope bars (the group search bar and the library menu's filter bar) ---
+    // === Scope bars (the group search bar and the library menu's filter bar) ===
 
     void setScopeBars(ZRLTScopeBar* groupScopeBar, ZRLTScopeBar* libraryMenuFilterScopeBar);
     int numberOfGroupsInScopeBar(ZRLTScopeBar* scopeBar) override;
@@ -135,36 +280,126 @@ public:
     void scopeBarSelectedStateChangedForItemInGroup(
         ZRLTScopeBar* scopeBar, bool selected, const QString& identifier, int group) override;
 
+    // === Outlets of the interface files (set by ZRMainController::setOutlet) ===
+
+    QWidget* groupContainerView() const { return m_groupContainerView; }
+    QStackedWidget* groupTabView() const { return m_groupTabView; }
+    QAbstractButton* groupViewListModeButton() const { return m_groupViewListModeButton; }
+    QAbstractButton* groupViewPreviewModeButton() const { return m_groupViewPreviewModeButton; }
+    QAbstractButton* groupViewCoverModeButton() const { return m_groupViewCoverModeButton; }
+    ZRLTScopeBar* groupScopeBar() const { return m_groupScopeBar; }
+    QAbstractButton* smartGroupEditButton() const { return m_smartGroupEditButton; }
+    QSlider* previewSizeSlider() const { return m_previewSizeSlider; }
+    QAbstractButton* libraryAddButton() const { return m_libraryAddButton; }
+    QAbstractButton* libraryDeleteButton() const { return m_libraryDeleteButton; }
+    QLineEdit* searchField() const { return m_searchField; }
+    QAbstractButton* searchMoreButton() const { return m_searchMoreButton; }
+    QAbstractButton* libraryListVisibilitySwitch() const { return m_libraryListVisibilitySwitch; }
+    QAbstractButton* clearTemporaryStorageButton() const { return m_clearTemporaryStorageButton; }
+    QLineEdit* libraryMenuFilterField() const { return m_libraryMenuFilterField; }
+    ZRLTScopeBar* libraryMenuFilterScopeBar() const { return m_libraryMenuFilterScopeBar; }
+
 protected:
     ZRMainControllerApplication();
     ~ZRMainControllerApplication();
 
-private:
-    bool isShowingOnlineContainer();
-    bool isLibraryMenuScopeBar(const ZRLTScopeBar* scopeBar) const;
-
+    // The outlets this facet owns (ZRMainController::setOutlet fills them).
     QPointer<ZRMainWindow> m_mainWindow;
-    bool m_mainWindowWasCentred = false;
-    bool m_mainWindowFrozen = false;
-
-    QPointer<QMenu> m_libraryMenu;
-    QPointer<QAction> m_libraryMenuFilterItem;
-    QPointer<QLineEdit> m_libraryMenuFilterField;
-    QList<QPointer<QAction>> m_libraryMenuAddedItems;
-    ZRDictionary m_mainLibraryMenuDelegate;
-    ZRArray m_spacers;
-
+    QPointer<QMenuBar> m_mainMenu;
+    QPointer<ZRMovieOutlineView> m_libraryList;
+    QPointer<QWidget> m_groupContainerView;
+    QPointer<QStackedWidget> m_groupTabView;
+    QPointer<QAbstractButton> m_groupViewListModeButton;
+    QPointer<QAbstractButton> m_groupViewPreviewModeButton;
+    QPointer<QAbstractButton> m_groupViewCoverModeButton;
     QPointer<ZRLTScopeBar> m_groupScopeBar;
+    QPointer<QAbstractButton> m_smartGroupEditButton;
+    QPointer<QSlider> m_previewSizeSlider;
+    QPointer<QAbstractButton> m_libraryAddButton;
+    QPointer<QAbstractButton> m_libraryDeleteButton;
+    QPointer<QLineEdit> m_searchField;
+    QPointer<QAbstractButton> m_searchMoreButton;
+    QPointer<QAbstractButton> m_libraryListVisibilitySwitch;
+    QPointer<QAbstractButton> m_clearTemporaryStorageButton;
+    QPointer<QLineEdit> m_libraryMenuFilterField;
     QPointer<ZRLTScopeBar> m_libraryMenuFilterScopeBar;
-
+    QPointer<QMenu> m_libraryMenu;
+    QPointer<QMenu> m_lastWatchedMenu;
+    QPointer<QMenu> m_sortMenu;
+    QPointer<QMenu> m_rearrangeMenu;
+    QPointer<QMenu> m_conversionMenu;
+    QPointer<QMenu> m_ratingMenu;
+    QPointer<QMenu> m_libraryFolderMenu;
+    QPointer<QMenu> m_columnMenu;
+    QPointer<QMenu> m_presentationModeMenu;
+    QPointer<QAction> m_infoMenuItem;
+    QPointer<QAction> m_batchRenameMenuItem;
+    QPointer<QAction> m_hoverPlaybackControlsMenuItem;
+    QPointer<QAction> m_dedicatedPlayerWindowMenuItem;
+    QPointer<QAction> m_libraryListVisibilityMenuItem;
+    QPointer<QAction> m_previousMovieMenuItem;
+    QPointer<QAction> m_nextMovieMenuItem;
+    QPointer<QAction> m_playPauseMenuItem;
+    QPointer<QAction> m_aspectRatioLockMenuItem;
+    QPointer<QAction> m_rotateMenuItem;
+    QPointer<QAction> m_presentationMenuItem;
+    QPointer<QAction> m_currentScaleMenuItem;
+    QPointer<QAction> m_muteMenuItem;
+    QPointer<QAction> m_addSmartGroupMenuItem;
+    QPointer<QAction> m_editSmartGroupMenuItem;
     QPointer<QDialog> m_progressPanel;
     QPointer<QProgressBar> m_progressBar;
     QPointer<QLabel> m_progressText;
     QPointer<QPushButton> m_progressCancelButton;
 
+private:
+    bool isShowingOnlineContainer();
+    bool isLibraryMenuScopeBar(const ZRLTScopeBar* scopeBar) const;
+    // Start-up steps that lay out the main window (steps 11 to 15 and 22 to 28).
+    void prepareMainWindowViews();
+    void prepareMenuItemsForStartUp();
+    // The neighbours of the current movie for the previous and next buttons.
+    bool currentMovieHasEnoughNeighbours();
+    QString decoratedTitleForMovie(const ZRValue& movie);
+    // The shown group's status text; a single selected movie is handed out instead.
+    QString statusTextForShownGroup(ZRValue* selectedMovie);
+    void selectLibraryListRows(const QList<QModelIndex>& rows);
+    ZRArray frozenLibrarySelection();
+    ZRArray resolvedFrozenLibrarySelection();
+    void restoreFrozenGroupSelection();
+    void unfreezeMainWindowIfFrozen();
+
+    bool m_mainWindowWasCentred = false;
+
+    QList<QPointer<QAction>> m_libraryMenuAddedItems;
+    QPointer<QAction> m_libraryMenuFilterItem;
+    ZRDictionary m_mainLibraryMenuDelegate;
+    ZRArray m_spacers;
+
     ZRArray m_selectedLibraryItems;
     ZRValue m_groupItemsParent;
+    ZRArray m_groupMovieItems;
+    ZRArray m_groupSubgroupItems;
     ZRArray m_draggedLibraryItems;
+    int m_groupListSortColumn = -1;
+    bool m_groupListSortsDescending = false;
+
+    // Freezing (docs/selection-freezing.md).
     int m_selectionFreezeLevel = 0;
-    QStringList m_frozenLibrarySelectionIDs;
+    bool m_mainWindowFrozen = false;
+    QRectF m_frozenLibraryListVisibleRect;
+    QList<int> m_frozenLibraryListRows;
+    ZRArray m_frozenLibrarySelection;
+    QStringList m_frozenGroupSelection;
+    bool m_correctingLibrarySelection = false;
+
+    // The visible rectangles of the shown groups, by unique ID ("View": the grid,
+    // "List": the group list); made by the first restore.
+    bool m_visibleRectTablesExist = false;
+    QHash<QString, QRectF> m_visibleGridRects;
+    QHash<QString, QRectF> m_visibleListRects;
+
+    // Shutdown runs once.
+    bool m_didTerminate = false;
+    bool m_fastButtonsHidden = false;
 };

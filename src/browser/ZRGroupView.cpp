@@ -1,5 +1,7 @@
 #include "browser/ZRGroupView.h"
 
+#include "platform/values/ZRUserDefaults.h"
+
 namespace {
 std::function<void(const QSize&)>& maximumSizeHandler()
 {
@@ -15,6 +17,15 @@ std::function<void(const ZRArray&, const QMimeData*)>& storeSequenceHandler()
 
 ZRGroupView::ZRGroupView(QWidget* parent) : QWidget(parent)
 {
+}
+
+double ZRGroupView::spacing()
+{
+    static const double cached = [] {
+        const ZRValue value = ZRUserDefaults::standardUserDefaults().objectForKey(QStringLiteral("Preview Spacing"));
+        return value.isNumber() ? value.doubleValue() : 10.0;
+    }();
+    return cached;
 }
 
 void ZRGroupView::setPreviewSize(const QSize& size)

@@ -3,6 +3,7 @@
 #include "platform/values/ZRValue.h"
 
 #include <QSize>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -21,7 +22,20 @@ class ZRGroupView : public QWidget {
 public:
     explicit ZRGroupView(QWidget* parent = nullptr);
 
+    // The room between tiles and around them: "Preview Spacing" (10 when absent),
+    // read on the first call and kept for the process.
+    static double spacing();
+
     QSize previewSize() const { return m_previewSize; }
+
+    // The selected tiles' items. Still to come with the grid's interaction: selecting
+    // by click, rubber band and keys; the selection is kept as set.
+    ZRArray selectedItems() const { return m_selectedItems; }
+    void setSelectedItems(const ZRArray& items) { m_selectedItems = items.isNil() ? ZRArray::create() : items; }
+    // Selects the tiles of the items with these unique IDs (the refresh restores the
+    // grid's selection so). Still to come with the tiles: until then no tile is found.
+    void selectItemsWithIDs(const QStringList& uniqueIDs) { m_selectedIDs = uniqueIDs; }
+    QStringList selectedIDs() const { return m_selectedIDs; }
     void setPreviewSize(const QSize& size);
 
     // Called with the new maximum size of preview images (the movie-image loader
@@ -37,4 +51,6 @@ public:
 
 private:
     QSize m_previewSize{128, 96};
+    ZRArray m_selectedItems = ZRArray::create();
+    QStringList m_selectedIDs;
 };

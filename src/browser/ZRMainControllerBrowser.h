@@ -1,6 +1,7 @@
 #pragma once
 
-class QWidget;
+#include <QPointer>
+#include <QWidget>
 
 // The browser views' part of the application controller: the views of the main
 // window's browser that the controller holds.
@@ -22,7 +23,7 @@ protected:
     ZRMainControllerBrowser() = default;
     ~ZRMainControllerBrowser() = default;
 
-    QWidget* m_groupView = nullptr;
-    QWidget* m_groupList = nullptr;
-    QWidget* m_mainWindowSolomon = nullptr;
+    QPointer<QWidget> m_groupView;
+    QPointer<QWidget> m_groupList;
+    QPointer<QWidget> m_mainWindowSolomon;
 };

@@ -177,3 +177,9 @@ ZRArray trimmedStrings(const ZRArray& strings)
 {
     return stringsByTrimmingCharactersInSet(strings, ZRIsWhitespaceOrNewline);
 }
+
+ZRValue cloneViaArchive(const ZRValue& value)
+{
+    const std::optional<QByteArray> data = ZRPropertyList::write(value, ZRPropertyList::Format::Binary);
+    return data ? ZRPropertyList::read(*data) : ZRValue();
+}

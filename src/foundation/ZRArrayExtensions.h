@@ -19,6 +19,9 @@ void shuffle(ZRArray& array);
 void invert(ZRArray& array);
 // An independent copy; nil when the array holds what is no property-list value.
 ZRArray deeplyMutableCopy(const ZRArray& array);
+// A copy of the value made by writing it as a binary property list and reading it
+// back (nothing of it is shared); nil for a value that is no property list.
+ZRValue cloneViaArchive(const ZRValue& value);
 // The same instances (containers and objects by identity) in the same order.
 bool isIdenticalToArray(const ZRArray& array, const ZRArray& otherArray);
 // Every element compares strictly ascending with its predecessor (no ties).

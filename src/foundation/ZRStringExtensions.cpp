@@ -2,6 +2,8 @@
 
 #include "foundation/ZRSortStrings.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLocale>
 #include <QMap>
 #include <QMessageAuthenticationCode>
@@ -444,4 +446,10 @@ QString stringByReplacingPercentEscapesIfNecessary(const QString& text)
             return *decoded;
     }
     return text;
+}
+
+void copyToPasteboard(const QString& text)
+{
+    if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        application->clipboard()->setText(text);
 }

@@ -101,3 +101,7 @@ QString amazonEscapedString(const QString& text);
 QString vimeoEscapedString(const QString& text);
 // Undoes escapes as UTF-8, else ISO Latin-1, else ASCII; "+" reads as a space.
 QString stringByReplacingPercentEscapesIfNecessary(const QString& text);
+
+// Puts the text on the clipboard as plain text (the application's only; the helper
+// tools have no clipboard).
+void copyToPasteboard(const QString& text);

@@ -73,13 +73,8 @@ TEST_F(ZRMainControllerTest, StartUpRegistersTheDefaults)
         EXPECT_TRUE(defaults().boolForKey(QString::fromLatin1(key))) << key;
     EXPECT_EQ(defaults().integerForKey(QStringLiteral("Continue: Mode")), 1);
     EXPECT_FALSE(defaults().hasPersistentValueForKey(QStringLiteral("Swap Dock Counters")));
-
-    controller->applicationDidFinishLaunching();
-    const ZRDictionary delegate = controller->mainLibraryMenuDelegate();
-    EXPECT_EQ(delegate.count(), 1);
-    EXPECT_TRUE(delegate.boolForKey(QStringLiteral("_MainLibraryMenuDelegate_")));
-    controller->applicationDidFinishLaunching();
-    EXPECT_TRUE(controller->mainLibraryMenuDelegate().isIdenticalTo(delegate));
+    // The launch itself (and the library menu's delegate record) is tested in
+    // ZRStartUpTest, which runs it once in its own process.
 }
 
 // The only test of the keyword map: it is made once per process.
@@ -107,6 +102,9 @@ TEST_F(ZRMainControllerTest, FreezingSelectionsNests)
     window.resize(300, 200);
     window.show();
     controller->setMainWindow(&window);
+    // A container of an external media library: the refresh makes it anew, so the
+    // freeze keeps it by its unique ID.
+    tree.drama.record().setObject(QStringLiteral("Movie"), QStringLiteral("iLife"));
     controller->selectLibraryItems(ZRArray { tree.drama.record() });
 
     // An unmatched unfreeze does nothing.
@@ -119,14 +117,16 @@ TEST_F(ZRMainControllerTest, FreezingSelectionsNests)
     EXPECT_EQ(controller->selectionFreezeLevel(), 2);
     EXPECT_EQ(freezeCount(&window), 1); // the window is frozen once, at the outermost level
     // The tree is rebuilt under the freeze: the group is replaced by a new record
-    // with the same unique ID.
+    // with the same unique ID, which the refresh indexes.
     ZRLibraryContainer rebuilt(tree.drama.record().copy());
     ZRArray groups = tree.moviesSection.rawChildren();
     groups.replaceObjectAtIndex(groups.indexOfObjectIdenticalTo(tree.drama.record()), rebuilt.record());
+    controller->updateLibraryAndInvalidateDependencies(true, false, false);
+    // The inner pair restores the selection from the same record already.
     controller->unfreezeSelections();
     EXPECT_EQ(controller->selectionFreezeLevel(), 1);
     EXPECT_EQ(freezeCount(&window), 1);
-    EXPECT_TRUE(controller->selectedContainer().isIdenticalTo(tree.drama.record()));
+    EXPECT_TRUE(controller->selectedContainer().isIdenticalTo(rebuilt.record()));
 
     controller->unfreezeSelections();
     EXPECT_EQ(controller->selectionFreezeLevel(), 0);
@@ -135,8 +135,8 @@ TEST_F(ZRMainControllerTest, FreezingSelectionsNests)
     controller->unfreezeSelections();
     EXPECT_EQ(controller->selectionFreezeLevel(), 0);
 
-    // A refresh freezes around itself and indexes the containers by unique ID.
-    controller->updateLibraryAndInvalidateDependencies(true, false, false);
+    // A refresh leaves no freeze open and indexes the containers by unique ID.
+    controller->updateLibraryWhileKeepingSelections();
     EXPECT_EQ(controller->selectionFreezeLevel(), 0);
     EXPECT_TRUE(controller->containersByID().objectForKey(rebuilt.uniqueLibraryID()).isIdenticalTo(rebuilt.record()));
     EXPECT_TRUE(controller->selectedContainer().isIdenticalTo(rebuilt.record()));
@@ -302,10 +302,20 @@ TEST_F(ZRMainControllerTest, NamesListsStopAtTenLines)
     const QStringList lines = controller->namesListForItems(items, {}, false, {}).split(QLatin1Char('\n'));
     ASSERT_EQ(lines.count(), 10);
     EXPECT_EQ(lines.first(), "\u2022 Part 1");
+    // Ten names are listed in full.
+    ZRArray ten = items.copy();
+    ten.removeObjectAtIndex(0);
+    const QStringList all = controller->namesListForItems(ten, {}, false, {}).split(QLatin1Char('\n'));
+    ASSERT_EQ(all.count(), 10);
+    EXPECT_EQ(all.last(), "\u2022 Part 10");
     EXPECT_EQ(lines.at(1), "\u2022 Part 2"); // before "Part 10", as the file browser orders
     EXPECT_EQ(lines.last(), "\u2022 (2 more)");
-    EXPECT_EQ(controller->namesListForItems(ZRArray(), { "/a/b/Zeta.mov", "/c/Alpha.mp4" }, false, {}),
-        "\u2022 Alpha.mp4\n\u2022 Zeta.mov");
+    // Paths sort as whole paths; each line shows the file's display name.
+    EXPECT_EQ(controller->namesListForItems(ZRArray(), { "/c/Alpha.mp4", "/a/b/Zeta.mov" }, false, {}),
+        "\u2022 Zeta\n\u2022 Alpha");
+    defaults().setBool(true, QStringLiteral("Show File Extensions"));
+    EXPECT_EQ(controller->namesListForItems(ZRArray(), { "/c/Alpha.mp4", "/a/b/Zeta.mov" }, false, {}),
+        "\u2022 Zeta.mov\n\u2022 Alpha.mp4");
 }
 
 TEST_F(ZRMainControllerTest, NamesListsGiveReadablePathsInTheirLibraryFolder)

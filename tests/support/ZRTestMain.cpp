@@ -7,12 +7,13 @@
 #include <gtest/gtest.h>
 
 #ifdef MOVRA_TEST_WIDGETS
+#include "app/ZRApplication.h"
 #include "app/ZRMainController.h"
 #include "kit/help/ZRHelpLink.h"
 #include "kit/web/ZRBrowserWindowController.h"
 
-#include <QApplication>
-using ZRTestApplication = QApplication;
+// The application's own object, so that its event routing is the one tested.
+using ZRTestApplication = ZRApplication;
 #else
 #include <QGuiApplication>
 using ZRTestApplication = QGuiApplication;

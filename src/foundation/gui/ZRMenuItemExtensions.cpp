@@ -80,3 +80,23 @@ QAbstractButton* targetControl(const QAction* item)
 {
     return item ? item->property(kTargetControlProperty).value<QPointer<QAbstractButton>>().data() : nullptr;
 }
+
+void setRepresentedObject(QAction* item, const ZRValue& object)
+{
+    if (item)
+        item->setData(object.isNil() ? QVariant() : QVariant::fromValue(object));
+}
+
+ZRValue representedObject(const QAction* item)
+{
+    if (!item)
+        return {};
+    const QVariant data = item->data();
+    if (data.canConvert<ZRValue>() && data.metaType() == QMetaType::fromType<ZRValue>())
+        return data.value<ZRValue>();
+    if (data.typeId() == QMetaType::QString)
+        return ZRValue(data.toString());
+    return {};
+}
+
+int tagOfItem(const QObject* item) { return item ? item->property("tag").toInt() : 0; }

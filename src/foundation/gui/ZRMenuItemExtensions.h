@@ -1,9 +1,12 @@
 #pragma once
 
+#include "platform/values/ZRValue.h"
+
 #include <QString>
 
 class QAbstractButton;
 class QAction;
+class QObject;
 
 // Extensions of menu items. Main thread only.
 
@@ -18,6 +21,13 @@ void setTitleSuffix(QAction* item, const QString& suffix, qreal size);
 // The title and the suffix set last (empty for none).
 QString plainTitle(const QAction* item);
 QString titleSuffix(const QAction* item);
+
+// What the item's action works on (a library item, an info record, a list ID...),
+// kept in the action's data; nil when it carries none.
+void setRepresentedObject(QAction* item, const ZRValue& object);
+ZRValue representedObject(const QAction* item);
+// The item's tag (the property "tag"), 0 when it has none.
+int tagOfItem(const QObject* item);
 
 // Choosing the item clicks the control; a control with a performClick(QObject*)
 // request of its own (the context buttons) gets that request instead.

@@ -8,6 +8,9 @@
 
 class ZRPlatformMovie;
 
+// One recorded editing step: a record of the form described below.
+using ZREditingStep = ZRDictionary;
+
 // Edits of an opened movie and the replay of a movie's recorded "Editing Steps".
 // Edits are never written into movie files: the steps are kept with the movie's
 // settings and replayed whenever the movie is opened for playback or conversion.

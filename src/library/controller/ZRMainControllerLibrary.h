@@ -219,9 +219,11 @@ public:
     using ZRLibraryAlertRunner
         = std::function<int(const QString& message, const QString& informativeText, const QStringList& buttons)>;
     void setLibraryAlertRunner(ZRLibraryAlertRunner runner) { m_libraryAlertRunner = std::move(runner); }
+    // The modal alert (the application's alerts go through it too, so that tests
+    // answer every alert with one runner); answers the button's index.
+    int runLibraryAlert(const QString& message, const QString& informativeText, const QStringList& buttons);
 
 private:
-    int runLibraryAlert(const QString& message, const QString& informativeText, const QStringList& buttons);
     void keepDamagedLibraryIndexAside(const QString& path, const QByteArray& bytes);
     ZRValue libraryItemFromSavedRecord(
         const ZRDictionary& record, bool convertOriginalURLsToTags, const ZRArray& extractSmartPlaylists);

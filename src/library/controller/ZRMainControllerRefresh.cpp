@@ -74,7 +74,9 @@ void ZRMainControllerLibrary::invalidateLibraryDependencies()
     ZRArray folders = ZRArray::create();
     ZRArray smartGroups = ZRArray::create();
     ZRFileSystemSnapshot snapshot;
-    invalidateLibraryDependencies(m_library, &folders, &smartGroups, false, snapshot);
+    // Over a copy of the top-level list: the walk makes the Downloads or Conversions
+    // storage for the first movie that needs one, which enters the list.
+    invalidateLibraryDependencies(m_library.copy(), &folders, &smartGroups, false, snapshot);
     // The movies the walk did not enter again (removed from the library) go now.
     m_nonProxyFilteredMovieRepresentationsByID.releaseLeftovers();
     m_movieRepresentationsByPath.releaseLeftovers();
@@ -293,11 +295,12 @@ void ZRMainControllerLibrary::updateLibraryAndInvalidateDependencies(
             updateFileLocations(m_library, ZRArray(), true, false, false, nullptr, QString(), ZRDate());
             invalidateLibraryDependencies();
         }
-        // Still to come with playback: recomputing the current movie's ancestors.
+        controller.invalidateCurrentMovieRepresentationAncestors();
     }
 
-    // Still to come with the main window: freezing its drawing, reloading the source
-    // list and expanding the storages that gained their first entries.
+    // Still to come with the main window: freezing its drawing and expanding the
+    // storages that gained their first entries.
+    controller.reloadLibraryList();
     controller.restoreLibraryListExpansionState();
     if (m_refreshInterfaceHook)
         m_refreshInterfaceHook();

@@ -946,3 +946,12 @@ QString ZRMovieRepresentationPrototype::fixedPath(const QString& path, const QSt
     }
     return QString();
 }
+
+bool ZRMovieRepresentationPrototype::canSaveAs(bool toNewFile, bool* isChanged)
+{
+    const bool changed = !userSettings().arrayForKey(ZRMovieUserSettings::EditingSteps).isEmpty();
+    if (isChanged)
+        *isChanged = changed;
+    // Still to come with saving: saving to a file of its own, and which movies can.
+    return false;
+}

@@ -153,6 +153,10 @@ public:
     virtual bool isDownloading();
     virtual bool isCurrentlyDownloading();
     virtual bool canConvertByExportingOnly(bool* exportingOnly);
+    // Whether the movie can be saved (to a new file when asked); the out flag says
+    // whether it has edits worth saving. Still to come with saving: the rules of
+    // saving; until then only whether it has recorded editing steps.
+    bool canSaveAs(bool toNewFile, bool* isChanged);
     virtual bool setConversion(const ZRDictionary& conversion);
     virtual bool isConverting();
     virtual bool isCurrentlyConverting();

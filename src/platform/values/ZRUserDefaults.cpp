@@ -238,7 +238,7 @@ ZRDictionary ZRUserDefaults::persistentValues() const
 // other domain held nothing), and keys this domain already holds are never
 // overwritten. Runs before the defaults are registered, so a key that has merely a
 // registered value is still taken over.
-bool ZRUserDefaults::importUserDefaultsFromDomain(const QString& domainName)
+bool ZRUserDefaults::importUserDefaultsFromDomain(const QString& domainName, const QStringList& keysNeverImported)
 {
     const QString marker = QStringLiteral("Imported User Defaults: %1").arg(domainName);
     if (boolForKey(marker))
@@ -248,7 +248,7 @@ bool ZRUserDefaults::importUserDefaultsFromDomain(const QString& domainName)
     {
         QMutexLocker lock(&m_mutex);
         for (const auto& [key, value] : other.entries()) {
-            if (m_persistent.containsKey(key))
+            if (m_persistent.containsKey(key) || keysNeverImported.contains(key))
                 continue;
             m_persistent.setObject(value, key);
             copied = true;

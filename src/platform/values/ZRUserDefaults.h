@@ -4,6 +4,7 @@
 
 #include <QMutex>
 #include <QString>
+#include <QStringList>
 
 // The settings of one application domain, kept as a binary property list in
 // $XDG_CONFIG_HOME/<domain>.plist, in front of a registration domain that lives in
@@ -66,8 +67,9 @@ public:
     // A copy of every persistent value of this domain.
     ZRDictionary persistentValues() const;
 
-    // Copies another application's values once (see the source for the rule).
-    bool importUserDefaultsFromDomain(const QString& domainName);
+    // Copies another application's values once (see the source for the rule); the
+    // keys listed are never copied.
+    bool importUserDefaultsFromDomain(const QString& domainName, const QStringList& keysNeverImported = {});
 
     // Writes pending changes now; false when the file cannot be written.
     bool synchronize();
