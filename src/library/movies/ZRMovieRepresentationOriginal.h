@@ -18,8 +18,15 @@ public:
 
     // The designated initialiser: stamps the date added, keeps the URL (a null URL
     // makes a movie without location), and either queues a remote URL for download
-    // (with the flag) or schedules automatic tagging after the current event.
+    // (with the flag) or schedules automatic tagging after the current event (the
+    // movies made in one event are tagged together in the next one).
     static std::shared_ptr<ZRMovieRepresentationOriginal> initWithURL(const QUrl& url, bool download);
+
+    // The library load: the saved settings record becomes the movie's own instead of
+    // being copied entry by entry (the load's records are its own and are dropped
+    // afterwards). The entries the new movie has already (its date added) stay unless
+    // the record has them too, or holds the older form of the date added.
+    void takeOverUserSettings(ZRDictionary settings);
 
     QString className() const override { return QStringLiteral("ZRMovieRepresentationOriginal"); }
 
@@ -40,7 +47,7 @@ public:
     bool isMissingVolume() override { return m_isMissingVolume; }
 
     void setURL(const QUrl& url) override;
-    QUrl URL() override { return m_URL; }
+    QUrl URL() override;
     QString path() override;
     QByteArray bookmark() override;
     void setBookmark(const QByteArray& bookmark) override { m_bookmark = bookmark; }
@@ -105,16 +112,25 @@ public:
     void autoTag(QObject* sender) override;
 
 protected:
+    friend class ZRMovieRepresentationPrototype;
     ZRMovieRepresentationOriginal();
     // Runs the designated initialiser's steps on a made object.
     void initialise(const QUrl& url, bool download);
+    // The designated initialiser for a file path (the path factories): the movie
+    // keeps the path, and makes its file URL only when it is asked for it.
+    static std::shared_ptr<ZRMovieRepresentationOriginal> initWithPath(const QString& path);
 
 private:
     template <class Proxy> std::shared_ptr<ZRMovieRepresentationProxy> makeProxy();
+    // Tagging of the new movies, in the event after the one that made them.
+    void scheduleAutoTag();
+    static void autoTagNewMovies();
 
+    // The URL; for a movie made from a path, made from it on first request (most
+    // movies of a library are never asked for their URL).
     QUrl m_URL;
     // The file path of the URL; set (to a null string for a URL without one) on
-    // first request, so that the test is made once.
+    // first request, so that the test is made once, or when made from a path.
     std::optional<QString> m_path;
     QByteArray m_bookmark;
     std::shared_ptr<ZRMovie> m_movie;

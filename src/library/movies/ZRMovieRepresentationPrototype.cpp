@@ -122,7 +122,9 @@ std::shared_ptr<ZRMovieRepresentationOriginal> ZRMovieRepresentationPrototype::m
     if (path.isNull())
         return nullptr;
     const QString fixed = fixedPath(path, relativePath, bookmark, nullptr, snapshot);
-    auto movie = movieRepresentationWithURL(QUrl::fromLocalFile(fixed.isEmpty() ? path : fixed));
+    // A file is never downloaded, so the settings movieRepresentationWithURL reads
+    // do not matter here; the movie makes its URL when asked for it.
+    auto movie = ZRMovieRepresentationOriginal::initWithPath(fixed.isEmpty() ? path : fixed);
     if (!bookmark.isEmpty())
         movie->setBookmark(bookmark);
     return movie;
