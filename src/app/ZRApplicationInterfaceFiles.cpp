@@ -1,10 +1,15 @@
 #include "app/ZRApplicationInterfaceFiles.h"
 
+#include "app/preferences/ZRPreferencesInterfaceFiles.h"
 #include "platform/gui/ZRInterfaceFile.h"
+#include "playback/ZRIndexImagePanel.h"
 
 void ZRRegisterApplicationInterfaceFiles()
 {
     ZRInterfaceFile::registerBuilder(QStringLiteral("MainMenu"), &ZRBuildMainMenuInterfaceFile);
     ZRInterfaceFile::registerBuilder(QStringLiteral("MainWindow"), &ZRBuildMainWindowInterfaceFile);
     ZRInterfaceFile::registerBuilder(QStringLiteral("Progress"), &ZRBuildProgressInterfaceFile);
+    ZRInterfaceFile::registerBuilder(QStringLiteral("Preferences"), &ZRBuildPreferencesInterfaceFile);
+    ZRInterfaceFile::registerBuilder(QStringLiteral("Blacklist"), &ZRBuildBlacklistInterfaceFile);
+    ZRInterfaceFile::registerBuilder(QStringLiteral("IndexImage"), &ZRBuildIndexImageInterfaceFile);
 }
