@@ -10,6 +10,7 @@
 #include "app/preferences/ZRPreferenceControls.h"
 #include "kit/windows/ZRPreferencesWindow.h"
 #include "library/items/ZRLibraryContainer.h"
+#include "playback/ZRRemoteInterfaceWindow.h"
 #include "support/ZRLogCapture.h"
 #include "support/ZRScreenshot.h"
 
@@ -481,4 +482,15 @@ TEST_F(ZRPreferencesTest, EverySectionShowsItsControls)
     EXPECT_TRUE(controller->blacklistPanel()->isVisible());
     ZRSaveScreenshot(QStringLiteral("preferences-blacklist"));
     controller->blacklistCancel(nullptr);
+}
+
+TEST_F(ZRPreferencesTest, TheRemoteInterfaceSizeShowsTheInterfaceForASecond)
+{
+    showPreferences();
+    ASSERT_FALSE(ZRRemoteInterfaceWindow::isVisible());
+    auto* size = control<QSlider>(QStringLiteral("remoteControlInterfaceSizeSlider"));
+    size->setValue(60);
+    EXPECT_EQ(appDefaults().doubleForKey(QStringLiteral("Remote Control Interface Line Height")), 60.0);
+    EXPECT_TRUE(ZRRemoteInterfaceWindow::isVisible());
+    EXPECT_TRUE(waitUntil([] { return !ZRRemoteInterfaceWindow::isVisible(); }, 3000));
 }
