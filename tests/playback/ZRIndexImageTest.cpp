@@ -36,7 +36,6 @@
 
 namespace {
 using Settings = ZRIndexImageSettings;
-ZRUserDefaults& defaults() { return ZRUserDefaults::standardUserDefaults(); }
 
 QString runTool(const QString& program, const QStringList& arguments)
 {

@@ -115,7 +115,6 @@ void selectItemAtIndex(QComboBox* popUp, qint64 index)
 
 int selectedTag(const QComboBox* popUp) { return popUp ? popUp->currentData().toInt() : 0; }
 
-double sliderValue(const QSlider* slider) { return slider->value() * slider->property("scale").toDouble(); }
 void setSliderValue(QSlider* slider, double value)
 {
     if (!slider)
