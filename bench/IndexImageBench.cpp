@@ -111,11 +111,15 @@ BENCHMARK(BM_IndexImageRecomposeAfterColumnChange)->Arg(100)->Arg(1000)->Unit(be
 void BM_FFmpegTileSheet(benchmark::State& state)
 {
     const int frames = int(state.range(0));
-    QStringList picks;
-    for (int i = 1; i <= frames; ++i)
-        picks << QStringLiteral("eq(n\\,%1)").arg(int(std::floor(kDuration * i / (frames + 1) * kRate)));
-    const QString filter = QStringLiteral("select='%1',scale=140:78,tile=6x%2:padding=13:margin=9")
-                               .arg(picks.join(QLatin1Char('+')))
+    // Frame k is picked when some i of 1 ... n has floor(total x i / (n + 1)) = k:
+    // one comparison per frame instead of an expression of n terms (which ffmpeg's
+    // parser cannot take for 1,000).
+    const int total = int(kDuration * kRate);
+    const QString crossing = QStringLiteral("floor((n+1)*%1/%2)").arg(frames + 1).arg(total);
+    const QString before = QStringLiteral("floor(n*%1/%2)").arg(frames + 1).arg(total);
+    const QString filter = QStringLiteral("select='gt(%1\\,%2)*lte(%1\\,%3)',scale=140:78,tile=6x%4:padding=13:margin=9")
+                               .arg(crossing, before)
+                               .arg(frames)
                                .arg((frames + 5) / 6);
     const QString script = folder().filePath(QStringLiteral("filter-%1.txt").arg(frames));
     QFile file(script);
