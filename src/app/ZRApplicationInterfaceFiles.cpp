@@ -3,6 +3,7 @@
 #include "app/preferences/ZRPreferencesInterfaceFiles.h"
 #include "platform/gui/ZRInterfaceFile.h"
 #include "playback/ZRIndexImagePanel.h"
+#include "playback/ZRPlaybackInterfaceFiles.h"
 
 void ZRRegisterApplicationInterfaceFiles()
 {
@@ -12,4 +13,5 @@ void ZRRegisterApplicationInterfaceFiles()
     ZRInterfaceFile::registerBuilder(QStringLiteral("Preferences"), &ZRBuildPreferencesInterfaceFile);
     ZRInterfaceFile::registerBuilder(QStringLiteral("Blacklist"), &ZRBuildBlacklistInterfaceFile);
     ZRInterfaceFile::registerBuilder(QStringLiteral("IndexImage"), &ZRBuildIndexImageInterfaceFile);
+    ZRRegisterPlaybackInterfaceFiles();
 }

@@ -206,8 +206,7 @@ void ZRMainControllerPreferences::setUseDedicatedPlayer(bool useDedicated, QObje
     defaults().setBool(!useDedicated, QStringLiteral("Single Window Mode"));
     const ZRValue current = controller.currentMovieRepresentation();
     if (!current.isNil()) {
-        // Still to come with the player: whether the movie played, and pausing it.
-        const bool wasPlaying = false;
+        const bool wasPlaying = controller.isPlaying();
         controller.pause();
         if (!useDedicated && controller.dedicatedPlayerWindow() && controller.dedicatedPlayerWindow()->isVisible())
             controller.dedicatedPlayerWindow()->close();
