@@ -318,14 +318,7 @@ public:
     ZRArray draggedLibraryItems() const { return m_draggedLibraryItems; }
     void setDraggedLibraryItems(const ZRArray& items) { m_draggedLibraryItems = items; }
 
-    // === Preferences ===
-
-    void showPreferences(QObject* sender);
-    void controlTextDidChange(QObject* control);
-    void updatePreferencesWindowFrame();
-    void updateDownloadsContainerSelector();
-    void updateBlacklistAttributes();
-    void setMissingMoviesMode(int mode, bool updateLibrary, bool updateSelector, bool saveSetting);
+    // (The preferences are ZRMainControllerPreferences, src/app/preferences.)
 
     // === The split handle's delegate ===
 

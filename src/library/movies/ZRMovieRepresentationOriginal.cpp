@@ -361,20 +361,6 @@ QString ZRMovieRepresentationOriginal::applicationPath()
     return *m_applicationPath;
 }
 
-// Index image -----------------------------------------------------------------------------
-
-bool ZRMovieRepresentationOriginal::indexImageHasSettings(const ZRDictionary& settings)
-{
-    const ZRDictionary made = m_indexImageDictionary.dictionaryForKey(QStringLiteral("Settings"));
-    return !made.isNil() && !settings.isNil() && made.isEqual(settings);
-}
-
-QImage ZRMovieRepresentationOriginal::indexImageInstanceOnly(bool, QObject*)
-{
-    // Still to come with the index images: making the contact sheet.
-    return QImage();
-}
-
 // Download and conversion ------------------------------------------------------------------
 
 QString ZRMovieRepresentationOriginal::downloadNameWithUniqueFallBack(bool uniqueFallBack, bool startWithDisplayName)

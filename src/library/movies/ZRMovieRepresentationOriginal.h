@@ -6,6 +6,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <memory>
 #include <optional>
 
 class ZRImageLoadRequest;
@@ -148,7 +149,9 @@ private:
     std::optional<ZRDate> m_creationDate;
     std::optional<ZRDate> m_lastPlaybackDate;
     QImage m_posterImage;
-    ZRDictionary m_indexImageDictionary;
+    // The last index image with the settings and frames that made it (not saved).
+    struct IndexImage;
+    std::shared_ptr<IndexImage> m_indexImage;
     bool m_isDownloading = false;
     QString m_intermediateDownloadTargetPath;
     QString m_downloadName;
