@@ -1,5 +1,6 @@
 #include "app/ZRApplication.h"
 
+#include "acquisition/web/ZRSelfDesctructingWebMovieLoader.h"
 #include "app/ZRMainController.h"
 #include "kit/help/ZRHelpManager.h"
 #include "kit/updating/ZRUpdaterWrapper.h"
@@ -201,6 +202,7 @@ int ZRApplication::run()
     const int status = exec();
     runShutdownOnce(this);
     // Web pages go before the application object.
+    ZRSelfDesctructingWebMovieLoader::destructAll();
     ZRBrowserWindowController::releaseAllWindows();
     return status;
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #ifdef MOVRA_TEST_WIDGETS
+#include "acquisition/web/ZRSelfDesctructingWebMovieLoader.h"
 #include "app/ZRApplication.h"
 #include "app/ZRMainController.h"
 #include "kit/help/ZRHelpLink.h"
@@ -35,6 +36,7 @@ int main(int argc, char* argv[])
     const int status = RUN_ALL_TESTS();
 #ifdef MOVRA_TEST_WIDGETS
     // Web pages go before the application object, as when the application quits.
+    ZRSelfDesctructingWebMovieLoader::destructAll();
     ZRBrowserWindowController::releaseAllWindows();
 #endif
     return status;
