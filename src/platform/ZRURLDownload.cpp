@@ -107,7 +107,9 @@ void ZRURLDownload::detachReply()
 {
     if (QNetworkReply* reply = m_reply.data()) {
         disconnect(reply, nullptr, this, nullptr);
-        reply->abort();
+        // A reply that reported its error already must not be aborted again.
+        if (!reply->isFinished() && reply->error() == QNetworkReply::NoError)
+            reply->abort();
         reply->deleteLater();
     }
     m_reply.clear();

@@ -4,7 +4,8 @@
 // fetches that block the asking thread, the main thread included, are answered).
 //
 // A route maps a path (without query) to a handler that makes the answer from the
-// request; unknown paths answer 404. Answers may come at once, in slices (a
+// request; a route ending in "/" answers every path in that folder; unknown paths
+// answer 404. Answers may come at once, in slices (a
 // trickle, for transfers that must still be running while the test acts), or
 // never (silence). File answers honour "Range: bytes=N-" unless told not to, and
 // HEAD requests get the headers without the body. Every request is recorded, and
@@ -194,6 +195,11 @@ private:
             QMutexLocker locker(&m_mutex);
             m_requests.append(request);
             handler = m_routes.value(request.path);
+            // Else the route of the longest folder that holds the path.
+            for (QByteArray folder = request.path; !handler && folder.lastIndexOf('/') > 0;) {
+                folder.truncate(folder.lastIndexOf('/'));
+                handler = m_routes.value(folder + '/');
+            }
         }
         const ZRTestHTTPResponse response = handler ? handler(request) : ZRTestHTTPResponse::withStatus("404 Not Found", "gone");
         answer(socket, request, response);
