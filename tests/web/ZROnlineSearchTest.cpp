@@ -16,14 +16,15 @@
 
 namespace {
 
-// Checks the signature of a received request the way a service would, with
+// Checks the signature of a received request the way a service would (form
+// decoding, so a bare "+" would read as a space), with
 // Python's own OAuth pieces: prints the query as the service reads it and whether
 // the signature matches.
 const char* kSignatureCheck = R"(
 import sys, hmac, hashlib, base64, urllib.parse
 target, endpoint, secret = sys.argv[1:4]
 pairs = [p.split('=', 1) for p in target.split('?', 1)[1].split('&')]
-values = {urllib.parse.unquote(k): urllib.parse.unquote(v) for k, v in pairs}
+values = {urllib.parse.unquote_plus(k): urllib.parse.unquote_plus(v) for k, v in pairs}
 signature = values.pop('oauth_signature')
 enc = lambda s: urllib.parse.quote(s, safe='-._~')
 parameters = '&'.join(enc(k) + '=' + enc(v) for k, v in sorted(values.items()))
