@@ -174,17 +174,37 @@ TEST(ZRWindowExtensions, FullscreenContentAndConversions)
 namespace {
 
 // Hears this process's launcher updates only: other test programs on the shared
-// session bus send their own.
+// session bus send their own. It listens on a connection of its own, as a dock
+// would: Qt may hand a connection its own signals out of order.
 class LauncherListener : public QObject, protected QDBusContext {
     Q_OBJECT
 public:
+    static QString probeURI() { return QStringLiteral("application://launcher-probe.desktop"); }
+
     QList<QVariantMap> updates;
+    bool heardProbe = false;
+
+    // The listening connection's match rule takes effect some time after connect
+    // returns: probe until a signal of the sending connection comes through.
+    bool waitUntilListening()
+    {
+        return QTest::qWaitFor([this] {
+            QDBusMessage probe = QDBusMessage::createSignal(ZRLauncherEntry::objectPath(),
+                QStringLiteral("com.canonical.Unity.LauncherEntry"), QStringLiteral("Update"));
+            probe << probeURI() << QVariantMap();
+            QDBusConnection::sessionBus().send(probe);
+            return QTest::qWaitFor([this] { return heardProbe; }, 100);
+        }, 10000);
+    }
+
 public slots:
     void update(const QString& uri, const QVariantMap& properties)
     {
         if (calledFromDBus() && message().service() != QDBusConnection::sessionBus().baseService())
             return;
-        if (uri == ZRLauncherEntry::applicationURI())
+        if (uri == probeURI())
+            heardProbe = true;
+        else if (uri == ZRLauncherEntry::applicationURI())
             updates.append(properties);
     }
 };
@@ -204,9 +224,12 @@ TEST(ZRApplicationImage, RedrawsOnlyForChangesAndShowsBadgesAndBar)
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(plain)));
 
     LauncherListener listener;
-    const bool listening = QDBusConnection::sessionBus().connect(QString(), ZRLauncherEntry::objectPath(),
+    QDBusConnection listenerBus = QDBusConnection::connectToBus(QDBusConnection::SessionBus,
+        QStringLiteral("launcher listener"));
+    const bool listening = listenerBus.connect(QString(), ZRLauncherEntry::objectPath(),
         QStringLiteral("com.canonical.Unity.LauncherEntry"), QStringLiteral("Update"), &listener,
-        SLOT(update(QString, QVariantMap)));
+        SLOT(update(QString, QVariantMap)))
+        && listener.waitUntilListening();
 
     EXPECT_TRUE(updateApplicationImageWithTopCount(2, 0, 0.504, false));
     EXPECT_FALSE(updateApplicationImageWithTopCount(2, 0, 0.509, false));
