@@ -212,6 +212,29 @@ TEST_F(ZRWebDownloadTest, AResumePathOutsideTheDownloadsFolderIsLeftAlone)
     }
 }
 
+TEST_F(ZRWebDownloadTest, ADownloadCancelledWhileItsPageResolvesNeverTransfers)
+{
+    defaults().setBool(true, QStringLiteral("ZRWebMovieLoading: General"));
+    // The page comes slowly, so that the cancel falls into its resolution.
+    server.route("/one/watch", [](const ZRTestHTTPRequest&) {
+        ZRTestHTTPResponse response
+            = ZRTestHTTPResponse::page("<title>Late</title><![CDATA[ x(\"video_id=LATE\") ]]>" + QByteArray(2000, ' '));
+        response.sliceSize = 100;
+        response.sliceIntervalMs = 20;
+        return response;
+    });
+    Movie movie = ZRMovieRepresentationOriginal::initWithURL(server.url(QStringLiteral("/one/watch?v=late")), true);
+    movies.append(movie);
+    ASSERT_TRUE(movie->isResolving());
+    ASSERT_TRUE(movie->cancelDownloadAndCleanUp(false, false, true));
+    ASSERT_TRUE(ZRWaitUntil([] { return ZRWebMovieResolver::numberOfRunningResolutions() == 0; }));
+    EXPECT_TRUE(ZRWaitUntil([] { return !ZRMovieRepresentationPrototype::isLoading(); }));
+    EXPECT_FALSE(movie->isResolving());
+    EXPECT_FALSE(movie->isCurrentlyDownloading());
+    EXPECT_TRUE(server.requestsFor("/one/get_video").isEmpty());
+    EXPECT_EQ(ZRMovieRepresentationPrototype::numberOfActiveDownloads(), 0);
+}
+
 TEST_F(ZRWebDownloadTest, UnusableAddressesAndErrorsMakeLemonsWithoutFiles)
 {
     static int serverNumber = 0;
