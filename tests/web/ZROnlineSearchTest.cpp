@@ -145,6 +145,19 @@ TEST_F(ZROnlineSearchTest, PagesComeUntilTheServiceHasNoMore)
     EXPECT_EQ(search(container).arrayForKey(QStringLiteral("Vimeo Matches")).count(), 120);
 }
 
+TEST_F(ZROnlineSearchTest, TheContainersQueryFetchesOnAThreadAndMergesOnTheMainThread)
+{
+    ZRLibraryContainer container(ZRDictionary { { "Type", "Container" }, { "Online", "Online" } });
+    ASSERT_TRUE(container.isOnlineItem());
+    container.sortedMovieChildrenForQuery(QStringLiteral("threads"), true, false);
+    const auto matchCount = [&] { return search(container).arrayForKey(QStringLiteral("Vimeo Matches")).count(); };
+    ASSERT_TRUE(ZRWaitUntil([&] { return matchCount() == 50 && !search(container).boolForKey(QStringLiteral("Searching")); }));
+    container.sortedMovieChildrenForQuery(QStringLiteral("threads"), true, true);
+    EXPECT_TRUE(ZRWaitUntil([&] { return matchCount() == 100 && !search(container).boolForKey(QStringLiteral("Searching")); }));
+    EXPECT_EQ(container.sortedMovieChildrenForQuery(QStringLiteral("threads"), true, false).count(), 100);
+    EXPECT_EQ(server.requestsFor("/eleven/api/rest/v2").size(), 2);
+}
+
 TEST_F(ZROnlineSearchTest, ResultsOfAnOutdatedQueryAreDropped)
 {
     ZRLibraryContainer container = onlineContainer(QStringLiteral("old"));
