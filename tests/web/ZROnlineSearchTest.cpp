@@ -1,6 +1,10 @@
 #include "ZRVideoSitesFixture.h"
 
 #include "acquisition/web/ZROnlineSearch.h"
+#include "acquisition/web/ZRSelfDesctructingWebMovieLoader.h"
+#include "acquisition/web/ZRWebMovieResolver.h"
+#include "app/ZRMainController.h"
+#include "library/movies/ZRMovieRepresentationOriginal.h"
 #include "library/items/ZRLibraryContainer.h"
 #include "library/movies/ZRMovieRepresentationOnlineStub.h"
 #include "library/movies/ZRMovieUserSettings.h"
@@ -156,6 +160,40 @@ TEST_F(ZROnlineSearchTest, TheContainersQueryFetchesOnAThreadAndMergesOnTheMainT
     EXPECT_TRUE(ZRWaitUntil([&] { return matchCount() == 100 && !search(container).boolForKey(QStringLiteral("Searching")); }));
     EXPECT_EQ(container.sortedMovieChildrenForQuery(QStringLiteral("threads"), true, false).count(), 100);
     EXPECT_EQ(server.requestsFor("/eleven/api/rest/v2").size(), 2);
+}
+
+TEST_F(ZROnlineSearchTest, DownloadingAResultMakesADownloadingMovieThatTakesItsDetails)
+{
+    ZRLibraryContainer container = onlineContainer(QStringLiteral("take"));
+    container.getOnlineMatches(request(QStringLiteral("take"), 1));
+    const ZRValue stub = search(container).arrayForKey(QStringLiteral("Vimeo Matches")).objectAtIndex(0);
+    ZRMainController* controller = ZRMainController::defaultController();
+    ASSERT_TRUE(controller);
+    EXPECT_FALSE(controller->downloadMovieRepresentationOnlineStubs(ZRArray::create()));
+
+    // Without web movie loading the site's pages are refused.
+    ZRArray made;
+    controller->openMoviesWithURLs({}, {}, ZRArray { stub }, &made);
+    EXPECT_TRUE(made.isNil() || made.isEmpty());
+    ZRUserDefaults::standardUserDefaults().setBool(true, QStringLiteral("ZRWebMovieLoading: General"));
+    ZRSelfDesctructingWebMovieLoader::setDestructionDelay(1);
+    controller->openMoviesWithURLs({}, {}, ZRArray { stub }, &made);
+    ASSERT_EQ(made.count(), 1);
+    const auto movie = made.objectAtIndex(0).objectAs<ZRMovieRepresentationOriginal>();
+    const auto result = stub.objectAs<ZRMovieRepresentationOnlineStub>();
+    ASSERT_TRUE(movie && result);
+    EXPECT_NE(movie.get(), result.get());
+    EXPECT_TRUE(movie->isDownloading());
+    EXPECT_FALSE(movie->isOnlineItem());
+    EXPECT_EQ(movie->URL(), result->URL());
+    EXPECT_EQ(movie->displayName(), QStringLiteral("Clip 1 & more"));
+    EXPECT_EQ(movie->userSettings().stringForKey(ZRMovieUserSettings::WebMovieDescription), QStringLiteral("About 1"));
+    EXPECT_EQ(movie->uniqueLibraryID(), result->uniqueLibraryID());
+    movie->cancelDownloadAndCleanUp(false, false, false);
+    // The page's resolution and its loader end on their own.
+    EXPECT_TRUE(ZRWaitUntil([] { return ZRWebMovieResolver::numberOfRunningResolutions() == 0; }, 8000));
+    EXPECT_TRUE(ZRWaitUntil([] { return ZRSelfDesctructingWebMovieLoader::numberOfLoaders() == 0; }, 8000));
+    ZRSelfDesctructingWebMovieLoader::setDestructionDelay(60);
 }
 
 TEST_F(ZROnlineSearchTest, ResultsOfAnOutdatedQueryAreDropped)
