@@ -12,13 +12,6 @@ namespace {
 constexpr qint64 kReadBufferSize = 4 * 1024 * 1024;
 constexpr int kTransferTimeoutMilliseconds = 60 * 1000;
 
-bool isWebURL(const QUrl& url)
-{
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && !url.host().isEmpty()
-        && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
-}
-
 // The first byte of a "Content-Range: bytes A-B/C" header; -1 without one.
 qint64 contentRangeStart(const QByteArray& header)
 {
@@ -27,6 +20,13 @@ qint64 contentRangeStart(const QByteArray& header)
     return match.hasMatch() ? match.captured(1).toLongLong() : -1;
 }
 } // namespace
+
+bool ZRURLDownload::isWebURL(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty()
+        && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
 
 QNetworkAccessManager& ZRURLDownload::networkAccessManager()
 {

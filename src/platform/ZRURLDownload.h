@@ -58,6 +58,9 @@ public:
     // the record is no usable resume data (no http or https URL, no validator).
     static std::unique_ptr<ZRURLDownload> initWithResumeData(const ZRDictionary& resumeData, const QString& path,
         const QNetworkRequest& headers, ZRURLDownloadDelegate* delegate);
+    // Whether the URL is an http or https address with a host: the only ones
+    // fetched from outside.
+    static bool isWebURL(const QUrl& url);
     // Whether the record is resume data this class can continue.
     static bool isUsableResumeData(const ZRDictionary& resumeData);
 

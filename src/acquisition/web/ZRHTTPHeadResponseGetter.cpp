@@ -1,5 +1,7 @@
 #include "acquisition/web/ZRHTTPHeadResponseGetter.h"
 
+#include "platform/ZRURLDownload.h"
+
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -16,12 +18,6 @@ std::atomic<int> gRunningRequests { 0 };
 // How often the request's thread looks whether its caller gave up.
 constexpr int kAbortCheckMilliseconds = 100;
 
-bool isWebURL(const QUrl& url)
-{
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && !url.host().isEmpty()
-        && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
-}
 } // namespace
 
 struct ZRHTTPHeadResponseGetter::State {
@@ -58,7 +54,7 @@ int ZRHTTPHeadResponseGetter::numberOfRunningRequests() { return gRunningRequest
 
 std::optional<ZRURLResponse> ZRHTTPHeadResponseGetter::responseWithTimeOutInterval(double timeOutInterval)
 {
-    if (!isWebURL(m_URL) || m_state)
+    if (!ZRURLDownload::isWebURL(m_URL) || m_state)
         return std::nullopt;
     m_state = std::make_shared<State>();
     m_state->url = m_URL;

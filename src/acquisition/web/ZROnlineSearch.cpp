@@ -8,6 +8,7 @@
 #include "library/items/ZRLibraryContainer.h"
 #include "library/movies/ZRMovieRepresentationOnlineStub.h"
 #include "library/movies/ZRMovieUserSettings.h"
+#include "platform/ZRURLDownload.h"
 #include "platform/ZRXMLDocument.h"
 
 #include <QDateTime>
@@ -40,13 +41,6 @@ const ZRSiteKeys kYouTube { QStringLiteral("YouTube") };
 const ZRSiteKeys kVimeo { QStringLiteral("Vimeo") };
 
 QString path(const char* path) { return ZRXMLDocument::localNamePath(QString::fromLatin1(path)); }
-
-bool isWebAddress(const QUrl& url)
-{
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && !url.host().isEmpty()
-        && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
-}
 
 void putString(ZRDictionary& record, const QString& value, const QString& key)
 {
@@ -142,11 +136,11 @@ qsizetype mergeSite(ZRDictionary& results, const ZRArray& knownMatches, const ZR
 
 std::shared_ptr<ZRMovieRepresentationOnlineStub> makeStub(const QUrl& url, const QString& site, const QString& poster)
 {
-    if (!isWebAddress(url))
+    if (!ZRURLDownload::isWebURL(url))
         return nullptr;
     const auto stub = ZRMovieRepresentationOnlineStub::initWithURL(url, false);
     stub->setSite(site);
-    if (isWebAddress(QUrl(poster, QUrl::StrictMode)))
+    if (ZRURLDownload::isWebURL(QUrl(poster, QUrl::StrictMode)))
         stub->userSettings().setObject(poster, ZRMovieUserSettings::PosterImageURL);
     return stub;
 }

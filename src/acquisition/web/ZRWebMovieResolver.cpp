@@ -10,6 +10,7 @@
 #include "foundation/ZRStringExtensions.h"
 #include "foundation/ZRURLExtensions.h"
 #include "platform/ZRLog.h"
+#include "platform/ZRURLDownload.h"
 #include "platform/values/ZRUserDefaults.h"
 
 #include <QCoreApplication>
@@ -424,10 +425,7 @@ QUrl webURL(const QString& string)
     if (string.isEmpty())
         return {};
     const QUrl url(string, QUrl::TolerantMode);
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
-        return {};
-    return url;
+    return ZRURLDownload::isWebURL(url) ? url : QUrl();
 }
 
 void onMainThread(std::function<void()> work)
