@@ -1,6 +1,6 @@
 #include "acquisition/ZRMainControllerAcquisition.h"
 
-#include "acquisition/ZRCrawlerServer.h"
+#include "acquisition/crawler/ZRCrawlerRun.h"
 #include "app/ZRMainController.h"
 #include "library/items/ZRLibraryContainer.h"
 #include "library/movies/ZRMovieRepresentationPrototype.h"
@@ -29,37 +29,9 @@ bool isLibrarySettingsFolderName(const QString& name)
 }
 } // namespace
 
-ZRMainControllerAcquisition::ZRMainControllerAcquisition()
-    : m_crawlerQueue(ZRArray::create())
-    , m_currentCrawlers(ZRArray::create())
-{
-}
+ZRMainControllerAcquisition::ZRMainControllerAcquisition() = default;
 
 ZRMainControllerAcquisition::~ZRMainControllerAcquisition() { delete m_crawlerServer; }
-
-bool ZRMainControllerAcquisition::establishCrawlerServer()
-{
-    if (!m_crawlerServer) {
-        ZRMainController& controller = controllerOf(this);
-        m_crawlerServer = new ZRCrawlerServer(
-            [&controller](const ZRDictionary& reply) { controller.crawlMovie(reply); },
-            [&controller] { return controller.finishCrawlingSession(); });
-    }
-    return m_crawlerServer->registerService();
-}
-
-void ZRMainControllerAcquisition::invalidateCrawlerServer()
-{
-    if (m_crawlerServer)
-        m_crawlerServer->invalidate();
-}
-
-void ZRMainControllerAcquisition::setMayContinueCrawling(bool mayContinue)
-{
-    m_mayContinueCrawling = mayContinue;
-    if (mayContinue)
-        continueCrawling();
-}
 
 ZRDictionary ZRMainControllerAcquisition::availableMovieRepresentationsByOriginalURLString()
 {
@@ -87,54 +59,6 @@ ZRDictionary ZRMainControllerAcquisition::availableMovieRepresentationsByOrigina
 void ZRMainControllerAcquisition::invalidateAvailableMovieRepresentationsByOriginalURLString()
 {
     m_availableMovieRepresentationsByOriginalURLString = ZRDictionary();
-}
-
-void ZRMainControllerAcquisition::stopCrawlingAndWaitUntilDone(bool waitUntilDone)
-{
-    // Still to come with the crawler tool: stopping the running movracrawler
-    // processes by their handles (and waiting for them when asked).
-    for (qsizetype index = m_currentCrawlers.count() - 1; index >= 0; --index)
-        m_crawlerQueue.insertObject(m_currentCrawlers.objectAtIndex(index), 0);
-    m_currentCrawlers.removeAllObjects();
-    if (ZRUserDefaults::standardUserDefaults().boolForKey(QStringLiteral("Block On Crawling")))
-        controllerOf(this).hideProgressSheetIfVisible();
-}
-
-void ZRMainControllerAcquisition::continueCrawling()
-{
-    // Still to come with the crawler tool: the crawl progress and starting
-    // movracrawler with the next batch of at most 10 queued movies.
-}
-
-void ZRMainControllerAcquisition::addCrawler(const ZRValue& item)
-{
-    if (ZRLibraryContainer::isContainerValue(item)) {
-        for (const ZRValue& child : ZRLibraryContainer::fromValue(item).rawChildren())
-            addCrawler(child);
-        return;
-    }
-    if (!ZRLibraryContainer::isMovieValue(item))
-        return;
-    const ZRValue original = ZRLibraryItemFromValue(item)->unproxiedSelf();
-    auto movie = ZRLibraryItemFromValue(original);
-    if (!movie || movie->isOnlineItem())
-        return;
-    // Still to come with the movie representations: the being-crawled mark, and
-    // leaving out lemons and movies still downloading.
-    const void* identity = ZRLibraryItemIdentity(original);
-    for (const ZRArray& list : { m_crawlerQueue, m_currentCrawlers }) {
-        for (const ZRValue& queued : list) {
-            if (ZRLibraryItemIdentity(queued) == identity)
-                return;
-        }
-    }
-    m_crawlerQueue.addObject(original);
-}
-
-void ZRMainControllerAcquisition::crawlMovie(const ZRDictionary& reply)
-{
-    // Still to come with the crawler client: setting the duration and preview image
-    // of the movie the reply names, or marking it a lemon on error.
 }
 
 QStringList ZRMainControllerAcquisition::nonLibraryFilesFromAllVolumes(bool includeExternalVolumes)

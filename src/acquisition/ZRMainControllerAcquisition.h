@@ -1,22 +1,28 @@
 #pragma once
 
+#include "acquisition/crawler/ZRCrawlerQueue.h"
+#include "acquisition/crawler/ZRCrawlerServer.h"
 #include "platform/values/ZRValue.h"
 
+#include <QDBusConnection>
 #include <QList>
 #include <QStringList>
 #include <QUrl>
 
+#include <memory>
+
 class QObject;
-class ZRCrawlerServer;
+class ZRCrawlerRun;
+class ZRMovieRepresentationPrototype;
 
 // Media acquisition's part of the application controller: opening and adding
 // movies, new files in the library folders, the crawler client, merging
 // sequences, and the download and conversion counters.
 //
-// Still to come with acquisition: importing movies and folders, the crawler tool
-// and its connection, the download and conversion queues, the Dock badge, merging
-// and splitting sequences. The operations below keep the state and the checks
-// their neighbours rely on; each says what it still lacks.
+// Still to come with acquisition: importing movies and folders, the download and
+// conversion queues, the Dock badge, merging and splitting sequences. The
+// operations below keep the state and the checks their neighbours rely on; each
+// says what it still lacks.
 class ZRMainControllerAcquisition {
 public:
     // URL string -> library movie: every movie of the Downloads storage under its URL
@@ -25,32 +31,44 @@ public:
     ZRDictionary availableMovieRepresentationsByOriginalURLString();
     void invalidateAvailableMovieRepresentationsByOriginalURLString();
 
-    // The crawler client. The queue holds originals waiting for a movracrawler run;
-    // the current crawlers hold the movies of the runs in progress.
-    ZRArray crawlerQueue() const { return m_crawlerQueue; }
-    ZRArray currentCrawlers() const { return m_currentCrawlers; }
+    // The crawler client (src/acquisition/crawler/, docs/crawler-connection.md). The
+    // queue holds originals waiting for a movracrawler run; the current crawlers
+    // hold the movies handed to the running tool.
+    ZRArray crawlerQueue() const { return m_crawler.waiting(); }
+    ZRArray currentCrawlers() const { return m_crawler.running(); }
     bool mayContinueCrawling() const { return m_mayContinueCrawling; }
-    quint32 longTermNumberOfCrawlers() const { return m_longTermNumberOfCrawlers; }
-    // The named connection the crawler answers over (docs/crawler-connection.md):
-    // made and registered at start-up, invalidated at shutdown. Null before.
+    quint32 longTermNumberOfCrawlers() const { return m_crawler.longTermNumberOfCrawlers(); }
+    // The named connection the crawler answers over: made and registered at
+    // start-up, invalidated at shutdown. Null before.
     ZRCrawlerServer* crawlerServer() const { return m_crawlerServer; }
-    // Registers the connection; false ("cannot establish crawler server" is logged
-    // by the caller) when its name is taken or there is no session bus.
-    bool establishCrawlerServer();
+    // Registers the connection (on the session bus, or the bus given); false ("cannot
+    // establish crawler server" is logged by the caller) when its name is taken or
+    // there is no bus.
+    bool establishCrawlerServer(const QDBusConnection& connection = QDBusConnection::sessionBus());
     void invalidateCrawlerServer();
     // The gate of the crawler: a new run starts only while it is open; opening it
     // continues at once.
     void setMayContinueCrawling(bool mayContinue);
     // The crawler's last call of a run; answers true at once.
     bool finishCrawlingSession() { return true; }
-    // Stops every run and puts its movies back into the queue.
+    // Stops the running movracrawler (by its handle; other processes of that name
+    // are left alone), waiting for its end when asked, and puts its movies back at
+    // the end of the queue.
     void stopCrawlingAndWaitUntilDone(bool waitUntilDone);
-    // Starts the next run of at most 10 queued movies when none is running.
+    // Shows the progress and starts the next run of at most 10 queued movies when
+    // none is running, the gate is open and the connection is offered.
     void continueCrawling();
-    // Queues a movie's original for crawling; a container queues everything below it.
+    // Queues a movie's original for crawling (marking it "Crawling"); a container
+    // queues everything below it. Starts nothing: callers continue when done.
     void addCrawler(const ZRValue& item);
-    // One reply of the crawler tool ("ZRCrawlerReply").
+    // Takes a movie out of the queue and the running batch; its mark stays.
+    void removeCrawler(const ZRValue& movie);
+    // One reply of the crawler tool ("ZRCrawlerReply"): the movie's duration and
+    // generated poster, or its unplayable mark.
     void crawlMovie(const ZRDictionary& reply);
+    // The program started for each run; tests put a stand-in there.
+    QString crawlerLaunchPath() const;
+    void setCrawlerLaunchPath(const QString& path) { m_crawlerLaunchPath = path; }
 
     // Files in the library folders that are not in the library yet.
     QStringList nonLibraryFilesFromAllVolumes(bool includeExternalVolumes);
@@ -99,13 +117,23 @@ private:
     // The online stubs' road of openMoviesWithURLs.
     bool openOnlineStubs(const ZRArray& stubs, ZRArray* getMovieRepresentations);
 
+    // The crawler's parts (ZRMainControllerCrawling.cpp).
+    void showCrawlProgress(const ZRCrawlerQueue::Progress& progress, bool blockOnCrawling);
+    void hideCrawlProgress(bool blockOnCrawling);
+    void launchCrawler();
+    void crawlMovieFromCaller(const ZRDictionary& reply, const ZRCrawlerServer::Caller& caller);
+    void crawlerDidEnd(quint64 runNumber, int terminationStatus);
+    bool applyCrawledPreviewImage(
+        const std::shared_ptr<ZRMovieRepresentationPrototype>& movie, const ZRDictionary& reply);
+
     ZRCrawlerServer* m_crawlerServer = nullptr;
     bool m_openWindowAfterDelay = false;
     ZRDictionary m_availableMovieRepresentationsByOriginalURLString;
-    ZRArray m_crawlerQueue;
-    ZRArray m_currentCrawlers;
+    ZRCrawlerQueue m_crawler;
+    std::unique_ptr<ZRCrawlerRun> m_crawlerRun;
+    quint64 m_crawlerRunNumber = 0; // of the current run; each launch counts up
+    QString m_crawlerLaunchPath;
     bool m_mayContinueCrawling = false;
-    quint32 m_longTermNumberOfCrawlers = 0;
     qint32 m_longTermNumberOfDownloads = 0;
     qint32 m_longTermNumberOfConversions = 0;
 };

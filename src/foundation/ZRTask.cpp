@@ -29,7 +29,9 @@ ZRTask::~ZRTask()
             QObject::connect(m_process, &QProcess::finished, m_process, &QObject::deleteLater);
             m_process->setParent(QCoreApplication::instance());
         } else {
-            delete m_process;
+            // The last holder may be the registry, which lets go of the task while
+            // the process object is still delivering its end.
+            m_process->deleteLater();
         }
     }
 }
@@ -54,6 +56,11 @@ std::shared_ptr<ZRTask> ZRTask::launchNirvanaTaskWithLaunchPath(
     task->m_processIdentifier = task->m_process->processId();
     const qint64 identifier = task->m_processIdentifier;
     runningTasks().insert(identifier, task);
+    const std::weak_ptr<ZRTask> weak = task;
+    QObject::connect(task->m_process, &QProcess::finished, [weak] {
+        if (const std::shared_ptr<ZRTask> ended = weak.lock(); ended && ended->m_terminationHandler)
+            std::exchange(ended->m_terminationHandler, {})(ended->terminationStatus());
+    });
     QObject::connect(task->m_process, &QProcess::finished, [identifier] { runningTasks().remove(identifier); });
     if (waitUntilExit)
         task->waitUntilExit();

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QProcess;
@@ -44,6 +45,13 @@ public:
     void terminate();
     // SIGKILL at once.
     void kill();
+    // Called once on the main thread when the process has ended, with its
+    // termination status (-1 after a crash or a signal). Set it right after the
+    // launch; a waiting launch has ended before it could be set.
+    void setTerminationHandler(std::function<void(int terminationStatus)> handler)
+    {
+        m_terminationHandler = std::move(handler);
+    }
 
     static constexpr int kGracePeriodMilliseconds = 2000;
 
@@ -52,4 +60,5 @@ private:
     QString m_launchPath;
     qint64 m_processIdentifier = 0;
     QProcess* m_process = nullptr;
+    std::function<void(int)> m_terminationHandler;
 };

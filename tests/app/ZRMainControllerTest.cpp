@@ -376,11 +376,26 @@ TEST_F(ZRMainControllerTest, LibraryFilesNeedTheirSettingsFolder)
 
 TEST_F(ZRMainControllerTest, CrawlerQueueHoldsOriginalsOnce)
 {
-    controller->addCrawler(tree.comedy.record()); // Alpha, Beta, Gamma (Alpha twice below)
-    controller->addCrawler(ZRTestMovie::proxyOf(tree.delta));
+    // The queue holds library movies (it marks them "Crawling"): a group of three,
+    // the first of them again in a subgroup, and a proxy of a fourth.
+    const auto folder = ZRTestEnvironment::makeTemporaryFolder();
+    QList<std::shared_ptr<ZRMovieRepresentationOriginal>> movies;
+    for (const char* name : { "Alpha", "Beta", "Gamma", "Delta" }) {
+        const QString path = folder->filePath(QLatin1String(name) + QStringLiteral(".mov"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        movies.append(ZRMovieRepresentationOriginal::movieRepresentationWithPath(path));
+    }
+    ZRLibraryContainer shorts = ZRLibraryContainer::create(QStringLiteral("Shorts"));
+    shorts.rawChildren().addObject(movies[0]);
+    ZRLibraryContainer comedy = ZRLibraryContainer::create(QStringLiteral("Comedy"));
+    comedy.rawChildren().addObjectsFromArray(ZRArray { movies[0], movies[1], shorts.record(), movies[2] });
+    controller->addCrawler(comedy.record());
+    controller->addCrawler(movies[3]->proxy());
     const ZRArray queue = controller->crawlerQueue();
     ASSERT_EQ(queue.count(), 4);
-    EXPECT_EQ(queue.objectAtIndex(3).toObject(), std::static_pointer_cast<ZRObject>(tree.delta));
+    EXPECT_EQ(queue.objectAtIndex(2).toObject(), std::static_pointer_cast<ZRObject>(movies[2]));
+    EXPECT_EQ(queue.objectAtIndex(3).toObject(), std::static_pointer_cast<ZRObject>(movies[3]));
     controller->stopCrawlingAndWaitUntilDone(true);
     EXPECT_EQ(controller->crawlerQueue().count(), 4);
     controller->crawlerQueue().removeAllObjects();

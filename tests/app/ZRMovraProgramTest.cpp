@@ -9,6 +9,7 @@
 
 #include "support/ZRScreenshot.h"
 
+#include <QDirIterator>
 #include <QProcess>
 #include <QXmlStreamReader>
 
@@ -222,4 +223,68 @@ TEST_F(ZRMovraProgramTest, StartsUpHandsOverGuardsTheCrawlerAndSavesOnSIGTERM)
                        "print(d['Library Selection'], ' '.join(sorted(d['Expanded Library Containers'])))"),
         { home + QStringLiteral("/.config/com.orbitfold.Movra.plist") });
     EXPECT_EQ(settings, "group-drama section-movies storage-library storage-temporary");
+}
+
+TEST_F(ZRMovraProgramTest, CrawlsTheMoviesStillMarkedFromTheLastRun)
+{
+    // Three clips that were waiting for the crawler when the program last quit.
+    const QString folder = home + QStringLiteral("/Videos/Movra");
+    QDir().mkpath(folder + QStringLiteral("/Movra.library"));
+    ZRArray movies = ZRArray::create();
+    QStringList clips;
+    for (int seconds = 1; seconds <= 3; ++seconds) {
+        const QString clip = folder + QStringLiteral("/Clip %1.mp4").arg(seconds);
+        ASSERT_EQ(run(QStringLiteral("ffmpeg"),
+                      { "-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=160x120:rate=25", "-t",
+                          QString::number(seconds), "-c:v", "libx264", "-pix_fmt", "yuv420p", clip }),
+            0);
+        clips.append(clip);
+        ZRDictionary record = movieRecord(clip, QStringLiteral("clip-%1").arg(seconds));
+        ZRDictionary settings = record.dictionaryForKey(QStringLiteral("User Settings"));
+        settings.setBool(true, QStringLiteral("Crawling"));
+        record.setObject(settings, QStringLiteral("User Settings"));
+        movies.addObject(record);
+    }
+    const QString index = folder + QStringLiteral("/Movra.library/Movra.libraryindex");
+    ASSERT_TRUE(ZRPropertyList::writeFile(
+        ZRArray { storageRecord(QStringLiteral("Library"), QStringLiteral("storage-library"), ZRArray()),
+            storageRecord(QStringLiteral("Temporary"), QStringLiteral("storage-temporary"), movies) },
+        index));
+    writeSettings(ZRDictionary { { "Library Path", folder }, { "ZRDebugLog", true } });
+
+    startMovra(movra, {});
+    ASSERT_TRUE(movra.waitForStarted());
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            errors += QString::fromUtf8(movra.readAllStandardError());
+            return errors.count(QStringLiteral("crawled: ")) == 3;
+        },
+        60000))
+        << errors.toStdString();
+    EXPECT_EQ(errors.count(QStringLiteral("will hand over to crawler: ")), 3) << "one run for the three";
+    ASSERT_EQ(::kill(pid_t(movra.processId()), SIGTERM), 0);
+    ASSERT_TRUE(waitUntil([&] { return movra.state() == QProcess::NotRunning; }, 30000));
+
+    // The saved index, read by Python: durations, no marks; the posters, read by
+    // ffprobe: one of the clips' size for each movie.
+    const QString saved = python(QStringLiteral("import plistlib,sys\n"
+                                                "for m in plistlib.load(open(sys.argv[1],'rb'))[1]['Children']:\n"
+                                                "  s=m['User Settings']\n"
+                                                "  print(s['Unique ID'], s.get('Duration'), s.get('Crawling', False))"),
+        { index });
+    EXPECT_EQ(saved.split(QLatin1Char('\n')), (QStringList { "clip-1 1 False", "clip-2 2 False", "clip-3 3 False" }))
+        << saved.toStdString();
+    for (int seconds = 1; seconds <= 3; ++seconds) {
+        QString duration;
+        run(QStringLiteral("ffprobe"),
+            { "-v", "error", "-show_entries", "format=duration", "-of", "csv=p=0", clips[seconds - 1] }, &duration);
+        EXPECT_EQ(int(duration.toDouble()), seconds);
+        QDirIterator posters(folder + QStringLiteral("/Movra.library"),
+            { QStringLiteral("clip-%1.*").arg(seconds) }, QDir::Files, QDirIterator::Subdirectories);
+        ASSERT_TRUE(posters.hasNext()) << seconds;
+        QString size;
+        run(QStringLiteral("ffprobe"),
+            { "-v", "error", "-show_entries", "stream=width,height", "-of", "csv=p=0", posters.next() }, &size);
+        EXPECT_EQ(size.trimmed(), "160,120");
+    }
 }

@@ -4,7 +4,7 @@
 
 #include "app/ZRAppTestFixture.h"
 
-#include "acquisition/ZRCrawlerServer.h"
+#include "acquisition/crawler/ZRCrawlerServer.h"
 
 #include "app/ZRLibraryOutlineModel.h"
 #include "app/ZRMainController.h"

@@ -35,9 +35,11 @@ TEST(ZRPrograms, StartAndExitWithTheirCommandLineStatuses)
         {"movraconverter", {}, 1},
         {"movraconverter", {"a", "b"}, 1},
         {"movraconverter", {folder->path() + "/missing.plist"}, 1},
-        {"movracrawler", {}, 1},
-        {"movracrawler", {"0.05000", "/movie.mov"}, 1},
+        // Nothing to do, and the application is not asked: no arguments, the
+        // fraction alone, or a location without its ID.
+        {"movracrawler", {}, 0},
         {"movracrawler", {"0.05000"}, 0},
+        {"movracrawler", {"0.05000", "/movie.mov"}, 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(run(c.program, c.arguments), c.exitCode) << c.program << " " << c.arguments.join(' ').toStdString();

@@ -139,4 +139,23 @@ double meanDifference(const QImage& a, const QImage& b)
     return sum / (3.0 * x.width() * x.height());
 }
 
+FileServer::FileServer(const QString& folder)
+{
+    m_process.setWorkingDirectory(folder);
+    m_process.start(QStringLiteral("python3"), { "-u", "-m", "http.server", "0", "--bind", "127.0.0.1" });
+    if (!m_process.waitForStarted())
+        return;
+    for (int i = 0; i < 50 && m_port.isEmpty(); ++i) {
+        m_process.waitForReadyRead(200);
+        const QString banner = QString::fromUtf8(m_process.readAllStandardOutput());
+        if (const qsizetype at = banner.indexOf(QLatin1String(" port ")); at >= 0)
+            m_port = banner.mid(at + 6).section(u' ', 0, 0);
+    }
+}
+
+FileServer::~FileServer()
+{
+    m_process.kill();
+    m_process.waitForFinished();
+}
 } // namespace ZRMovieFixture

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QProcess>
 #include <QRect>
 #include <QSizeF>
 #include <QString>
@@ -42,6 +43,25 @@ QImage ffmpegFrame(const QString& path, double seconds, const QString& filters =
 // The mean absolute difference of the colour components of two equally sized
 // images, or a large value when the sizes differ.
 double meanDifference(const QImage& a, const QImage& b);
+
+// A small web server (Python's) for the files of a folder on 127.0.0.1, for as
+// long as it lives. It answers no range requests: movies it serves need their
+// index first ("-movflags +faststart").
+class FileServer {
+public:
+    explicit FileServer(const QString& folder);
+    ~FileServer();
+    FileServer(const FileServer&) = delete;
+    FileServer& operator=(const FileServer&) = delete;
+
+    // Empty when the server did not start.
+    QString port() const { return m_port; }
+    QString urlOf(const QString& name) const { return QStringLiteral("http://127.0.0.1:%1/%2").arg(m_port, name); }
+
+private:
+    QProcess m_process;
+    QString m_port;
+};
 } // namespace ZRMovieFixture
 
 inline void PrintTo(const QSizeF& size, std::ostream* out) { *out << size.width() << " x " << size.height(); }

@@ -57,6 +57,59 @@ TEST(ZRPlatformMovie, OpensMoviesOfEveryKind)
     }
 }
 
+// Inputs are read with a whitelist of formats: the usual movie, audio and picture
+// files (made here by ffmpeg, 1 s each) are on it, whatever their names.
+TEST(ZRPlatformMovie, OpensTheUsualFormatsOfTheWhitelist)
+{
+    const auto folder = ZRTestEnvironment::makeTemporaryFolder();
+    const QStringList picture = { "-f", "lavfi", "-i", "testsrc=size=160x120:rate=25", "-t", "1" };
+    const QStringList sound = { "-f", "lavfi", "-i", "sine=frequency=440", "-t", "1" };
+    const struct {
+        const char* name;
+        QStringList arguments;
+        bool hasVideo, hasAudio;
+    } cases[] = {
+        { "movie.mkv", picture + sound + QStringList { "-c:v", "libx264", "-c:a", "aac" }, true, true },
+        { "movie.webm", picture + sound + QStringList { "-c:v", "libvpx", "-c:a", "libopus" }, true, true },
+        { "movie.avi", picture + QStringList { "-c:v", "mpeg4" }, true, false },
+        { "movie.mpg", picture + QStringList { "-c:v", "mpeg2video" }, true, false },
+        { "movie.ts", picture + QStringList { "-c:v", "libx264" }, true, false },
+        { "movie.flv", picture + QStringList { "-c:v", "libx264" }, true, false },
+        { "movie.ogv", picture + QStringList { "-c:v", "libtheora" }, true, false },
+        { "movie.m4v", picture + QStringList { "-c:v", "libx264", "-f", "mp4" }, true, false },
+        { "motion.gif", picture, true, false },
+        { "sound.mp3", sound, false, true },
+        { "sound.wav", sound, false, true },
+        { "sound.flac", sound, false, true },
+        { "sound.ogg", sound + QStringList { "-c:a", "libvorbis" }, false, true },
+        { "sound.m4a", sound + QStringList { "-c:a", "aac" }, false, true },
+        { "named as something else.dat", picture + QStringList { "-c:v", "libx264", "-f", "matroska" }, true, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = folder->filePath(QLatin1String(c.name));
+        ASSERT_TRUE(runFFmpeg(c.arguments + QStringList { path }));
+        ZRPlatformMovie movie;
+        QString error;
+        ASSERT_TRUE(movie.openFile(path, 0, &error)) << error.toStdString();
+        EXPECT_EQ(movie.hasVideo(), c.hasVideo);
+        EXPECT_EQ(movie.hasAudio(), c.hasAudio);
+        EXPECT_NEAR(movie.duration().seconds(), 1.0, 0.1);
+        if (c.hasVideo) {
+            EXPECT_FALSE(movie.frameImageAtTime(seconds(0.5)).isNull());
+        }
+    }
+    for (const char* name : { "still.jpg", "still.bmp", "still.tiff", "still.webp" }) {
+        SCOPED_TRACE(name);
+        const QString path = folder->filePath(QLatin1String(name));
+        ASSERT_TRUE(runFFmpeg({ "-i", stillImagePath(), "-frames:v", "1", path }));
+        ZRPlatformMovie movie;
+        ASSERT_TRUE(movie.openFile(path, 0));
+        EXPECT_EQ(movie.naturalSize(), QSizeF(320, 240));
+        EXPECT_FALSE(movie.frameImageAtTime(seconds(0)).isNull());
+    }
+}
+
 TEST(ZRPlatformMovie, TakesTheTimeScaleOfTheFirstVideoStream)
 {
     ZRPlatformMovie movie;
@@ -89,37 +142,33 @@ TEST(ZRPlatformMovie, RefusesWhatIsNoMovie)
     EXPECT_FALSE(movie.openURL(QUrl("ftp://127.0.0.1/movie.mp4")));
 }
 
-// Inputs are opened with a protocol whitelist: a playlist in a local file may read
-// local files but not reach the network, and a playlist from the network may not
-// read local files. A small local web server serves the remote side.
-TEST(ZRPlatformMovie, KeepsPlaylistsToTheirProtocols)
+// An input is read as itself only: playlists and scripts that name other inputs
+// are refused whatever their names (an HLS playlist or a concat script called
+// ".mp4"), a picture's name is never a numbered series of other files, and a URL
+// opened on purpose still plays over the network. A small local web server serves
+// the remote side.
+TEST(ZRPlatformMovie, ReadsNoInputButItself)
 {
     const auto folder = ZRTestEnvironment::makeTemporaryFolder();
     const QString segment = folder->filePath("segment.ts");
     ASSERT_TRUE(runFFmpeg({ "-i", clipPath(), "-c", "copy", "-f", "mpegts", segment }));
     ASSERT_TRUE(
         runFFmpeg({ "-i", clipPath(), "-c", "copy", "-movflags", "+faststart", folder->filePath("remote.mp4") }));
+    ASSERT_TRUE(QFile::copy(stillImagePath(), folder->filePath("shot1.png")));
 
-    QProcess server;
-    server.setWorkingDirectory(folder->path());
-    server.start("python3", { "-u", "-m", "http.server", "0", "--bind", "127.0.0.1" });
-    ASSERT_TRUE(server.waitForStarted());
-    QString port;
-    for (int i = 0; i < 50 && port.isEmpty(); ++i) {
-        server.waitForReadyRead(200);
-        const QString banner = QString::fromUtf8(server.readAllStandardOutput());
-        const qsizetype at = banner.indexOf(" port ");
-        if (at >= 0)
-            port = banner.mid(at + 6).section(u' ', 0, 0);
-    }
-    ASSERT_FALSE(port.isEmpty());
+    const FileServer server(folder->path());
+    ASSERT_FALSE(server.port().isEmpty());
+    const QString port = server.port();
     const QString remoteSegment = QStringLiteral("http://127.0.0.1:%1/segment.ts").arg(port);
 
+    auto writeFile = [&](const QString& name, const QString& text) {
+        QFile file(folder->filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text.toUtf8());
+        return file.fileName();
+    };
     auto writePlaylist = [&](const QString& name, const QString& entry) {
-        QFile playlist(folder->filePath(name));
-        EXPECT_TRUE(playlist.open(QIODevice::WriteOnly));
-        playlist.write(("#EXTM3U\n#EXT-X-TARGETDURATION:5\n#EXTINF:4.0,\n" + entry + "\n#EXT-X-ENDLIST\n").toUtf8());
-        return playlist.fileName();
+        return writeFile(name, "#EXTM3U\n#EXT-X-TARGETDURATION:5\n#EXTINF:4.0,\n" + entry + "\n#EXT-X-ENDLIST\n");
     };
     auto opensWithPictures = [](ZRPlatformMovie& movie, bool opened) {
         return opened && movie.hasVideo() && !movie.frameImageAtTime(ZRMovieTime::make(1, 1)).isNull();
@@ -130,13 +179,16 @@ TEST(ZRPlatformMovie, KeepsPlaylistsToTheirProtocols)
         EXPECT_TRUE(opensWithPictures(movie, movie.openURL(url, 10)));
         EXPECT_EQ(movie.url(), url);
     }
-    {
-        ZRPlatformMovie movie; // local to local
-        EXPECT_TRUE(opensWithPictures(movie, movie.openFile(writePlaylist("local.m3u8", segment), 10)));
-    }
-    {
-        ZRPlatformMovie movie; // local to the network
-        EXPECT_FALSE(opensWithPictures(movie, movie.openFile(writePlaylist("outward.m3u8", remoteSegment), 10)));
+    const QString refusedFiles[] = {
+        writePlaylist("local.m3u8", segment),                 // local to local
+        writePlaylist("outward.m3u8", remoteSegment),         // local to the network
+        writePlaylist("trap.mp4", segment),                   // a playlist named as a movie
+        writeFile("list.mp4", "ffconcat version 1.0\nfile '" + segment + "'\n"), // a concat script
+        folder->filePath("shot%d.png"),                       // a numbered series
+    };
+    for (const QString& path : refusedFiles) {
+        ZRPlatformMovie movie;
+        EXPECT_FALSE(opensWithPictures(movie, movie.openFile(path, 10))) << path.toStdString();
     }
     {
         ZRPlatformMovie movie; // the network to a local file
@@ -144,8 +196,10 @@ TEST(ZRPlatformMovie, KeepsPlaylistsToTheirProtocols)
         const QUrl playlist(QStringLiteral("http://127.0.0.1:%1/inward.m3u8").arg(port));
         EXPECT_FALSE(opensWithPictures(movie, movie.openURL(playlist, 10)));
     }
-    server.kill();
-    server.waitForFinished();
+    {
+        ZRPlatformMovie movie; // the movie the disguises named opens as itself
+        EXPECT_TRUE(opensWithPictures(movie, movie.openFile(segment, 10)));
+    }
 }
 
 TEST(ZRPlatformMovie, DecodesTheFrameShownAtATime)

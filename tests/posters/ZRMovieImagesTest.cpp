@@ -225,6 +225,11 @@ TEST_F(ZRMovieImagesTest, ACustomPosterWinsOverTheGeneratedOne)
     for (const ZRValue& item : ZRMainController::defaultController()->crawlerQueue())
         queued = queued || item.toObject().get() == movie.get();
     EXPECT_TRUE(queued);
+    EXPECT_TRUE(movie->isBeingCrawled());
+    EXPECT_TRUE(movie->posterImage().isNull()) << "the crawler makes it";
+    // Without the crawler the movie makes it itself.
+    ZRMainController::defaultController()->removeCrawler(ZRValue(movie));
+    movie->setIsBeingCrawled(false);
     EXPECT_EQ(movie->posterImage().size(), QSize(320, 240));
     EXPECT_TRUE(exists(file));
 }

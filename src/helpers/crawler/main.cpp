@@ -1,38 +1,63 @@
 // movracrawler: opens a batch of new movies and reports each one's duration and
-// preview image back to the application over its named connection.
+// preview image back to the application over the crawler connection
+// (ZRCrawlerProtocol, docs/crawler-connection.md).
 //
 // Command line: the preview-image relative time ("%1.5f"), then pairs of movie
-// location (a path beginning "/" or a URL string) and unique library ID, at most
-// ten pairs. Exit status 0, or 1 when the application's connection is missing or
-// dies.
-//
-// Still to come with the crawler subsystem: the connection
-// "com.orbitfold.MovraCrawlerServer", opening each movie and sending its reply.
+// location (a path beginning "/" or URL text) and unique library ID; a trailing
+// location without its ID is ignored. Exit status 0 after the batch, and also when
+// there is nothing to do (no complete pair, no session bus, nobody owning the
+// connection's name); 1 when the application's side goes away during the batch.
+
+#include "ZRCrawlerClientConnection.h"
+#include "ZRMovieCrawler.h"
 
 #include "platform/ZRLog.h"
 #include "platform/values/ZRUserDefaults.h"
 
 #include <QCoreApplication>
 
+#include <cstdlib>
+
 namespace {
-constexpr int kMaximumPairs = 10;
+// The end of a run whose application went away (or that failed otherwise).
+[[noreturn]] void ZRHandleException()
+{
+    ZRLog(QStringLiteral("since the crawler server appears to have died, so will I"));
+    std::exit(1);
 }
+
+int crawl(const QStringList& arguments)
+{
+    ZRCrawlerClientConnection connection;
+    if (!connection.bindServer())
+        return 0;
+    const ZRMovieCrawler crawler(arguments.at(1).toFloat());
+    for (qsizetype index = 2; index + 1 < arguments.size(); index += 2) {
+        const ZRDictionary reply = crawler.replyForLocation(arguments.at(index), arguments.at(index + 1));
+        if (!connection.crawlMovie(reply))
+            ZRHandleException();
+    }
+    if (!connection.finishCrawlingSession())
+        ZRHandleException();
+    return 0;
+}
+} // namespace
 
 int main(int argc, char* argv[])
 {
     ZRUserDefaults::setStandardDomainName(QStringLiteral("movracrawler"));
     QCoreApplication application(argc, argv);
-    const QStringList arguments = application.arguments().mid(1);
-    bool timeOK = false;
-    if (!arguments.isEmpty())
-        arguments.first().toDouble(&timeOK);
-    const qsizetype pairs = (arguments.size() - 1) / 2;
-    if (!timeOK || arguments.size() % 2 != 1 || pairs > kMaximumPairs) {
-        ZRLog(QStringLiteral("usage: movracrawler <relative time> [<movie location> <unique ID>]..."));
-        return 1;
-    }
-    if (pairs == 0)
+    // The movie-file services read the application's settings (the packages and
+    // files it ignores, its loading time-out); the tool never writes them.
+    ZRUserDefaults::standardUserDefaults().registerDefaults(
+        ZRUserDefaults::persistentDomainForName(ZRUserDefaults::applicationDomainName()));
+    const QStringList arguments = application.arguments();
+    // Without a complete pair there is nothing to do, and nobody is asked.
+    if (arguments.size() < 4)
         return 0;
-    ZRLog(QStringLiteral("cannot connect to <com.orbitfold.MovraCrawlerServer>"));
-    return 1;
+    try {
+        return crawl(arguments);
+    } catch (...) {
+        ZRHandleException();
+    }
 }

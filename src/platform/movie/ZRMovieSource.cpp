@@ -19,6 +19,19 @@ namespace {
 constexpr const char* kFileProtocols = "file";
 constexpr const char* kNetworkProtocols = "http,https,tcp,tls";
 
+// The demuxers an input may be read with: movie, audio and picture files. Left out
+// are playlists and scripts that name other inputs (hls, dash, concat, ffconcat's
+// "file" lines, imf), devices, network sessions (sdp, rtsp) and filter graphs, so
+// that a file cannot make the layer read anything but itself.
+constexpr const char* kFormats = "mov,matroska,avi,asf,flv,mpegts,mpeg,mpegvideo,m4v,h261,h263,h264,hevc,obu,ivf,"
+                                 "ogg,nut,mxf,dv,rm,wtv,gxf,yuv4mpegpipe,mjpeg,vc1,dirac,nuv,flic,smk,bink,thp,"
+                                 "mp3,aac,ac3,eac3,dts,dtshd,truehd,mlp,flac,wav,w64,aiff,caf,amr,au,ape,wv,tta,mpc,"
+                                 "mpc8,voc,dsf,loas,oma,tak,xwma,shn,gsm,"
+                                 "image2,apng,gif,gif_pipe,png_pipe,jpeg_pipe,jpegls_pipe,jpegxl_pipe,bmp_pipe,"
+                                 "tiff_pipe,webp_pipe,psd_pipe,j2k_pipe,dpx_pipe,exr_pipe,pcx_pipe,ppm_pipe,pgm_pipe,"
+                                 "pbm_pipe,pam_pipe,pgmyuv_pipe,pfm_pipe,phm_pipe,sgi_pipe,sunrast_pipe,xwd_pipe,"
+                                 "qoi_pipe,dds_pipe,ico,pictor_pipe,qdraw_pipe,xpm_pipe,xbm_pipe,gem_pipe";
+
 void quietenLibraries()
 {
     static std::once_flag once;
@@ -122,6 +135,11 @@ int ZRMovieSource::openInputContext(
     (*format)->interrupt_callback.opaque = opaque;
     AVDictionary* options = nullptr;
     av_dict_set(&options, "protocol_whitelist", isURL ? kNetworkProtocols : kFileProtocols, 0);
+    av_dict_set(&options, "format_whitelist", kFormats, 0);
+    // A picture's name is its own file, never a numbered or wildcard series of
+    // others; a QuickTime movie's data references to other files are not followed.
+    av_dict_set(&options, "pattern_type", "none", 0);
+    av_dict_set(&options, "enable_drefs", "0", 0);
     // A local path is always read through the file protocol, even when it looks
     // like "name:rest".
     const QByteArray url = isURL ? location.toUtf8() : QByteArray("file:") + location.toUtf8();

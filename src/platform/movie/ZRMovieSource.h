@@ -19,9 +19,12 @@ struct SwsContext;
 // stream made on first use. Every segment cut from the file shares it, so a file
 // pasted or appended several times is opened once.
 //
-// Inputs are opened with a protocol whitelist: "file" for local paths, and
-// "http,https,tcp,tls" only for URLs opened as URLs, so that a playlist inside a
-// file can neither reach the network nor, from the network, local files.
+// Inputs are opened with a protocol whitelist ("file" for local paths, and
+// "http,https,tcp,tls" only for URLs opened as URLs) and a format whitelist of
+// movie, audio and picture demuxers: playlists and scripts (hls, concat) are
+// refused, pictures are never read as numbered series, and data references of
+// QuickTime movies are not followed. So an input never makes the layer read
+// other files or reach the network.
 class ZRMovieSource {
 public:
     struct Stream {

@@ -1,24 +1,15 @@
-#include "acquisition/ZRCrawlerServer.h"
+#include "acquisition/crawler/ZRCrawlerServer.h"
 
 #include "foundation/ZRTask.h"
+#include "foundation/movies/ZRCrawlerProtocol.h"
 #include "platform/ZRApplicationService.h"
 #include "platform/ZRLog.h"
-#include "platform/values/ZRPropertyList.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QDBusReply>
-
-const char* const ZRCrawlerServer::kServiceName = "com.orbitfold.MovraCrawlerServer";
-const char* const ZRCrawlerServer::kObjectPath = "/com/orbitfold/MovraCrawlerServer";
-const char* const ZRCrawlerServer::kInterface = "com.orbitfold.ZRCrawlerServer";
-const char* const ZRCrawlerServer::kCrawlerProgramName = "movracrawler";
-
-namespace {
-const QString kCrawlMovie = QStringLiteral("crawlMovie");
-const QString kFinishCrawlingSession = QStringLiteral("finishCrawlingSession");
-} // namespace
 
 ZRCrawlerServer::ZRCrawlerServer(CrawlMovieHandler crawlMovie, FinishHandler finishCrawlingSession,
     const QDBusConnection& connection, QObject* parent)
@@ -35,11 +26,11 @@ bool ZRCrawlerServer::registerService()
 {
     if (m_registered)
         return true;
-    const QString name = QString::fromLatin1(kServiceName);
+    const QString& name = ZRCrawlerProtocol::kServiceName;
     if (!ZRApplicationService::takeServiceName(name, m_connection))
         return false;
     QDBusConnection& bus = m_connection;
-    if (!bus.registerVirtualObject(QString::fromLatin1(kObjectPath), this, QDBusConnection::SingleNode)) {
+    if (!bus.registerVirtualObject(ZRCrawlerProtocol::kObjectPath, this, QDBusConnection::SingleNode)) {
         bus.unregisterService(name);
         return false;
     }
@@ -53,8 +44,8 @@ void ZRCrawlerServer::invalidate()
         return;
     m_registered = false;
     QDBusConnection& bus = m_connection;
-    bus.unregisterObject(QString::fromLatin1(kObjectPath));
-    bus.unregisterService(QString::fromLatin1(kServiceName));
+    bus.unregisterObject(ZRCrawlerProtocol::kObjectPath);
+    bus.unregisterService(ZRCrawlerProtocol::kServiceName);
 }
 
 bool ZRCrawlerServer::isCrawlerProcess(qint64 processIdentifier)
@@ -62,21 +53,21 @@ bool ZRCrawlerServer::isCrawlerProcess(qint64 processIdentifier)
     if (processIdentifier <= 0)
         return false;
     const std::shared_ptr<ZRTask> task = ZRTask::runningTaskWithProcessIdentifier(processIdentifier);
-    return task && task->isRunning() && task->processName() == QLatin1String(kCrawlerProgramName);
+    return task && task->isRunning() && task->processName() == ZRCrawlerProtocol::kCrawlerProgramName;
 }
 
 QString ZRCrawlerServer::introspect(const QString& path) const
 {
     return QStringLiteral("<interface name=\"%1\">"
-                          "<method name=\"crawlMovie\">"
-                          "<arg name=\"reply\" type=\"ay\" direction=\"in\"/>"
+                          "<method name=\"%2\">"
+                          "<arg name=\"reply\" type=\"a{sv}\" direction=\"in\"/>"
                           "<annotation name=\"org.freedesktop.DBus.Method.NoReply\" value=\"true\"/>"
                           "</method>"
-                          "<method name=\"finishCrawlingSession\">"
+                          "<method name=\"%3\">"
                           "<arg type=\"b\" direction=\"out\"/>"
                           "</method>"
                           "</interface>")
-        .arg(QString::fromLatin1(kInterface));
+        .arg(ZRCrawlerProtocol::kInterface, ZRCrawlerProtocol::kCrawlMovie, ZRCrawlerProtocol::kFinishCrawlingSession);
 }
 
 bool ZRCrawlerServer::handleMessage(const QDBusMessage& message, const QDBusConnection& connection)
@@ -84,30 +75,35 @@ bool ZRCrawlerServer::handleMessage(const QDBusMessage& message, const QDBusConn
     if (message.type() != QDBusMessage::MethodCallMessage)
         return false;
     const QString member = message.member();
-    const bool known = (message.interface().isEmpty() || message.interface() == QLatin1String(kInterface))
-        && (member == kCrawlMovie || member == kFinishCrawlingSession);
+    const bool known = (message.interface().isEmpty() || message.interface() == ZRCrawlerProtocol::kInterface)
+        && (member == ZRCrawlerProtocol::kCrawlMovie || member == ZRCrawlerProtocol::kFinishCrawlingSession);
     if (!known)
         return false; // the bus library answers unknown methods
     // Only the crawlers this application started may call.
-    const QDBusReply<uint> pid = connection.interface()->servicePid(message.service());
-    const qint64 processIdentifier = pid.isValid() ? qint64(pid.value()) : 0;
-    if (!isCrawlerProcess(processIdentifier)) {
+    Caller caller { message.service(), m_verifiedCallers.value(message.service()) };
+    const bool verified = caller.processIdentifier > 0;
+    if (!verified) {
+        const QDBusReply<uint> pid = connection.interface()->servicePid(caller.uniqueName);
+        caller.processIdentifier = pid.isValid() ? qint64(pid.value()) : 0;
+    }
+    if (!verified && !isCrawlerProcess(caller.processIdentifier)) {
         ZRLog(QStringLiteral("cannot answer <%1> from <%2> (process %3): not a crawler of this application")
-                  .arg(member, message.service())
-                  .arg(processIdentifier));
+                  .arg(member, caller.uniqueName)
+                  .arg(caller.processIdentifier));
         if (message.isReplyRequired()) {
             connection.send(message.createErrorReply(QDBusError::AccessDenied,
                 QStringLiteral("Only the crawlers that Movra started may call this service.")));
         }
         return true;
     }
-    if (member == kCrawlMovie) {
+    if (!verified)
+        m_verifiedCallers.insert(caller.uniqueName, caller.processIdentifier);
+    if (member == ZRCrawlerProtocol::kCrawlMovie) {
         const QList<QVariant> arguments = message.arguments();
-        const ZRValue reply = arguments.size() == 1 && arguments.first().metaType().id() == QMetaType::QByteArray
-            ? ZRPropertyList::read(arguments.first().toByteArray())
-            : ZRValue();
-        if (!reply.isDictionary()) {
-            ZRLog(QStringLiteral("cannot read crawler reply <%1>").arg(message.service()));
+        const std::optional<ZRDictionary> reply
+            = arguments.size() == 1 ? ZRCrawlerProtocol::replyFromArgument(arguments.first()) : std::nullopt;
+        if (!reply) {
+            ZRLog(QStringLiteral("cannot read crawler reply <%1>").arg(caller.uniqueName));
             if (message.isReplyRequired())
                 connection.send(message.createErrorReply(QDBusError::InvalidArgs, QStringLiteral("no reply record")));
             return true;
@@ -115,11 +111,26 @@ bool ZRCrawlerServer::handleMessage(const QDBusMessage& message, const QDBusConn
         if (message.isReplyRequired())
             connection.send(message.createReply());
         if (m_crawlMovie)
-            m_crawlMovie(reply.toDictionary());
+            m_crawlMovie(*reply, caller);
         return true;
     }
-    const bool answer = m_finishCrawlingSession ? m_finishCrawlingSession() : true;
+    const bool answer = m_finishCrawlingSession ? m_finishCrawlingSession(caller) : true;
     if (message.isReplyRequired())
         connection.send(message.createReply(QVariant(answer)));
     return true;
+}
+
+void ZRCrawlerServer::performAfterDeliveredCalls(std::function<void()> work)
+{
+    if (!m_connection.isConnected()) {
+        work();
+        return;
+    }
+    const QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+        QStringLiteral("/org/freedesktop/DBus"), QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetId"));
+    auto* watcher = new QDBusPendingCallWatcher(m_connection.asyncCall(call), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [watcher, work = std::move(work)] {
+        watcher->deleteLater();
+        work();
+    });
 }
