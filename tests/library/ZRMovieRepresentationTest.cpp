@@ -8,6 +8,7 @@
 #include "platform/ZRLog.h"
 #include "platform/values/ZRUserDefaults.h"
 #include "support/ZRLogCapture.h"
+#include "support/ZRWaitUntil.h"
 #include "support/ZRTestEnvironment.h"
 
 #include <QCoreApplication>
@@ -175,6 +176,8 @@ TEST_F(ZRMovieRepresentationTest, FactoriesMakeOriginals)
     EXPECT_TRUE(downloaded->isDownloading());
     EXPECT_TRUE(downloaded->isResolving()
         || ZRMovieRepresentationPrototype::downloadQueue().indexOfObjectIdenticalTo(ZRValue(downloaded)) >= 0);
+    EXPECT_TRUE(ZRWaitUntil([&] { return !downloaded->isDownloading(); }));
+    EXPECT_TRUE(downloaded->isLemon());
     // A file URL is never downloaded.
     EXPECT_FALSE(ZRMovieRepresentationPrototype::movieRepresentationWithURLString(QStringLiteral("file:///m/b.mov"))
                      ->isDownloading());

@@ -8,6 +8,7 @@
 
 #ifdef MOVRA_TEST_WIDGETS
 #include "acquisition/web/ZRSelfDesctructingWebMovieLoader.h"
+#include "acquisition/web/ZRWebMovieResolver.h"
 #include "app/ZRApplication.h"
 #include "app/ZRMainController.h"
 #include "kit/help/ZRHelpLink.h"
@@ -38,6 +39,7 @@ int main(int argc, char* argv[])
     // Web pages go before the application object, as when the application quits.
     ZRSelfDesctructingWebMovieLoader::destructAll();
     ZRBrowserWindowController::releaseAllWindows();
+    ZRWebMovieResolver::waitForRunningResolutions(6000);
 #endif
     return status;
 }

@@ -18,6 +18,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <chrono>
 
 namespace {
 
@@ -495,3 +496,11 @@ void ZRWebMovieResolver::detachResolution(const QUrl& url, std::shared_ptr<ZRWeb
 }
 
 int ZRWebMovieResolver::numberOfRunningResolutions() { return gRunningResolutions.load(); }
+
+void ZRWebMovieResolver::waitForRunningResolutions(int milliseconds)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while ((gRunningResolutions.load() > 0 || ZRHTTPHeadResponseGetter::numberOfRunningRequests() > 0)
+        && std::chrono::steady_clock::now() < deadline)
+        QThread::msleep(20);
+}

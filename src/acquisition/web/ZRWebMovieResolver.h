@@ -32,6 +32,10 @@ public:
     static void detachResolution(const QUrl& url, std::shared_ptr<ZRWebMoviePropertiesDelegate> delegate);
     // Resolutions whose threads still run (the tests wait for them to end).
     static int numberOfRunningResolutions();
+    // At the end of the process: waits at most the time for resolutions (and their
+    // HEAD requests) still running, so that none outlives what it uses. They never
+    // wait for the main thread, so this cannot deadlock.
+    static void waitForRunningResolutions(int milliseconds);
 
     // The preference of video site 1's stream kinds (itags), best first.
     static const QStringList& preferredStreamTags();
