@@ -234,6 +234,13 @@ void ZRMainControllerApplication::setWatchedFromMenuItem(QAction* menuItem)
 
 // --- Items ---
 
+void ZRMainControllerApplication::deleteMovieRepresentationRegardless(const ZRValue& movie)
+{
+    freezeSelections();
+    deleteItems(ZRArray { movie }, false, false, true);
+    unfreezeSelections();
+}
+
 void ZRMainControllerApplication::deleteItems(const ZRArray& items, bool confirm, bool confirmTrash, bool updateUI)
 {
     // Still to come with deleting: the confirmation, moving files to the Trash with

@@ -311,6 +311,8 @@ public:
     // === Items ===
 
     void deleteItems(const ZRArray& items, bool confirm, bool confirmTrash, bool updateUI);
+    // Deletes one movie without any question (a cancelled download), selections frozen.
+    void deleteMovieRepresentationRegardless(const ZRValue& movie);
     // Whether the view's selection may be deleted (the library outline's: items that
     // are no storages).
     bool canDeleteSelectedItemsFromCollectionView(QWidget* view);

@@ -363,45 +363,6 @@ QString ZRMovieRepresentationOriginal::applicationPath()
 
 // Download and conversion ------------------------------------------------------------------
 
-QString ZRMovieRepresentationOriginal::downloadNameWithUniqueFallBack(bool uniqueFallBack, bool startWithDisplayName)
-{
-    // Still to come with the downloader: the names of resolved web movies.
-    if (!m_downloadName.isEmpty())
-        return m_downloadName;
-    QString name = startWithDisplayName ? userSettings().stringForKey(Settings::Name) : QString();
-    if (name.isEmpty())
-        name = lastPathComponent(URL().path());
-    name = cleanFileName(name);
-    if (name.isEmpty() || name == QLatin1String("/"))
-        name = uniqueFallBack ? newUUIDString() : ZRLocalizedString("(Untitled)");
-    return name;
-}
-
-void ZRMovieRepresentationOriginal::cancelDownloadAndCleanUp(bool, bool, bool)
-{
-    // Still to come with the downloader: stopping the transfer, resume data, the next download.
-    m_isDownloading = false;
-    m_downloadFraction = 0.0f;
-}
-
-QString ZRMovieRepresentationOriginal::longDownloadStatus()
-{
-    // Still to come with the downloader.
-    return QString();
-}
-
-QString ZRMovieRepresentationOriginal::shortDownloadStatus()
-{
-    // Still to come with the downloader.
-    return QString();
-}
-
-bool ZRMovieRepresentationOriginal::isCurrentlyDownloading()
-{
-    // Still to come with the downloader: a transfer in progress.
-    return false;
-}
-
 bool ZRMovieRepresentationOriginal::canConvertByExportingOnly(bool* exportingOnly)
 {
     // Still to come with the conversion queue: which movies can be converted.

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "acquisition/web/ZRWebMovieProperties.h"
 #include "library/movies/ZRMovieRepresentationPrototype.h"
+#include "platform/ZRURLDownload.h"
 
 #include <QImage>
 #include <QString>
@@ -13,7 +15,9 @@ class ZRImageLoadRequest;
 
 // The concrete movie: one movie file or URL, owning every piece of state that its
 // proxies read and write. See ZRMovieRepresentationPrototype for the interface.
-class ZRMovieRepresentationOriginal : public ZRMovieRepresentationPrototype {
+class ZRMovieRepresentationOriginal : public ZRMovieRepresentationPrototype,
+                                      public ZRWebMoviePropertiesDelegate,
+                                      public ZRURLDownloadDelegate {
 public:
     ~ZRMovieRepresentationOriginal() override;
 
@@ -90,15 +94,6 @@ public:
     bool indexImageHasSettings(const ZRDictionary& settings) override;
     QImage indexImageInstanceOnly(bool instanceOnly, QObject* progressDelegate) override;
 
-    QString downloadNameWithUniqueFallBack(bool uniqueFallBack, bool startWithDisplayName) override;
-    QString intermediateDownloadTargetPath() override { return m_intermediateDownloadTargetPath; }
-    void cancelDownloadAndCleanUp(bool cleanUp, bool storeResumeData, bool kickOffNextDownload) override;
-    float downloadFraction() override { return m_downloadFraction; }
-    QString longDownloadStatus() override;
-    QString shortDownloadStatus() override;
-    void setDownloadingMovieBeforePlaying(bool downloading) override { m_isDownloading = downloading; }
-    bool isDownloading() override { return m_isDownloading; }
-    bool isCurrentlyDownloading() override;
     bool canConvertByExportingOnly(bool* exportingOnly) override;
     bool setConversion(const ZRDictionary& conversion) override;
     bool isConverting() override { return !m_conversion.isNil(); }
@@ -152,13 +147,6 @@ private:
     // The last index image with the settings and frames that made it (not saved).
     struct IndexImage;
     std::shared_ptr<IndexImage> m_indexImage;
-    bool m_isDownloading = false;
-    QString m_intermediateDownloadTargetPath;
-    QString m_downloadName;
-    qint64 m_expectedDownloadBytes = 0;
-    qint64 m_downloadOffset = 0;
-    qint64 m_downloadBytes = 0;
-    float m_downloadFraction = 0.0f;
     ZRDictionary m_conversion;
     float m_conversionFraction = 0.0f;
     ZRMovieTime m_currentTime;
@@ -202,6 +190,87 @@ private:
     QImage m_grayScaleCoverImage;
     bool m_isCoverImageChecked = false;
     QImage m_grayScalePosterImage;
+    // --- Web downloads (acquisition/web/ZRMovieRepresentationDownloads.cpp) --------
+public:
+    // A file name for the download: the raw display name (with the flag), else the
+    // id of the video site's page or the URL's last component, cut before "?" and
+    // "&", with the transfer's extension when it has none; else a new UUID string
+    // with the fallback flag, null without.
+    QString downloadNameWithUniqueFallBack(bool uniqueFallBack, bool startWithDisplayName) override;
+    // The file being downloaded: a free name in the Downloads folder, made on first use.
+    QString intermediateDownloadTargetPath() override;
+    void setIntermediateDownloadTargetPath(const QString& path) { m_intermediateDownloadTargetPath = path; }
+    bool cancelDownloadAndCleanUp(bool cleanUp, bool storeResumeData, bool kickOffNextDownload) override;
+    float downloadFraction() override { return m_downloadFraction; }
+    // "Download pending", "1.2 of 4.5 MB at 300 KB/s - 12 seconds remaining", ...
+    QString longDownloadStatus() override;
+    // "42%", or the ellipsis below 1 %.
+    QString shortDownloadStatus() override;
+    void setDownloadingMovieBeforePlaying(bool downloading) override { m_isDownloading = downloading; }
+    bool isDownloading() override { return m_isDownloading; }
+    bool isCurrentlyDownloading() override { return m_download != nullptr; }
+
+    // The end of the resolution (main thread): names the movie and starts the
+    // transfer, or marks it a lemon. A result for a movie whose download was
+    // cancelled meanwhile is dropped.
+    void setWebMovieProperties(const ZRWebMovieProperties& properties) override;
+    // Starts the transfer (continuing a partial file from "Resume Data" and "Resume
+    // Path" when they are usable); false when no download can be made.
+    virtual bool startDownload(const QUrl& url, const QString& referer);
+    // Drops the transfer and its counters, and the movie's hold on itself.
+    void releaseDownload();
+    ZRURLDownload* download() const { return m_download.get(); }
+    const std::optional<ZRURLResponse>& downloadResponse() const { return m_downloadResponse; }
+    qint64 expectedDownloadBytes() const { return m_expectedDownloadBytes; }
+    qint64 downloadOffset() const { return m_downloadOffset; }
+    qint64 downloadBytes() const { return m_downloadBytes; }
+    // The queue's start of a download: the resolution begins (counted as active).
+    void beginResolution();
+    bool isResolving() const { return m_pendingResolutions > 0; }
+
+    // The application's folder in the caches folder, created on demand; null when
+    // it cannot be made. Its "Downloads" and "Conversions" folders (created on
+    // demand; the temporary folder when they cannot be made).
+    static QString cachePath();
+    static QString intermediateDownloadTargetBasePath();
+    static QString intermediateConversionBasePath();
+    // The User-Agent of a download request; null for none (an empty "Custom User
+    // Agent"; the network layer then sends its bare "Mozilla/5.0").
+    static QString userAgentForURL(const QUrl& url);
+
+    // The transfer's callbacks (each ignored unless it comes from the current download).
+    void downloadDidReceiveResponse(ZRURLDownload* download, const ZRURLResponse& response) override;
+    void downloadWillResumeWithResponseFromByte(
+        ZRURLDownload* download, const ZRURLResponse& response, qint64 startingByte) override;
+    QString downloadDecideDestinationWithSuggestedFilename(ZRURLDownload* download, const QString& filename) override;
+    void downloadDidReceiveDataOfLength(ZRURLDownload* download, qint64 length) override;
+    void downloadDidFinish(ZRURLDownload* download) override;
+    void downloadDidFailWithError(ZRURLDownload* download, const QString& error) override;
+
+private:
+    // A download continuing the partial file of the settings' resume data; null
+    // (and the resume data dropped) when there is none to continue.
+    std::unique_ptr<ZRURLDownload> resumedDownload(const QNetworkRequest& headers);
+    std::shared_ptr<ZRMovieRepresentationOriginal> selfOriginal();
+    struct ZRDownloadDeleter {
+        void operator()(ZRURLDownload* download) const;
+    };
+
+    bool m_isDownloading = false;
+    QString m_intermediateDownloadTargetPath;
+    std::unique_ptr<ZRURLDownload, ZRDownloadDeleter> m_download;
+    std::optional<ZRURLResponse> m_downloadResponse;
+    qint64 m_expectedDownloadBytes = 0;
+    qint64 m_downloadOffset = 0;
+    qint64 m_downloadBytes = 0;
+    float m_downloadFraction = 0.0f;
+    // The movie keeps itself alive while it transfers.
+    std::shared_ptr<ZRMovieRepresentationOriginal> m_downloadHold;
+    // Resolutions started and not yet ended, and of those the ones whose download
+    // was cancelled meanwhile (their results are dropped).
+    int m_pendingResolutions = 0;
+    int m_cancelledResolutions = 0;
+
     // Movie instances and the movie pool (ZRMovieRepresentationInstances.cpp)
 public:
     void updateMoviePoolForPreviousURLString(const QString& previousURLString) override;
