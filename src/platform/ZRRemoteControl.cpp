@@ -54,7 +54,6 @@ void ZRRemoteControl::startListening()
         if (state != Qt::ApplicationActive)
             releaseEverything();
     });
-    connect(qApp, &QGuiApplication::focusWindowChanged, this, &ZRRemoteControl::releaseEverything);
 }
 
 void ZRRemoteControl::stopListening()

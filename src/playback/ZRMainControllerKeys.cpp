@@ -12,6 +12,7 @@
 #include "library/items/ZRLibraryContainer.h"
 #include "library/movies/ZRMovieRepresentationPrototype.h"
 #include "playback/ZRMovie.h"
+#include "playback/ZRPlayerWindowPrototype.h"
 #include "playback/ZRRemoteInterfaceWindow.h"
 #include "platform/values/ZRUserDefaults.h"
 
@@ -72,6 +73,7 @@ bool ZRMainControllerPlayback::handleKeyDown(QKeyEvent* event, bool isRemoteInte
     ZRMainController& controller = controllerOf(this);
     if (!event || QApplication::activeModalWidget())
         return false;
+    ZRPlayerWindowPrototype::noteKeyPressOffered(event);
     if (!isRemoteInterfaceEvent && !m_isPresenting
         && (isEditingText(controller.libraryList()) || isEditingText(controller.groupList())
             || isEditingText(controller.searchField())))

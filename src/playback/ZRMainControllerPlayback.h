@@ -35,10 +35,11 @@ class ZRShieldWindow;
 // Playback's part of the application controller: the movie in the player and the
 // next one, choosing and closing movies, playing, pausing and continuing through
 // the library, the Last Watched list, the clock (time display, volume, winding),
-// the player's size and the playback controls' place.
+// the player's size and the playback controls' place, presentation, the picture's
+// shape, the keys, media keys and the remote (each in a source file of its own).
 //
-// Still to come with the visible area and aspect ratio and the remote control: the operations below marked so keep the state their callers
-// rely on.
+// Still to come with the remote interface: the operations below marked so keep the
+// state their callers rely on.
 class ZRMainControllerPlayback {
 public:
     // --- The current movie ---

@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -265,9 +266,9 @@ void ZRMainControllerPlayback::setPresentationMode(int mode, QObject* sender)
         updateAspectRatioLockSwitch();
         updatePresentationWindowForScreen(nullptr);
     }
-    // Still to come with the preferences window: selecting the mode in its pop-up
-    // when it is not the sender.
-    (void)sender;
+    auto* popUp = qobject_cast<QComboBox*>(controllerOf(this).preferencesControl(QStringLiteral("presentationModeSelector")));
+    if (popUp && popUp != sender && mode >= 0 && mode < popUp->count())
+        popUp->setCurrentIndex(mode);
 }
 
 void ZRMainControllerPlayback::setPresentationModeFromMenuItem(QObject* menuItem)

@@ -25,20 +25,12 @@ std::optional<QRect> ZRMovieAreaSelectionWindow::run()
 {
     show();
     raise();
-    activateWindow();
     grabMouse();
     grabKeyboard();
-    // Leaving the application (another window took the grab) cancels.
-    const QMetaObject::Connection deactivation = connect(qApp, &QApplication::applicationStateChanged, this,
-        [this](Qt::ApplicationState state) {
-            if (state != Qt::ApplicationActive)
-                finish(false);
-        });
     QEventLoop loop;
     m_loop = &loop;
     loop.exec();
     m_loop = nullptr;
-    disconnect(deactivation);
     releaseKeyboard();
     releaseMouse();
     hide();

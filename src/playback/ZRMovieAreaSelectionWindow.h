@@ -13,7 +13,7 @@ class QEventLoop;
 // movie: it tints the container, writes "Select Area" (or the dragged area's
 // ratio), and holds the pointer and the keyboard so that a click anywhere, also
 // outside Movra's windows, reaches it. A key press, a first event that is not a
-// left press, or a lost grab cancels.
+// left press, or the window going away cancels.
 class ZRMovieAreaSelectionWindow : public QWidget {
     Q_OBJECT
 public:

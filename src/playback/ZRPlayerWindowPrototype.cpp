@@ -35,9 +35,11 @@ namespace {
 const QKeyEvent* gOfferedKeyPress = nullptr;
 } // namespace
 
+void ZRPlayerWindowPrototype::noteKeyPressOffered(const QKeyEvent* event) { gOfferedKeyPress = event; }
+
 bool ZRPlayerWindowPrototype::offerKeyPress(QKeyEvent* event)
 {
-    gOfferedKeyPress = event;
+    noteKeyPressOffered(event);
     ZRMainController* controller = ZRMainController::defaultController();
     return controller && controller->handleKeyDown(event, false);
 }

@@ -34,6 +34,9 @@ public:
     // Offers a key press in a player window to the controller's key handling before
     // the focused view gets it; true when it was handled.
     static bool offerKeyPress(QKeyEvent* event);
+    // Notes that the key handling has seen the press (it may hand it to a view,
+    // from where it must not come back to it).
+    static void noteKeyPressOffered(const QKeyEvent* event);
 
 protected:
     // Key presses that reach the window unoffered (from a child window) go to the

@@ -2,9 +2,8 @@
 // play/pause call from another process, nested disable requests, the keys as they
 // reach a window, and fast user switching.
 
-#include "app/ZRAppTestFixture.h"
+#include "playback/ZRPlayerFixture.h"
 
-#include "app/ZRMainWindow.h"
 #include "platform/ZRMediaKeyTap.h"
 #include "playback/ZRMovie.h"
 
@@ -41,51 +40,24 @@ QString playbackStatusOf(const QString& name)
         "string:org.mpris.MediaPlayer2.Player", "string:PlaybackStatus" });
 }
 
-class ZRMediaKeysTest : public ::testing::Test {
+class ZRMediaKeysTest : public ZRPlayerFixture {
 protected:
     void SetUp() override
     {
-        ZRTestEnvironment::resetUserDefaults();
-        appDefaults().setBool(true, QStringLiteral("Single Window Mode"));
-        controller = &controllerWithMainWindow();
-        controller->connectPlayerViews();
+        setUpPlayer({ QStringLiteral("Clip") });
         controller->clearSystemEventTap();
-        folder = ZRTestEnvironment::makeTemporaryFolder();
-        ASSERT_TRUE(writeClip(folder->path() + QStringLiteral("/Clip.mov"), 4));
-        clip = makeMovie(folder->path(), QStringLiteral("Clip"), 4);
-        controller->setLibrary(ZRArray { makeStorage(
-            QStringLiteral("Library"), ZRArray { makeGroup(QStringLiteral("Clips"), ZRArray { clip }) }) });
-        controller->updateLibraryAndInvalidateDependencies(true, false, false);
-        window = controller->mainWindow();
-        window->resize(900, 600);
-        window->show();
-        window->activateWindow();
-        controller->groupContainerView()->hide();
-        controller->playerView()->setParent(window->playerContainer());
-        controller->playerView()->setGeometry(window->playerContainer()->rect());
-        controller->playerView()->show();
         ASSERT_TRUE(waitUntil([] { return QApplication::activeWindow() != nullptr; }, 3000));
     }
     void TearDown() override
     {
-        controller->chooseNoMovie();
+        ZRPlayerFixture::TearDown();
         controller->clearSystemEventTap();
-        controller->playerView()->setParent(controller->playbackControlView()->parentWidget());
-        controller->groupContainerView()->show();
-        controller->setLibrary(ZRArray());
-        controller->updateLibraryAndInvalidateDependencies(true, false, false);
     }
     void chooseClip()
     {
-        ASSERT_TRUE(controller->chooseMovieRepresentation(ZRValue(clip), false, false, false));
-        ASSERT_TRUE(waitUntil([&] { return controller->currentMovieHasVideo(); }, 5000));
+        ZRPlayerFixture::chooseClip(0, false);
         controller->updatePlayPauseControls();
     }
-
-    ZRMainController* controller = nullptr;
-    ZRMainWindow* window = nullptr;
-    std::unique_ptr<QTemporaryDir> folder;
-    std::shared_ptr<ZRMovieRepresentationOriginal> clip;
 };
 
 TEST_F(ZRMediaKeysTest, TheDesktopsPlayPauseFromAnotherProcessPlaysAndPauses)

@@ -1,9 +1,8 @@
 // Presentation mode (fit and fill, entering and leaving, clicks in the player,
 // the shields over other screens) and the keys the application handles itself.
 
-#include "app/ZRAppTestFixture.h"
+#include "playback/ZRPlayerFixture.h"
 
-#include "app/ZRMainWindow.h"
 #include "browser/ZRMovieOutlineView.h"
 #include "kit/windows/ZRShieldWindow.h"
 #include "playback/ZRMovie.h"
@@ -46,48 +45,18 @@ TEST(ZRPresentationFrame, FitsOrFillsTheAreaCentred)
         EXPECT_EQ(Playback::presentationMovieFrame(c.area, c.ratio, c.fill), c.expected) << c.label;
 }
 
-class ZRPresentationAndKeysTest : public ::testing::Test {
+class ZRPresentationAndKeysTest : public ZRPlayerFixture {
 protected:
     void SetUp() override
     {
-        ZRTestEnvironment::resetUserDefaults();
-        appDefaults().setBool(true, QStringLiteral("Single Window Mode"));
+        setUpPlayer({ QStringLiteral("Clip") });
         appDefaults().setBool(true, QStringLiteral("Disable Presentation Fading"));
         // The outline lists the movies too.
         appDefaults().setInteger(1, QStringLiteral("Source List Display Mode"));
-        controller = &controllerWithMainWindow();
-        controller->connectPlayerViews();
-        folder = ZRTestEnvironment::makeTemporaryFolder();
-        ASSERT_TRUE(writeClip(folder->path() + QStringLiteral("/Clip.mov"), 4));
-        clip = makeMovie(folder->path(), QStringLiteral("Clip"), 4);
-        group = makeGroup(QStringLiteral("Clips"), ZRArray { clip });
-        controller->setLibrary(ZRArray { makeStorage(QStringLiteral("Library"), ZRArray { group }) });
         controller->updateLibraryAndInvalidateDependencies(true, false, false);
-        window = controller->mainWindow();
-        window->resize(900, 600);
-        window->show();
-        controller->groupContainerView()->hide();
-        controller->playerView()->setParent(window->playerContainer());
-        controller->playerView()->setGeometry(window->playerContainer()->rect());
-        controller->playerView()->show();
+        clip = clips.first();
     }
-    void TearDown() override
-    {
-        if (controller->isPresenting())
-            controller->togglePresentation(nullptr);
-        controller->chooseNoMovie();
-        controller->playerView()->setParent(controller->playbackControlView()->parentWidget());
-        controller->groupContainerView()->show();
-        controller->setLibrary(ZRArray());
-        controller->updateLibraryAndInvalidateDependencies(true, false, false);
-    }
-    void chooseClip(bool play)
-    {
-        ASSERT_TRUE(controller->chooseMovieRepresentation(ZRValue(clip), false, play, false));
-        ASSERT_TRUE(waitUntil([&] { return controller->currentMovieHasVideo(); }, 5000));
-        if (play)
-            ASSERT_TRUE(waitUntil([&] { return controller->isPlaying(); }, 5000));
-    }
+    void chooseClip(bool play) { ZRPlayerFixture::chooseClip(0, play); }
     bool key(int code, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = QString())
     {
         QKeyEvent event(QEvent::KeyPress, code, modifiers, text);
@@ -109,11 +78,7 @@ protected:
     }
     int presentationMode() { return int(appDefaults().integerForKey(QStringLiteral("Presentation Mode"))); }
 
-    ZRMainController* controller = nullptr;
-    ZRMainWindow* window = nullptr;
-    std::unique_ptr<QTemporaryDir> folder;
     std::shared_ptr<ZRMovieRepresentationOriginal> clip;
-    ZRDictionary group;
 };
 
 TEST_F(ZRPresentationAndKeysTest, PresentationCoversTheScreenAndPutsThePlayerBack)

@@ -2,12 +2,12 @@
 // four coloured quadrants), cropping by dragging over the player, the ratio texts
 // and presets, the lock, and turns dropping crop and ratio.
 
-#include "app/ZRAppTestFixture.h"
+#include "playback/ZRPlayerFixture.h"
 
-#include "app/ZRMainWindow.h"
 #include "library/movies/ZRMovieUserSettings.h"
 #include "playback/ZRMovie.h"
 #include "playback/ZRMovieView.h"
+#include "support/ZRScreenshot.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -77,38 +77,17 @@ bool writeQuadrantClip(const QString& path)
     return ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0;
 }
 
-class ZRVisibleAreaTest : public ::testing::Test {
+class ZRVisibleAreaTest : public ZRPlayerFixture {
 protected:
     void SetUp() override
     {
-        ZRTestEnvironment::resetUserDefaults();
-        appDefaults().setBool(true, QStringLiteral("Single Window Mode"));
-        controller = &controllerWithMainWindow();
-        controller->connectPlayerViews();
         folder = ZRTestEnvironment::makeTemporaryFolder();
         ASSERT_TRUE(writeQuadrantClip(folder->path() + QStringLiteral("/Quadrants.mov")));
-        clip = makeMovie(folder->path(), QStringLiteral("Quadrants"), 2);
-        controller->setLibrary(ZRArray { makeStorage(
-            QStringLiteral("Library"), ZRArray { makeGroup(QStringLiteral("Clips"), ZRArray { clip }) }) });
-        controller->updateLibraryAndInvalidateDependencies(true, false, false);
-        window = controller->mainWindow();
-        window->resize(900, 600);
-        window->show();
-        controller->groupContainerView()->hide();
-        controller->playerView()->setParent(window->playerContainer());
-        controller->playerView()->show();
-        ASSERT_TRUE(controller->chooseMovieRepresentation(ZRValue(clip), false, false, false));
-        ASSERT_TRUE(waitUntil([&] { return controller->currentMovieHasVideo(); }, 5000));
+        setUpPlayer({ QStringLiteral("Quadrants") }, 2);
+        clip = clips.first();
+        chooseClip(0, false);
         container()->resize(640, 360);
         controller->updatePlayerViewFrame();
-    }
-    void TearDown() override
-    {
-        controller->chooseNoMovie();
-        controller->playerView()->setParent(controller->playbackControlView()->parentWidget());
-        controller->groupContainerView()->show();
-        controller->setLibrary(ZRArray());
-        controller->updateLibraryAndInvalidateDependencies(true, false, false);
     }
     QWidget* container() { return controller->playerView()->parentWidget(); }
     ZRDictionary settings() { return clip->userSettings(); }
@@ -132,13 +111,16 @@ protected:
                 if (widget->objectName() == QLatin1String("movieAreaSelectionWindow") && widget->isVisible())
                     selection = widget;
             }
-            if (!selection)
+            if (!selection) {
+                ADD_FAILURE() << "no area selection";
                 return;
+            }
             if (pressKeyInstead) {
                 QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
                 QCoreApplication::sendEvent(selection, &key);
                 return;
             }
+            ZRSaveScreenshot(QStringLiteral("select-area"), 200);
             QMouseEvent press(QEvent::MouseButtonPress, from, selection->mapToGlobal(QPointF(from)), Qt::LeftButton,
                 Qt::LeftButton, Qt::NoModifier);
             QCoreApplication::sendEvent(selection, &press);
@@ -151,9 +133,6 @@ protected:
         });
     }
 
-    ZRMainController* controller = nullptr;
-    ZRMainWindow* window = nullptr;
-    std::unique_ptr<QTemporaryDir> folder;
     std::shared_ptr<ZRMovieRepresentationOriginal> clip;
 };
 
