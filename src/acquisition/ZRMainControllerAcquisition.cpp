@@ -44,14 +44,14 @@ ZRDictionary ZRMainControllerAcquisition::availableMovieRepresentationsByOrigina
             available.setObject(movie->unproxiedSelf(), ZRCurrentSearchHooks().urlString(*movie));
     }
     // Later entries win: a movie that came from the page stands for it.
-    for (const auto& [path, value] : controller.movieRepresentationsByPath().entries()) {
+    controller.movieRepresentationsByPath().forEachEntry([&available](const QString&, const ZRValue& value) {
         const auto movie = value.objectAs<ZRMovieRepresentationPrototype>();
         if (!movie || !movie->canPlay())
-            continue;
+            return;
         const QString originalURL = movie->userSettings().stringForKey(ZRMovieUserSettings::OriginalURL);
         if (!originalURL.isEmpty())
             available.setObject(value, originalURL);
-    }
+    });
     m_availableMovieRepresentationsByOriginalURLString = available;
     return available;
 }
