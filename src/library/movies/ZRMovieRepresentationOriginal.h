@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/movies/ZRMovieRepresentationPrototype.h"
+#include "platform/ZRDistributedNotificationCenter.h"
 
 #include <QImage>
 #include <QString>
@@ -8,7 +9,9 @@
 
 #include <optional>
 
+class ZRConversionRun;
 class ZRImageLoadRequest;
+struct ZRConversionUpdate;
 
 // The concrete movie: one movie file or URL, owning every piece of state that its
 // proxies read and write. See ZRMovieRepresentationPrototype for the interface.
@@ -95,12 +98,16 @@ public:
     bool setConversion(const ZRDictionary& conversion) override;
     bool isConverting() override { return !m_conversion.isNil(); }
     bool isCurrentlyConverting() override;
-    void startConversion() override;
-    void cancelConversionAndCleanUp(bool cleanUp, bool kickOffNextConversion) override;
+    bool startConversion() override;
+    bool cancelConversionAndCleanUp(bool cleanUp, bool kickOffNextConversion) override;
     float conversionFraction() override { return m_conversionFraction; }
     QString shortConversionStatus() override;
     float completionFraction() override;
     ZRDictionary conversion() const { return m_conversion; }
+    // One update of the running converter (acquisition/conversion/): progress, or
+    // the one ending of the conversion. Updates from other senders, or naming
+    // another file than the converter's output, change nothing.
+    void updateConversion(const ZRDistributedNotificationCenter::Notification& notification);
 
     void autoTag(QObject* sender) override;
 
@@ -142,6 +149,10 @@ private:
     float m_downloadFraction = 0.0f;
     ZRDictionary m_conversion;
     float m_conversionFraction = 0.0f;
+    // The running converter of the order; null while it waits (ZRMovieRepresentationConversions.cpp).
+    std::unique_ptr<ZRConversionRun> m_conversionRun;
+    void conversionProcessDidEnd(int terminationStatus);
+    void endConversion(const ZRConversionUpdate& ending);
     ZRMovieTime m_currentTime;
     QString m_duplicateComparisonValue;
     std::mutex m_evaluationLock;
