@@ -36,14 +36,6 @@ protected:
     {
         return ZRWaitUntil([&] { return movie->conversionFraction() > 0; }, 20000);
     }
-    bool logged(const QString& text) const
-    {
-        for (const QString& line : log->lines) {
-            if (line.contains(text))
-                return true;
-        }
-        return false;
-    }
 };
 } // namespace
 
@@ -267,4 +259,53 @@ TEST_F(ZRConversionQueueTest, AutomaticConversionsUseTheChosenExporterWithItsSto
         EXPECT_EQ(runBitRates().last(), QStringLiteral("700000"));
         EXPECT_EQ(movie->path(), path(QString::fromLatin1(c.identifier) + QLatin1Char('.') + c.extension));
     }
+}
+
+TEST_F(ZRConversionQueueTest, ProgressStopsShortOfDoneUntilTheEndAndCountsTheITunesStep)
+{
+    hold();
+    qputenv("MOVRA_CONVERTER_PROGRESS", "1.0");
+    const Movie movie = movieAt(QStringLiteral("clip.mov"));
+    ASSERT_TRUE(convert(movie, QStringLiteral("mp4-h264")));
+    ASSERT_TRUE(waitForProgress(movie));
+    EXPECT_FLOAT_EQ(movie->conversionFraction(), 0.99f);
+    EXPECT_EQ(movie->shortConversionStatus(), QStringLiteral("99%"));
+    EXPECT_FLOAT_EQ(movie->completionFraction(), 0.99f);
+    movie->userSettings().setBool(true, QStringLiteral("iTunes Auto-Add"));
+    EXPECT_FLOAT_EQ(movie->completionFraction(), 0.99f / 1.01f);
+    movie->setLemon(true);
+    EXPECT_FLOAT_EQ(movie->completionFraction(), 0.0f);
+    movie->setLemon(false);
+    release();
+    ASSERT_TRUE(waitUntilAllEnded({ movie }));
+    EXPECT_FLOAT_EQ(movie->completionFraction(), 0.0f);
+}
+
+TEST_F(ZRConversionQueueTest, OnlyPlayableMoviesWithoutAnOrderCanBeConvertedAndLibraryItemsOnlyByExporting)
+{
+    const Movie plain = movieAt(QStringLiteral("plain.mov"));
+    const Movie lemon = movieAt(QStringLiteral("lemon.mov"));
+    lemon->setLemon(true);
+    const Movie ordered = movieAt(QStringLiteral("ordered.mov"));
+    ASSERT_TRUE(ordered->setConversion(ZRDictionary::create()));
+    const Movie protectedItem = movieAt(QStringLiteral("protected.m4v"));
+    protectedItem->setITunesItem(ZRDictionary { { QStringLiteral("Protected"), true } });
+    const Movie iTunesItem = movieAt(QStringLiteral("itunes.m4v"));
+    iTunesItem->setITunesItem(ZRDictionary { { QStringLiteral("Name"), "From iTunes" } });
+
+    struct Case {
+        Movie movie;
+        bool convertible;
+        bool exportingOnly;
+    };
+    for (const Case& c : { Case { plain, true, false }, Case { lemon, false, false }, Case { ordered, false, false },
+             Case { protectedItem, false, false }, Case { iTunesItem, true, true } }) {
+        SCOPED_TRACE(c.movie->path().toStdString());
+        bool exportingOnly = false;
+        EXPECT_EQ(c.movie->canConvertByExportingOnly(&exportingOnly), c.convertible);
+        EXPECT_EQ(exportingOnly, c.exportingOnly);
+        // Through a proxy the original answers.
+        EXPECT_EQ(c.movie->proxy()->canConvertByExportingOnly(nullptr), c.convertible);
+    }
+    ordered->setConversion(ZRDictionary());
 }

@@ -31,14 +31,6 @@ protected:
         QDir().mkpath(qEnvironmentVariable("XDG_DATA_HOME"));
         QFile(trashPath()).open(QIODevice::WriteOnly);
     }
-    bool logged(const QString& text) const
-    {
-        for (const QString& line : log->lines) {
-            if (line.contains(text))
-                return true;
-        }
-        return false;
-    }
 };
 } // namespace
 
@@ -105,4 +97,23 @@ TEST_F(ZRConversionResultTest, AnExportLeavesTheMovieAndAFailureLeavesEverything
     EXPECT_EQ(failed->path(), path(QStringLiteral("failed.mov")));
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("failed.mov"))));
     EXPECT_TRUE(logged(QLatin1Char('<') + failed->displayName() + QStringLiteral("> conversion error: -2")));
+}
+
+TEST_F(ZRConversionResultTest, TheMovieInThePlayerIsChosenAgainWithItsNewFile)
+{
+    const Movie movie = movieAt(QStringLiteral("playing.avi"));
+    const Movie other = movieAt(QStringLiteral("other.avi"));
+    ASSERT_TRUE(controller().chooseMovieRepresentation(ZRValue(movie), QUrl(), false, false, false));
+    ASSERT_TRUE(convert(movie, QStringLiteral("mp4-h264")));
+    ASSERT_TRUE(waitUntilAllEnded({ movie }));
+    const auto current = controller().currentMovieRepresentation().objectAs<ZRMovieRepresentationPrototype>();
+    ASSERT_TRUE(current);
+    EXPECT_EQ(current->unproxiedMovie(), movie);
+    EXPECT_EQ(current->path(), path(QStringLiteral("playing.mp4")));
+
+    // Another movie's conversion leaves the player's choice alone.
+    ASSERT_TRUE(convert(other, QStringLiteral("mp4-h264")));
+    ASSERT_TRUE(waitUntilAllEnded({ other }));
+    EXPECT_EQ(controller().currentMovieRepresentation().objectAs<ZRMovieRepresentationPrototype>(), current);
+    controller().chooseNoMovie();
 }

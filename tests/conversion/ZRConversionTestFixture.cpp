@@ -53,6 +53,8 @@ void ZRConversionTest::TearDown()
         if (const auto movie = waiter.objectAs<ZRMovieRepresentationPrototype>())
             movie->cancelConversionAndCleanUp(false, false);
     }
+    // The next test starts with a free slot.
+    EXPECT_TRUE(ZRWaitUntil([] { return ZRConversionQueue::singletonActiveConversionsCounter() == 0; }, 20000));
     ZRConversionQueue::setConverterLaunchPath(QString());
     for (const char* name : kEnvironment)
         qunsetenv(name);
@@ -169,4 +171,13 @@ QString ZRConversionTest::trashedFile(const QString& name)
 void ZRConversionTest::useRealConverter()
 {
     ZRConversionQueue::setConverterLaunchPath(QStringLiteral(MOVRA_BINARY_DIR "/bin/movraconverter"));
+}
+
+bool ZRConversionTest::logged(const QString& text) const
+{
+    for (const QString& line : log->lines) {
+        if (line.contains(text))
+            return true;
+    }
+    return false;
 }

@@ -49,6 +49,8 @@ protected:
     // The file in the test Trash of that name.
     static QString trashedFile(const QString& name);
     static void useRealConverter();
+    // Whether a line logged during the test contains the text.
+    bool logged(const QString& text) const;
 
     QString path(const QString& name) const { return folder->filePath(name); }
 

@@ -14,7 +14,8 @@
 //                             and ends with 254; "silent-success": writes the output
 //                             and ends with 0 without a final update; "exit:<n>":
 //                             ends with n without a final update; "other-path:<p>":
-//                             writes the output, posts a success naming p, ends with 0
+//                             writes the output, posts a success naming p, and
+//                             ends with 0 half a second later
 
 #include "foundation/movies/ZRConversionRequest.h"
 #include "foundation/movies/ZRConversionUpdate.h"
@@ -99,7 +100,11 @@ int main(int argc, char* argv[])
     writeOutput(output);
     if (mode == QLatin1String("silent-success"))
         return end(0);
-    const QString reported = mode.startsWith(QLatin1String("other-path:")) ? mode.mid(11) : output;
-    ZRConversionUpdate::success(reported, !request->exportPath.isEmpty()).post(request->uniqueID);
+    const bool otherPath = mode.startsWith(QLatin1String("other-path:"));
+    ZRConversionUpdate::success(otherPath ? mode.mid(11) : output, !request->exportPath.isEmpty()).post(request->uniqueID);
+    ZRDistributedNotificationCenter::defaultCenter().flush();
+    // The update is heard before the end, which then decides.
+    if (otherPath)
+        QThread::msleep(500);
     return end(0);
 }

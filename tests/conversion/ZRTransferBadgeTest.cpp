@@ -6,6 +6,7 @@
 
 #include "acquisition/conversion/ZRTransferBadge.h"
 #include "foundation/gui/ZRApplicationExtensions.h"
+#include "library/items/ZRLibraryContainer.h"
 #include "support/ZRLauncherListener.h"
 #include "support/ZRWaitUntil.h"
 
@@ -100,4 +101,39 @@ TEST_F(ZRTransferBadgeTest, AMovieInBothStoragesCountsOnceAndEmptyStoragesClearT
     EXPECT_FALSE(update.value("count-visible").toBool());
     EXPECT_FALSE(update.value("progress-visible").toBool());
     downloading->setDownloadingMovieBeforePlaying(false);
+}
+
+TEST_F(ZRTransferBadgeTest, AConversionsRowCancelsItsMovieAndCountsOneLess)
+{
+    const QList<Movie> movies = converting(0.5, 1);
+    const ZRArray previousLibrary = controller().library();
+    ZRLibraryContainer storage = ZRLibraryContainer::create(QStringLiteral("Library"));
+    storage.record().setObject(QStringLiteral("Library"), QStringLiteral("Top Level"));
+    ZRLibraryContainer section = ZRLibraryContainer::create(QStringLiteral("Movies"));
+    section.record().setObject(QStringLiteral("Movies"), QStringLiteral("Library Section"));
+    storage.rawChildren().addObject(section.record());
+    section.rawChildren().addObjectsFromArray(ZRArray { ZRValue(movies[0]), ZRValue(movies[1]) });
+    controller().setLibrary(ZRArray { storage.record() });
+    controller().updateLibraryWhileKeepingSelections();
+
+    const ZRArray rows = ZRLibraryContainer::childrenOfRecord(controller().conversionStorage());
+    ASSERT_EQ(rows.count(), 2);
+    EXPECT_EQ(controller().longTermNumberOfConversions(), 2);
+    std::shared_ptr<ZRMovieRepresentationPrototype> waitingRow;
+    for (const ZRValue& row : rows) {
+        const auto movie = row.objectAs<ZRMovieRepresentationPrototype>();
+        if (movie && movie->unproxiedMovie() == movies[1])
+            waitingRow = movie;
+    }
+    ASSERT_TRUE(waitingRow);
+    // Only a row of the Conversions storage has the button; the movie in its group has none.
+    EXPECT_FALSE(movies[1]->canCancelDownloadOrConversionViaMouseInCell());
+    EXPECT_TRUE(waitingRow->canCancelDownloadOrConversionViaMouseInCell());
+    EXPECT_TRUE(waitingRow->cancelDownloadOrConversionViaMouseInCell());
+    EXPECT_FALSE(movies[1]->isConverting());
+    EXPECT_TRUE(movies[0]->isCurrentlyConverting());
+    EXPECT_EQ(controller().longTermNumberOfConversions(), 1);
+
+    controller().setLibrary(previousLibrary);
+    controller().updateLibraryWhileKeepingSelections();
 }
