@@ -21,15 +21,15 @@ function(movra_add_sources target)
 endfunction()
 
 # A folder that grew past a few thousand lines keeps its classes in sub-folders by
-# feature; each sub-folder's sources join the same target. A `gui/` sub-folder is
-# the exception: it has a CMakeLists.txt of its own, because its classes need
-# widgets and belong to movra_appkit.
+# feature; each sub-folder's sources join the same target. A sub-folder with a
+# CMakeLists.txt of its own (`gui/`, `platform/player/`) is the exception: its
+# classes need widgets and belong to movra_appkit.
 function(movra_add_feature_sources target)
     movra_add_sources(${target})
     file(GLOB _children LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*)
     foreach(_child ${_children})
         get_filename_component(_name ${_child} NAME)
-        if(IS_DIRECTORY ${_child} AND NOT _name STREQUAL "gui")
+        if(IS_DIRECTORY ${_child} AND NOT _name STREQUAL "gui" AND NOT EXISTS ${_child}/CMakeLists.txt)
             file(GLOB _sources CONFIGURE_DEPENDS ${_child}/*.cpp ${_child}/*.h)
             target_sources(${target} PRIVATE ${_sources})
         endif()

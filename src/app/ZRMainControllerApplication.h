@@ -235,6 +235,11 @@ public:
     void setWatchedFromMenuItem(QAction* menuItem);
     // The menu bar of the interface file "MainMenu" (shown in the main window).
     QMenuBar* mainMenu() const { return m_mainMenu; }
+    // The playback menu's items the player updates.
+    QAction* playPauseMenuItem() const { return m_playPauseMenuItem; }
+    QAction* muteMenuItem() const { return m_muteMenuItem; }
+    QAction* currentScaleMenuItem() const { return m_currentScaleMenuItem; }
+    QAction* presentationMenuItem() const { return m_presentationMenuItem; }
     // Menu actions of no feature: the product's home page, mail to support, the
     // help book, and two that do nothing.
     void goHome(QObject* sender);

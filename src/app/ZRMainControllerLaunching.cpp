@@ -108,8 +108,8 @@ void ZRMainControllerApplication::applicationDidFinishLaunching()
     if (ZRBackgroundMovieRepresentationImageLoader* loader = ZRBackgroundMovieRepresentationImageLoader::sharedLoader())
         QObject::connect(loader, &ZRBackgroundMovieRepresentationImageLoader::maximumSizeChange, &controller,
             [&controller] { controller.previewSizeDidChange(); });
-    // Still to come with choosing movies: the player layer's load-state changes
-    // (movieLoadStateDidChange).
+    // The player layer's load-state changes (movieLoadStateDidChange) are connected
+    // with the player's views below (connectPlayerViews).
     // 4.
     if (!controller.establishCrawlerServer())
         ZRLog(QStringLiteral("cannot establish crawler server"));
@@ -136,7 +136,8 @@ void ZRMainControllerApplication::applicationDidFinishLaunching()
     // 10.
     controller.createRemoteControl();
     prepareMenuItemsForStartUp();
-    // 16. Still to come with choosing movies: the player layer's end-of-movie call.
+    // 16. The player layer's end-of-movie call comes with the player's views
+    // (connectPlayerViews).
     // 17.
     ZRInvalidateSortStringCache();
     // 18.
@@ -161,6 +162,7 @@ void ZRMainControllerApplication::applicationDidFinishLaunching()
     if (ZRMovieView* playerView = controller.playerView()) {
         playerView->setControllerVisible(false);
         playerView->setPreservesAspectRatio(false);
+        controller.connectPlayerViews();
     }
     // 25, 26.
     if (QWidget* groupView = controller.groupView()) {

@@ -10,7 +10,9 @@
 #include "browser/ZRMovieOutlineView.h"
 #include "browser/ZRSolomonShiftButton.h"
 #include "playback/ZRMovieTimeSlider.h"
+#include "playback/ZRDedicatedPlayerWindow.h"
 #include "playback/ZRMovieView.h"
+#include "playback/ZRPlaybackControlWindow.h"
 
 #include <QAbstractButton>
 #include <QDialog>
@@ -65,7 +67,7 @@ const QList<ZRMainController::ZROutlet>& ZRMainController::outlets()
             outlet("groupScopeBar", "ZRLTAdaptiveScopeBar", &ZRMainController::m_groupScopeBar),
             outlet("smartGroupEditButton", "QAbstractButton", &ZRMainController::m_smartGroupEditButton),
             outlet("previewSizeSlider", "ZRPlasticSlider", &ZRMainController::m_previewSizeSlider),
-            outlet("playbackControlView", "QWidget", &ZRMainController::m_playbackControlView),
+            outlet("playbackControlView", "ZRPlaybackControlView", &ZRMainController::m_playbackControlView),
             outlet("libraryList", "ZRMovieOutlineView", &ZRMainController::m_libraryList),
             outlet("libraryAddButton", "ZRContextButton", &ZRMainController::m_libraryAddButton),
             outlet("libraryDeleteButton", "ZRContextButton", &ZRMainController::m_libraryDeleteButton),
@@ -114,6 +116,10 @@ const QList<ZRMainController::ZROutlet>& ZRMainController::outlets()
             outlet("addSmartGroupMenuItem", "QAction", &ZRMainController::m_addSmartGroupMenuItem),
             outlet("editSmartGroupMenuItem", "QAction", &ZRMainController::m_editSmartGroupMenuItem),
             // "Progress": the progress sheet.
+            // "DedicatedPlayer" and "Time".
+            outlet("dedicatedPlayerWindow", "ZRDedicatedPlayerWindow", &ZRMainController::m_dedicatedPlayerWindow),
+            outlet("goToTimeWindow", "QDialog", &ZRMainController::m_goToTimeWindow),
+            outlet("goToTimeField", "QLineEdit", &ZRMainController::m_goToTimeField),
             outlet("progressPanel", "QDialog", &ZRMainController::m_progressPanel),
             outlet("progressBar", "QProgressBar", &ZRMainController::m_progressBar),
             outlet("progressText", "QLabel", &ZRMainController::m_progressText),

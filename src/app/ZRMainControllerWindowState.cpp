@@ -6,6 +6,7 @@
 
 #include "app/ZRButtonImage.h"
 #include "app/ZRMainWindow.h"
+#include "playback/ZRDedicatedPlayerWindow.h"
 #include "browser/ZRGroupView.h"
 #include "browser/ZRMoviePreviewSliderWindow.h"
 #include "browser/ZRMovieOutlineView.h"
@@ -287,8 +288,8 @@ QString ZRMainControllerApplication::statusTextForShownGroup(ZRValue* selectedMo
 void ZRMainControllerApplication::updateStatusForWindow(QWidget* window, const ZRValue& givenMovie)
 {
     ZRMainController& controller = controllerOf(this);
-    auto* playerWindow = qobject_cast<ZRMainWindow*>(window);
-    // Still to come with the player windows: the dedicated window's status line.
+    // The main window's status line or the dedicated window's.
+    auto* playerWindow = qobject_cast<ZRPlayerWindow*>(window);
     if (!playerWindow)
         return;
     ZRValue movieValue = givenMovie;
@@ -665,7 +666,9 @@ void ZRMainControllerApplication::windowDidResize(QWidget* window)
             && m_mainWindow->playerContainer())
             defaults().setObject(sizeText(m_mainWindow->playerContainer()->size()), QStringLiteral("Custom Size"));
     } else if (window && window == controller.dedicatedPlayerWindow()) {
-        // Still to come with the player windows: the dedicated window's container.
+        // The picture's carrier window follows the window's place for it.
+        if (auto* dedicated = qobject_cast<ZRDedicatedPlayerWindow*>(window))
+            dedicated->updatePlayerContainerFrame();
         controller.updatePlayerViewFrame();
         controller.updateAspectRatioWindow();
         controller.updatePlaybackControlViewFrameWhileMaintainingPlayerFrame(false);

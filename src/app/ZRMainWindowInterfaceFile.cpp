@@ -21,7 +21,9 @@
 #include "kit/scopebar/ZRLTAdaptiveScopeBar.h"
 #include "kit/slider/ZRPlasticSlider.h"
 #include "playback/ZRMovieTimeSlider.h"
-#include "playback/ZRMovieView.h"
+#include "playback/ZRMainMovieView.h"
+#include "playback/ZRPlaybackControlWindow.h"
+#include "playback/ZRPlayerContainerView.h"
 #include "platform/ZRLocalizedString.h"
 #include "platform/gui/ZRAutoresizing.h"
 
@@ -195,8 +197,16 @@ QWidget* buildGroupContainerView(QWidget* container, ZRMainController* controlle
 // The player's views, held aside until a movie shows.
 void buildPlayerViews(QWidget* holder, ZRMainController* controller)
 {
-    place(new ZRMovieView(holder), "playerView", QRect(0, 0, kPlayerWidth, kPlayerHeight), kFill);
-    QWidget* controls = makeView(holder, "playbackControlView", QRect(0, 0, kPlayerWidth, 60), ZRViewFlexibleWidth);
+    place(new ZRMainMovieView(holder), "playerView", QRect(0, 0, kPlayerWidth, kPlayerHeight), kFill);
+    auto* controls = place(new ZRPlaybackControlView(holder), "playbackControlView", QRect(0, 0, kPlayerWidth, 60),
+        ZRViewFlexibleWidth);
+    // The movie's title, shown above the controls in presentation.
+    auto* title = place(new QLabel(controls), "playbackControlTitleField", QRect(10, 0, kPlayerWidth - 20, 16),
+        ZRViewFlexibleWidth);
+    title->setAlignment(Qt::AlignCenter);
+    title->setStyleSheet(QStringLiteral("color: rgba(255, 255, 255, 230);"));
+    title->hide();
+    controls->setTitleField(title);
     constexpr int y = 18;
     // The fast buttons sit between the previous and next buttons and the play
     // switch, so that hiding them closes the row up from both ends.
@@ -273,7 +283,8 @@ QList<QObject*> ZRBuildMainWindowInterfaceFile(ZRInterfaceFileOwner* owner)
 
     QWidget* playerArea = makeView(content, "playerArea",
         QRect(kLibraryWidth + 1, 0, kPlayerWidth, height - kFooterHeight), kFill);
-    QWidget* container = makeView(playerArea, "playerContainer", QRect(0, 0, kPlayerWidth, kPlayerHeight), kFill);
+    auto* container = place(new ZRPlayerContainerView(playerArea), "playerContainer",
+        QRect(0, 0, kPlayerWidth, kPlayerHeight), kFill);
     window->setPlayerContainer(container);
     buildGroupContainerView(container, controller);
 
@@ -284,7 +295,7 @@ QList<QObject*> ZRBuildMainWindowInterfaceFile(ZRInterfaceFileOwner* owner)
     divider->setDelegate(controller);
     window->setSolomonButton(divider);
 
-    QWidget* footer = makeView(content, "mainWindowFooter", QRect(0, height - kFooterHeight, width, kFooterHeight),
+    QWidget* footer = place(new ZRPlayerWindowFooterView(content), "mainWindowFooter", QRect(0, height - kFooterHeight, width, kFooterHeight),
         kBottomStrip);
     buildFooter(footer, window, controller);
 

@@ -1,10 +1,18 @@
 #include "playback/ZRMovie.h"
 
 #include "foundation/movies/ZRMovieEditing.h"
+#include "platform/movie/ZRMovieSource.h"
+#include "platform/player/ZRMoviePlayer.h"
 #include "platform/values/ZRUserDefaults.h"
 
 #include <algorithm>
 #include <cmath>
+
+namespace {
+const QString kPreviewImageRelativeTime = QStringLiteral("Preview Image Relative Time");
+}
+
+ZRMovie::~ZRMovie() = default;
 
 std::shared_ptr<ZRMovie> ZRMovie::initWithURL(const QUrl& url, QString* error)
 {
@@ -17,30 +25,114 @@ std::shared_ptr<ZRMovie> ZRMovie::initWithURL(const QUrl& url, QString* error)
 double ZRMovie::previewImageRelativeTime()
 {
     ZRUserDefaults& defaults = ZRUserDefaults::standardUserDefaults();
-    const QString key = QStringLiteral("Preview Image Relative Time");
-    if (defaults.objectForKey(key).isNil())
+    if (defaults.objectForKey(kPreviewImageRelativeTime).isNil())
         return 0.05;
-    return std::clamp(defaults.doubleForKey(key), 0.0, 1.0);
+    return std::clamp(defaults.doubleForKey(kPreviewImageRelativeTime), 0.0, 1.0);
 }
 
-bool ZRMovie::setAngle(int angle) { return ZRMovieEditing::setAngle(*this, angle, m_angle, &m_angle); }
+void ZRMovie::setPreviewImageRelativeTime(double fraction)
+{
+    ZRUserDefaults::standardUserDefaults().setFloat(float(fraction), kPreviewImageRelativeTime);
+}
+
+bool ZRMovie::setAngle(int angle)
+{
+    const bool changed = ZRMovieEditing::setAngle(*this, angle, m_angle, &m_angle);
+    if (changed)
+        reloadPlayerIfEdited();
+    return changed;
+}
 
 void ZRMovie::setAspectRatio(float ratio)
 {
-    const QSizeF size = naturalSize();
-    if (size.width() > 1)
-        m_naturalSizeOverride = QSizeF(size.width(), double(ratio) * size.width());
+    const double width = naturalMovieSize().width();
+    if (width > 1.0)
+        m_naturalSizeOverride = QSizeF(width, double(ratio) * width);
 }
 
 void ZRMovie::invalidateNaturalMovieSizeWithCustomVisibleArea(const ZRDictionary& visibleArea)
 {
-    if (visibleArea.isNil()) {
-        m_naturalSizeOverride.reset();
+    const QSizeF size = naturalSize();
+    if (visibleArea.isNil() || size.isEmpty()) {
+        m_naturalSizeOverride = QSizeF();
         return;
     }
-    const QSizeF size = naturalSize();
     m_naturalSizeOverride = QSizeF(std::floor(size.width() * visibleArea.doubleForKey(QStringLiteral("w"))),
         std::floor(size.height() * visibleArea.doubleForKey(QStringLiteral("h"))));
 }
 
-QSizeF ZRMovie::rotationAdjustedNaturalMovieSize() const { return m_naturalSizeOverride.value_or(naturalSize()); }
+QSizeF ZRMovie::naturalMovieSize() const
+{
+    if (m_naturalSizeOverride.height() > 1.0)
+        return m_naturalSizeOverride;
+    const QSizeF size = naturalSize();
+    return size.isValid() ? size : QSizeF(0, 0);
+}
+
+void ZRMovie::setPlayer(ZRMoviePlayer* player)
+{
+    if (player == m_player)
+        return;
+    // The time stays with the movie when its player goes.
+    if (m_player)
+        ZRPlatformMovie::setCurrentTime(currentTime());
+    m_player = player;
+    if (m_player)
+        m_player->setVolume(m_volume);
+}
+
+ZRMovieTime ZRMovie::currentTime() const
+{
+    const ZRMovieTime stored = ZRPlatformMovie::currentTime();
+    if (!m_player || timeScale() <= 0)
+        return stored;
+    const qint64 value = std::llround(m_player->timePosition() * timeScale());
+    return ZRMovieTime { std::clamp<qint64>(value, 0, duration().timeValue), timeScale(), stored.flags };
+}
+
+void ZRMovie::setCurrentTime(const ZRMovieTime& time)
+{
+    ZRPlatformMovie::setCurrentTime(time);
+    if (m_player && time.timeScale > 0)
+        m_player->seek(double(time.timeValue) / time.timeScale);
+}
+
+bool ZRMovie::isPlaying() const { return m_player && m_player->isPlaying(); }
+
+qint64 ZRMovie::maximumLoadedTimeValue() const
+{
+    if (!m_player || timeScale() <= 0)
+        return 0;
+    return std::llround(m_player->cacheTime() * timeScale());
+}
+
+int ZRMovie::playerQuarterTurns() const
+{
+    int fileRotation = 0;
+    for (const ZRMovieSegment& segment : segments()) {
+        if (segment.source && !segment.source->isStillImage() && segment.source->containerRotation() != 0) {
+            fileRotation = segment.source->containerRotation();
+            break;
+        }
+    }
+    // Only quarter turns can be shown by the player's filters; other angles are
+    // shown at the nearest one.
+    return int(std::lround((fileRotation + m_angle) / 90.0)) % 4;
+}
+
+void ZRMovie::reloadPlayerIfEdited()
+{
+    if (!m_player)
+        return;
+    const QString edl = mpvEDLString();
+    const int turns = playerQuarterTurns();
+    if (edl != m_player->loadedEDL() || turns != m_player->quarterTurns())
+        m_player->reload(edl, turns);
+}
+
+void ZRMovie::setVolume(float volume)
+{
+    m_volume = std::clamp(volume, 0.0f, 1.0f);
+    if (m_player)
+        m_player->setVolume(m_volume);
+}

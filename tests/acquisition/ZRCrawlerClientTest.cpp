@@ -168,14 +168,18 @@ TEST_F(ZRCrawlerClientTest, ProgressCountsUpAndNeverShrinksWhileWorkJoins)
     const Movies movies = moviesIn(folder->path(), 12);
     crawl(movies.mid(0, 10));
     EXPECT_EQ(controller().longTermNumberOfCrawlers(), 10u);
-    hold();
+    hold(QStringLiteral("first run"));
+    const QString firstRunHold = holdFile;
     controller().setMayContinueCrawling(true); // ten handed over, none answered
     EXPECT_EQ(controller().currentCrawlers().count(), 10);
     crawl(movies.mid(10));
     EXPECT_EQ(controller().longTermNumberOfCrawlers(), 12u);
+    hold(QStringLiteral("second run")); // the run of the last two waits apart
+
+    QFile(firstRunHold).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(ZRWaitUntil([] { return controller().currentCrawlers().count() == 2; }, 20000));
+    EXPECT_EQ(controller().longTermNumberOfCrawlers(), 12u) << "the total holds while work is out";
     release();
-    ASSERT_TRUE(ZRWaitUntil([] { return controller().currentCrawlers().count() == 1; }, 20000));
-    EXPECT_EQ(controller().longTermNumberOfCrawlers(), 12u);
     ASSERT_TRUE(ZRWaitUntil(isDone, 20000));
     EXPECT_EQ(controller().longTermNumberOfCrawlers(), 0u);
 }

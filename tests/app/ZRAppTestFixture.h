@@ -15,6 +15,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
+#include <QProcess>
 
 #include <functional>
 
@@ -101,6 +103,25 @@ inline ZRMainController& controllerWithMainWindow()
         ZRInterfaceFile::loadNibNamed(QStringLiteral("MainWindow"), &controller);
     }
     return controller;
+}
+
+// A clip made by the ffmpeg program once per test program and length (a movie the
+// player can open): 160 x 120 with a tone; copied to the path.
+inline bool writeClip(const QString& path, int seconds = 1)
+{
+    static QMap<int, QString> made;
+    if (!made.contains(seconds)) {
+        const QString clip = qEnvironmentVariable("HOME") + QStringLiteral("/test-clip-%1.mov").arg(seconds);
+        QProcess ffmpeg;
+        ffmpeg.start(QStringLiteral("ffmpeg"),
+            { "-v", "error", "-y", "-f", "lavfi", "-i", "testsrc2=size=160x120:rate=25", "-f", "lavfi", "-i",
+                "sine=frequency=440", "-t", QString::number(seconds), "-pix_fmt", "yuv420p", "-c:v", "libx264",
+                "-preset", "ultrafast", "-c:a", "aac", clip });
+        made.insert(seconds, ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0 ? clip : QString());
+    }
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile::remove(path);
+    return !made.value(seconds).isEmpty() && QFile::copy(made.value(seconds), path);
 }
 
 // A movie whose file exists, with its unique ID and duration.

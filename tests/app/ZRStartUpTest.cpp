@@ -126,8 +126,10 @@ TEST_F(ZRStartUpTest, EveryOutletIsSetWithItsClass)
         objects.append(window);
     const QList<QObject*> named = ZRInterfaceFile::namedObjects(objects);
     for (const auto& [name, className] : ZRMainController::outletNamesAndClasses()) {
-        if (name.startsWith(QLatin1String("progress")))
-            continue; // the progress sheet loads on first use
+        // The progress sheet, the dedicated player and the time panel load on first use.
+        if (name.startsWith(QLatin1String("progress")) || name.startsWith(QLatin1String("goToTime"))
+            || name == QLatin1String("dedicatedPlayerWindow"))
+            continue;
         const auto found = std::find_if(
             named.begin(), named.end(), [&name](const QObject* object) { return object->objectName() == name; });
         ASSERT_NE(found, named.end()) << name.toStdString();
@@ -136,7 +138,7 @@ TEST_F(ZRStartUpTest, EveryOutletIsSetWithItsClass)
     // The accessors answer the same objects.
     EXPECT_EQ(controller().libraryList()->objectName(), "libraryList");
     EXPECT_EQ(controller().groupList()->metaObject()->className(), QStringLiteral("ZRGroupTableView"));
-    EXPECT_EQ(controller().playerView()->metaObject()->className(), QStringLiteral("ZRMovieView"));
+    EXPECT_EQ(controller().playerView()->metaObject()->className(), QStringLiteral("ZRMainMovieView"));
     EXPECT_EQ(controller().mainWindow()->menuBar(), controller().mainMenu());
     // The player's views are held aside, in no window.
     EXPECT_EQ(ZRMainControllerApplication::windowOfView(controller().playerView()), nullptr);

@@ -25,6 +25,10 @@ protected:
         folder = ZRTestEnvironment::makeTemporaryFolder();
         shortMovie = makeMovie(folder->path(), QStringLiteral("Short"), 4.9);
         longMovie = makeMovie(folder->path(), QStringLiteral("Long"), 5.0);
+        // The player opens the movies it shows.
+        // The player opens the movies it shows (the fast buttons go by their lengths).
+        for (const auto& [name, seconds] : { std::pair { "Short", 4 }, { "Long", 6 }, { "Third", 1 } })
+            ASSERT_TRUE(writeClip(folder->path() + QStringLiteral("/%1.mov").arg(QLatin1String(name)), seconds));
         third = makeMovie(folder->path(), QStringLiteral("Third"), 90.0);
         shorts = makeGroup(QStringLiteral("Shorts"), ZRArray { shortMovie, longMovie, third });
         drama = makeGroup(QStringLiteral("Drama"), ZRArray { shorts });
@@ -34,6 +38,7 @@ protected:
         controller->setLibrary(ZRArray { makeStorage(QStringLiteral("Library"), ZRArray { movies }), temporary });
         controller->updateLibraryAndInvalidateDependencies(true, false, false);
         controller->mainWindow()->show();
+        windowSize = controller->mainWindow()->size();
     }
     void TearDown() override
     {
@@ -42,6 +47,8 @@ protected:
         controller->setGroupMovieItems({});
         controller->setGroupSubgroupItems({});
         takePlayerOut();
+        // The player sizes the window to the movies it shows.
+        controller->mainWindow()->resize(windowSize);
         controller->setLibrary(ZRArray());
         controller->updateLibraryAndInvalidateDependencies(true, false, false);
         ZRApplication::setTerminationObserver({});
@@ -66,6 +73,7 @@ protected:
     QString status() { return controller->mainWindow()->statusText(); }
 
     ZRMainController* controller = nullptr;
+    QSize windowSize;
     std::unique_ptr<QTemporaryDir> folder;
     std::shared_ptr<ZRMovieRepresentationOriginal> shortMovie, longMovie, third;
     ZRDictionary shorts, drama, temporary;

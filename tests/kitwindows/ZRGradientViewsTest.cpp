@@ -177,7 +177,8 @@ TEST_F(ZRGradientViewsTest, GreyViewsPickTheirGreyByHeightDarknessAndWindow)
     const Case cases[] = {
         {"separator line, even when dark", &otherWindow, 1, true, true, 170},
         {"dark", &otherWindow, 20, true, true, 26},
-        {"flat in the main window", &mainWindow, 20, true, std::nullopt, 173},
+        {"in a player window (the main window is one)", &mainWindow, 20, true, std::nullopt, 26},
+        {"flat in the main window with a light interface", &mainWindow, 20, true, false, 173},
         {"flat elsewhere", &otherWindow, 20, true, std::nullopt, 204},
         {"not flat", &otherWindow, 20, false, false, 128},
     };

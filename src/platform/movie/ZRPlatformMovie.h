@@ -68,8 +68,9 @@ public:
     bool isEditable() const { return m_editable; }
     void setEditable(bool editable) { m_editable = editable; }
 
-    ZRMovieTime currentTime() const { return m_currentTime; }
-    void setCurrentTime(const ZRMovieTime& time) { m_currentTime = time; }
+    // The movie's clock; a movie that plays answers its player's time.
+    virtual ZRMovieTime currentTime() const { return m_currentTime; }
+    virtual void setCurrentTime(const ZRMovieTime& time) { m_currentTime = time; }
     ZRMovieTimeRange selection() const { return m_selection; }
     void setSelection(const ZRMovieTimeRange& selection) { m_selection = selection; }
     ZRMovieTime posterTime() const { return m_posterTime; }

@@ -1,0 +1,307 @@
+#include "platform/player/ZRMoviePlayer.h"
+
+#include "platform/ZRLog.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <mpv/client.h>
+
+namespace {
+enum PropertyID : quint64 { TimePos = 1, Pause, EofReached, CacheTime, Duration };
+// Replies to the question for the picture track carry the load's serial above this.
+constexpr quint64 kVideoTrackReply = 1000;
+
+void wakeUp(void* context)
+{
+    auto* player = static_cast<ZRMoviePlayer*>(context);
+    QMetaObject::invokeMethod(player, "drainEventsSoon", Qt::QueuedConnection);
+}
+} // namespace
+
+ZRMoviePlayer::ZRMoviePlayer(QObject* parent)
+    : QObject(parent)
+{
+    m_handle = mpv_create();
+    if (!m_handle) {
+        ZRLog(QStringLiteral("cannot start the player: libmpv refused a new core"));
+        return;
+    }
+    // Nothing of the user's mpv set-up applies, nothing is loaded from the net or
+    // from scripts, and the display's sleep is the controller's business.
+    for (const auto& [name, value] : std::initializer_list<std::pair<const char*, const char*>> {
+             { "config", "no" }, { "load-scripts", "no" }, { "ytdl", "no" }, { "osc", "no" },
+             { "input-default-bindings", "no" }, { "input-vo-keyboard", "no" }, { "stop-screensaver", "no" },
+             { "terminal", "no" }, { "vo", "libmpv" }, { "keep-open", "yes" }, { "hr-seek", "yes" },
+             { "audio-fallback-to-null", "yes" }, { "pause", "yes" }, { "idle", "yes" }, { "keepaspect", "no" },
+             // The picture is turned by a filter: the software renderer of this
+             // libmpv aborts on turned pictures, from a file's metadata too.
+             { "video-rotate", "no" }, { "sub-auto", "no" }, { "audio-file-auto", "no" },
+             { "cover-art-auto", "no" }, { "image-display-duration", "inf" } })
+        setOption(name, value);
+    if (mpv_initialize(m_handle) < 0) {
+        ZRLog(QStringLiteral("cannot start the player: libmpv did not initialise"));
+        mpv_terminate_destroy(m_handle);
+        m_handle = nullptr;
+        return;
+    }
+    mpv_observe_property(m_handle, TimePos, "time-pos", MPV_FORMAT_DOUBLE);
+    mpv_observe_property(m_handle, Pause, "pause", MPV_FORMAT_FLAG);
+    mpv_observe_property(m_handle, EofReached, "eof-reached", MPV_FORMAT_FLAG);
+    mpv_observe_property(m_handle, CacheTime, "demuxer-cache-time", MPV_FORMAT_DOUBLE);
+    mpv_observe_property(m_handle, Duration, "duration", MPV_FORMAT_DOUBLE);
+    mpv_set_wakeup_callback(m_handle, wakeUp, this);
+}
+
+ZRMoviePlayer::~ZRMoviePlayer()
+{
+    if (!m_handle)
+        return;
+    // No wake-up may reach this object once it is gone; the call waits for one that
+    // is running.
+    mpv_set_wakeup_callback(m_handle, nullptr, nullptr);
+    mpv_terminate_destroy(m_handle);
+}
+
+void ZRMoviePlayer::setOption(const char* name, const char* value)
+{
+    if (mpv_set_option_string(m_handle, name, value) < 0)
+        ZRLog(QStringLiteral("player option %1=%2 refused").arg(QLatin1String(name), QLatin1String(value)));
+}
+
+// Properties are set without waiting: a core whose picture waits for the renderer
+// on this thread would never answer a call that waits.
+void ZRMoviePlayer::setProperty(const char* name, const QByteArray& value)
+{
+    const char* text = value.constData();
+    mpv_set_property_async(m_handle, 0, name, MPV_FORMAT_STRING, &text);
+}
+
+void ZRMoviePlayer::setFlag(const char* name, bool value)
+{
+    int flag = value ? 1 : 0;
+    mpv_set_property_async(m_handle, 0, name, MPV_FORMAT_FLAG, &flag);
+}
+
+void ZRMoviePlayer::reselectVideo()
+{
+    if (!m_handle || !m_loaded)
+        return;
+    setProperty("vid", "no");
+    setProperty("vid", "auto");
+}
+
+void ZRMoviePlayer::command(std::initializer_list<QByteArray> arguments)
+{
+    std::vector<const char*> list;
+    for (const QByteArray& argument : arguments)
+        list.push_back(argument.constData());
+    list.push_back(nullptr);
+    mpv_command_async(m_handle, 0, list.data());
+}
+
+QString ZRMoviePlayer::rotationFilter(int quarterTurns)
+{
+    switch (((quarterTurns % 4) + 4) % 4) {
+    case 1:
+        return QStringLiteral("lavfi=[transpose=clock]");
+    case 2:
+        return QStringLiteral("lavfi=[hflip],lavfi=[vflip]");
+    case 3:
+        return QStringLiteral("lavfi=[transpose=cclock]");
+    default:
+        return {};
+    }
+}
+
+void ZRMoviePlayer::load(const QString& edl, int quarterTurns, double startSeconds)
+{
+    if (!m_handle)
+        return;
+    m_edl = edl;
+    m_quarterTurns = quarterTurns;
+    m_loaded = false;
+    m_ended = false;
+    m_hasVideo = false;
+    m_loadError.clear();
+    m_timePosition = startSeconds;
+    m_seeking = false;
+    m_seekAfterLoad = false;
+    m_duration = 0;
+    m_cacheTime = 0;
+    ++m_loadSerial;
+    setProperty("vf", rotationFilter(quarterTurns).toUtf8());
+    setProperty("start", QByteArray::number(std::max(0.0, startSeconds), 'f', 6));
+    setFlag("pause", m_paused);
+    command({ "loadfile", edl.toUtf8(), "replace" });
+}
+
+void ZRMoviePlayer::reload(const QString& edl, int quarterTurns) { load(edl, quarterTurns, timePosition()); }
+
+void ZRMoviePlayer::play()
+{
+    if (!m_handle)
+        return;
+    setFlag("pause", false);
+    if (m_paused) {
+        m_paused = false;
+        emit pauseChanged(false);
+    }
+}
+
+void ZRMoviePlayer::pause()
+{
+    if (!m_handle)
+        return;
+    setFlag("pause", true);
+    if (!m_paused) {
+        m_paused = true;
+        emit pauseChanged(true);
+    }
+}
+
+void ZRMoviePlayer::seek(double seconds)
+{
+    if (!m_handle)
+        return;
+    m_seekTarget = std::max(0.0, seconds);
+    m_seeking = true;
+    if (!m_loaded) {
+        m_seekAfterLoad = true;
+        return;
+    }
+    command({ "seek", QByteArray::number(m_seekTarget, 'f', 6), "absolute+exact" });
+}
+
+void ZRMoviePlayer::setVolume(double volume)
+{
+    m_volume = std::clamp(volume, 0.0, 1.0);
+    if (!m_handle)
+        return;
+    setProperty("volume", QByteArray::number(m_volume * 100.0, 'f', 3));
+}
+
+bool ZRMoviePlayer::waitUntilLoaded(int milliseconds)
+{
+    if (!m_handle)
+        return false;
+    QElapsedTimer timer;
+    timer.start();
+    while (!m_loaded && m_loadError.isEmpty() && timer.elapsed() < milliseconds) {
+        drainEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return m_loaded;
+}
+
+void ZRMoviePlayer::drainEventsSoon()
+{
+    if (m_drainQueued.exchange(true))
+        return;
+    QTimer::singleShot(0, this, [this] {
+        m_drainQueued = false;
+        drainEvents();
+    });
+}
+
+void ZRMoviePlayer::drainEvents()
+{
+    if (!m_handle)
+        return;
+    for (;;) {
+        mpv_event* event = mpv_wait_event(m_handle, 0);
+        switch (event->event_id) {
+        case MPV_EVENT_NONE:
+            return;
+        case MPV_EVENT_SHUTDOWN:
+            return;
+        case MPV_EVENT_FILE_LOADED:
+            // Loaded once the core says whether it shows a picture (asked without
+            // waiting, see setProperty).
+            mpv_get_property_async(m_handle, kVideoTrackReply + m_loadSerial, "vid", MPV_FORMAT_STRING);
+            break;
+        case MPV_EVENT_GET_PROPERTY_REPLY: {
+            if (event->reply_userdata != kVideoTrackReply + m_loadSerial)
+                break; // an earlier load's
+            const auto* property = static_cast<mpv_event_property*>(event->data);
+            const char* vid = property->format == MPV_FORMAT_STRING && property->data
+                ? *static_cast<char**>(property->data)
+                : nullptr;
+            m_hasVideo = vid && qstrcmp(vid, "no") != 0;
+            m_loaded = true;
+            if (m_seekAfterLoad) {
+                m_seekAfterLoad = false;
+                command({ "seek", QByteArray::number(m_seekTarget, 'f', 6), "absolute+exact" });
+            }
+            emit fileLoaded();
+            break;
+        }
+        case MPV_EVENT_END_FILE: {
+            const auto* end = static_cast<mpv_event_end_file*>(event->data);
+            if (end->reason == MPV_END_FILE_REASON_ERROR) {
+                m_loaded = false;
+                m_seeking = false;
+                m_loadError = QString::fromUtf8(mpv_error_string(end->error));
+                emit loadFailed(m_loadError);
+            }
+            break;
+        }
+        case MPV_EVENT_PLAYBACK_RESTART:
+            if (m_seeking && !m_seekAfterLoad) {
+                m_seeking = false;
+                m_timePosition = m_seekTarget;
+                emit seekFinished();
+            }
+            break;
+        case MPV_EVENT_PROPERTY_CHANGE:
+            handlePropertyChange(event);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void ZRMoviePlayer::handlePropertyChange(void* changeEvent)
+{
+    const auto* event = static_cast<mpv_event*>(changeEvent);
+    const auto* property = static_cast<mpv_event_property*>(event->data);
+    const bool present = property->format != MPV_FORMAT_NONE && property->data;
+    const double number = present && property->format == MPV_FORMAT_DOUBLE ? *static_cast<double*>(property->data) : 0;
+    const bool flag = present && property->format == MPV_FORMAT_FLAG && *static_cast<int*>(property->data) != 0;
+    // A change carries the id the property was observed with.
+    switch (event->reply_userdata) {
+    case TimePos:
+        if (present) {
+            m_timePosition = number;
+            if (!m_seeking)
+                emit timeChanged(number);
+        }
+        break;
+    case Pause:
+        if (present && flag != m_paused) {
+            m_paused = flag;
+            emit pauseChanged(flag);
+        }
+        break;
+    case EofReached:
+        // The end counts when the flag turns on; a seek back turns it off again.
+        if (flag && !m_ended && m_loaded) {
+            m_ended = true;
+            emit endReached();
+        } else if (!flag) {
+            m_ended = false;
+        }
+        break;
+    case CacheTime:
+        m_cacheTime = number;
+        break;
+    case Duration:
+        m_duration = number;
+        break;
+    default:
+        break;
+    }
+}

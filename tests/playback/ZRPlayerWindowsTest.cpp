@@ -1,0 +1,198 @@
+// The player windows with a playing clip, the hovering controls' placement and
+// snapping, and the time slider's end texts.
+
+#include "app/ZRAppTestFixture.h"
+
+#include "app/ZRMainWindow.h"
+#include "kit/windows/ZRAlphaValueAnimationWindowExtensions.h"
+#include "platform/player/ZRMoviePlayer.h"
+#include "playback/ZRDedicatedPlayerWindow.h"
+#include "playback/ZRMovieTimeSlider.h"
+#include "playback/ZRMovieView.h"
+#include "playback/ZRPlaybackControlWindow.h"
+#include "support/ZRScreenshot.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Window = ZRPlaybackControlWindow;
+
+TEST(ZRPlaybackControlPlacement, BarOrBezelAtTheSavedPlace)
+{
+    const QRectF player(100, 50, 800, 450);
+    const struct {
+        const char* label;
+        QRectF reference;
+        bool fullWidthSetting;
+        QString x, y;
+        QRectF expected;
+        bool floating;
+    } cases[] = {
+        { "centred bezel", player, false, "Center", "0.05", QRectF(200, 50 + 15 + 17, 600, 63), true },
+        { "left gap, top", player, false, "Left Gap", "Top", QRectF(115, 500 - 63, 600, 63), true },
+        { "right, bottom gap", player, false, "Right", "Bottom Gap", QRectF(300, 65, 600, 63), true },
+        { "a fraction", player, false, "0.5", "Bottom", QRectF(100 + 15 + 85, 50, 600, 63), true },
+        { "narrow player: a bar", QRectF(0, 0, 560, 400), false, "Center", "0.05", QRectF(0, 0, 560, 61), false },
+        { "low player: a bar", QRectF(0, 0, 800, 100), false, "Center", "0.05", QRectF(0, 0, 800, 61), false },
+        { "the setting: a bar", player, true, "Center", "0.05", QRectF(100, 50, 800, 61), false },
+    };
+    for (const auto& c : cases) {
+        const Window::Placement placed
+            = Window::placementInReferenceRect(c.reference, false, false, false, c.fullWidthSetting, c.x, c.y);
+        EXPECT_EQ(placed.frame, c.expected) << c.label;
+        EXPECT_EQ(placed.floating, c.floating) << c.label;
+        EXPECT_EQ(placed.hasShadow, c.floating) << c.label;
+    }
+}
+
+TEST(ZRPlaybackControlPlacement, DraggedBezelsSnapAndComeBackAtTheSameRelativePlace)
+{
+    const QRectF reference(0, 0, 1000, 500);
+    const struct {
+        QPointF origin;
+        QString x, y;
+        QPointF snapped;
+    } cases[] = {
+        { { 0.5, 0.5 }, "Left", "Bottom", { 0, 0 } },
+        { { 10, 12 }, "Left Gap", "Bottom Gap", { 15, 15 } },
+        { { 399.5, 437 - 0.5 }, "Right", "Top", { 400, 437 } },
+        { { 390, 425 }, "Right Gap", "Top Gap", { 385, 422 } },
+        { { 207, 100 }, "Center", "", { 200, 100 } },
+        { { 15 + 74, 15 + 203.5 }, "0.200000", "0.500000", { 89, 218.5 } },
+    };
+    for (const auto& c : cases) {
+        QString x, y;
+        const QRectF snapped = Window::rasterFrame(QRectF(c.origin, QSizeF(600, 63)), reference, &x, &y);
+        EXPECT_EQ(snapped.topLeft(), c.snapped) << x.toStdString() << " " << y.toStdString();
+        if (!c.x.isEmpty())
+            EXPECT_EQ(x, c.x);
+        if (!c.y.isEmpty())
+            EXPECT_EQ(y, c.y);
+    }
+    // A fraction is written in the C locale and puts the bezel back at the same
+    // relative place in another player.
+    QString x, y;
+    Window::rasterFrame(QRectF(15 + 92.5, 15 + 305.25, 600, 63), reference, &x, &y);
+    EXPECT_EQ(x, "0.250000");
+    EXPECT_EQ(y, "0.750000");
+    const Window::Placement again
+        = Window::placementInReferenceRect(QRectF(0, 0, 1200, 700), false, false, false, false, x, y);
+    EXPECT_EQ(again.frame.topLeft(), QPointF(15 + 142, 15 + 455));
+}
+
+TEST(ZRMovieTimeSliderTexts, ElapsedAndRemainingOrTheStillsMessages)
+{
+    const struct {
+        const char* label;
+        double duration, current;
+        bool active;
+        QString left, right;
+    } cases[] = {
+        { "start of 30 s", 30, 0, true, "0:00", "-0:30" },
+        { "in the middle", 30, 12.5, true, "0:12", "-0:17" },
+        { "last second", 30, 29.5, true, "0:29", "" },
+        { "a still", 0, 0, false, "min", "max" },
+    };
+    for (const auto& c : cases) {
+        const auto texts = ZRMovieTimeSlider::endTextsForTimes(c.duration * 600, 600, c.current * 600, c.active,
+            QStringLiteral("min"), QStringLiteral("max"));
+        EXPECT_EQ(texts.left, c.left) << c.label;
+        EXPECT_EQ(texts.right, c.right) << c.label;
+    }
+}
+
+class ZRPlayerWindowsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ZRTestEnvironment::resetUserDefaults();
+        controller = &controllerWithMainWindow();
+        controller->connectPlayerViews();
+        folder = ZRTestEnvironment::makeTemporaryFolder();
+        ASSERT_TRUE(writeClip(folder->path() + QStringLiteral("/Clip.mov"), 4));
+        clip = makeMovie(folder->path(), QStringLiteral("Clip"), 4);
+        controller->setLibrary(ZRArray { makeStorage(
+            QStringLiteral("Library"), ZRArray { makeGroup(QStringLiteral("Clips"), ZRArray { clip }) }) });
+        controller->updateLibraryAndInvalidateDependencies(true, false, false);
+    }
+    void TearDown() override
+    {
+        controller->chooseNoMovie();
+        controller->playerView()->setParent(controller->playbackControlView()->parentWidget());
+        controller->groupContainerView()->show();
+        controller->setLibrary(ZRArray());
+        controller->updateLibraryAndInvalidateDependencies(true, false, false);
+    }
+    void putPlayerInto(QWidget* container)
+    {
+        controller->playerView()->setParent(container);
+        controller->playerView()->setGeometry(container->rect());
+        controller->playerView()->show();
+    }
+    // Plays the clip for a moment and pauses it at a picture.
+    void playForAMoment()
+    {
+        ASSERT_TRUE(controller->chooseMovieRepresentation(ZRValue(clip), false, true, false));
+        ASSERT_TRUE(waitUntil([&] { return controller->isPlaying(); }, 5000));
+        waitUntil([] { return false; }, 1200);
+        EXPECT_GT(controller->playerView()->drawnFrameCount(), 5u);
+        controller->pause();
+    }
+
+    ZRMainController* controller = nullptr;
+    std::unique_ptr<QTemporaryDir> folder;
+    std::shared_ptr<ZRMovieRepresentationOriginal> clip;
+};
+
+TEST_F(ZRPlayerWindowsTest, TheMainWindowPlaysWithTheHoveringControls)
+{
+    appDefaults().setBool(true, QStringLiteral("Single Window Mode"));
+    ZRMainWindow* window = controller->mainWindow();
+    window->resize(1100, 700);
+    window->show();
+    controller->groupContainerView()->hide();
+    putPlayerInto(window->playerContainer());
+    playForAMoment();
+    controller->updatePlaybackControlViewFrameWhileMaintainingPlayerFrame(true);
+    controller->showPlaybackControlsByFadingIn(false, true);
+    ZRPlaybackControlWindow* controls = controller->playbackControlWindow();
+    ASSERT_TRUE(controls);
+    EXPECT_TRUE(controls->isVisible());
+    // The bezel lies over the picture.
+    const QRect picture(controller->playerView()->mapToGlobal(QPoint()), controller->playerView()->size());
+    EXPECT_TRUE(picture.contains(controls->geometry())) << controls->geometry().x() << "," << controls->geometry().y();
+    ZRSaveScreenshot(QStringLiteral("main-window-playing"), 500);
+}
+
+TEST_F(ZRPlayerWindowsTest, TheDedicatedWindowShowsThePictureWithoutItsFrame)
+{
+    appDefaults().setBool(false, QStringLiteral("Single Window Mode"));
+    controller->mainWindow()->hide();
+    auto* window = qobject_cast<ZRDedicatedPlayerWindow*>(controller->loadDedicatedPlayerWindow());
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(window->canVanishFrame());
+    window->resize(640, 520);
+    window->show();
+    putPlayerInto(window->playerContainer());
+    playForAMoment();
+    EXPECT_EQ(controller->playerView()->playerWindow(), window);
+    // The picture rides in a frameless window of its own over the window's place
+    // for it, so the frame can fade away while the picture stays.
+    QWidget* carrier = controller->playerView()->window();
+    ASSERT_NE(carrier, window);
+    EXPECT_TRUE(carrier->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(carrier->geometry().size(), window->playerContainerForControls(true)->size());
+    // Its status line names the movie; after a resize the carrier follows.
+    controller->updateStatusForWindow(window, ZRValue(clip));
+    EXPECT_EQ(window->statusText(), clip->readableLocation());
+    window->resize(700, 560);
+    controller->windowDidResize(window);
+    EXPECT_EQ(carrier->geometry().size(), window->playerContainerForControls(true)->size());
+    vanishRegardless(window, true, false, 0, true, false);
+    EXPECT_TRUE(carrier->isVisible());
+    ZRSaveScreenshot(QStringLiteral("dedicated-window-playing"), 500);
+    window->hide();
+}
+
+} // namespace
