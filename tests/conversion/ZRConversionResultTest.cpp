@@ -101,7 +101,9 @@ TEST_F(ZRConversionResultTest, AnExportLeavesTheMovieAndAFailureLeavesEverything
 
 TEST_F(ZRConversionResultTest, TheMovieInThePlayerIsChosenAgainWithItsNewFile)
 {
-    const Movie movie = movieAt(QStringLiteral("playing.avi"));
+    useRealConverter();
+    ASSERT_TRUE(QFile::copy(ZRMovieFixture::clipPath(), path(QStringLiteral("playing.mov"))));
+    const Movie movie = movieAt(QStringLiteral("playing.mov"));
     const Movie other = movieAt(QStringLiteral("other.avi"));
     ASSERT_TRUE(controller().chooseMovieRepresentation(ZRValue(movie), QUrl(), false, false, false));
     ASSERT_TRUE(convert(movie, QStringLiteral("mp4-h264")));
@@ -112,6 +114,7 @@ TEST_F(ZRConversionResultTest, TheMovieInThePlayerIsChosenAgainWithItsNewFile)
     EXPECT_EQ(current->path(), path(QStringLiteral("playing.mp4")));
 
     // Another movie's conversion leaves the player's choice alone.
+    ZRConversionQueue::setConverterLaunchPath(QStringLiteral(MOVRA_BINARY_DIR "/bin/ZRStandInConverter"));
     ASSERT_TRUE(convert(other, QStringLiteral("mp4-h264")));
     ASSERT_TRUE(waitUntilAllEnded({ other }));
     EXPECT_EQ(controller().currentMovieRepresentation().objectAs<ZRMovieRepresentationPrototype>(), current);

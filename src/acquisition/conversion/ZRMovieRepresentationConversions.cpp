@@ -77,6 +77,21 @@ ChosenExporter chooseExporter(const ZRDictionary& order)
         chosen.settings = defaults.dictionaryForKey(QStringLiteral("Export Settings: ") + name);
     return chosen;
 }
+// The run of the request written at the path: its output is the export path, else
+// the converter's own file beside the request.
+ZRConversionRun::Setup runSetup(const ZRConversionRequest& request, const QString& requestPath, const QString& extension)
+{
+    ZRConversionRun::Setup setup;
+    setup.launchPath = ZRConversionQueue::converterLaunchPath();
+    setup.requestPath = requestPath;
+    setup.uniqueID = request.uniqueID;
+    setup.exportPath = request.exportPath;
+    setup.exported = !request.exportPath.isEmpty();
+    setup.outputPath = setup.exported ? request.exportPath
+                                      : stringByAppendingPathComponent(stringByDeletingLastPathComponent(requestPath),
+                                          ZRConversionRequest::outputFileName(request.uniqueID, extension));
+    return setup;
+}
 } // namespace
 
 bool ZRMovieRepresentationOriginal::canConvertByExportingOnly(bool* exportingOnly)
@@ -130,15 +145,7 @@ bool ZRMovieRepresentationOriginal::startConversion()
         return false;
     }
 
-    ZRConversionRun::Setup setup;
-    setup.launchPath = ZRConversionQueue::converterLaunchPath();
-    setup.requestPath = requestPath;
-    setup.uniqueID = uniqueID;
-    setup.exportPath = request.exportPath;
-    setup.exported = !request.exportPath.isEmpty();
-    setup.outputPath = setup.exported
-        ? request.exportPath
-        : stringByAppendingPathComponent(folder, ZRConversionRequest::outputFileName(uniqueID, *extension));
+    const ZRConversionRun::Setup setup = runSetup(request, requestPath, *extension);
     const auto self = std::static_pointer_cast<ZRMovieRepresentationOriginal>(selfPointer());
     const std::weak_ptr<ZRMovieRepresentationOriginal> weak = self;
     std::unique_ptr<ZRConversionRun> run = ZRConversionRun::launch(
