@@ -10,9 +10,7 @@
 #include "platform/values/ZRUserDefaults.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QMenu>
-#include <QStandardPaths>
 
 #include <algorithm>
 
@@ -36,12 +34,6 @@ QStringList sortedComponentNames(const ZRDictionary& components)
     QStringList names = components.allKeys();
     std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) { return ZRSortStrings(a, b) < 0; });
     return names;
-}
-
-// A folder made when missing; empty when it cannot be made.
-QString madeFolder(const QString& path)
-{
-    return !path.isEmpty() && QDir().mkpath(path) ? path : QString();
 }
 } // namespace
 
@@ -157,12 +149,5 @@ void ZRConversionQueue::setConverterLaunchPath(const QString& path) { gConverter
 
 QString ZRConversionQueue::intermediateConversionBasePath()
 {
-    // Still to come with the download queue's folders: the movie class's
-    // intermediateConversionBasePath beside its downloads folder; until then the
-    // same place is made here.
-    const QString caches = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-    const QString folder = caches.isEmpty()
-        ? QString()
-        : madeFolder(caches + QStringLiteral("/com.orbitfold.Movra/Conversions"));
-    return folder.isEmpty() ? QDir::tempPath() : folder;
+    return ZRMovieRepresentationOriginal::intermediateConversionBasePath();
 }

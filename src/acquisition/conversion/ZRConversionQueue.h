@@ -45,6 +45,7 @@ public:
     // The program started for each conversion; tests put a stand-in there.
     static QString converterLaunchPath();
     static void setConverterLaunchPath(const QString& path);
-    // The folder of the request files and of the converter's own output files.
+    // The folder of the request files and of the converter's own output files (the
+    // movies' Conversions cache folder).
     static QString intermediateConversionBasePath();
 };

@@ -312,39 +312,3 @@ void ZRMovieRepresentationPrototype::kickOffConversion(const std::shared_ptr<ZRM
     else
         ZRConversionQueue::spoolConversions();
 }
-
-namespace {
-// The role of the storage that holds the row's item ("Downloads", "Conversions", ...).
-QString topLevelRoleOf(const std::shared_ptr<ZRMovieRepresentationPrototype>& movie, ZRMainController& controller)
-{
-    const ZRDictionary ancestor = controller.topLevelAncestorOfItem(ZRValue(movie));
-    return ancestor.isNil() ? QString() : ZRLibraryContainer(ancestor).topLevelRole();
-}
-} // namespace
-
-bool ZRMovieRepresentationPrototype::canCancelDownloadOrConversionViaMouseInCell()
-{
-    ZRMainController* controller = ZRMainController::defaultController();
-    if (!controller || (!isDownloading() && !isConverting()))
-        return false;
-    const QString role = topLevelRoleOf(selfPointer(), *controller);
-    return role == QLatin1String("Downloads") || role == QLatin1String("Conversions");
-}
-
-bool ZRMovieRepresentationPrototype::cancelDownloadOrConversionViaMouseInCell()
-{
-    ZRMainController* controller = ZRMainController::defaultController();
-    if (!controller)
-        return false;
-    const QString role = topLevelRoleOf(selfPointer(), *controller);
-    if (isDownloading() && role == QLatin1String("Downloads")) {
-        controller->decrementLongTermNumberOfDownloads();
-        cancelDownloadAndCleanUp(true, false, true);
-        return true;
-    }
-    if (isConverting() && role == QLatin1String("Conversions")) {
-        controller->decrementLongTermNumberOfConversions();
-        return cancelConversionAndCleanUp(true, true);
-    }
-    return false;
-}
