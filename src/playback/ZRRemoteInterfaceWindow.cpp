@@ -43,6 +43,35 @@ QString displayNameOf(const ZRValue& item)
 }
 
 QScreen* screenOrFirst(QScreen* screen) { return screen ? screen : QGuiApplication::primaryScreen(); }
+
+// The widths of the rows' names, quick enough for a group of 100,000 movies: names
+// in the Latin, Greek and Cyrillic letters (below the combining marks) are the sum
+// of their characters' advances, kept per character (kerning only narrows such
+// text, so no name is cut short); other names are measured as they are shaped.
+class ZRNameWidths {
+public:
+    explicit ZRNameWidths(const QFont& font)
+        : m_metrics(font)
+    {
+    }
+    qreal widthOf(const QString& text)
+    {
+        qreal width = 0;
+        for (const QChar character : text) {
+            if (character.unicode() >= 0x0300)
+                return m_metrics.horizontalAdvance(text);
+            qreal& advance = m_advances[character.unicode()];
+            if (advance == 0)
+                advance = std::max<qreal>(m_metrics.horizontalAdvance(character), 1e-6);
+            width += advance;
+        }
+        return width;
+    }
+
+private:
+    QFontMetricsF m_metrics;
+    qreal m_advances[0x0300] = {};
+};
 } // namespace
 
 ZRRemoteInterfaceWindow::ZRMetrics ZRRemoteInterfaceWindow::metricsForLineHeight(double lineHeight)
@@ -145,11 +174,12 @@ QRect ZRRemoteInterfaceWindow::frameForScreenFrame(
 
     // The widest text; once one is as wide as the area, the area's width.
     const QFontMetricsF font(rowFont());
+    ZRNameWidths names(rowFont());
     const qreal chevron = font.horizontalAdvance(QStringLiteral(">"));
     qreal width = std::max(font.horizontalAdvance(ZRLocalizedString("Empty")), font.horizontalAdvance(title))
         + 2 * metrics.sideMargin;
     for (qsizetype i = 0; width < area.width() && !items.isNil() && i < items.count(); ++i)
-        width = std::max(width, font.horizontalAdvance(displayNameOf(items.objectAtIndex(i))) + chevron + 3 * metrics.sideMargin);
+        width = std::max(width, names.widthOf(displayNameOf(items.objectAtIndex(i))) + chevron + 3 * metrics.sideMargin);
     const int frameWidth = std::min(area.width(), int(std::ceil(width)));
 
     return QRect(area.x() + (area.width() - frameWidth) / 2, area.y() + (area.height() - height) / 2, frameWidth, height);
