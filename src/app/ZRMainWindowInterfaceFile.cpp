@@ -174,14 +174,10 @@ QWidget* buildGroupContainerView(QWidget* container, ZRMainController* controlle
     groupList->setAutosaveName(QStringLiteral("GroupList"));
     groupList->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     tabs->addWidget(groupList);
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("groupScrollView"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
+    // The grid scrolls itself: it holds tiles only for what shows.
     auto* grid = new ZRGroupView;
     grid->setObjectName(QStringLiteral("groupView"));
-    scroll->setWidget(grid);
-    tabs->addWidget(scroll);
+    tabs->addWidget(grid);
     tabs->setCurrentIndex(0);
 
     QWidget* searchBar = makeBar(browser, "searchMoreBar",
