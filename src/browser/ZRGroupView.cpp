@@ -1172,7 +1172,10 @@ void ZRGroupView::mouseReleaseEvent(QMouseEvent* event) { trackMouseEvent(event,
 void ZRGroupView::changeEvent(QEvent* event)
 {
     // A deactivated window gets no release: the gesture ends as if it came.
-    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && m_tracking)
+    // The band's own overlay may take the activation where the platform ignores
+    // that it never should; that is no deactivation.
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && m_tracking
+        && !m_tracking->isOverlay(QApplication::activeWindow()))
         m_tracking->release();
     QAbstractScrollArea::changeEvent(event);
 }

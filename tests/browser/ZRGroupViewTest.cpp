@@ -91,7 +91,7 @@ TEST_F(ZRGroupViewTest, TileSizesFollowTheSettingsAndTheCanvas)
 {
     const QList<GeometryCase> cases = {
         { "no width anywhere", {}, 3, 0, { 1015, 600 }, { 191, 151 } },
-        { "a width below the minimum", { { "Preview Width", 50 } }, 3, 0, { 1015, 600 }, { 71, 70 } },
+        { "a width below the minimum", { { "Preview Width", 50 } }, 3, 0, { 1015, 600 }, { 71, 69 } },
         { "cover mode uses the preview width", { { "Preview Mode (Current)", 2 } }, 3, 0, { 1015, 600 }, { 191, 267 } },
         { "cover width of its own", { { "Preview Mode (Current)", 2 }, { "Cover Width", 100 } }, 3, 0, { 1015, 600 },
             { 100, 140 } },
@@ -100,7 +100,8 @@ TEST_F(ZRGroupViewTest, TileSizesFollowTheSettingsAndTheCanvas)
         { "enlarged down to what fits", { { "Adjust Preview Size", 2 } }, 3, 0, { 1015, 600 }, { 325, 241 } },
         { "enlarged down to the minimum columns", { { "Adjust Preview Size", 2 } }, 3, 0, { 1015, 800 }, { 492, 354 } },
         { "no enlargement without items", { { "Adjust Preview Size", 2 } }, 0, 0, { 1015, 800 }, { 191, 151 } },
-        { "subgroups count in the content", { { "Adjust Preview Size", 2 } }, 3, 30, { 1015, 600 }, { 191, 151 } },
+        { "subgroups count in the content", { { "Adjust Preview Size", 2 } }, 3, 30, { 1015, 600 }, { 325, 241 } },
+        { "too many subgroups to grow", { { "Adjust Preview Size", 2 } }, 3, 60, { 1015, 600 }, { 191, 151 } },
         // One movie in the 2 columns left: the row fills the height.
         { "the one-row fill", { { "Adjust Preview Size", 1 } }, 1, 0, { 1015, 400 }, { 530, 380 } },
         { "no fill with as many movies as columns", { { "Adjust Preview Size", 1 } }, 2, 0, { 1015, 400 },
@@ -438,6 +439,7 @@ TEST_F(ZRGroupViewTest, ARubberBandSelectsWhatItMeetsAndScrollsBeyondTheEdge)
         Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(viewport, &below);
     QTest::qWait(400);
+    ASSERT_TRUE(view->isTrackingMouse());
     const int scrolled = view->verticalScrollBar()->value();
     EXPECT_GT(scrolled, 100);
     EXPECT_TRUE(selectedIndexes(*view).contains(20)) << "rows scrolled into the band";

@@ -46,6 +46,11 @@ ZRGroupViewMouseTracking::~ZRGroupViewMouseTracking()
         QGuiApplication::restoreOverrideCursor();
 }
 
+bool ZRGroupViewMouseTracking::isOverlay(const QWidget* window) const
+{
+    return window && m_overlay && window == m_overlay.get();
+}
+
 void ZRGroupViewMouseTracking::moveTo(const QPointF& viewportLocation)
 {
     if (!m_running)

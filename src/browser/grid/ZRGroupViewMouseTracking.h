@@ -29,6 +29,7 @@ public:
 
     bool isRunning() const { return m_running; }
     bool dragged() const { return m_dragged; }
+    bool isOverlay(const QWidget* window) const;
     // The pointer at this place of the grid's viewport.
     void moveTo(const QPointF& viewportLocation);
     void release();
