@@ -300,6 +300,7 @@ public:
     QAction* muteMenuItem() const { return m_muteMenuItem; }
     QAction* currentScaleMenuItem() const { return m_currentScaleMenuItem; }
     QAction* presentationMenuItem() const { return m_presentationMenuItem; }
+    QAction* aspectRatioLockMenuItem() const { return m_aspectRatioLockMenuItem; }
     // Menu actions of no feature: the product's home page, mail to support, the
     // help book, and two that do nothing.
     void goHome(QObject* sender);
