@@ -43,12 +43,6 @@ public:
     void removeAllObjects();
     // Releases the leftovers that the fill since removeAllObjects did not overwrite.
     void releaseLeftovers() { m_entries.resize(m_count); }
-    // Calls the function with each key and item in the order they were entered.
-    template <typename Function> void forEachEntry(Function function) const
-    {
-        for (size_t position = 0; position < size_t(m_count); ++position)
-            function(m_entries[position].key, m_entries[position].value);
-    }
 
 private:
     struct Entry {
