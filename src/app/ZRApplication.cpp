@@ -1,9 +1,12 @@
 #include "app/ZRApplication.h"
 
+#include "acquisition/web/ZRSelfDesctructingWebMovieLoader.h"
+#include "acquisition/web/ZRWebMovieResolver.h"
 #include "app/ZRMainController.h"
 #include "kit/help/ZRHelpManager.h"
 #include "kit/updating/ZRUpdaterWrapper.h"
 #include "kit/web/ZRBrowserWindowController.h"
+#include "playback/ZRPlayerWindowPrototype.h"
 #include "playback/ZRRemoteInterfaceWindow.h"
 #include "platform/ZRApplicationService.h"
 #include "platform/ZRLocalizedString.h"
@@ -201,7 +204,10 @@ int ZRApplication::run()
     const int status = exec();
     runShutdownOnce(this);
     // Web pages go before the application object.
+    ZRSelfDesctructingWebMovieLoader::destructAll();
     ZRBrowserWindowController::releaseAllWindows();
+    // A resolution blocks at most 5 s in each fetch.
+    ZRWebMovieResolver::waitForRunningResolutions(6000);
     return status;
 }
 
@@ -300,6 +306,11 @@ bool ZRApplication::routeWindowEvent(QWindow* window, QEvent* event)
         }
         if (event->type() == QEvent::KeyPress && ZRRemoteInterfaceWindow::isVisible()
             && controller->handleKeyDown(key, true))
+            return true;
+        // The player's keys come before the focused view's.
+        if (event->type() == QEvent::KeyPress && !ZRRemoteInterfaceWindow::isVisible()
+            && qobject_cast<ZRPlayerWindowPrototype*>(widgetOfWindow(window))
+            && ZRPlayerWindowPrototype::offerKeyPress(key))
             return true;
         break;
     }

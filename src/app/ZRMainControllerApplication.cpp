@@ -234,6 +234,13 @@ void ZRMainControllerApplication::setWatchedFromMenuItem(QAction* menuItem)
 
 // --- Items ---
 
+void ZRMainControllerApplication::deleteMovieRepresentationRegardless(const ZRValue& movie)
+{
+    freezeSelections();
+    deleteItems(ZRArray { movie }, false, false, true);
+    unfreezeSelections();
+}
+
 void ZRMainControllerApplication::deleteItems(const ZRArray& items, bool confirm, bool confirmTrash, bool updateUI)
 {
     // Still to come with deleting: the confirmation, moving files to the Trash with
@@ -286,47 +293,6 @@ bool ZRMainControllerApplication::canDeleteSelectedItemsFromCollectionView(QWidg
         auto libraryItem = ZRLibraryItemFromValue(item);
         return libraryItem && !libraryItem->isSpacer() && libraryItem->topLevelRole().isNull();
     });
-}
-
-// --- Preferences ---
-
-void ZRMainControllerApplication::showPreferences(QObject* sender)
-{
-    // Still to come with the preferences window: showing it, with "Window Vanish
-    // Interval" shown as 5 when not positive, fitted to the shown section.
-}
-
-void ZRMainControllerApplication::controlTextDidChange(QObject* control)
-{
-    // Still to come with the preferences window: storing the edited fields.
-}
-
-void ZRMainControllerApplication::updatePreferencesWindowFrame()
-{
-    // Still to come with the preferences window: fitting it to the sub-views of the
-    // shown pane with a bottom margin of 20 points. Without the window it does
-    // nothing, as it must.
-}
-
-void ZRMainControllerApplication::updateDownloadsContainerSelector()
-{
-    // Still to come with the preferences window: its downloads-container pop-up.
-}
-
-void ZRMainControllerApplication::updateBlacklistAttributes()
-{
-    // Still to come with the preferences window: the blacklist text view's font.
-}
-
-void ZRMainControllerApplication::setMissingMoviesMode(
-    int mode, bool updateLibrary, bool updateSelector, bool saveSetting)
-{
-    if (saveSetting)
-        defaults().setInteger(mode, QStringLiteral("Missing Movies Mode"));
-    // Still to come with the preferences window: selecting the mode in its pop-up
-    // when updateSelector is set.
-    if (updateLibrary)
-        controllerOf(this).updateLibraryAndInvalidateDependencies(true, false, false);
 }
 
 // --- Scope bars ---

@@ -300,6 +300,7 @@ public:
     QAction* muteMenuItem() const { return m_muteMenuItem; }
     QAction* currentScaleMenuItem() const { return m_currentScaleMenuItem; }
     QAction* presentationMenuItem() const { return m_presentationMenuItem; }
+    QAction* aspectRatioLockMenuItem() const { return m_aspectRatioLockMenuItem; }
     // Menu actions of no feature: the product's home page, mail to support, the
     // help book, and two that do nothing.
     void goHome(QObject* sender);
@@ -311,6 +312,8 @@ public:
     // === Items ===
 
     void deleteItems(const ZRArray& items, bool confirm, bool confirmTrash, bool updateUI);
+    // Deletes one movie without any question (a cancelled download), selections frozen.
+    void deleteMovieRepresentationRegardless(const ZRValue& movie);
     // Whether the view's selection may be deleted (the library outline's: items that
     // are no storages).
     bool canDeleteSelectedItemsFromCollectionView(QWidget* view);
@@ -318,14 +321,7 @@ public:
     ZRArray draggedLibraryItems() const { return m_draggedLibraryItems; }
     void setDraggedLibraryItems(const ZRArray& items) { m_draggedLibraryItems = items; }
 
-    // === Preferences ===
-
-    void showPreferences(QObject* sender);
-    void controlTextDidChange(QObject* control);
-    void updatePreferencesWindowFrame();
-    void updateDownloadsContainerSelector();
-    void updateBlacklistAttributes();
-    void setMissingMoviesMode(int mode, bool updateLibrary, bool updateSelector, bool saveSetting);
+    // (The preferences are ZRMainControllerPreferences, src/app/preferences.)
 
     // === The split handle's delegate ===
 

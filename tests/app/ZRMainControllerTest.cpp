@@ -364,10 +364,10 @@ TEST_F(ZRMainControllerTest, LibraryFilesNeedTheirSettingsFolder)
     QStringList logged;
     const ZRLogHandler previous = ZRSetLogHandler([&logged](const QString& line) { logged.append(line); });
     const QString stray = folder->path() + QStringLiteral("/Old.tessalylibrary");
-    EXPECT_FALSE(controller->openMoviesWithURLs({}, { stray }, false, nullptr));
+    EXPECT_FALSE(controller->openMoviesWithURLs({}, { stray }, ZRArray(), nullptr));
     const QString proper = folder->path() + QStringLiteral("/Movra.library/Movra.libraryindex");
     QDir().mkpath(folder->path() + QStringLiteral("/Movra.library"));
-    controller->openMoviesWithURLs({ QUrl::fromLocalFile(proper) }, {}, false, nullptr);
+    controller->openMoviesWithURLs({ QUrl::fromLocalFile(proper) }, {}, ZRArray(), nullptr);
     ZRSetLogHandler(previous);
     EXPECT_EQ(logged,
         QStringList {

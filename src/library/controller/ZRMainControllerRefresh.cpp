@@ -77,6 +77,9 @@ void ZRMainControllerLibrary::invalidateLibraryDependencies()
     // Over a copy of the top-level list: the walk makes the Downloads or Conversions
     // storage for the first movie that needs one, which enters the list.
     invalidateLibraryDependencies(m_library.copy(), &folders, &smartGroups, false, snapshot);
+    // The movies the walk did not enter again (removed from the library) go now.
+    m_nonProxyFilteredMovieRepresentationsByID.releaseLeftovers();
+    m_movieRepresentationsByPath.releaseLeftovers();
 
     finishDownloadsAndConversions();
     rebuildDerivedSections(pools, snapshot);
@@ -281,7 +284,8 @@ void ZRMainControllerLibrary::updateLibraryAndInvalidateDependencies(
     ZRMainController& controller = controllerOf(this);
     ++m_refreshDepth;
 
-    // Still to come with the remote control: the media-key tap and the overlay.
+    // The media keys wait while the library changes under them.
+    controller.setSystemEventTapEnabled(false);
     controller.clearLibraryMenuForUpdate(false);
     if (saveExpansionStateFirst && m_hasRefreshedSinceLaunch)
         controller.storeLibraryListExpansionState();
@@ -304,6 +308,7 @@ void ZRMainControllerLibrary::updateLibraryAndInvalidateDependencies(
     controller.updateUserInterface();
     controller.updateDownloadsContainerSelector();
     m_hasRefreshedSinceLaunch = true;
+    controller.setSystemEventTapEnabled(true);
     --m_refreshDepth;
 
     if (m_refreshPending) {
