@@ -17,3 +17,8 @@ void ZRRemoteInterfaceWindow::vanishAndClose()
     // Still to come with the remote interface: fading the window out.
     gVisible = false;
 }
+
+void ZRRemoteInterfaceWindow::step(int)
+{
+    // Still to come with the remote interface: moving its selection.
+}

@@ -13,4 +13,6 @@ public:
     static void showWindow();
     // Fades the window out and closes it when it is shown.
     static void vanishAndClose();
+    // Moves the selection by the delta (Up -1, Down +1).
+    static void step(int delta);
 };

@@ -162,7 +162,8 @@ void ZRMainControllerPreferences::runSideEffect(const QString& outlet, QWidget* 
         else
             controller.stopListeningToRemoteControl();
     } else if (is("presentationModeSelector")) {
-        // Still to come with presentation mode: applying the mode (setPresentationMode).
+        if (auto* popUp = qobject_cast<QComboBox*>(control))
+            controller.setPresentationMode(popUp->currentIndex(), control);
     } else if (is("presentationShieldSwitch")) {
         controller.updatePresentationShieldWindows();
     } else if (is("missingMoviesBehaviorSelector")) {

@@ -116,6 +116,38 @@ QString ZRMoviePlayer::rotationFilter(int quarterTurns)
     }
 }
 
+QString ZRMoviePlayer::cropFilter(const QRectF& crop)
+{
+    if (crop.isNull())
+        return {};
+    // Left and width from the left edge, the bottom from the bottom edge and the
+    // height up from it, each cut to whole pixels.
+    const QString number = QStringLiteral("%1");
+    auto f = [&](double value) { return number.arg(value, 0, 'f', 6); };
+    const double bottom = 1.0 - crop.bottom();
+    return QStringLiteral("lavfi=[crop=w=trunc(iw*%1):h=trunc(ih*%2):x=trunc(iw*%3):y=ih-trunc(ih*%4)-trunc(ih*%2)]")
+        .arg(f(crop.width()), f(crop.height()), f(crop.x()), f(bottom));
+}
+
+QString ZRMoviePlayer::videoFilters(int quarterTurns, const QRectF& crop)
+{
+    QStringList filters;
+    for (const QString& filter : { rotationFilter(quarterTurns), cropFilter(crop) }) {
+        if (!filter.isEmpty())
+            filters.append(filter);
+    }
+    return filters.join(QLatin1Char(','));
+}
+
+void ZRMoviePlayer::setCrop(const QRectF& crop)
+{
+    if (crop == m_crop)
+        return;
+    m_crop = crop;
+    if (m_handle)
+        setProperty("vf", videoFilters(m_quarterTurns, m_crop).toUtf8());
+}
+
 void ZRMoviePlayer::load(const QString& edl, int quarterTurns, double startSeconds)
 {
     if (!m_handle)
@@ -132,7 +164,7 @@ void ZRMoviePlayer::load(const QString& edl, int quarterTurns, double startSecon
     m_duration = 0;
     m_cacheTime = 0;
     ++m_loadSerial;
-    setProperty("vf", rotationFilter(quarterTurns).toUtf8());
+    setProperty("vf", videoFilters(quarterTurns, m_crop).toUtf8());
     setProperty("start", QByteArray::number(std::max(0.0, startSeconds), 'f', 6));
     setFlag("pause", m_paused);
     command({ "loadfile", edl.toUtf8(), "replace" });
@@ -173,6 +205,17 @@ void ZRMoviePlayer::seek(double seconds)
         return;
     }
     command({ "seek", QByteArray::number(m_seekTarget, 'f', 6), "absolute+exact" });
+}
+
+void ZRMoviePlayer::stepFrame(bool forward)
+{
+    if (!m_handle || !m_loaded)
+        return;
+    command({ forward ? "frame-step" : "frame-back-step" });
+    if (!m_paused) {
+        m_paused = true;
+        emit pauseChanged(true);
+    }
 }
 
 void ZRMoviePlayer::setVolume(double volume)
