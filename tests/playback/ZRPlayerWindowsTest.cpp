@@ -216,7 +216,7 @@ TEST_F(ZRPlayerWindowsTest, ZoomFramesFillTheScreenAndKeepThePictureShapeWhenLoc
     };
     for (const Case& c : { Case { "centred", true }, Case { "in place", false } }) {
         window->setGeometry(60, 50, 500, 400);
-        const QRect before = window->geometry();
+        const QRect before = window->frameGeometry();
         const QRect zoomed = controller->playerWindowZoomFrameWithAspectRatioLock(true, c.center, false);
         EXPECT_TRUE(visible.contains(zoomed)) << c.label;
         const bool fullHeight = zoomed.top() == visible.top() && zoomed.bottom() == visible.bottom();
@@ -232,15 +232,31 @@ TEST_F(ZRPlayerWindowsTest, ZoomFramesFillTheScreenAndKeepThePictureShapeWhenLoc
         }
     }
 
+    // Zoom frames are outer frames, title bar and borders included, like the
+    // screen's visible frame (this platform gives windows frame margins too).
+    const QMargins margins(window->geometry().left() - window->frameGeometry().left(),
+        window->geometry().top() - window->frameGeometry().top(),
+        window->frameGeometry().right() - window->geometry().right(),
+        window->frameGeometry().bottom() - window->geometry().bottom());
+    ASSERT_FALSE(margins.isNull()) << "no frame margins to tell the frame from the content";
+
+    // Unlocked, fitting fills the visible frame with the whole window, and the
+    // window then counts as zoomed.
+    controller->fitPlayerWindowToScreen(nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->frameGeometry(), visible);
+    EXPECT_TRUE(controller->playerWindowIsZoomedWithAspectRatioLock(false));
+
     // The locked frame applied: the picture's place keeps the movie's shape, the
     // window counts as zoomed, and the magnification follows.
-    window->setGeometry(controller->playerWindowZoomFrameWithAspectRatioLock(true, true, true));
+    window->setGeometry(60, 50, 500, 400);
+    window->setGeometry(controller->playerWindowZoomFrameWithAspectRatioLock(true, true, true).marginsRemoved(margins));
     QCoreApplication::processEvents();
     QWidget* container = window->playerContainer();
     EXPECT_LE(std::abs(container->width() * movie.height() - container->height() * movie.width()), movie.width())
         << container->width() << "x" << container->height();
-    // (The platform may shift the window by its frame margins, so sizes compare.)
-    EXPECT_EQ(window->size(), controller->playerWindowZoomFrameWithAspectRatioLock(true, true, false).size());
+    EXPECT_EQ(window->frameGeometry(), controller->playerWindowZoomFrameWithAspectRatioLock(true, true, false));
+    EXPECT_TRUE(controller->playerWindowIsZoomedWithAspectRatioLock(true));
     EXPECT_NEAR(controller->currentMagnification(), container->width() / movie.width(), 0.01);
     EXPECT_GT(controller->currentMagnification(), 1.0) << "a 160x120 movie grows to the screen";
 }

@@ -88,7 +88,9 @@ private:
     void handlePropertyChange(void* event);
     void setOption(const char* name, const char* value);
     void setProperty(const char* name, const QByteArray& value);
-    void setFlag(const char* name, bool value);
+    // Sets the core's pause flag; its reports count again once it has answered.
+    void requestPause(bool paused);
+    void takePauseReport(bool paused);
     void command(std::initializer_list<QByteArray> arguments);
 
     mpv_handle* m_handle = nullptr;
@@ -97,6 +99,7 @@ private:
     bool m_loaded = false;
     bool m_ended = false;
     bool m_paused = true;
+    int m_pauseRequestsInFlight = 0;
     bool m_hasVideo = false;
     bool m_seeking = false;
     std::atomic<bool> m_drainQueued = false;
