@@ -12,6 +12,8 @@
 #include "playback/ZRPlaybackControlWindow.h"
 #include "support/ZRScreenshot.h"
 
+#include <QScreen>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -192,6 +194,17 @@ TEST_F(ZRPlayerWindowsTest, TheDedicatedWindowShowsThePictureWithoutItsFrame)
     vanishRegardless(window, true, false, 0, true, false);
     EXPECT_TRUE(carrier->isVisible());
     ZRSaveScreenshot(QStringLiteral("dedicated-window-playing"), 500);
+    // On a real display the carrier lies above the window: the screen shows the
+    // clip's colour bars there, not the window's dark background.
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        const QImage shown = window->screen()->grabWindow(0, carrier->x(), carrier->y(), carrier->width(),
+            carrier->height()).toImage();
+        qsizetype colourful = 0;
+        for (int y = 0; y < shown.height(); y += 4)
+            for (int x = 0; x < shown.width(); x += 4)
+                colourful += QColor(shown.pixel(x, y)).hsvSaturation() > 100;
+        EXPECT_GT(colourful * 16, qsizetype(shown.width()) * shown.height() / 4) << "the picture is hidden";
+    }
     window->hide();
 }
 
