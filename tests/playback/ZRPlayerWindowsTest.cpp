@@ -255,6 +255,8 @@ TEST_F(ZRPlayerWindowsTest, ZoomFramesFillTheScreenAndKeepThePictureShapeWhenLoc
 
     // Unlocked, fitting fills the visible frame with the whole window, and the
     // window then counts as zoomed.
+    appDefaults().setBool(true, QStringLiteral("Variable Aspect Ratio"));
+    ASSERT_FALSE(controller->isAspectRatioLocked());
     controller->fitPlayerWindowToScreen(nullptr);
     QCoreApplication::processEvents();
     EXPECT_EQ(window->frameGeometry(), visible);
