@@ -6,6 +6,7 @@
 #include "library/controller/ZRMainControllerLibrary.h"
 #include "metadata/ZRMainControllerMetadata.h"
 #include "playback/ZRMainControllerPlayback.h"
+#include "playback/editing/ZRMainControllerEditing.h"
 #include "platform/gui/ZRInterfaceFile.h"
 
 #include <QObject>
@@ -26,6 +27,7 @@ class ZRMainController final : public QObject,
                                public ZRMainControllerLibrary,
                                public ZRMainControllerBrowser,
                                public ZRMainControllerPlayback,
+                               public ZRMainControllerEditing,
                                public ZRMainControllerAcquisition,
                                public ZRMainControllerMetadata {
     Q_OBJECT
