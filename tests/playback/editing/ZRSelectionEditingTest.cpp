@@ -292,6 +292,12 @@ TEST_F(ZRSelectionEditingTest, StillImagesShowTheirFullPictureAfterTheSmallOne)
     ASSERT_FALSE(shot.isNull());
     EXPECT_EQ(shot.size() / shot.devicePixelRatio(), QSize(40, 40));
     EXPECT_EQ(shot.pixelColor(shot.width() / 2, shot.height() / 2).rgb(), QColor(Qt::darkRed).rgb());
+
+    // A real picture, to be looked at under Xvfb.
+    auto picture = movieOfFile(ZRMovieFixture::stillImagePath(), QStringLiteral("Picture.png"));
+    ASSERT_TRUE(controller->chooseMovieRepresentation(ZRValue(picture), false, false, false));
+    ASSERT_TRUE(waitUntil([&] { return !controller->isPreloadingMovieReplacingImage(); }, 10000));
+    EXPECT_EQ(controller->playerView()->movieReplacingImage().size(), QSize(320, 240));
     ZRSaveScreenshot(QStringLiteral("still-image"));
     controller->chooseNoMovie();
 }
