@@ -1,9 +1,12 @@
 // Loading (with the refresh that follows it and the events it posts) and saving a
 // library folder of 1,000, 10,000 and 100,000 movies in a few groups: seconds for
-// each and the peak memory of the process while it ran, so the growth with size
-// shows. The end of the run prints each size in one line: load, refresh and save,
-// their sum, the peak memory and the memory per 1,000 movies.
-
+// each and the peak memory of the process, so the growth with size shows. The first
+// pass of each size is a start-up (the library before it is emptied and its memory
+// given back first): its peak is what a start-up holds. The second pass loads the
+// folder again over the library of the first, as changing libraries does, and so
+// holds the old library and the new one at once for a while: its peak is printed
+// apart. The end of the run prints each size in one line: load, refresh and save,
+// their sum, both peaks and the start-up's memory per 1,000 movies.
 #include "ZRBenchSupport.h"
 #include "app/ZRMainController.h"
 #include "platform/values/ZRPropertyList.h"
@@ -20,10 +23,12 @@
 #include <cstdio>
 #include <map>
 
+#include <malloc.h>
+
 namespace {
 
 struct ZRSizeFigures {
-    double load = 0, refresh = 0, save = 0, peakMegabytes = 0;
+    double load = 0, refresh = 0, save = 0, startUpPeakMegabytes = 0, reloadPeakMegabytes = 0;
 };
 // The figures of each size's last run, for the summary.
 std::map<int, ZRSizeFigures>& figures()
@@ -90,10 +95,16 @@ void BM_LoadAndSaveLibrary(benchmark::State& state)
     writeLibrary(folder.path(), movies);
     ZRUserDefaults::standardUserDefaults().setObject(folder.path(), QStringLiteral("Library Path"));
     ZRMainController& controller = *ZRMainController::defaultController();
+    // A start-up has no library before it: the previous size's is dropped and its
+    // memory given back before the peak is measured.
+    controller.setLibrary(ZRArray::create());
+    controller.updateLibraryAndInvalidateDependencies(true, false, false);
+    malloc_trim(0);
+    resetPeakMemory();
     double loadSeconds = 0;
     double refreshSeconds = 0;
     double saveSeconds = 0;
-    resetPeakMemory();
+    double startUpPeak = 0;
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
@@ -109,24 +120,31 @@ void BM_LoadAndSaveLibrary(benchmark::State& state)
         if (!controller.saveLibrary())
             state.SkipWithError("the save failed");
         saveSeconds += timer.nsecsElapsed() / 1e9;
+        if (startUpPeak == 0) {
+            startUpPeak = peakMemoryMegabytes();
+            resetPeakMemory();
+        }
     }
-    state.counters["load s"] = loadSeconds / double(state.iterations());
-    state.counters["refresh s"] = refreshSeconds / double(state.iterations());
-    state.counters["save s"] = saveSeconds / double(state.iterations());
-    state.counters["peak MB"] = peakMemoryMegabytes();
-    state.counters["movies"] = double(controller.nonProxyUnfilteredMovieRepresentations().count());
     const double iterations = double(state.iterations());
-    figures()[movies] = { loadSeconds / iterations, refreshSeconds / iterations, saveSeconds / iterations,
+    ZRSizeFigures& size = figures()[movies];
+    size = { loadSeconds / iterations, refreshSeconds / iterations, saveSeconds / iterations, startUpPeak,
         peakMemoryMegabytes() };
+    state.counters["load s"] = size.load;
+    state.counters["refresh s"] = size.refresh;
+    state.counters["save s"] = size.save;
+    state.counters["start-up peak MB"] = size.startUpPeakMegabytes;
+    state.counters["reload peak MB"] = size.reloadPeakMegabytes;
+    state.counters["movies"] = double(controller.nonProxyUnfilteredMovieRepresentations().count());
 }
 
 void printSummary()
 {
-    std::printf("\n%8s %8s %10s %8s %14s %9s %13s\n", "movies", "load s", "(refresh)", "save s",
-        "load + save s", "peak MB", "MB per 1,000");
+    std::printf("\n%8s %8s %10s %8s %14s %16s %15s %13s\n", "movies", "load s", "(refresh)", "save s",
+        "load + save s", "start-up peak MB", "reload peak MB", "MB per 1,000");
     for (const auto& [movies, size] : figures())
-        std::printf("%8d %8.3f %10.3f %8.3f %14.3f %9.1f %13.2f\n", movies, size.load, size.refresh, size.save,
-            size.load + size.save, size.peakMegabytes, size.peakMegabytes * 1000.0 / movies);
+        std::printf("%8d %8.3f %10.3f %8.3f %14.3f %16.1f %15.1f %13.2f\n", movies, size.load, size.refresh,
+            size.save, size.load + size.save, size.startUpPeakMegabytes, size.reloadPeakMegabytes,
+            size.startUpPeakMegabytes * 1000.0 / movies);
 }
 BENCHMARK(BM_LoadAndSaveLibrary)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(2)->Unit(benchmark::kMillisecond);
 

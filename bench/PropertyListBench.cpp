@@ -2,9 +2,12 @@
 // like a library of 100,000 movies (one record of about 25 keys per movie), about
 // 56 MB. After the benchmarks, Movra and Python's plistlib each read and write the
 // same file three times; the best passes are printed side by side, with the ratio.
+// Movra writes as it writes a library index (ZRLibraryIndex::writeOptions: a
+// movie's path, bookmark and unique ID are not looked up among the values written).
 //
 // Run: build/bin/PropertyListBench [--movies=N] [benchmark flags]
 
+#include "library/index/ZRLibraryIndex.h"
 #include "platform/values/ZRPropertyList.h"
 
 #include <benchmark/benchmark.h>
@@ -94,7 +97,7 @@ void BM_WriteBinaryLibrary(benchmark::State& state)
 {
     const ZRValue tree = ZRPropertyList::read(gFile);
     for (auto _ : state) {
-        auto data = ZRPropertyList::write(tree, ZRPropertyList::Format::Binary);
+        auto data = ZRPropertyList::write(tree, ZRPropertyList::Format::Binary, nullptr, ZRLibraryIndex::writeOptions());
         benchmark::DoNotOptimize(data);
     }
     state.SetBytesProcessed(state.iterations() * gFile.size());
@@ -123,7 +126,8 @@ Rates timeMovra()
         const ZRValue tree = ZRPropertyList::read(gFile);
         read = std::min(read, double(timer.nsecsElapsed()) / 1e9);
         timer.restart();
-        const auto written = ZRPropertyList::write(tree, ZRPropertyList::Format::Binary);
+        const auto written
+            = ZRPropertyList::write(tree, ZRPropertyList::Format::Binary, nullptr, ZRLibraryIndex::writeOptions());
         write = std::min(write, double(timer.nsecsElapsed()) / 1e9);
         if (tree.isNil() || !written)
             return {};

@@ -3,6 +3,9 @@
 #include "acquisition/crawler/ZRCrawlerRun.h"
 #include "app/ZRMainController.h"
 #include "library/items/ZRLibraryContainer.h"
+#include "library/movies/ZRMovieRepresentationPrototype.h"
+#include "library/movies/ZRMovieUserSettings.h"
+#include "library/search/ZRSearchHooks.h"
 #include "platform/ZRLog.h"
 #include "platform/values/ZRUserDefaults.h"
 
@@ -32,12 +35,25 @@ ZRMainControllerAcquisition::~ZRMainControllerAcquisition() { delete m_crawlerSe
 
 ZRDictionary ZRMainControllerAcquisition::availableMovieRepresentationsByOriginalURLString()
 {
-    if (m_availableMovieRepresentationsByOriginalURLString.isNil()) {
-        // Still to come with the movie representations and downloads: the movies of
-        // the Downloads storage by URL and the library movies by "Original URL".
-        m_availableMovieRepresentationsByOriginalURLString = ZRDictionary::create();
+    if (!m_availableMovieRepresentationsByOriginalURLString.isNil())
+        return m_availableMovieRepresentationsByOriginalURLString;
+    ZRDictionary available = ZRDictionary::create();
+    ZRMainController& controller = controllerOf(this);
+    for (const ZRValue& child : ZRLibraryContainer(controller.downloadStorage()).rawChildren()) {
+        if (const auto movie = ZRLibraryItemFromValue(child))
+            available.setObject(movie->unproxiedSelf(), ZRCurrentSearchHooks().urlString(*movie));
     }
-    return m_availableMovieRepresentationsByOriginalURLString;
+    // Later entries win: a movie that came from the page stands for it.
+    for (const auto& [path, value] : controller.movieRepresentationsByPath().entries()) {
+        const auto movie = value.objectAs<ZRMovieRepresentationPrototype>();
+        if (!movie || !movie->canPlay())
+            continue;
+        const QString originalURL = movie->userSettings().stringForKey(ZRMovieUserSettings::OriginalURL);
+        if (!originalURL.isEmpty())
+            available.setObject(value, originalURL);
+    }
+    m_availableMovieRepresentationsByOriginalURLString = available;
+    return available;
 }
 
 void ZRMainControllerAcquisition::invalidateAvailableMovieRepresentationsByOriginalURLString()
@@ -76,8 +92,10 @@ bool ZRMainControllerAcquisition::autoDetectAndIncludeNonLibraryFiles()
 }
 
 bool ZRMainControllerAcquisition::openMoviesWithURLs(
-    const QList<QUrl>& urls, const QStringList& paths, bool fromOnlineStubs, ZRArray* getMovieRepresentations)
+    const QList<QUrl>& urls, const QStringList& paths, const ZRArray& onlineStubs, ZRArray* getMovieRepresentations)
 {
+    if (paths.isEmpty() && !onlineStubs.isEmpty())
+        return openOnlineStubs(onlineStubs, getMovieRepresentations);
     QStringList localPaths = paths;
     for (const QUrl& url : urls) {
         if (url.isLocalFile())
@@ -111,7 +129,7 @@ bool ZRMainControllerAcquisition::openMoviesWithURLs(
 void ZRMainControllerAcquisition::openMovieFiles(const QStringList& paths)
 {
     ZRMainController& controller = controllerOf(this);
-    const bool chose = openMoviesWithURLs({}, paths, false, nullptr);
+    const bool chose = openMoviesWithURLs({}, paths, ZRArray(), nullptr);
     // Still to come with opening: an open that changes the library shows the main
     // window itself; every other open that chose no movie shows a window here.
     if (!chose && m_openWindowAfterDelay) {

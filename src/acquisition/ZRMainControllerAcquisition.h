@@ -78,9 +78,10 @@ public:
 
     // Opens movies, folders or library folders. A library index or library settings
     // folder changes the library; one without its proper surroundings is refused.
-    // Answers whether everything given could be handled.
-    bool openMoviesWithURLs(
-        const QList<QUrl>& urls, const QStringList& paths, bool fromOnlineStubs, ZRArray* getMovieRepresentations);
+    // Online stubs become new downloading movies that take over their names, dates,
+    // posters and descriptions. Answers whether everything given could be handled.
+    bool openMoviesWithURLs(const QList<QUrl>& urls, const QStringList& paths, const ZRArray& onlineStubs,
+        ZRArray* getMovieRepresentations);
     void openMovieFiles(const QStringList& paths);
     // Files handed to the application (a later start's command line): opened on the
     // next pass of the event loop, with openWindowAfterDelay set meanwhile.
@@ -95,6 +96,16 @@ public:
     // Draws the launcher badge from the active and waiting downloads and conversions.
     void updateApplicationIconWithDownloads(const ZRArray& downloads, const ZRArray& conversions);
 
+    // Web downloads (acquisition/web/ZRMainControllerWebMovies.cpp): a new download
+    // was queued; redraws what shows a movie's progress; puts a downloaded movie's
+    // file in place and refreshes; online results downloaded as library movies
+    // (false when none was made; from a menu item: a beep then).
+    void invalidateLongTermNumberOfDownloads() { m_longTermNumberOfDownloads = 0; }
+    void updateMovieRepresentationDownloadStatus(const ZRValue& movie);
+    void updateMovieRepresentation(const ZRValue& movie, bool fixDownloadLocation);
+    bool downloadMovieRepresentationOnlineStubs(const ZRArray& stubs);
+    void downloadMovieRepresentationOnlineStubsFromMenuItem(QObject* menuItem);
+
     // Merges movies into one sequence package (the sender's represented movies).
     void mergeSequence(QObject* sender);
 
@@ -103,6 +114,9 @@ protected:
     ~ZRMainControllerAcquisition();
 
 private:
+    // The online stubs' road of openMoviesWithURLs.
+    bool openOnlineStubs(const ZRArray& stubs, ZRArray* getMovieRepresentations);
+
     // The crawler's parts (ZRMainControllerCrawling.cpp).
     void showCrawlProgress(const ZRCrawlerQueue::Progress& progress, bool blockOnCrawling);
     void hideCrawlProgress(bool blockOnCrawling);

@@ -1,5 +1,7 @@
 #include "app/ZRApplication.h"
 
+#include "acquisition/web/ZRSelfDesctructingWebMovieLoader.h"
+#include "acquisition/web/ZRWebMovieResolver.h"
 #include "app/ZRMainController.h"
 #include "kit/help/ZRHelpManager.h"
 #include "kit/updating/ZRUpdaterWrapper.h"
@@ -201,7 +203,10 @@ int ZRApplication::run()
     const int status = exec();
     runShutdownOnce(this);
     // Web pages go before the application object.
+    ZRSelfDesctructingWebMovieLoader::destructAll();
     ZRBrowserWindowController::releaseAllWindows();
+    // A resolution blocks at most 5 s in each fetch.
+    ZRWebMovieResolver::waitForRunningResolutions(6000);
     return status;
 }
 

@@ -1,6 +1,8 @@
 #include "app/ZRApplicationInterfaceFiles.h"
 
+#include "app/preferences/ZRPreferencesInterfaceFiles.h"
 #include "platform/gui/ZRInterfaceFile.h"
+#include "playback/ZRIndexImagePanel.h"
 #include "playback/ZRPlaybackInterfaceFiles.h"
 
 void ZRRegisterApplicationInterfaceFiles()
@@ -8,5 +10,8 @@ void ZRRegisterApplicationInterfaceFiles()
     ZRInterfaceFile::registerBuilder(QStringLiteral("MainMenu"), &ZRBuildMainMenuInterfaceFile);
     ZRInterfaceFile::registerBuilder(QStringLiteral("MainWindow"), &ZRBuildMainWindowInterfaceFile);
     ZRInterfaceFile::registerBuilder(QStringLiteral("Progress"), &ZRBuildProgressInterfaceFile);
+    ZRInterfaceFile::registerBuilder(QStringLiteral("Preferences"), &ZRBuildPreferencesInterfaceFile);
+    ZRInterfaceFile::registerBuilder(QStringLiteral("Blacklist"), &ZRBuildBlacklistInterfaceFile);
+    ZRInterfaceFile::registerBuilder(QStringLiteral("IndexImage"), &ZRBuildIndexImageInterfaceFile);
     ZRRegisterPlaybackInterfaceFiles();
 }

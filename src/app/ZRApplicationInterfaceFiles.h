@@ -12,6 +12,9 @@ class ZRInterfaceFileOwner;
 //   "MainWindow"  the main window with the library outline, the browser, the
 //                 footer and the player's views (held aside until shown)
 //   "Progress"    the modal progress sheet
+//   "Preferences" the preferences window (src/app/preferences)
+//   "Blacklist"   the sheet that edits the blacklist
+//   "IndexImage"  the index-image panel (src/playback)
 //
 // Each builder makes its objects, lays out every view by its frame and mask, names
 // each outlet by its object name and answers the top-level objects.

@@ -163,8 +163,22 @@ Qt::ItemFlags ZRLibraryOutlineModel::flags(const QModelIndex& index) const
 {
     if (!index.isValid())
         return Qt::NoItemFlags;
+    const ZRValue& item = nodeForIndex(index).item;
     Qt::ItemFlags flags = Qt::ItemIsEnabled;
-    if (m_controller->outlineViewShouldSelectItem(m_outlineView, nodeForIndex(index).item))
-        flags |= Qt::ItemIsSelectable;
+    if (m_controller->outlineViewShouldSelectItem(m_outlineView, item))
+        flags |= Qt::ItemIsSelectable | Qt::ItemIsDragEnabled;
+    if (m_controller->outlineViewCanEditItem(m_outlineView, item))
+        flags |= Qt::ItemIsEditable;
     return flags;
+}
+
+bool ZRLibraryOutlineModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!index.isValid() || role != Qt::EditRole)
+        return false;
+    // The controller renames the item and refreshes the library on the next pass
+    // of the event loop, which reloads the rows.
+    m_controller->outlineViewSetObjectValueForTableColumnByItem(
+        m_outlineView, value.toString(), index.column(), nodeForIndex(index).item);
+    return true;
 }

@@ -2,9 +2,11 @@
 
 #include "acquisition/ZRMainControllerAcquisition.h"
 #include "app/ZRMainControllerApplication.h"
+#include "app/preferences/ZRMainControllerPreferences.h"
 #include "browser/ZRMainControllerBrowser.h"
 #include "library/controller/ZRMainControllerLibrary.h"
 #include "metadata/ZRMainControllerMetadata.h"
+#include "playback/ZRMainControllerIndexImages.h"
 #include "playback/ZRMainControllerPlayback.h"
 #include "playback/editing/ZRMainControllerEditing.h"
 #include "platform/gui/ZRInterfaceFile.h"
@@ -24,10 +26,12 @@
 class ZRMainController final : public QObject,
                                public ZRInterfaceFileOwner,
                                public ZRMainControllerApplication,
+                               public ZRMainControllerPreferences,
                                public ZRMainControllerLibrary,
                                public ZRMainControllerBrowser,
                                public ZRMainControllerPlayback,
                                public ZRMainControllerEditing,
+                               public ZRMainControllerIndexImages,
                                public ZRMainControllerAcquisition,
                                public ZRMainControllerMetadata {
     Q_OBJECT

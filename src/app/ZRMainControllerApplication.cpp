@@ -76,23 +76,6 @@ int ZRMainControllerApplication::runAlert(
 
 // --- Windows ---
 
-void ZRMainControllerApplication::updateUserInterface()
-{
-    // Still to come with the interface refresh: placing the player or the browser,
-    // the shown group (groupItemsParent and its items) and its view mode, sorting,
-    // the search scope, the notices and the preview size. The window's state
-    // follows here already.
-    updateWindowTitles();
-    updateStatusFields();
-    updateButtons();
-}
-
-void ZRMainControllerApplication::previewSizeDidChange()
-{
-    // Still to come with the interface refresh: dropping the cached preview images
-    // of the shown movies and loading them again.
-}
-
 bool ZRMainControllerApplication::hasBlackInterface()
 {
     ZRMainController& controller = controllerOf(this);
@@ -251,6 +234,13 @@ void ZRMainControllerApplication::setWatchedFromMenuItem(QAction* menuItem)
 
 // --- Items ---
 
+void ZRMainControllerApplication::deleteMovieRepresentationRegardless(const ZRValue& movie)
+{
+    freezeSelections();
+    deleteItems(ZRArray { movie }, false, false, true);
+    unfreezeSelections();
+}
+
 void ZRMainControllerApplication::deleteItems(const ZRArray& items, bool confirm, bool confirmTrash, bool updateUI)
 {
     // Still to come with deleting: the confirmation, moving files to the Trash with
@@ -303,52 +293,6 @@ bool ZRMainControllerApplication::canDeleteSelectedItemsFromCollectionView(QWidg
         auto libraryItem = ZRLibraryItemFromValue(item);
         return libraryItem && !libraryItem->isSpacer() && libraryItem->topLevelRole().isNull();
     });
-}
-
-void ZRMainControllerApplication::updateMovieRepresentationPreview(const ZRValue& movie, bool updateMovie)
-{
-    // Still to come with the group view: redrawing the movie's preview tile.
-}
-
-// --- Preferences ---
-
-void ZRMainControllerApplication::showPreferences(QObject* sender)
-{
-    // Still to come with the preferences window: showing it, with "Window Vanish
-    // Interval" shown as 5 when not positive, fitted to the shown section.
-}
-
-void ZRMainControllerApplication::controlTextDidChange(QObject* control)
-{
-    // Still to come with the preferences window: storing the edited fields.
-}
-
-void ZRMainControllerApplication::updatePreferencesWindowFrame()
-{
-    // Still to come with the preferences window: fitting it to the sub-views of the
-    // shown pane with a bottom margin of 20 points. Without the window it does
-    // nothing, as it must.
-}
-
-void ZRMainControllerApplication::updateDownloadsContainerSelector()
-{
-    // Still to come with the preferences window: its downloads-container pop-up.
-}
-
-void ZRMainControllerApplication::updateBlacklistAttributes()
-{
-    // Still to come with the preferences window: the blacklist text view's font.
-}
-
-void ZRMainControllerApplication::setMissingMoviesMode(
-    int mode, bool updateLibrary, bool updateSelector, bool saveSetting)
-{
-    if (saveSetting)
-        defaults().setInteger(mode, QStringLiteral("Missing Movies Mode"));
-    // Still to come with the preferences window: selecting the mode in its pop-up
-    // when updateSelector is set.
-    if (updateLibrary)
-        controllerOf(this).updateLibraryAndInvalidateDependencies(true, false, false);
 }
 
 // --- Scope bars ---
@@ -406,7 +350,7 @@ QString ZRMainControllerApplication::scopeBarTitleOfItemInGroup(ZRLTScopeBar* sc
     const QString name = selected.isNil() ? QString() : ZRLibraryContainer(selected).displayName();
     if (name.isEmpty())
         return QStringLiteral("-");
-    return ZRLocalizedString("\u201C%1\u201D").arg(name);
+    return ZRLocalizedString("\"%1\"").arg(name);
 }
 
 QImage ZRMainControllerApplication::scopeBarImageForItemInGroup(ZRLTScopeBar*, const QString&, int) { return {}; }
@@ -414,6 +358,7 @@ QImage ZRMainControllerApplication::scopeBarImageForItemInGroup(ZRLTScopeBar*, c
 void ZRMainControllerApplication::scopeBarSelectedStateChangedForItemInGroup(
     ZRLTScopeBar* scopeBar, bool selected, const QString& identifier, int group)
 {
+    // The bar keeps its buttons while its delegate changes their state.
     if (scopeBar)
         scopeBar->setCanReloadData(false);
     const bool online = isShowingOnlineContainer();
@@ -431,24 +376,28 @@ void ZRMainControllerApplication::scopeBarSelectedStateChangedForItemInGroup(
         if (defaults().boolForKey(key) != selected)
             defaults().setBool(selected, key);
         const QStringList identifiers = scopeBarItemIdentifiersForGroup(scopeBar, group);
-        const bool anySelected = std::any_of(identifiers.begin(), identifiers.end(),
-            [&](const QString& other) { return defaults().boolForKey(format.arg(other)); });
-        if (!anySelected) {
-            // The group keeps one criterion: the first other one, shown selected
+        // The bar keeps each item's state under its key, so the stored states are
+        // its selection (also while a caller changes them without the bar).
+        const bool noneLeft = std::none_of(identifiers.begin(), identifiers.end(),
+            [&format](const QString& other) { return defaults().boolForKey(format.arg(other)); });
+        if (noneLeft) {
+            // At least one criterion stays on: the first other one, shown selected
             // without a message back here.
             for (const QString& other : identifiers) {
-                if (other != identifier) {
-                    if (scopeBar)
-                        scopeBar->setSelected(true, other, group, false);
-                    defaults().setBool(true, format.arg(other));
-                    break;
-                }
+                if (other == identifier)
+                    continue;
+                if (scopeBar)
+                    scopeBar->setSelected(true, other, group, false);
+                defaults().setBool(true, format.arg(other));
+                break;
             }
         }
-        if (libraryMenuBar)
-            populateLibraryMenu(m_libraryMenu, ZRArray());
-        else
+        if (libraryMenuBar) {
+            if (m_libraryMenu && !m_mainLibraryMenuDelegate.isNil())
+                ZRLibraryContainer(m_mainLibraryMenuDelegate).menuNeedsUpdate(m_libraryMenu);
+        } else {
             updateUserInterface();
+        }
     }
     if (scopeBar)
         scopeBar->setCanReloadData(true);

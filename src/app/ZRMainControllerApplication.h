@@ -3,6 +3,7 @@
 #include "app/ZRMainWindow.h"
 #include "browser/ZRMovieOutlineView.h"
 #include "kit/controls/ZRStatusFieldsDelegate.h"
+#include "browser/ZRSolomonShiftButtonDelegate.h"
 #include "kit/scopebar/LTScopeBarDelegate.h"
 #include "kit/scopebar/ZRLTScopeBar.h"
 #include "library/items/ZRListID.h"
@@ -28,12 +29,16 @@
 
 #include <functional>
 
+class QAbstractItemView;
 class QEvent;
 class QKeyEvent;
+class QMimeData;
+class QModelIndex;
 class QItemSelection;
 class QScreen;
 class QTreeView;
 class ZRLibraryOutlineModel;
+class ZRMovieCell;
 
 // The application controller's own part: start-up and shutdown, the application's
 // events, the main window's state, the library outline and the selections, menus,
@@ -43,7 +48,9 @@ class ZRLibraryOutlineModel;
 // The views and menus come from the interface files "MainMenu" and "MainWindow"
 // (docs/interface-files.md); the operations act on whatever of them is loaded, so
 // that the library model's tests can run the controller without windows.
-class ZRMainControllerApplication : public LTScopeBarDelegate, public ZRStatusFieldsDelegate {
+class ZRMainControllerApplication : public LTScopeBarDelegate,
+                                    public ZRStatusFieldsDelegate,
+                                    public ZRSolomonShiftButtonDelegate {
 public:
     // === Start-up (ZRMainControllerLaunching.cpp; docs/start-up-and-shutdown.md) ===
 
@@ -104,10 +111,6 @@ public:
     void hideLibraryToolbar(QObject* sender);
     void setPlaylistVisible(bool visible, bool animate, bool isInitialSetup);
     void togglePlaylistVisibility(QObject* sender);
-    // The central update of the main window after a selection change or a refresh.
-    void updateUserInterface();
-    // The largest preview image size changed: cached previews are made again.
-    void previewSizeDidChange();
     // YES when the main window shows the player or the grid of a group.
     bool hasBlackInterface();
     // The window a view is in; null for a view held aside (in no window).
@@ -133,6 +136,42 @@ public:
     // Once per pass of the event loop (the application object calls it).
     void windowDidUpdate(QWidget* window);
 
+    // === Interface refresh, search and view mode (ZRMainControllerInterfaceRefresh.cpp) ===
+
+    // Puts the main window in line with the state: where the player lives, the
+    // shown group (groupItemsParent and its items) and its view mode, the sorting,
+    // the search scope bar, the preview-size slider, then titles, status lines,
+    // buttons and window levels. Every refresh and selection change ends here.
+    void updateUserInterface();
+    // Places the search field and the "Find More Matches" button.
+    void updateSearchControls();
+    // The search field's action: an empty field searches at once, a typed text
+    // after a pause of half a second.
+    void changeSearchString(QObject* sender);
+    // The shown group takes the search field's text as its query.
+    void updateSearchResults();
+    // Filters the shown group to the menu item's items ("==" and their unique IDs).
+    void filterFromMenuItem(QAction* menuItem);
+    // The three view-mode buttons and the preview-size slider.
+    void changeGroupViewMode(QObject* sender);
+    void changePreviewSize(QObject* sender);
+    // The slider's new value with the modifiers held: Option sets the column count
+    // of an adjusting grid, and without Shift, Option or Command the width snaps to
+    // one at which the columns fill the grid.
+    void changePreviewSizeWithModifiers(QSlider* slider, Qt::KeyboardModifiers modifiers);
+    // Redraws the grid's visible part half a second after the first of a run of
+    // requests; the requests meanwhile are absorbed.
+    void updateMovieRepresentationPreviewsAfterDelay();
+    // Redraws the movie's tile, renewing its movie when asked.
+    void updateMovieRepresentationPreview(const ZRValue& movie, bool updateMovie);
+    // The largest preview image size changed: the shown tiles load their images
+    // again, every other movie drops its cached ones (on the next pass).
+    void previewSizeDidChange();
+    void uncacheImagesInResponseToPreviewSizeChange();
+    void toggleDebugLogging(QObject* sender);
+    void toggleHoveringHeaders(QObject* sender);
+    void toggleAdjustedSizes(QObject* sender);
+
     // === The library outline (ZRMainControllerOutline.cpp) ===
     // Its data source and delegate; the lazy model of libraryList asks these.
 
@@ -145,16 +184,37 @@ public:
     ZRArray visibleTopLevelItems() { return visibleTopLevelItemsWithSpacers(false); }
     // Whether the container lists its movies in the outline ("Source List Display Mode").
     bool outlineViewShowMovieChildrenOfContainer(QTreeView* outlineView, const ZRValue& container);
+    // The children the outline shows below an item (nil: the root), in their order.
+    ZRArray outlineViewChildrenOfItem(QTreeView* outlineView, const ZRValue& item);
     qsizetype outlineViewNumberOfChildrenOfItem(QTreeView* outlineView, const ZRValue& item);
     ZRValue outlineViewChildOfItem(QTreeView* outlineView, qsizetype index, const ZRValue& item);
     bool outlineViewIsItemExpandable(QTreeView* outlineView, const ZRValue& item);
     QString outlineViewObjectValueForTableColumnByItem(QTreeView* outlineView, int column, const ZRValue& item);
+    // Renames the item (a container keeps its name when the new one is empty).
+    void outlineViewSetObjectValueForTableColumnByItem(
+        QTreeView* outlineView, const QString& value, int column, const ZRValue& item);
     double outlineViewHeightOfRowByItem(QTreeView* outlineView, const ZRValue& item);
     bool outlineViewShouldSelectItem(QTreeView* outlineView, const ZRValue& item);
+    bool outlineViewCanEditItem(QTreeView* outlineView, const ZRValue& item);
+    bool outlineViewShouldEditTableColumnItem(QTreeView* outlineView, int column, const ZRValue& item);
     bool treatAsGroupItem(const ZRValue& item);
     void outlineViewSelectionDidChange(QTreeView* outlineView);
+    // Fills the row's cell: playing mark, status, progress, cancel glyph, icon,
+    // heading style.
     void outlineViewWillDisplayCellForTableColumnItem(
-        QTreeView* outlineView, QObject* cell, QObject* tableColumn, const ZRValue& item);
+        QTreeView* outlineView, ZRMovieCell& cell, int column, const ZRValue& item);
+    // Select All in the outline goes to the browser when it shows the selected group.
+    bool handleSelectAllRequestFromCollectionView(QWidget* view);
+    // Double clicks in the outline and the group list: a movie is chosen, anything
+    // else returns to the group when the player is in the main window.
+    void tableViewDidReceiveDoubleClickInRow(QAbstractItemView* table, const QModelIndex& row);
+    void doubleClickItem(const ZRValue& item);
+    // A new context menu for the item (nil: none); the caller owns it.
+    QMenu* contextMenuForLibraryItem(const ZRValue& item);
+    void deleteSelectedItemsFromCollectionView(QWidget* view);
+    // The drag data of outline items, or null when they may not be dragged.
+    QMimeData* outlineViewWriteItemsToPasteboard(QTreeView* outlineView, const ZRArray& items);
+    void invalidateDraggedLibraryItemsCache();
 
     // === Library and group selection (ZRMainControllerSelection.cpp; docs/selection-freezing.md) ===
 
@@ -251,27 +311,27 @@ public:
     // === Items ===
 
     void deleteItems(const ZRArray& items, bool confirm, bool confirmTrash, bool updateUI);
+    // Deletes one movie without any question (a cancelled download), selections frozen.
+    void deleteMovieRepresentationRegardless(const ZRValue& movie);
     // Whether the view's selection may be deleted (the library outline's: items that
     // are no storages).
     bool canDeleteSelectedItemsFromCollectionView(QWidget* view);
-    void updateMovieRepresentationPreview(const ZRValue& movie, bool updateMovie);
     // The items of a drag that started in this process (see ZRMimeDataExtensions).
     ZRArray draggedLibraryItems() const { return m_draggedLibraryItems; }
     void setDraggedLibraryItems(const ZRArray& items) { m_draggedLibraryItems = items; }
 
-    // === Preferences ===
-
-    void showPreferences(QObject* sender);
-    void controlTextDidChange(QObject* control);
-    void updatePreferencesWindowFrame();
-    void updateDownloadsContainerSelector();
-    void updateBlacklistAttributes();
-    void setMissingMoviesMode(int mode, bool updateLibrary, bool updateSelector, bool saveSetting);
+    // (The preferences are ZRMainControllerPreferences, src/app/preferences.)
 
     // === The split handle's delegate ===
 
-    // The name the split handle's key is made with; null: the handle's own name.
-    QString solomonShiftButtonAutoSaveName(const QWidget* button) const { return {}; }
+    // The split handle's delegate: its own name for the key (null), the library
+    // list's minimum width, and the right side's: -1 (the window gives way) while a
+    // movie with video plays in the main window, else 550. The grid follows a new
+    // width.
+    std::optional<QString> solomonShiftButtonAutoSaveName(const QWidget*) override { return QString(); }
+    std::optional<double> solomonShiftButtonLeftMinimumWidth(const QWidget*) override { return 100.0; }
+    std::optional<double> solomonShiftButtonRightMinimumWidth(const QWidget* button) override;
+    void solomonShiftButtonDidResizeRightView(QWidget* button) override;
 
     // === Scope bars (the group search bar and the library menu's filter bar) ===
 
@@ -359,6 +419,23 @@ protected:
 
 private:
     bool isShowingOnlineContainer();
+    // Parts of a row's cell (ZRMainControllerOutline.cpp).
+    QString currentMoviePositionStatus(QTreeView* outlineView, const ZRValue& container);
+    void willDisplayMovieCell(ZRMovieCell& cell, const ZRValue& item);
+    void willDisplayContainerCell(QTreeView* outlineView, ZRMovieCell& cell, const ZRValue& item);
+    // Steps of the interface refresh (ZRMainControllerInterfaceRefresh.cpp).
+    struct ZRShownGroup;
+    bool placePlayerForBrowsing();
+    ZRShownGroup collectShownGroup();
+    void showPlayerInMainWindow();
+    void updateGroupSorting(const ZRShownGroup& shown);
+    int updateGroupViewMode(const ZRShownGroup& shown);
+    void fillGroupViews(const ZRShownGroup& shown, int mode);
+    void showGroupContainerView();
+    void updateGroupScopeBar(const ZRShownGroup& shown);
+    void updatePreviewSizeSlider(const ZRShownGroup& shown, int mode);
+    void updateWindowLevels();
+    void redrawMovieRepresentationPreviews();
     bool isLibraryMenuScopeBar(const ZRLTScopeBar* scopeBar) const;
     // Start-up steps that lay out the main window (steps 11 to 15 and 22 to 28).
     void prepareMainWindowViews();
@@ -375,6 +452,13 @@ private:
     void unfreezeMainWindowIfFrozen();
 
     bool m_mainWindowWasCentred = false;
+
+    // The interface refresh (ZRMainControllerInterfaceRefresh.cpp): the query name
+    // of the last shown group, the smart-group button's x while it stands in the
+    // mode buttons' place and the search field's first y (-1: none).
+    QString m_rememberedQueryName;
+    double m_rememberedEditButtonX = -1;
+    double m_rememberedSearchFieldY = -1;
 
     QList<QPointer<QAction>> m_libraryMenuAddedItems;
     QPointer<QAction> m_libraryMenuFilterItem;

@@ -134,7 +134,7 @@ bool ZRMainController::setOutlet(const QString& name, QObject* object)
         if (name == QLatin1String(entry.name))
             return entry.set(*this, object);
     }
-    return false;
+    return setPreferencesOutlet(name, object) || setIndexImageOutlet(name, object);
 }
 
 QList<QPair<QString, QString>> ZRMainController::outletNamesAndClasses()

@@ -1,23 +1,54 @@
 // The library outline's data source and delegate: what the lazy model of
-// libraryList asks (app/ZRLibraryOutlineModel.h).
-//
-// Still to come with the outline's rows: the row cell (icons, the playing mark,
-// counts, status texts, progress and the cancel glyph) and renaming in place.
+// libraryList asks (app/ZRLibraryOutlineModel.h), what each row's cell shows,
+// renaming, and the outline's requests (double clicks, Select All, deleting,
+// context menus and drags).
 
 #include "app/ZRMainController.h"
 
 #include "app/ZRLibraryOutlineModel.h"
+#include "app/ZRMimeDataExtensions.h"
+#include "browser/ZRGroupView.h"
+#include "browser/ZRMovieCell.h"
 #include "browser/ZRMovieOutlineView.h"
+#include "foundation/ZRDelayedPerformer.h"
+#include "foundation/ZRStringExtensions.h"
+#include "foundation/gui/ZRImageResources.h"
+#include "foundation/gui/ZRMenuItemExtensions.h"
 #include "library/items/ZRLibraryContainer.h"
+#include "library/movies/ZRMovieRepresentationPrototype.h"
+#include "library/movies/ZRMovieUserSettings.h"
+#include "playback/ZRMovieView.h"
 #include "platform/values/ZRUserDefaults.h"
 
+#include <QApplication>
+#include <QMenu>
+#include <QMimeData>
+#include <QPalette>
+#include <QStackedWidget>
 #include <QTreeView>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 ZRMainController& controllerOf(ZRMainControllerApplication* facet) { return static_cast<ZRMainController&>(*facet); }
 ZRUserDefaults& defaults() { return ZRUserDefaults::standardUserDefaults(); }
+
+const QChar kMiddleDot(0x00B7);
+
+bool containsIdentically(const ZRArray& array, const ZRValue& item)
+{
+    const void* identity = ZRLibraryItemIdentity(item);
+    return std::any_of(array.begin(), array.end(), [identity](const ZRValue& entry) { return ZRLibraryItemIdentity(entry) == identity; });
+}
+
+bool isDirectChildOf(const ZRDictionary& storage, const ZRValue& item)
+{
+    return !storage.isNil() && containsIdentically(ZRLibraryContainer(storage).rawChildren(), item);
+}
+
+// The percentage a fraction shows as: whole percents, rounded down.
+int percentageOfFraction(double fraction) { return int(std::floor(fraction * 100.0)); }
 } // namespace
 
 ZRLibraryOutlineModel* ZRMainControllerApplication::libraryListModel() const
@@ -70,29 +101,28 @@ bool ZRMainControllerApplication::outlineViewShowMovieChildrenOfContainer(
     }
 }
 
-// The children the outline shows below an item (the root: nil).
-static ZRArray childrenInOutline(ZRMainControllerApplication& facet, QTreeView* outlineView, const ZRValue& item)
+ZRArray ZRMainControllerApplication::outlineViewChildrenOfItem(QTreeView* outlineView, const ZRValue& item)
 {
     if (item.isNil())
-        return facet.visibleTopLevelItemsWithSpacers(true);
+        return visibleTopLevelItemsWithSpacers(true);
     if (!ZRLibraryContainer::isContainerValue(item))
         return ZRArray();
     ZRLibraryContainer container = ZRLibraryContainer::fromValue(item);
     if (container.isSpacer())
         return ZRArray();
-    return facet.outlineViewShowMovieChildrenOfContainer(outlineView, item) ? container.sortedChildren()
-                                                                           : container.sortedGroupChildren();
+    return outlineViewShowMovieChildrenOfContainer(outlineView, item) ? container.sortedChildren()
+                                                                      : container.sortedGroupChildren();
 }
 
 qsizetype ZRMainControllerApplication::outlineViewNumberOfChildrenOfItem(QTreeView* outlineView, const ZRValue& item)
 {
-    const ZRArray children = childrenInOutline(*this, outlineView, item);
+    const ZRArray children = outlineViewChildrenOfItem(outlineView, item);
     return children.isNil() ? 0 : children.count();
 }
 
 ZRValue ZRMainControllerApplication::outlineViewChildOfItem(QTreeView* outlineView, qsizetype index, const ZRValue& item)
 {
-    const ZRArray children = childrenInOutline(*this, outlineView, item);
+    const ZRArray children = outlineViewChildrenOfItem(outlineView, item);
     if (children.isNil() || index < 0 || index >= children.count())
         return {};
     return children.objectAtIndex(index);
@@ -153,9 +183,278 @@ void ZRMainControllerApplication::outlineViewSelectionDidChange(QTreeView* outli
         correctLibrarySelection();
 }
 
-void ZRMainControllerApplication::outlineViewWillDisplayCellForTableColumnItem(
-    QTreeView* outlineView, QObject* cell, QObject* tableColumn, const ZRValue& item)
+// --- What each row shows ---
+
+// The status of a container that holds the current movie: its position among
+// the nearest ancestor's movies, with the arrows of its depth; empty when the
+// container is not on the movie's way or, being above it, is open.
+QString ZRMainControllerApplication::currentMoviePositionStatus(QTreeView* outlineView, const ZRValue& container)
 {
-    // Still to come with the outline's row cell: its status, progress and cancel
-    // button ("Highlight Cancel Button" in the movie's settings).
+    ZRMainController& controller = controllerOf(this);
+    const ZRValue current = controller.currentMovieRepresentation();
+    const ZRArray ancestors = controller.currentMovieRepresentationAncestors();
+    if (current.isNil() || ancestors.isNil())
+        return {};
+    const void* identity = ZRLibraryItemIdentity(container);
+    qsizetype depth = -1;
+    for (qsizetype index = 0; index < ancestors.count(); ++index) {
+        if (ZRLibraryItemIdentity(ancestors.objectAtIndex(index)) == identity) {
+            depth = index;
+            break;
+        }
+    }
+    if (depth < 0)
+        return {};
+    const QModelIndex row = libraryListModel() ? libraryListModel()->indexForItem(container) : QModelIndex();
+    const bool expanded = outlineView && row.isValid() && outlineView->isExpanded(row);
+    if (depth > 0 && expanded)
+        return {};
+    qsizetype position = 0;
+    qsizetype movieSiblings = 0;
+    if (!ZRLibraryContainer::fromValue(ancestors.firstObject()).getIndex(&position, &movieSiblings, current))
+        return QString();
+    const bool reflectDepth = defaults().boolForKey(QStringLiteral("Source List Arrows Reflect Current Movie Depth"));
+    const QString arrows = rightTriangleArrowString().repeated(reflectDepth ? int(depth + 1) : 1);
+    const quint64 count = ZRLibraryContainer::fromValue(container).numberOfChildrenToDisplay();
+    if (quint64(movieSiblings) == count)
+        return QStringLiteral("%1 %2 / %3").arg(arrows).arg(position + 1).arg(movieSiblings);
+    return QStringLiteral("%1 %2 / %3 %4 %5").arg(arrows).arg(position + 1).arg(movieSiblings).arg(kMiddleDot).arg(count);
 }
+
+void ZRMainControllerApplication::willDisplayMovieCell(ZRMovieCell& cell, const ZRValue& item)
+{
+    ZRMainController& controller = controllerOf(this);
+    const auto movie = item.objectAs<ZRMovieRepresentationPrototype>();
+    cell.setPlaying(ZRLibraryItemIdentity(item) == ZRLibraryItemIdentity(controller.currentMovieRepresentation()));
+    if (!movie) {
+        cell.setStatus(QString());
+        cell.setImage(QImage());
+        return;
+    }
+    const bool highlighted = movie->userSettings().boolForKey(ZRMovieUserSettings::HighlightCancelButton);
+    if (movie->isConverting() && isDirectChildOf(controller.conversionStorage(), item)) {
+        cell.setStatus(
+            movie->shortConversionStatus(), percentageOfFraction(movie->conversionFraction()), true, highlighted);
+        cell.setImage(ZRImageNamed(QStringLiteral("ZRConversionSmall")));
+        return;
+    }
+    if (movie->isDownloading()) {
+        cell.setStatus(movie->shortDownloadStatus(), percentageOfFraction(movie->downloadFraction()),
+            isDirectChildOf(controller.downloadStorage(), item), highlighted);
+    } else {
+        cell.setStatus(movie->isMissing() ? QStringLiteral("?") : QString());
+    }
+    cell.setImage(movie->icon());
+}
+
+void ZRMainControllerApplication::willDisplayContainerCell(
+    QTreeView* outlineView, ZRMovieCell& cell, const ZRValue& item)
+{
+    ZRMainController& controller = controllerOf(this);
+    ZRLibraryContainer container = ZRLibraryContainer::fromValue(item);
+    const bool heading = treatAsGroupItem(item);
+    const QModelIndex row = libraryListModel() ? libraryListModel()->indexForItem(item) : QModelIndex();
+    const bool expanded = outlineView && row.isValid() && outlineView->isExpanded(row);
+    if (defaults().boolForKey(QStringLiteral("Hide Item Counts"))) {
+        cell.setStatus(QString());
+        cell.setPlaying(!controller.currentMovieRepresentation().isNil() && !expanded
+            && containsIdentically(controller.currentMovieRepresentationAncestors(), item));
+        return;
+    }
+    cell.setPlaying(false);
+    if (container.isOnlineItem()) {
+        const QString query = container.query();
+        cell.setStatus(query.isEmpty() ? QString() : query);
+        return;
+    }
+    const QString position = currentMoviePositionStatus(outlineView, item);
+    if (!position.isEmpty()) {
+        cell.setStatus(position);
+        return;
+    }
+    if (heading && expanded) {
+        cell.setStatus(QString());
+        return;
+    }
+    double fraction = 0;
+    if (heading && ZRLibraryItemIdentity(item) == ZRLibraryItemIdentity(controller.downloadStorage()))
+        fraction = container.downloadFractionWithLongTermCount(controller.longTermNumberOfDownloads());
+    else if (heading && ZRLibraryItemIdentity(item) == ZRLibraryItemIdentity(controller.conversionStorage()))
+        fraction = container.conversionFractionWithLongTermCount(controller.longTermNumberOfConversions());
+    const int percentage = fraction > 0 ? percentageOfFraction(fraction) : 0;
+    const quint64 count = container.numberOfChildrenToDisplay();
+    QString text;
+    if (count >= 1)
+        text = QString::number(count);
+    else if (defaults().integerForKey(QStringLiteral("Item Count Mode")) != 1
+        && defaults().boolForKey(QStringLiteral("Show Zero Item Counts")))
+        text = QStringLiteral("0");
+    cell.setStatus(text, percentage, false, false);
+}
+
+void ZRMainControllerApplication::outlineViewWillDisplayCellForTableColumnItem(
+    QTreeView* outlineView, ZRMovieCell& cell, int column, const ZRValue& item)
+{
+    if (ZRLibraryContainer::isContainerValue(item) && ZRLibraryContainer::fromValue(item).isSpacer()) {
+        cell.setPlaying(false);
+        cell.setStatus(QString());
+        cell.setImage(QImage());
+        cell.setGroupItem(false);
+        cell.setShifted(false);
+        return;
+    }
+    const bool heading = treatAsGroupItem(item);
+    if (ZRLibraryContainer::isMovieValue(item)) {
+        willDisplayMovieCell(cell, item);
+    } else if (ZRLibraryContainer::isContainerValue(item)) {
+        willDisplayContainerCell(outlineView, cell, item);
+        cell.setImage(heading ? QImage() : ZRLibraryContainer::fromValue(item).icon());
+    }
+    const QPalette palette = outlineView ? outlineView->palette() : QApplication::palette();
+    cell.setTextColor(palette.color(QPalette::Active, QPalette::WindowText));
+    cell.setGroupItem(heading);
+    const bool library = ZRLibraryContainer::fromValue(item).topLevelRole() == QLatin1String("Library");
+    cell.setShifted(heading && (library || !outlineViewIsItemExpandable(outlineView, item)));
+}
+
+// --- Renaming ---
+
+bool ZRMainControllerApplication::outlineViewCanEditItem(QTreeView* outlineView, const ZRValue& item)
+{
+    auto libraryItem = ZRLibraryItemFromValue(item);
+    if (!libraryItem || libraryItem->isSpacer() || libraryItem->isStorageSection() || libraryItem->isOnlineItem()
+        || libraryItem->isSubsmartGroup())
+        return false;
+    if (const auto movie = item.objectAs<ZRMovieRepresentationPrototype>())
+        return !movie->isDownloading();
+    return true;
+}
+
+bool ZRMainControllerApplication::outlineViewShouldEditTableColumnItem(
+    QTreeView* outlineView, int column, const ZRValue& item)
+{
+    return outlineViewCanEditItem(outlineView, item);
+}
+
+void ZRMainControllerApplication::outlineViewSetObjectValueForTableColumnByItem(
+    QTreeView* outlineView, const QString& value, int column, const ZRValue& item)
+{
+    ZRMainController& controller = controllerOf(this);
+    auto libraryItem = ZRLibraryItemFromValue(item);
+    if (!libraryItem || libraryItem->isSpacer() || libraryItem->isStorageSection() || libraryItem->isSubsmartGroup())
+        return;
+    if (const auto movie = item.objectAs<ZRMovieRepresentationPrototype>()) {
+        movie->setDisplayName(value);
+        if (QWidget* player = controller.playerView())
+            player->update();
+    } else {
+        // A container needs a name: one of white space alone leaves it as it was (a
+        // nameless folder on disk is no folder the user can find).
+        if (value.trimmed().isEmpty())
+            return;
+        ZRDictionary(item.toDictionary()).setObject(QString(value), QStringLiteral("Name"));
+        libraryItem->invalidateDisplayNameRecursively();
+    }
+    controller.updateFileLocations(ZRArray { item }, ZRArray(),
+        !defaults().boolForKey(QStringLiteral("Do Not Organize Library Folder")), false, false, nullptr, QString(),
+        ZRDate());
+    updateWindowTitles();
+    updateStatusFields();
+    // One refresh on the next pass of the event loop, which lifts one freeze:
+    // renames before it join the pending one.
+    const QString refresh = QStringLiteral("updateLibraryWithFrozenSelections");
+    if (!ZRDelayedPerformer::hasPendingPerformRequest(&controller, refresh)) {
+        freezeSelections();
+        ZRDelayedPerformer::performSelector(
+            &controller, refresh, [&controller] { controller.updateLibraryWithFrozenSelections(); }, 0.0);
+    }
+    controller.saveLibrarySoon();
+}
+
+// --- Requests of the outline ---
+
+bool ZRMainControllerApplication::handleSelectAllRequestFromCollectionView(QWidget* view)
+{
+    ZRMainController& controller = controllerOf(this);
+    if (!view || view != m_libraryList)
+        return false;
+    const ZRDictionary selected = selectedContainer();
+    if (selected.isNil() || !ZRLibraryContainer::isContainerValue(m_groupItemsParent)
+        || !selected.isIdenticalTo(m_groupItemsParent.toDictionary()))
+        return false;
+    QWidget* browser = m_groupTabView && m_groupTabView->currentIndex() == 0 ? controller.groupList() : controller.groupView();
+    if (!browser)
+        return false;
+    browser->setFocus(Qt::OtherFocusReason);
+    if (auto* list = qobject_cast<QAbstractItemView*>(browser))
+        list->selectAll();
+    else if (auto* grid = qobject_cast<ZRGroupView*>(browser))
+        grid->selectAll();
+    return true;
+}
+
+void ZRMainControllerApplication::tableViewDidReceiveDoubleClickInRow(QAbstractItemView* table, const QModelIndex& row)
+{
+    ZRMainController& controller = controllerOf(this);
+    if (table && table == m_libraryList) {
+        doubleClickItem(libraryListModel()->itemForIndex(row));
+        return;
+    }
+    if (table && table == controller.groupList() && row.isValid() && row.row() < m_groupMovieItems.count())
+        doubleClickItem(m_groupMovieItems.objectAtIndex(row.row()));
+}
+
+void ZRMainControllerApplication::doubleClickItem(const ZRValue& item)
+{
+    ZRMainController& controller = controllerOf(this);
+    if (ZRLibraryContainer::isMovieValue(item)) {
+        controller.chooseMovieRepresentation(
+            item, QUrl(), true, !defaults().boolForKey(QStringLiteral("Do Not Play On Open")), false);
+        return;
+    }
+    if (windowOfView(controller.playerView()) == m_mainWindow && m_mainWindow)
+        chooseGroup(ZRValue());
+}
+
+QMenu* ZRMainControllerApplication::contextMenuForLibraryItem(const ZRValue& item)
+{
+    // Still to come with the context menus: the actions for the item (or for the
+    // library when there is none). Until then an empty menu that names its subject.
+    auto* menu = new QMenu;
+    setRepresentedObject(menu->menuAction(), item);
+    return menu;
+}
+
+void ZRMainControllerApplication::deleteSelectedItemsFromCollectionView(QWidget* view)
+{
+    // Still to come with deleting: the group list's and the grid's selections and
+    // the confirmation.
+    if (!canDeleteSelectedItemsFromCollectionView(view))
+        return;
+    deleteItems(selectedLibraryItems(), true, true, true);
+}
+
+QMimeData* ZRMainControllerApplication::outlineViewWriteItemsToPasteboard(QTreeView* outlineView, const ZRArray& items)
+{
+    // Still to come with drag and drop: the rules of which items may be dragged;
+    // until then every item but storages and spacers.
+    for (const ZRValue& item : items) {
+        auto libraryItem = ZRLibraryItemFromValue(item);
+        if (!libraryItem || libraryItem->isSpacer() || !libraryItem->topLevelRole().isNull())
+            return nullptr;
+    }
+    // The items stay in the process; other applications get the movies' files.
+    setDraggedLibraryItems(items);
+    auto* data = new QMimeData;
+    data->setData(ZRInternalPasteboardType(), QByteArray());
+    QList<QUrl> urls;
+    for (const ZRValue& item : items) {
+        if (const auto movie = item.objectAs<ZRMovieRepresentationPrototype>(); movie && movie->URL().isLocalFile())
+            urls.append(movie->URL());
+    }
+    if (!urls.isEmpty())
+        data->setUrls(urls);
+    return data;
+}
+
+void ZRMainControllerApplication::invalidateDraggedLibraryItemsCache() { m_draggedLibraryItems = ZRArray::create(); }

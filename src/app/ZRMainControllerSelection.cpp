@@ -520,6 +520,9 @@ void ZRMainControllerApplication::unfreezeSelections()
         return;
     --m_selectionFreezeLevel;
     const bool outermost = m_selectionFreezeLevel == 0;
+    // The restored selection may run a correction whose interface update freezes
+    // and unfreezes on its own; the scroll position to restore is this pair's.
+    const QRectF frozenVisibleRect = m_frozenLibraryListVisibleRect;
 
     // 2. The library selection, from its stable identifiers.
     const QList<QModelIndex> rowsBefore
@@ -530,7 +533,9 @@ void ZRMainControllerApplication::unfreezeSelections()
         selectedAny = revealLibraryItems(resolved, true);
         if (!selectedAny && outermost)
             m_libraryList->clearSelection();
-    } else {
+    } else if (!resolved.isEmpty() || outermost) {
+        // As with the outline: an inner level with nothing to restore (a refresh
+        // inside the outermost unfreeze) keeps the selection.
         m_selectedLibraryItems = resolved;
     }
     // 3.
@@ -551,6 +556,7 @@ void ZRMainControllerApplication::unfreezeSelections()
     if (!outermost)
         return;
     m_frozenGroupSelection.clear();
+    m_frozenLibraryListVisibleRect = frozenVisibleRect;
     if (m_libraryList && m_frozenLibraryListVisibleRect.height() > 0.1) {
         const ZRScrollGeometry geometry = scrollGeometry(m_libraryList);
         QRectF rect = m_frozenLibraryListVisibleRect.intersected(geometry.bounds);
@@ -848,13 +854,8 @@ void ZRMainControllerApplication::addContainer(QObject* sender)
         { QStringLiteral("Name"),
             playlist ? ZRLocalizedString("Untitled Playlist") : ZRLocalizedString("Untitled Folder") } };
     addAndSelectItem(item, playlist ? controller.smartGroupStorage() : controller.libraryStorage(), nullptr);
-    if (ZRLibraryOutlineModel* model = libraryListModel(); model && isPlaylistAccessible()) {
-        const QModelIndex row = model->indexForItem(item);
-        // Still to come with renaming in the outline: the name cell edits with its
-        // text selected.
-        if (row.isValid())
-            m_libraryList->edit(row);
-    }
+    if (m_libraryList && isPlaylistAccessible())
+        m_libraryList->selectAndRenameItem(item);
 }
 
 // --- Sorting and rearranging ---

@@ -124,6 +124,7 @@ void buildLibraryPane(QWidget* pane, ZRMainController* controller)
     model->setOutlineView(libraryList);
     libraryList->setModel(model);
     if (controller) {
+        libraryList->setDelegate(controller);
         QObject::connect(libraryList->selectionModel(), &QItemSelectionModel::selectionChanged, controller,
             [controller, libraryList] { controller->outlineViewSelectionDidChange(libraryList); });
     }
@@ -191,6 +192,16 @@ QWidget* buildGroupContainerView(QWidget* container, ZRMainController* controlle
     ZRPlasticSlider* previewSize
         = makeSlider(searchBar, "previewSizeSlider", QRect(size.width() - spacing - 120, 2, 120, 18), kRightAligned);
     previewSize->setRange(71, 640);
+    if (controller) {
+        QObject::connect(search, &QLineEdit::textChanged, controller, [controller, search] { controller->changeSearchString(search); });
+        for (QAbstractButton* mode : bar->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly)) {
+            if (mode->objectName().startsWith(QLatin1String("groupView")))
+                QObject::connect(mode, &QAbstractButton::clicked, controller, [controller, mode] { controller->changeGroupViewMode(mode); });
+        }
+        QObject::connect(previewSize, &QSlider::valueChanged, controller,
+            [controller, previewSize] { controller->changePreviewSize(previewSize); });
+        QObject::connect(more, &QPushButton::clicked, controller, [controller, more] { controller->searchMore(more); });
+    }
     return browser;
 }
 
@@ -288,16 +299,20 @@ QList<QObject*> ZRBuildMainWindowInterfaceFile(ZRInterfaceFileOwner* owner)
     window->setPlayerContainer(container);
     buildGroupContainerView(container, controller);
 
+    // The handle grabs a strip of 7 points over the list's edge.
     auto* divider = place(new ZRSolomonShiftButton(content), "mainWindowSolomon",
-        QRect(kLibraryWidth, 0, 1, height - kFooterHeight), ZRViewFlexibleHeight | ZRViewFlexibleRightMargin);
+        QRect(kLibraryWidth - 3, 0, 7, height - kFooterHeight), ZRViewFlexibleHeight | ZRViewFlexibleRightMargin);
     divider->setLeftView(pane);
     divider->setRightView(playerArea);
+    divider->setAdditionalSolomonShiftRectView(content);
     divider->setDelegate(controller);
     window->setSolomonButton(divider);
 
     QWidget* footer = place(new ZRPlayerWindowFooterView(content), "mainWindowFooter", QRect(0, height - kFooterHeight, width, kFooterHeight),
         kBottomStrip);
     buildFooter(footer, window, controller);
+    divider->setVisibilityTogglerControl(footer->findChild<QAbstractButton*>(QStringLiteral("libraryListVisibilitySwitch")));
+    divider->tileWithLeftWidthUserDefault();
 
     // Views taken out of the window live in a hidden holder, which goes with it.
     auto* holder = new QWidget;

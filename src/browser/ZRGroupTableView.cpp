@@ -77,3 +77,9 @@ void ZRGroupTableView::restoreTableColumns()
             header->resizeSection(logical, width);
     }
 }
+
+void ZRGroupTableView::reloadData()
+{
+    reset();
+    viewport()->update();
+}

@@ -31,6 +31,10 @@ public:
     // with none readable the table keeps its columns.
     void restoreTableColumns();
 
+    // Shows the shown group's rows afresh. Still to come with the group list: its
+    // rows from the controller's groupMovieItems; until then the view resets.
+    void reloadData();
+
     // The identifier of a column of the model.
     QString columnIdentifier(int logicalIndex) const;
 

@@ -96,10 +96,15 @@ QString stringByExpandingTildeInPath(const QString& path)
 
 QString stringByAbbreviatingWithTildeInPath(const QString& path)
 {
-    const QString home = QDir::homePath();
+    return stringByAbbreviatingWithTildeInPath(path, QDir::homePath());
+}
+
+QString stringByAbbreviatingWithTildeInPath(const QString& path, const QString& home)
+{
     if (path == home)
         return QStringLiteral("~");
-    if (home != QLatin1String("/") && path.startsWith(home + QLatin1Char('/')))
+    if (home != QLatin1String("/") && path.size() > home.size() && path.startsWith(home)
+        && path.at(home.size()) == QLatin1Char('/'))
         return QLatin1Char('~') + path.mid(home.size());
     return path;
 }

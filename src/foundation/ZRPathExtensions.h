@@ -30,6 +30,9 @@ QString stringByAppendingPathComponent(const QString& path, const QString& compo
 QString stringByExpandingTildeInPath(const QString& path);
 // The home folder and paths inside it become "~"-paths, as stored paths are kept.
 QString stringByAbbreviatingWithTildeInPath(const QString& path);
+// The same with the home folder given (QDir::homePath), for callers that abbreviate
+// many paths at once.
+QString stringByAbbreviatingWithTildeInPath(const QString& path, const QString& home);
 // Whether anything (also a dangling symbolic link) is at the path.
 bool fileExistsAtPath(const QString& path);
 

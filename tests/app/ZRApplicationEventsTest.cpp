@@ -247,7 +247,7 @@ TEST_F(ZRQuitTest, ActiveDownloadsAskAndSayWhetherTheyResume)
     EXPECT_EQ(terminations, 1);
     EXPECT_TRUE(texts.last().startsWith(QStringLiteral("The following downloads are still active and will be discarded:")));
     for (const auto& movie : downloads) {
-        EXPECT_FALSE(movie->isDownloading());
+        EXPECT_EQ(ZRMovieRepresentationPrototype::downloadQueue().indexOfObjectIdenticalTo(ZRValue(movie)), -1);
         EXPECT_FALSE(movie->userSettings().containsKey(QStringLiteral("Resume Data")));
     }
 }

@@ -262,7 +262,7 @@ TEST_F(ZRMainControllerTest, ScopeBarsAnswerByBarAndGroup)
     EXPECT_EQ(controller->scopeBarTitleOfItemInGroup(&groupBar, "[All]", 0), "All Media");
     EXPECT_EQ(controller->scopeBarTitleOfItemInGroup(&groupBar, "[Selected]", 0), "-");
     controller->selectLibraryItems(ZRArray { tree.comedy.record() });
-    EXPECT_EQ(controller->scopeBarTitleOfItemInGroup(&groupBar, "[Selected]", 0), "\u201CComedy\u201D");
+    EXPECT_EQ(controller->scopeBarTitleOfItemInGroup(&groupBar, "[Selected]", 0), "\"Comedy\"");
     EXPECT_EQ(controller->scopeBarTitleOfItemInGroup(&groupBar, "Metadata", 1), "Metadata");
     EXPECT_TRUE(controller->scopeBarImageForItemInGroup(&groupBar, "Name", 1).isNull());
 
@@ -364,10 +364,10 @@ TEST_F(ZRMainControllerTest, LibraryFilesNeedTheirSettingsFolder)
     QStringList logged;
     const ZRLogHandler previous = ZRSetLogHandler([&logged](const QString& line) { logged.append(line); });
     const QString stray = folder->path() + QStringLiteral("/Old.tessalylibrary");
-    EXPECT_FALSE(controller->openMoviesWithURLs({}, { stray }, false, nullptr));
+    EXPECT_FALSE(controller->openMoviesWithURLs({}, { stray }, ZRArray(), nullptr));
     const QString proper = folder->path() + QStringLiteral("/Movra.library/Movra.libraryindex");
     QDir().mkpath(folder->path() + QStringLiteral("/Movra.library"));
-    controller->openMoviesWithURLs({ QUrl::fromLocalFile(proper) }, {}, false, nullptr);
+    controller->openMoviesWithURLs({ QUrl::fromLocalFile(proper) }, {}, ZRArray(), nullptr);
     ZRSetLogHandler(previous);
     EXPECT_EQ(logged,
         QStringList {

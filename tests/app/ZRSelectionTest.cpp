@@ -125,9 +125,10 @@ TEST_F(ZRSelectionTest, NestedFreezesRestoreTwiceAndScrollAndUnfreezeTheWindowOn
     controller->freezeSelections();
     controller->freezeSelections();
     EXPECT_EQ(freezeCount(controller->mainWindow()), 1);
-    // A refresh forgets the outline's rows and its selection.
+    // A refresh forgets the outline's rows; its own interface update, a pair nested
+    // in these, restores the selection already.
     controller->updateLibraryAndInvalidateDependencies(true, false, true);
-    EXPECT_TRUE(controller->selectedLibraryItems().isNil());
+    EXPECT_TRUE(controller->selectedContainer().isIdenticalTo(drama));
     controller->unfreezeSelections();
     EXPECT_TRUE(controller->selectedContainer().isIdenticalTo(drama)); // restored by the inner pair
     EXPECT_EQ(freezeCount(controller->mainWindow()), 1);
@@ -248,12 +249,13 @@ TEST_F(ZRSelectionTest, NewContainersGoWhereTheSelectionSays)
 TEST_F(ZRSelectionTest, AGridRectangleIsForgottenWhenTheGridWidthChanged)
 {
     ZRMainController& c = *controller;
-    c.groupTabView()->setCurrentIndex(1);
     auto* grid = qobject_cast<ZRGroupView*>(c.groupView());
     grid->setMinimumHeight(3000);
     c.mainWindow()->resize(900, 600);
     QCoreApplication::processEvents();
-    c.setGroupItemsParent(comedy);
+    c.selectLibraryItem(comedy); // shown in previews, the grid
+    ASSERT_EQ(c.groupTabView()->currentIndex(), 1);
+    QCoreApplication::processEvents();
     c.restoreVisibleGroupViewRect(); // makes the tables
     auto* scroll = qobject_cast<QScrollArea*>(grid->parentWidget()->parentWidget());
     ASSERT_NE(scroll, nullptr);

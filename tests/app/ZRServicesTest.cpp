@@ -10,6 +10,7 @@
 #include "app/ZRLibraryOutlineModel.h"
 #include "app/ZRMainController.h"
 #include "app/ZRMainControllerApplication.h"
+#include "app/preferences/ZRMainControllerPreferences.h"
 #include "browser/ZRGroupTableView.h"
 #include "browser/ZRMainControllerBrowser.h"
 #include "browser/ZRSolomonShiftButton.h"
@@ -642,7 +643,7 @@ ZR_MEMBER_SERVICE("0.3", "-[ZRUpdaterWrapper checkForUpdates:]", ZRUpdaterWrappe
 ZR_MEMBER_SERVICE("0.3", "+[ZRUpdaterWrapper diskIconNamed:size:highlightColor:borderColor:backgroundColor:]", ZRUpdaterWrapper, diskIconNamed, "kit/updating/ZRUpdaterWrapper.h")
 ZR_MEMBER_SERVICE("0.3", "+[ZRUpdaterWrapper sharedUpdaterWrapper]", ZRUpdaterWrapper, sharedUpdaterWrapper, "kit/updating/ZRUpdaterWrapper.h")
 ZR_MEMBER_SERVICE("0.3", "-[ZRUpdaterWrapper updateControls]", ZRUpdaterWrapper, updateControls, "kit/updating/ZRUpdaterWrapper.h")
-ZR_MEMBER_SERVICE("0.3", "updatePreferencesWindowFrame", ZRMainControllerApplication, updatePreferencesWindowFrame, "app/ZRMainControllerApplication.h")
+ZR_MEMBER_SERVICE("0.3", "updatePreferencesWindowFrame", ZRMainControllerPreferences, updatePreferencesWindowFrame, "app/preferences/ZRMainControllerPreferences.h")
 ZR_MEMBER_SERVICE("0.3", "+[ZRUpdaterWrapper updateIconWithSize:]", ZRUpdaterWrapper, updateIconWithSize, "kit/updating/ZRUpdaterWrapper.h")
 ZR_FREE_SERVICE("0.3", "ZRUserNotificationManager", ZRUserNotificationManager, "kit/notifications/ZRUserNotificationManager.h")
 ZR_MEMBER_SERVICE("0.3", "sendNotification:withTitle:andInformativeText:asAppendix: / -[ZRUserNotificationManager sendNotification:withTitle:andInformativeText:asAppendix:]", ZRUserNotificationManager, sendNotification, "kit/notifications/ZRUserNotificationManager.h")

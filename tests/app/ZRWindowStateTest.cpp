@@ -116,6 +116,9 @@ TEST_F(ZRWindowStateTest, TitlesNameTheMovieOrTheShownGroup)
 
 TEST_F(ZRWindowStateTest, TheStatusLineCountsTheShownGroup)
 {
+    // A group shown in the list: its mode buttons are there, the list's on.
+    controller->groupViewListModeButton()->show();
+    controller->groupViewListModeButton()->setChecked(true);
     controller->setGroupItemsParent(shorts);
     const ZRArray items { shortMovie, longMovie, third };
     controller->setGroupMovieItems(items);

@@ -331,6 +331,7 @@ TEST_F(ZRLibraryIndexTest, CurrentLayoutRoundTrips)
     const ZRDictionary movies = controller().libraryStorageMoviesSection();
     EXPECT_EQ(childNames(movies), QStringList({ "A", "Group" }));
     EXPECT_FALSE(controller().containersByID().dictionaryForKey(QStringLiteral("G1")).isNil());
+    controller().waitForLibraryIndexBackup();
     EXPECT_EQ(readBytes(backupPath()), readBytes(indexPath()));
 
     const ZRArray saved = expectStableRoundTrip();
@@ -387,6 +388,7 @@ TEST_F(ZRLibraryIndexTest, EarlierProductsIndexIsTakenOver)
     writeRecords(fixture, earlier, ZRPropertyList::Format::Binary);
     const QByteArray bytes = readBytes(earlier);
     controller().loadLibraryWithDatabase({}, false);
+    controller().waitForLibraryIndexBackup();
     EXPECT_EQ(readBytes(backupPath()), bytes);
     EXPECT_FALSE(fileExistsAtPath(indexPath()));
     const ZRArray saved = expectStableRoundTrip();
@@ -482,6 +484,7 @@ TEST_F(ZRLibraryIndexTest, HostileIndexIsKeptAsideAndTheBackupLoads)
         EXPECT_EQ(childNames(controller().libraryStorageMoviesSection()), QStringList({ "A", "Group" }));
         EXPECT_EQ(childNames(controller().temporaryStorage()), QStringList({ "C" }));
         EXPECT_EQ(readBytes(damaged), file);
+        controller().waitForLibraryIndexBackup();
         EXPECT_EQ(alerts, QStringList({ "Library index damaged" }));
         EXPECT_TRUE(logged.contains(QStringLiteral("cannot read library index <%1>").arg(indexPath())))
             << logged.join('\n').toStdString();
@@ -555,6 +558,7 @@ TEST_F(ZRLibraryIndexTest, EmptyIndexGivesAFreshLibraryAndTheOlderDefaultIsAFall
     EXPECT_EQ(roles(), QStringList({ "Library", "Temporary", "Downloads", "Conversions", "Smart Groups" }));
     EXPECT_FALSE(controller().libraryVolumeWasInaccessible());
     // The older default is used when nothing can be read, and removed by a save.
+    controller().waitForLibraryIndexBackup();
     QFile::remove(indexPath());
     QFile::remove(backupPath());
     controller().loadLibraryWithDatabase({}, true);

@@ -489,9 +489,10 @@ TEST(ZRLibraryContainerOnline, ResultsOfAnotherQueryAreIgnored)
 
     online.storeOnlineMatches(ZRDictionary { { "Query", "cats" }, { "Vimeo Overall Count", 40 } });
     EXPECT_FALSE(search.boolForKey(QStringLiteral("Searching")));
-    // A site that reported nothing gets its current number of matches.
+    // A site that brought no new results gets its current number of matches, so
+    // that no further pages are asked, whatever count it reported.
     EXPECT_EQ(search.objectForKey(QStringLiteral("YouTube Overall Count")), ZRValue("2"));
-    EXPECT_EQ(search.objectForKey(QStringLiteral("Vimeo Overall Count")), ZRValue("40"));
+    EXPECT_EQ(search.objectForKey(QStringLiteral("Vimeo Overall Count")), ZRValue("0"));
 
     // An online search keeps its results across invalidation.
     online.invalidateChildrenRecursively(false);

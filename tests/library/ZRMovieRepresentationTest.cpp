@@ -8,6 +8,7 @@
 #include "platform/ZRLog.h"
 #include "platform/values/ZRUserDefaults.h"
 #include "support/ZRLogCapture.h"
+#include "support/ZRWaitUntil.h"
 #include "support/ZRTestEnvironment.h"
 
 #include <QCoreApplication>
@@ -169,10 +170,14 @@ TEST_F(ZRMovieRepresentationTest, FactoriesMakeOriginals)
     EXPECT_FALSE(remote->isDownloading());
     EXPECT_EQ(ZRMovieRepresentationPrototype::downloadQueue().indexOfObjectIdenticalTo(ZRValue(remote)), -1);
     ZRUserDefaults::standardUserDefaults().setBool(true, QStringLiteral("Always Download Remote Movies"));
+    // (A closed port of this machine: the download starts at once and fails.)
     const auto downloaded
-        = ZRMovieRepresentationPrototype::movieRepresentationWithURL(QUrl(QStringLiteral("https://example.org/b.mp4")));
+        = ZRMovieRepresentationPrototype::movieRepresentationWithURL(QUrl(QStringLiteral("http://127.0.0.1:9/b.mp4")));
     EXPECT_TRUE(downloaded->isDownloading());
-    EXPECT_GE(ZRMovieRepresentationPrototype::downloadQueue().indexOfObjectIdenticalTo(ZRValue(downloaded)), 0);
+    EXPECT_TRUE(downloaded->isResolving()
+        || ZRMovieRepresentationPrototype::downloadQueue().indexOfObjectIdenticalTo(ZRValue(downloaded)) >= 0);
+    EXPECT_TRUE(ZRWaitUntil([&] { return !downloaded->isDownloading(); }));
+    EXPECT_TRUE(downloaded->isLemon());
     // A file URL is never downloaded.
     EXPECT_FALSE(ZRMovieRepresentationPrototype::movieRepresentationWithURLString(QStringLiteral("file:///m/b.mov"))
                      ->isDownloading());

@@ -126,7 +126,8 @@ TEST_F(ZRMovieNamesTest, NamesOfRecordsDownloadsAndURLs)
     EXPECT_TRUE(remote->rawDisplayNameFromURLString(false).isNull()); // no file path
     remote->setDownloadingMovieBeforePlaying(true);
     remote->setDisplayName(QString()); // drops the cache
-    EXPECT_EQ(remote->rawDisplayNameFromURLString(true), QStringLiteral("Big Talk.mp4"));
+    // Without a transfer there is no extension to add to the download name.
+    EXPECT_EQ(remote->rawDisplayNameFromURLString(true), QStringLiteral("Big Talk"));
     // Removing the custom name derives it again.
     remote->setDisplayName(QStringLiteral("Talk"));
     remote->setDisplayName(QString());

@@ -118,6 +118,46 @@ TEST(ZRPropertyList, FilesWrittenByMovraAreReadByPlistlib)
     }
 }
 
+// A file of several megabytes, written to disk in pieces as it is made, is the
+// very file written in memory; values of the keys named as not repeating read back
+// the same, also where they do repeat, and Python reads the file alike.
+TEST(ZRPropertyList, LargeFilesAndValuesThatAreNotUniquedRoundTrip)
+{
+    ZRArray movies = ZRArray::create();
+    for (int i = 0; i < 30000; ++i) {
+        // Every tenth path repeats the one before, and equals a name elsewhere.
+        const QString path = QStringLiteral("/Movies/Movie %1.mov").arg(i % 10 == 9 ? i - 1 : i);
+        movies.addObject(ZRDictionary{{"Path", path}, {"Name", i % 2 ? path : QStringLiteral("Movie %1").arg(i)},
+            {"Bookmark", QByteArray(i % 3 ? "same bookmark" : "other")}, {"Rating", i % 6},
+            {"Tags", ZRDictionary{{"genre", ZRDictionary{{"Tag", "Genre"}, {"Value", "Drama"}}}}}});
+    }
+    const ZRDictionary tree{{"Movies", movies}, {"Count", 30000}};
+    const ZRPropertyList::WriteOptions options{{"Path", "Bookmark"}};
+    auto folder = ZRTestEnvironment::makeTemporaryFolder();
+    const QString path = folder->path() + "/large.plist";
+    ASSERT_TRUE(ZRPropertyList::writeFile(tree, path, Format::Binary, options));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    ASSERT_GT(written.size(), 2 << 20) << "the file spans several pieces";
+    EXPECT_EQ(written, *ZRPropertyList::write(tree, Format::Binary, nullptr, options));
+    EXPECT_TRUE(ZRPropertyList::read(written).isEqual(tree));
+    const QByteArray uniqued = *ZRPropertyList::write(tree, Format::Binary);
+    EXPECT_TRUE(ZRPropertyList::read(uniqued).isEqual(tree));
+    EXPECT_EQ(runPython(QStringLiteral(R"(
+import plistlib, sys
+p = plistlib.load(open(sys.argv[1], 'rb'))
+m = p['Movies']
+assert p['Count'] == len(m) == 30000
+assert m[19]['Path'] == m[18]['Path'] == '/Movies/Movie 18.mov', (m[18], m[19])
+assert m[1]['Name'] == m[1]['Path'] and m[4]['Bookmark'] == b'same bookmark' and m[3]['Bookmark'] == b'other'
+assert m[29999]['Tags']['genre']['Value'] == 'Drama'
+print('ok')
+)"),
+                  {path}),
+        "ok");
+}
+
 constexpr char kPythonWritesFiles[] = R"(
 import plistlib, sys, datetime
 value = {

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #ifdef MOVRA_TEST_WIDGETS
+#include "acquisition/web/ZRSelfDesctructingWebMovieLoader.h"
+#include "acquisition/web/ZRWebMovieResolver.h"
 #include "app/ZRApplication.h"
 #include "app/ZRMainController.h"
 #include "kit/help/ZRHelpLink.h"
@@ -35,7 +37,9 @@ int main(int argc, char* argv[])
     const int status = RUN_ALL_TESTS();
 #ifdef MOVRA_TEST_WIDGETS
     // Web pages go before the application object, as when the application quits.
+    ZRSelfDesctructingWebMovieLoader::destructAll();
     ZRBrowserWindowController::releaseAllWindows();
+    ZRWebMovieResolver::waitForRunningResolutions(6000);
 #endif
     return status;
 }

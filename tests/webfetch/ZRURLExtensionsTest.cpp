@@ -1,5 +1,6 @@
 #include "foundation/ZRURLExtensions.h"
 #include "support/ZRTestEnvironment.h"
+#include "support/ZRTestHTTPServer.h"
 
 #include <gtest/gtest.h>
 
@@ -16,75 +17,23 @@
 
 namespace {
 
-// A small HTTP server on 127.0.0.1, on a thread of its own (the fetch blocks the
-// thread that asks). Routes:
-//   /redirect -> 302 to /final; /final -> "final page"; /utf8 -> "café" in UTF-8;
-//   /missing -> 404 "gone"; /silent -> accepts and never answers.
-class ZRTestHTTPServer {
+// The server's routes: /redirect -> 302 to /final; /final -> "final page"; /utf8
+// -> "café" in UTF-8; /silent accepts and never answers; anything else 404 "gone".
+class ZRFetchTestServer : public ZRTestHTTPServer {
 public:
-    ZRTestHTTPServer()
+    ZRFetchTestServer()
     {
-        // The anchor lives on the server's thread, so the server and its sockets do too.
-        m_anchor.moveToThread(&m_thread);
-        m_thread.start();
-        QMetaObject::invokeMethod(
-            &m_anchor,
-            [this] {
-                m_server = new QTcpServer(&m_anchor);
-                m_server->listen(QHostAddress::LocalHost, 0);
-                m_port = m_server->serverPort();
-                QObject::connect(m_server, &QTcpServer::newConnection, m_server, [this] {
-                    while (QTcpSocket* socket = m_server->nextPendingConnection())
-                        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { answer(socket); });
-                });
-            },
-            Qt::BlockingQueuedConnection);
+        route("/redirect", [this](const ZRTestHTTPRequest&) {
+            return ZRTestHTTPResponse::redirect(url(QStringLiteral("/final")).toEncoded());
+        });
+        route("/final", [](const ZRTestHTTPRequest&) { return ZRTestHTTPResponse::withStatus("200 OK", "final page"); });
+        route("/utf8", [](const ZRTestHTTPRequest&) { return ZRTestHTTPResponse::withStatus("200 OK", "caf\xC3\xA9"); });
+        route("/silent", [](const ZRTestHTTPRequest&) {
+            ZRTestHTTPResponse response;
+            response.silent = true;
+            return response;
+        });
     }
-    ~ZRTestHTTPServer()
-    {
-        QMetaObject::invokeMethod(
-            &m_anchor, [this] { delete m_server; }, Qt::BlockingQueuedConnection);
-        m_thread.quit();
-        m_thread.wait();
-    }
-    QUrl url(const QString& path) const { return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(path)); }
-
-private:
-    struct Anchor : QObject { };
-
-    void answer(QTcpSocket* socket)
-    {
-        QByteArray& request = m_requests[socket];
-        request += socket->readAll();
-        if (!request.contains("\r\n\r\n"))
-            return;
-        const QByteArray path = request.split(' ').value(1);
-        QByteArray status = "200 OK";
-        QByteArray body;
-        QByteArray extraHeaders;
-        if (path == "/silent")
-            return;
-        if (path == "/redirect") {
-            status = "302 Found";
-            extraHeaders = "Location: " + url(QStringLiteral("/final")).toEncoded() + "\r\n";
-        } else if (path == "/final") {
-            body = "final page";
-        } else if (path == "/utf8") {
-            body = "caf\xC3\xA9";
-        } else {
-            status = "404 Not Found";
-            body = "gone";
-        }
-        socket->write("HTTP/1.1 " + status + "\r\nContent-Length: " + QByteArray::number(body.size())
-            + "\r\nConnection: close\r\n" + extraHeaders + "\r\n" + body);
-        socket->disconnectFromHost();
-    }
-
-    QThread m_thread;
-    Anchor m_anchor;
-    QTcpServer* m_server = nullptr;
-    quint16 m_port = 0;
-    QHash<QTcpSocket*, QByteArray> m_requests;
 };
 
 struct FetchCase {
@@ -99,7 +48,7 @@ const FetchCase kFetchCases[] = {
     { "/missing", QByteArray("gone"), "/missing" },
 };
 
-void expectFetches(const ZRTestHTTPServer& server)
+void expectFetches(const ZRFetchTestServer& server)
 {
     for (const FetchCase& c : kFetchCases) {
         QUrl finalURL(QStringLiteral("http://stale.example/"));
@@ -110,7 +59,7 @@ void expectFetches(const ZRTestHTTPServer& server)
 
 TEST(ZRURLExtensions, FetchFollowsRedirectsAndReportsTheFinalURL)
 {
-    ZRTestHTTPServer server;
+    ZRFetchTestServer server;
     expectFetches(server);
     // The same from a worker thread, which runs the request itself.
     std::thread worker([&server] { expectFetches(server); });
@@ -119,7 +68,7 @@ TEST(ZRURLExtensions, FetchFollowsRedirectsAndReportsTheFinalURL)
 
 TEST(ZRURLExtensions, FetchWithoutResponseAnswersNone)
 {
-    ZRTestHTTPServer server;
+    ZRFetchTestServer server;
     QTcpServer closedPort;
     ASSERT_TRUE(closedPort.listen(QHostAddress::LocalHost, 0));
     const QUrl refused(QStringLiteral("http://127.0.0.1:%1/").arg(closedPort.serverPort()));
@@ -138,7 +87,7 @@ TEST(ZRURLExtensions, FetchWithoutResponseAnswersNone)
 
 TEST(ZRURLExtensions, SilentServerTimesOutAfterFiveSeconds)
 {
-    ZRTestHTTPServer server;
+    ZRFetchTestServer server;
     QElapsedTimer timer;
     timer.start();
     QUrl finalURL;
@@ -152,7 +101,7 @@ TEST(ZRURLExtensions, SilentServerTimesOutAfterFiveSeconds)
 
 TEST(ZRURLExtensions, PageTextIsLatin1)
 {
-    ZRTestHTTPServer server;
+    ZRFetchTestServer server;
     // The two bytes of the UTF-8 "é" become two characters.
     EXPECT_EQ(stringViaSynchronousConnection(server.url(QStringLiteral("/utf8"))), QString::fromUtf8("cafÃ©"));
     EXPECT_EQ(stringViaSynchronousConnection(server.url(QStringLiteral("/utf8"))).size(), 5);

@@ -40,8 +40,7 @@ void ZRMainControllerLibrary::addBlacklistPaths(const QStringList& paths)
         return;
     std::sort(list.begin(), list.end(), [](const QString& a, const QString& b) { return ZRSortStrings(a, b) < 0; });
     defaults().setObject(ZRArray::fromStringList(list), kBlacklistKey);
-    // Still to come with the preferences window: its blacklist text ("\n"-joined).
-    static_cast<ZRMainController&>(*this).updateBlacklistAttributes();
+    static_cast<ZRMainController&>(*this).updateBlacklistField();
 }
 
 void ZRMainControllerLibrary::collectMovieRepresentations(ZRArray& target, bool includeHiddenMovies,

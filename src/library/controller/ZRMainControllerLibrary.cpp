@@ -19,8 +19,6 @@ ZRMainControllerLibrary::ZRMainControllerLibrary()
     , m_containersByID(ZRDictionary::create())
     , m_nonProxyUnfilteredMovieRepresentations(ZRArray::create())
     , m_nonProxyFilteredMovieRepresentations(ZRArray::create())
-    , m_nonProxyFilteredMovieRepresentationsByID(ZRDictionary::create())
-    , m_movieRepresentationsByPath(ZRDictionary::create())
     , m_allTagTypes(ZRDictionary::create())
 {
 }

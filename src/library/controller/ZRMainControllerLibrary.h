@@ -1,6 +1,8 @@
 #pragma once
 
+#include "library/items/ZRLibraryItemIndex.h"
 #include "library/items/ZRRetiredChildren.h"
+#include "library/index/ZRLibraryIndexBackup.h"
 #include "library/items/ZRValueRelease.h"
 #include "platform/values/ZRValue.h"
 
@@ -37,8 +39,11 @@ public:
     ZRDictionary containersByID() const { return m_containersByID; }
     ZRArray nonProxyUnfilteredMovieRepresentations() const { return m_nonProxyUnfilteredMovieRepresentations; }
     ZRArray nonProxyFilteredMovieRepresentations() const { return m_nonProxyFilteredMovieRepresentations; }
-    ZRDictionary nonProxyFilteredMovieRepresentationsByID() const { return m_nonProxyFilteredMovieRepresentationsByID; }
-    ZRDictionary movieRepresentationsByPath() const { return m_movieRepresentationsByPath; }
+    const ZRLibraryItemIndex& nonProxyFilteredMovieRepresentationsByID() const
+    {
+        return m_nonProxyFilteredMovieRepresentationsByID;
+    }
+    const ZRLibraryItemIndex& movieRepresentationsByPath() const { return m_movieRepresentationsByPath; }
     ZRDictionary allTagTypes() const { return m_allTagTypes; }
 
     // The top-level storage of a role, made after the given storage (or at the
@@ -147,8 +152,8 @@ private:
     ZRDictionary m_containersByID;
     ZRArray m_nonProxyUnfilteredMovieRepresentations;
     ZRArray m_nonProxyFilteredMovieRepresentations;
-    ZRDictionary m_nonProxyFilteredMovieRepresentationsByID;
-    ZRDictionary m_movieRepresentationsByPath;
+    ZRLibraryItemIndex m_nonProxyFilteredMovieRepresentationsByID;
+    ZRLibraryItemIndex m_movieRepresentationsByPath;
     ZRDictionary m_allTagTypes;
     // === Storages and sections, the library settings folder and the library index ===
     // (ZRMainControllerStorages.cpp, ZRMainControllerLibraryIndex.cpp; see
@@ -193,7 +198,10 @@ public:
 
     // The candidate index files, in load order.
     QStringList libraryDatabasePaths();
+    // The load writes the backup of the index it read on a thread of its own.
     void loadLibraryWithDatabase(const QString& databasePath, bool automaticallyFallBackToUserDefaults);
+    // Returns once the backup the last load began is written.
+    void waitForLibraryIndexBackup() { m_indexBackup.wait(); }
     void populateLibraryArray(ZRArray& target, const ZRArray& savedArray, bool convertOriginalURLsToTags,
         const ZRArray& extractSmartPlaylists);
     void populateSaveArray(ZRArray& target, const ZRArray& libraryArray, const ZRArray& collectMovieRepresentationIDs);
@@ -229,8 +237,12 @@ private:
     std::unique_ptr<ZRSearchIndex> m_searchIndex;
     // The records of the index last read or written, freed on a thread of their own.
     ZRValueRelease m_indexRecordsRelease;
+    ZRLibraryIndexBackup m_indexBackup;
     // The file system as the tree being populated asks it (populateLibraryArray).
     ZRFileSystemSnapshot* m_loadSnapshot = nullptr;
+    // While the load populates the tree from records of its own, the movies take
+    // over their saved settings records (populateLibraryArray copies them otherwise).
+    bool m_loadTakesOverSavedSettings = false;
     // === end of the storages, settings folder and library index block ===
 
     // === Changing libraries, the blacklist, collecting and file organisation ===

@@ -191,6 +191,8 @@ void ZRMainControllerLibrary::loadLibraryWithDatabase(
     controller.stopCrawlingAndWaitUntilDone(false);
     defaults().removeObjectForKey(QStringLiteral("Secondary Library Paths"));
     m_unprotectedDamagedLibraryIndexPaths.clear();
+    // The backup of the previous load is among the files read here.
+    m_indexBackup.wait();
 
     const QStringList candidatePaths = libraryDatabasePaths();
     QStringList paths;
@@ -239,7 +241,7 @@ void ZRMainControllerLibrary::loadLibraryWithDatabase(
         records = parsed;
         const QString backupPath = candidatePaths.value(1);
         if (!isEqualToPath(path, backupPath) && !m_unprotectedDamagedLibraryIndexPaths.contains(backupPath))
-            ZRLibraryIndex::writeBytes(*bytes, backupPath);
+            m_indexBackup.write(*bytes, backupPath);
         m_libraryVolumeWasInaccessible = false;
         break;
     }
@@ -258,6 +260,7 @@ void ZRMainControllerLibrary::loadLibraryWithDatabase(
         } else {
             m_libraryVolumeWasInaccessible = false;
         }
+        // The user defaults answer a copy of their records.
         if (automaticallyFallBackToUserDefaults)
             records = defaults().arrayForKey(QStringLiteral("Library"));
         if (records.isEmpty()) {
@@ -283,6 +286,10 @@ void ZRMainControllerLibrary::loadLibraryWithDatabase(
     if (!records.isEmpty()) {
         const bool oldestLayout = !records.firstObject().toDictionary().containsKey(kTopLevel);
         ZRArray smartPlaylists = oldestLayout ? ZRArray::create() : ZRArray();
+        // The records are the load's own (read just now, or copies the user defaults
+        // answered): the movies take their settings records over instead of copying
+        // them.
+        const QScopedValueRollback takeOver(m_loadTakesOverSavedSettings, true);
         populateLibraryArray(library, records, false, smartPlaylists);
         if (!library.isEmpty() && oldestLayout) {
             ZRDictionary temporary;
@@ -422,13 +429,11 @@ ZRValue ZRMainControllerLibrary::libraryItemFromSavedRecord(
 
     ZRDictionary saved = record.dictionaryForKey(kUserSettings);
     if (!saved.isNil()) {
+        // Nested records and lists become the movie's own: taken over with the
+        // record when it is the load's own, else copied.
+        movie->takeOverUserSettings(
+            m_loadTakesOverSavedSettings ? saved : ZRValue(saved).deepCopy().toDictionary());
         ZRDictionary settings = movie->userSettings();
-            for (const auto& [key, value] : saved.entries())
-            settings.setObject(value.deepCopy(), key);
-        if (saved.containsKey(ZRMovieUserSettings::AddedTimestampArchivedFallback)
-            && !saved.containsKey(ZRMovieUserSettings::AddedTimestamp))
-            settings.removeObjectForKey(ZRMovieUserSettings::AddedTimestamp);
-        movie->recacheDate();
         ZRDictionary tags = settings.dictionaryForKey(ZRMovieUserSettings::Tags);
         if (tags.isEmpty())
             settings.removeObjectForKey(ZRMovieUserSettings::Tags);
@@ -506,6 +511,7 @@ void ZRMainControllerLibrary::populateSaveArray(
 {
     const QString libraryFolder = libraryPath();
     const QString libraryFolderPrefix = libraryFolder + QLatin1Char('/');
+    const QString home = QDir::homePath();
     for (const ZRValue& item : libraryArray) {
         if (ZRLibraryContainer::isContainerValue(item)) {
             target.addObject(saveRecordForContainer(item.toDictionary(), collectMovieRepresentationIDs));
@@ -517,7 +523,7 @@ void ZRMainControllerLibrary::populateSaveArray(
         ZRDictionary record = ZRDictionary::create();
         const QString path = movie->path();
         if (!path.isNull()) {
-            record.setObject(stringByAbbreviatingWithTildeInPath(path), QStringLiteral("Path"));
+            record.setObject(stringByAbbreviatingWithTildeInPath(path, home), QStringLiteral("Path"));
             const qsizetype at = libraryFolder.isEmpty() ? -1 : path.indexOf(libraryFolderPrefix);
             if (at >= 0)
                 record.setObject(path.mid(at + libraryFolder.size()), QStringLiteral("Relative Path"));

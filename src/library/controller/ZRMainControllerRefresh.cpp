@@ -77,6 +77,9 @@ void ZRMainControllerLibrary::invalidateLibraryDependencies()
     // Over a copy of the top-level list: the walk makes the Downloads or Conversions
     // storage for the first movie that needs one, which enters the list.
     invalidateLibraryDependencies(m_library.copy(), &folders, &smartGroups, false, snapshot);
+    // The movies the walk did not enter again (removed from the library) go now.
+    m_nonProxyFilteredMovieRepresentationsByID.releaseLeftovers();
+    m_movieRepresentationsByPath.releaseLeftovers();
 
     finishDownloadsAndConversions();
     rebuildDerivedSections(pools, snapshot);

@@ -44,7 +44,13 @@ ZRArray ZRLibraryIndex::parse(const QByteArray& bytes, QString* error)
 
 bool ZRLibraryIndex::write(const ZRArray& records, const QString& path)
 {
-    return ZRPropertyList::writeFile(records, path, ZRPropertyList::Format::Binary);
+    return ZRPropertyList::writeFile(records, path, ZRPropertyList::Format::Binary, writeOptions());
+}
+
+ZRPropertyList::WriteOptions ZRLibraryIndex::writeOptions()
+{
+    return { { QStringLiteral("Path"), QStringLiteral("Relative Path"), QStringLiteral("Bookmark"),
+        QStringLiteral("URL"), QStringLiteral("Unique ID") } };
 }
 
 bool ZRLibraryIndex::writeBytes(const QByteArray& bytes, const QString& path)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/values/ZRPropertyList.h"
 #include "platform/values/ZRValue.h"
 
 #include <QByteArray>
@@ -34,6 +35,10 @@ public:
     // Writes the records as a binary property list, atomically; false (logged
     // "cannot write <path>") when it cannot be written.
     static bool write(const ZRArray& records, const QString& path);
+    // How write writes: the values that are each movie's own (its path, relative
+    // path, bookmark, URL and unique ID) are written as they come, without a look
+    // for an equal value written before.
+    static ZRPropertyList::WriteOptions writeOptions();
     // Writes bytes atomically; false (logged) on failure.
     static bool writeBytes(const QByteArray& bytes, const QString& path);
     // Copies the bytes of a damaged index into the folder under the first free

@@ -1,6 +1,7 @@
 #include "library/items/ZRLibraryContainer.h"
 
 #include "acquisition/ZRILifeMediaLibrary.h"
+#include "acquisition/web/ZROnlineSearch.h"
 #include "app/ZRMainController.h"
 #include "foundation/ZRStringExtensions.h"
 #include "library/items/ZRLibraryContainerIcons.h"
@@ -960,38 +961,21 @@ bool ZRLibraryContainer::removeVolatileSortCriterionAndIndexSequence(bool withIn
 
 void ZRLibraryContainer::getOnlineMatches(const ZRDictionary& request)
 {
-    // Still to come with the online search: fetching one page from each site the
-    // request asks for, on this worker thread. The main thread merges the (for now
-    // empty) results and ends the search.
-    ZRDictionary results = ZRDictionary::create();
-    results.setObject(request.objectForKey(QStringLiteral("Query")), QStringLiteral("Query"));
+    // On the fetching thread; the main thread merges, and this thread waits for it.
+    // Nothing on the main thread ever waits for this thread.
+    const ZRDictionary results = ZROnlineSearch::resultsForRequest(request);
     const ZRDictionary record = m_record;
     const auto store = [record, results]() { ZRLibraryContainer(record).storeOnlineMatches(results); };
-    if (QThread::currentThread() == qApp->thread())
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application || QThread::currentThread() == application->thread())
         store();
     else
-        QMetaObject::invokeMethod(qApp, store, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(application, store, Qt::BlockingQueuedConnection);
 }
 
 void ZRLibraryContainer::storeOnlineMatches(const ZRDictionary& results)
 {
-    ZRDictionary search = m_record.dictionaryForKey(QStringLiteral("Search"));
-    if (search.isNil()
-        || !search.objectForKey(QStringLiteral("Query")).isEqual(results.objectForKey(QStringLiteral("Query"))))
-        return;
-    // Still to come with the online search: result items for the fetched entries,
-    // appended after those already under "YouTube Matches" and "Vimeo Matches".
-    search.setBool(false, QStringLiteral("Searching"));
-    for (const QString& site : { QStringLiteral("YouTube"), QStringLiteral("Vimeo") }) {
-        const QString countKey = site + QStringLiteral(" Overall Count");
-        const ZRValue reported = results.objectForKey(countKey);
-        const qint64 count = reported.isNil() || reported.longLongValue() <= 0
-            ? search.arrayForKey(site + QStringLiteral(" Matches")).count()
-            : reported.longLongValue();
-        search.setObject(QString::number(count), countKey);
-    }
-    if (ZRMainController* controller = ZRMainController::defaultController())
-        controller->updateUserInterface();
+    ZROnlineSearch::storeOnlineMatches(*this, results);
 }
 
 // --- Searching ---

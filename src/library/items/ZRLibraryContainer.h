@@ -183,9 +183,8 @@ public:
     // order, re-sorting the raw children by date); NO for a stable container.
     bool removeVolatileSortCriterionAndIndexSequence(bool withIndexSequence);
 
-    // Online containers: one page of a video-site search, and merging its results.
-    // Still to come with the online search: fetching and parsing the pages and
-    // making the result items; until then a search finds nothing.
+    // Online containers: one page of a video-site search, fetched on a thread of its
+    // own, and merging its results on the main thread (acquisition/web/ZROnlineSearch).
     void getOnlineMatches(const ZRDictionary& request);
     void storeOnlineMatches(const ZRDictionary& results);
 

@@ -98,9 +98,9 @@ std::shared_ptr<ZRMovie> ZRMovieRepresentationOriginal::movieInstanceOnly(bool i
     if (isDownloading() || isLemon())
         return nullptr;
     ZRMoviePool& pool = ZRMoviePool::sharedPool();
-    if (auto pooled = pool.retainMovieForURL(m_URL)) {
+    if (auto pooled = pool.retainMovieForURL(URL())) {
         m_movie = std::move(pooled);
-        m_pooledURL = m_URL;
+        m_pooledURL = URL();
         return m_movie;
     }
     if (instanceOnly)
@@ -123,8 +123,8 @@ std::shared_ptr<ZRMovie> ZRMovieRepresentationOriginal::movieInstanceOnly(bool i
         suppressSubtitleTracks(*opened);
     // Still to come with playback: the application controller becomes the delegate
     // of the movie, for the player's callbacks.
-    m_movie = pool.addMovieForURL(opened, m_URL);
-    m_pooledURL = m_URL;
+    m_movie = pool.addMovieForURL(opened, URL());
+    m_pooledURL = URL();
 
     ZRDictionary settings = userSettings();
     // Both are computed again from the opened movie.
@@ -147,7 +147,7 @@ std::shared_ptr<ZRMovie> ZRMovieRepresentationOriginal::openMovie(bool openAsync
         // Bounded by the loading time-out like every other open, so that a server
         // that never answers cannot hold up the main thread.
         auto remote = std::make_shared<ZRMovie>();
-        return remote->openURL(m_URL, asynchronousLoadingTimeout()) ? remote : nullptr;
+        return remote->openURL(URL(), asynchronousLoadingTimeout()) ? remote : nullptr;
     }
     if (!QFileInfo::exists(moviePath)) {
         // The file may have moved: its bookmark finds it. Only the URL follows here;
@@ -192,10 +192,10 @@ void ZRMovieRepresentationOriginal::updateMoviePoolForPreviousURLString(const QS
 {
     // The pool knows the URL this movie holds its entry under, so the previous
     // string is not needed to find it, and a second call finds nothing to move.
-    if (!m_movie || m_pooledURL == m_URL)
+    if (!m_movie || m_pooledURL == URL())
         return;
-    ZRMoviePool::sharedPool().moveHolderForURL(m_pooledURL, m_URL, m_movie);
-    m_pooledURL = m_URL;
+    ZRMoviePool::sharedPool().moveHolderForURL(m_pooledURL, URL(), m_movie);
+    m_pooledURL = URL();
 }
 
 void ZRMovieRepresentationPrototype::updateMoviePoolForPreviousURLString(const QString& previousURLString)

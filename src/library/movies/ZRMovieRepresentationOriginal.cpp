@@ -18,6 +18,8 @@
 #include <QTimer>
 
 #include <limits>
+#include <mutex>
+#include <vector>
 
 using Settings = ZRMovieUserSettings;
 
@@ -37,6 +39,19 @@ std::shared_ptr<ZRMovieRepresentationOriginal> ZRMovieRepresentationOriginal::in
     return movie;
 }
 
+std::shared_ptr<ZRMovieRepresentationOriginal> ZRMovieRepresentationOriginal::initWithPath(const QString& path)
+{
+    if (path.isEmpty())
+        return initWithURL(QUrl::fromLocalFile(path), false);
+    std::shared_ptr<ZRMovieRepresentationOriginal> movie(new ZRMovieRepresentationOriginal);
+    movie->m_path = path;
+    // The steps of initialise for a file URL: a local file is never downloaded.
+    movie->date();
+    movie->m_lastMovieSize = QSizeF(0, 0);
+    movie->scheduleAutoTag();
+    return movie;
+}
+
 void ZRMovieRepresentationOriginal::initialise(const QUrl& url, bool download)
 {
     // A new settings record has no "Added Timestamp": asking stamps it now.
@@ -47,19 +62,74 @@ void ZRMovieRepresentationOriginal::initialise(const QUrl& url, bool download)
     if (url.isEmpty())
         return;
     m_URL = url;
-    const auto self = std::static_pointer_cast<ZRMovieRepresentationOriginal>(shared_from_this());
     if (download && !url.isLocalFile()) {
-        kickOffDownload(self);
+        kickOffDownload(std::static_pointer_cast<ZRMovieRepresentationOriginal>(shared_from_this()));
         return;
     }
-    // Tagging runs after the current event, once whoever made the movie has set it up.
-    if (QCoreApplication* application = QCoreApplication::instance()) {
-        const std::weak_ptr<ZRMovieRepresentationOriginal> weak = self;
-        QTimer::singleShot(0, application, [weak] {
-            if (const auto movie = weak.lock())
-                movie->autoTag(nullptr);
-        });
+    scheduleAutoTag();
+}
+
+namespace {
+// The new movies waiting for their tagging, and whether the event that tags them
+// is posted. Movies are made on the main thread; the lock keeps the list sound
+// should one be made elsewhere.
+struct ZRNewMovies {
+    std::mutex lock;
+    std::vector<std::weak_ptr<ZRMovieRepresentationOriginal>> movies;
+};
+ZRNewMovies& newMovies()
+{
+    static ZRNewMovies movies;
+    return movies;
+}
+} // namespace
+
+void ZRMovieRepresentationOriginal::scheduleAutoTag()
+{
+    // Tagging runs after the current event, once whoever made the movie has set it
+    // up: one posted event for all movies made meanwhile (a library load makes
+    // 100,000), not one each.
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application)
+        return;
+    ZRNewMovies& pending = newMovies();
+    bool first = false;
+    {
+        std::lock_guard lock(pending.lock);
+        first = pending.movies.empty();
+        pending.movies.push_back(std::static_pointer_cast<ZRMovieRepresentationOriginal>(shared_from_this()));
     }
+    if (first)
+        QTimer::singleShot(0, application, &ZRMovieRepresentationOriginal::autoTagNewMovies);
+}
+
+void ZRMovieRepresentationOriginal::autoTagNewMovies()
+{
+    std::vector<std::weak_ptr<ZRMovieRepresentationOriginal>> movies;
+    {
+        ZRNewMovies& pending = newMovies();
+        std::lock_guard lock(pending.lock);
+        movies.swap(pending.movies);
+    }
+    for (const auto& weak : movies) {
+        if (const auto movie = weak.lock())
+            movie->autoTag(nullptr);
+    }
+}
+
+void ZRMovieRepresentationOriginal::takeOverUserSettings(ZRDictionary settings)
+{
+    if (settings.isNil())
+        return;
+    const bool olderDateOnly = settings.containsKey(Settings::AddedTimestampArchivedFallback)
+        && !settings.containsKey(Settings::AddedTimestamp);
+    for (const auto& [key, value] : userSettings().entries()) {
+        if (settings.containsKey(key) || (olderDateOnly && key == Settings::AddedTimestamp))
+            continue;
+        settings.setObject(value, key);
+    }
+    m_userSettings = std::move(settings);
+    recacheDate();
 }
 
 // Proxies -------------------------------------------------------------------------------
@@ -105,6 +175,13 @@ void ZRMovieRepresentationOriginal::setURL(const QUrl& url)
     m_applicationPath.reset();
     // An open movie keeps its pool entry under the URL it now has.
     updateMoviePoolForPreviousURLString(previousURLString);
+}
+
+QUrl ZRMovieRepresentationOriginal::URL()
+{
+    if (m_URL.isEmpty() && m_path && !m_path->isEmpty())
+        m_URL = QUrl::fromLocalFile(*m_path);
+    return m_URL;
 }
 
 QString ZRMovieRepresentationOriginal::path()
@@ -284,60 +361,7 @@ QString ZRMovieRepresentationOriginal::applicationPath()
     return *m_applicationPath;
 }
 
-// Index image -----------------------------------------------------------------------------
-
-bool ZRMovieRepresentationOriginal::indexImageHasSettings(const ZRDictionary& settings)
-{
-    const ZRDictionary made = m_indexImageDictionary.dictionaryForKey(QStringLiteral("Settings"));
-    return !made.isNil() && !settings.isNil() && made.isEqual(settings);
-}
-
-QImage ZRMovieRepresentationOriginal::indexImageInstanceOnly(bool, QObject*)
-{
-    // Still to come with the index images: making the contact sheet.
-    return QImage();
-}
-
 // Download and conversion ------------------------------------------------------------------
-
-QString ZRMovieRepresentationOriginal::downloadNameWithUniqueFallBack(bool uniqueFallBack, bool startWithDisplayName)
-{
-    // Still to come with the downloader: the names of resolved web movies.
-    if (!m_downloadName.isEmpty())
-        return m_downloadName;
-    QString name = startWithDisplayName ? userSettings().stringForKey(Settings::Name) : QString();
-    if (name.isEmpty())
-        name = lastPathComponent(m_URL.path());
-    name = cleanFileName(name);
-    if (name.isEmpty() || name == QLatin1String("/"))
-        name = uniqueFallBack ? newUUIDString() : ZRLocalizedString("(Untitled)");
-    return name;
-}
-
-void ZRMovieRepresentationOriginal::cancelDownloadAndCleanUp(bool, bool, bool)
-{
-    // Still to come with the downloader: stopping the transfer, resume data, the next download.
-    m_isDownloading = false;
-    m_downloadFraction = 0.0f;
-}
-
-QString ZRMovieRepresentationOriginal::longDownloadStatus()
-{
-    // Still to come with the downloader.
-    return QString();
-}
-
-QString ZRMovieRepresentationOriginal::shortDownloadStatus()
-{
-    // Still to come with the downloader.
-    return QString();
-}
-
-bool ZRMovieRepresentationOriginal::isCurrentlyDownloading()
-{
-    // Still to come with the downloader: a transfer in progress.
-    return false;
-}
 
 bool ZRMovieRepresentationOriginal::canConvertByExportingOnly(bool* exportingOnly)
 {

@@ -1,25 +1,37 @@
 #pragma once
 
+#include "acquisition/web/ZRWebMovieProperties.h"
 #include "library/movies/ZRMovieRepresentationPrototype.h"
+#include "platform/ZRURLDownload.h"
 
 #include <QImage>
 #include <QString>
 #include <QUrl>
 
+#include <memory>
 #include <optional>
 
 class ZRImageLoadRequest;
 
 // The concrete movie: one movie file or URL, owning every piece of state that its
 // proxies read and write. See ZRMovieRepresentationPrototype for the interface.
-class ZRMovieRepresentationOriginal : public ZRMovieRepresentationPrototype {
+class ZRMovieRepresentationOriginal : public ZRMovieRepresentationPrototype,
+                                      public ZRWebMoviePropertiesDelegate,
+                                      public ZRURLDownloadDelegate {
 public:
     ~ZRMovieRepresentationOriginal() override;
 
     // The designated initialiser: stamps the date added, keeps the URL (a null URL
     // makes a movie without location), and either queues a remote URL for download
-    // (with the flag) or schedules automatic tagging after the current event.
+    // (with the flag) or schedules automatic tagging after the current event (the
+    // movies made in one event are tagged together in the next one).
     static std::shared_ptr<ZRMovieRepresentationOriginal> initWithURL(const QUrl& url, bool download);
+
+    // The library load: the saved settings record becomes the movie's own instead of
+    // being copied entry by entry (the load's records are its own and are dropped
+    // afterwards). The entries the new movie has already (its date added) stay unless
+    // the record has them too, or holds the older form of the date added.
+    void takeOverUserSettings(ZRDictionary settings);
 
     QString className() const override { return QStringLiteral("ZRMovieRepresentationOriginal"); }
 
@@ -40,7 +52,7 @@ public:
     bool isMissingVolume() override { return m_isMissingVolume; }
 
     void setURL(const QUrl& url) override;
-    QUrl URL() override { return m_URL; }
+    QUrl URL() override;
     QString path() override;
     QByteArray bookmark() override;
     void setBookmark(const QByteArray& bookmark) override { m_bookmark = bookmark; }
@@ -82,15 +94,6 @@ public:
     bool indexImageHasSettings(const ZRDictionary& settings) override;
     QImage indexImageInstanceOnly(bool instanceOnly, QObject* progressDelegate) override;
 
-    QString downloadNameWithUniqueFallBack(bool uniqueFallBack, bool startWithDisplayName) override;
-    QString intermediateDownloadTargetPath() override { return m_intermediateDownloadTargetPath; }
-    void cancelDownloadAndCleanUp(bool cleanUp, bool storeResumeData, bool kickOffNextDownload) override;
-    float downloadFraction() override { return m_downloadFraction; }
-    QString longDownloadStatus() override;
-    QString shortDownloadStatus() override;
-    void setDownloadingMovieBeforePlaying(bool downloading) override { m_isDownloading = downloading; }
-    bool isDownloading() override { return m_isDownloading; }
-    bool isCurrentlyDownloading() override;
     bool canConvertByExportingOnly(bool* exportingOnly) override;
     bool setConversion(const ZRDictionary& conversion) override;
     bool isConverting() override { return !m_conversion.isNil(); }
@@ -105,16 +108,25 @@ public:
     void autoTag(QObject* sender) override;
 
 protected:
+    friend class ZRMovieRepresentationPrototype;
     ZRMovieRepresentationOriginal();
     // Runs the designated initialiser's steps on a made object.
     void initialise(const QUrl& url, bool download);
+    // The designated initialiser for a file path (the path factories): the movie
+    // keeps the path, and makes its file URL only when it is asked for it.
+    static std::shared_ptr<ZRMovieRepresentationOriginal> initWithPath(const QString& path);
 
 private:
     template <class Proxy> std::shared_ptr<ZRMovieRepresentationProxy> makeProxy();
+    // Tagging of the new movies, in the event after the one that made them.
+    void scheduleAutoTag();
+    static void autoTagNewMovies();
 
+    // The URL; for a movie made from a path, made from it on first request (most
+    // movies of a library are never asked for their URL).
     QUrl m_URL;
     // The file path of the URL; set (to a null string for a URL without one) on
-    // first request, so that the test is made once.
+    // first request, so that the test is made once, or when made from a path.
     std::optional<QString> m_path;
     QByteArray m_bookmark;
     std::shared_ptr<ZRMovie> m_movie;
@@ -132,14 +144,9 @@ private:
     std::optional<ZRDate> m_creationDate;
     std::optional<ZRDate> m_lastPlaybackDate;
     QImage m_posterImage;
-    ZRDictionary m_indexImageDictionary;
-    bool m_isDownloading = false;
-    QString m_intermediateDownloadTargetPath;
-    QString m_downloadName;
-    qint64 m_expectedDownloadBytes = 0;
-    qint64 m_downloadOffset = 0;
-    qint64 m_downloadBytes = 0;
-    float m_downloadFraction = 0.0f;
+    // The last index image with the settings and frames that made it (not saved).
+    struct IndexImage;
+    std::shared_ptr<IndexImage> m_indexImage;
     ZRDictionary m_conversion;
     float m_conversionFraction = 0.0f;
     ZRMovieTime m_currentTime;
@@ -183,6 +190,87 @@ private:
     QImage m_grayScaleCoverImage;
     bool m_isCoverImageChecked = false;
     QImage m_grayScalePosterImage;
+    // --- Web downloads (acquisition/web/ZRMovieRepresentationDownloads.cpp) --------
+public:
+    // A file name for the download: the raw display name (with the flag), else the
+    // id of the video site's page or the URL's last component, cut before "?" and
+    // "&", with the transfer's extension when it has none; else a new UUID string
+    // with the fallback flag, null without.
+    QString downloadNameWithUniqueFallBack(bool uniqueFallBack, bool startWithDisplayName) override;
+    // The file being downloaded: a free name in the Downloads folder, made on first use.
+    QString intermediateDownloadTargetPath() override;
+    void setIntermediateDownloadTargetPath(const QString& path) { m_intermediateDownloadTargetPath = path; }
+    bool cancelDownloadAndCleanUp(bool cleanUp, bool storeResumeData, bool kickOffNextDownload) override;
+    float downloadFraction() override { return m_downloadFraction; }
+    // "Download pending", "1.2 of 4.5 MB at 300 KB/s - 12 seconds remaining", ...
+    QString longDownloadStatus() override;
+    // "42%", or the ellipsis below 1 %.
+    QString shortDownloadStatus() override;
+    void setDownloadingMovieBeforePlaying(bool downloading) override { m_isDownloading = downloading; }
+    bool isDownloading() override { return m_isDownloading; }
+    bool isCurrentlyDownloading() override { return m_download != nullptr; }
+
+    // The end of the resolution (main thread): names the movie and starts the
+    // transfer, or marks it a lemon. A result for a movie whose download was
+    // cancelled meanwhile is dropped.
+    void setWebMovieProperties(const ZRWebMovieProperties& properties) override;
+    // Starts the transfer (continuing a partial file from "Resume Data" and "Resume
+    // Path" when they are usable); false when no download can be made.
+    virtual bool startDownload(const QUrl& url, const QString& referer);
+    // Drops the transfer and its counters, and the movie's hold on itself.
+    void releaseDownload();
+    ZRURLDownload* download() const { return m_download.get(); }
+    const std::optional<ZRURLResponse>& downloadResponse() const { return m_downloadResponse; }
+    qint64 expectedDownloadBytes() const { return m_expectedDownloadBytes; }
+    qint64 downloadOffset() const { return m_downloadOffset; }
+    qint64 downloadBytes() const { return m_downloadBytes; }
+    // The queue's start of a download: the resolution begins (counted as active).
+    void beginResolution();
+    bool isResolving() const { return m_pendingResolutions > 0; }
+
+    // The application's folder in the caches folder, created on demand; null when
+    // it cannot be made. Its "Downloads" and "Conversions" folders (created on
+    // demand; the temporary folder when they cannot be made).
+    static QString cachePath();
+    static QString intermediateDownloadTargetBasePath();
+    static QString intermediateConversionBasePath();
+    // The User-Agent of a download request; null for none (an empty "Custom User
+    // Agent"; the network layer then sends its bare "Mozilla/5.0").
+    static QString userAgentForURL(const QUrl& url);
+
+    // The transfer's callbacks (each ignored unless it comes from the current download).
+    void downloadDidReceiveResponse(ZRURLDownload* download, const ZRURLResponse& response) override;
+    void downloadWillResumeWithResponseFromByte(
+        ZRURLDownload* download, const ZRURLResponse& response, qint64 startingByte) override;
+    QString downloadDecideDestinationWithSuggestedFilename(ZRURLDownload* download, const QString& filename) override;
+    void downloadDidReceiveDataOfLength(ZRURLDownload* download, qint64 length) override;
+    void downloadDidFinish(ZRURLDownload* download) override;
+    void downloadDidFailWithError(ZRURLDownload* download, const QString& error) override;
+
+private:
+    // A download continuing the partial file of the settings' resume data; null
+    // (and the resume data dropped) when there is none to continue.
+    std::unique_ptr<ZRURLDownload> resumedDownload(const QNetworkRequest& headers);
+    std::shared_ptr<ZRMovieRepresentationOriginal> selfOriginal();
+    struct ZRDownloadDeleter {
+        void operator()(ZRURLDownload* download) const;
+    };
+
+    bool m_isDownloading = false;
+    QString m_intermediateDownloadTargetPath;
+    std::unique_ptr<ZRURLDownload, ZRDownloadDeleter> m_download;
+    std::optional<ZRURLResponse> m_downloadResponse;
+    qint64 m_expectedDownloadBytes = 0;
+    qint64 m_downloadOffset = 0;
+    qint64 m_downloadBytes = 0;
+    float m_downloadFraction = 0.0f;
+    // The movie keeps itself alive while it transfers.
+    std::shared_ptr<ZRMovieRepresentationOriginal> m_downloadHold;
+    // Resolutions started and not yet ended, and of those the ones whose download
+    // was cancelled meanwhile (their results are dropped).
+    int m_pendingResolutions = 0;
+    int m_cancelledResolutions = 0;
+
     // Movie instances and the movie pool (ZRMovieRepresentationInstances.cpp)
 public:
     void updateMoviePoolForPreviousURLString(const QString& previousURLString) override;

@@ -1,5 +1,7 @@
 #include "library/movies/ZRMovieRepresentationPrototype.h"
 
+#include "acquisition/web/ZRWebMovieLoading.h"
+
 #include "app/ZRMainController.h"
 #include "foundation/ZRDebugLog.h"
 #include "foundation/ZRFileManagerExtensions.h"
@@ -35,14 +37,6 @@ using Settings = ZRMovieUserSettings;
 
 namespace {
 ZRUserDefaults& defaults() { return ZRUserDefaults::standardUserDefaults(); }
-
-// The class-wide download queue and the number of downloads running.
-ZRArray& theDownloadQueue()
-{
-    static ZRArray queue = ZRArray::create();
-    return queue;
-}
-int gNumberOfActiveDownloads = 0;
 
 // An extension with a blank in it is no extension.
 QString extensionWithoutBlanks(const QString& path)
@@ -88,9 +82,7 @@ std::shared_ptr<ZRMovieRepresentationPrototype> ZRMovieRepresentationPrototype::
 std::shared_ptr<ZRMovieRepresentationOriginal> ZRMovieRepresentationPrototype::movieRepresentationWithURL(
     const QUrl& url)
 {
-    // Still to come with web movie resolution: the pages of supported video sites
-    // must be downloaded (isMandatoryMovieDownloadURL); until then none is.
-    const bool mandatory = false;
+    const bool mandatory = isMandatoryMovieDownloadURL(url);
     const bool download = mandatory || defaults().boolForKey(QStringLiteral("Always Download Remote Movies"));
     auto movie = ZRMovieRepresentationOriginal::initWithURL(url, download);
     if (mandatory && defaults().boolForKey(QStringLiteral("Auto-Convert")))
@@ -121,7 +113,9 @@ std::shared_ptr<ZRMovieRepresentationOriginal> ZRMovieRepresentationPrototype::m
     if (path.isNull())
         return nullptr;
     const QString fixed = fixedPath(path, relativePath, bookmark, nullptr, snapshot);
-    auto movie = movieRepresentationWithURL(QUrl::fromLocalFile(fixed.isEmpty() ? path : fixed));
+    // A file is never downloaded, so the settings movieRepresentationWithURL reads
+    // do not matter here; the movie makes its URL when asked for it.
+    auto movie = ZRMovieRepresentationOriginal::initWithPath(fixed.isEmpty() ? path : fixed);
     if (!bookmark.isEmpty())
         movie->setBookmark(bookmark);
     return movie;
@@ -267,9 +261,9 @@ bool ZRMovieRepresentationPrototype::indexImageHasSettings(const ZRDictionary& s
 {
     ZR_FORWARD(intermediateDownloadTargetPath(), QString())
 }
-void ZRMovieRepresentationPrototype::cancelDownloadAndCleanUp(bool cleanUp, bool storeResumeData, bool kickOffNext)
+bool ZRMovieRepresentationPrototype::cancelDownloadAndCleanUp(bool cleanUp, bool storeResumeData, bool kickOffNext)
 {
-    ZR_FORWARD_VOID(cancelDownloadAndCleanUp(cleanUp, storeResumeData, kickOffNext))
+    ZR_FORWARD(cancelDownloadAndCleanUp(cleanUp, storeResumeData, kickOffNext), false)
 }
 float ZRMovieRepresentationPrototype::downloadFraction() { ZR_FORWARD(downloadFraction(),
     0.0f) } QString ZRMovieRepresentationPrototype::longDownloadStatus() { ZR_FORWARD(longDownloadStatus(),
@@ -355,22 +349,6 @@ void ZRMovieRepresentationPrototype::connectSearchHooks()
     };
     ZRSetSearchHooks(hooks);
 }
-
-// The download queue ------------------------------------------------------------------
-
-void ZRMovieRepresentationPrototype::kickOffDownload(const std::shared_ptr<ZRMovieRepresentationOriginal>& movie)
-{
-    if (!movie || theDownloadQueue().indexOfObjectIdenticalTo(ZRValue(movie)) >= 0)
-        return;
-    movie->setDownloadingMovieBeforePlaying(true);
-    theDownloadQueue().addObject(ZRValue(movie));
-    // Still to come with the downloader: starting downloads from the queue up to the
-    // concurrency setting (and counting them in numberOfActiveDownloads).
-}
-
-ZRArray ZRMovieRepresentationPrototype::downloadQueue() { return theDownloadQueue(); }
-bool ZRMovieRepresentationPrototype::isLoading() { return gNumberOfActiveDownloads > 0; }
-int ZRMovieRepresentationPrototype::numberOfActiveDownloads() { return gNumberOfActiveDownloads; }
 
 // Location ------------------------------------------------------------------------------
 
@@ -916,11 +894,42 @@ QString ZRMovieRepresentationPrototype::fixedPath(const QString& path, const QSt
     return QString();
 }
 
-bool ZRMovieRepresentationPrototype::canSaveAs(bool toNewFile, bool* isChanged)
+// --- The cancel glyph of the library outline ---
+
+namespace {
+QString topLevelRoleOfMovie(ZRMovieRepresentationPrototype* movie)
 {
-    const bool changed = !userSettings().arrayForKey(ZRMovieUserSettings::EditingSteps).isEmpty();
-    if (isChanged)
-        *isChanged = changed;
-    // Still to come with saving: saving to a file of its own, and which movies can.
+    ZRMainController* controller = ZRMainController::defaultController();
+    if (!controller)
+        return {};
+    const ZRDictionary ancestor = controller->topLevelAncestorOfItem(ZRValue(movie->shared_from_this()));
+    return ancestor.isNil() ? QString() : ZRLibraryContainer(ancestor).topLevelRole();
+}
+} // namespace
+
+bool ZRMovieRepresentationPrototype::canCancelDownloadOrConversionViaMouseInCell()
+{
+    if (!isDownloading() && !isConverting())
+        return false;
+    const QString role = topLevelRoleOfMovie(this);
+    return role == QLatin1String("Downloads") || role == QLatin1String("Conversions");
+}
+
+bool ZRMovieRepresentationPrototype::cancelDownloadOrConversionViaMouseInCell()
+{
+    const QString role = topLevelRoleOfMovie(this);
+    ZRMainController* controller = ZRMainController::defaultController();
+    if (isDownloading() && role == QLatin1String("Downloads")) {
+        if (controller && controller->longTermNumberOfDownloads() > 0)
+            controller->setLongTermNumberOfDownloads(controller->longTermNumberOfDownloads() - 1);
+        cancelDownloadAndCleanUp(true, false, true);
+        return true;
+    }
+    if (isConverting() && role == QLatin1String("Conversions")) {
+        if (controller && controller->longTermNumberOfConversions() > 0)
+            controller->setLongTermNumberOfConversions(controller->longTermNumberOfConversions() - 1);
+        cancelConversionAndCleanUp(true, true);
+        return true;
+    }
     return false;
 }

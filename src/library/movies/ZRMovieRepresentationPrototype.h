@@ -146,7 +146,10 @@ public:
     // Download and conversion.
     virtual QString downloadNameWithUniqueFallBack(bool uniqueFallBack, bool startWithDisplayName);
     virtual QString intermediateDownloadTargetPath();
-    virtual void cancelDownloadAndCleanUp(bool cleanUp, bool storeResumeData, bool kickOffNextDownload);
+    // Stops the download (keeping its resume data when asked) or takes the movie out
+    // of the queue; with clean-up the movie leaves the library. False when the movie
+    // is not downloading.
+    virtual bool cancelDownloadAndCleanUp(bool cleanUp, bool storeResumeData, bool kickOffNextDownload);
     float downloadFraction() override;
     virtual QString longDownloadStatus();
     virtual QString shortDownloadStatus();
@@ -154,10 +157,17 @@ public:
     virtual bool isDownloading();
     virtual bool isCurrentlyDownloading();
     virtual bool canConvertByExportingOnly(bool* exportingOnly);
-    // Whether the movie can be saved (to a new file when asked); the out flag says
-    // whether it has edits worth saving. Still to come with saving: the rules of
-    // saving; until then only whether it has recorded editing steps.
+    // Saving (see acquisition/web/ZRMovieRepresentationDownloads.cpp): edits that
+    // saving writes (steps, angle, ratio, area); whether the opened movie can be
+    // saved in place; whether the movie can be saved (to a new file when asked; the
+    // out flag says whether it has edits worth saving). Saving a movie that is still
+    // remote means downloading it.
+    bool hasChangesRelevantForSaving();
+    bool canSaveChangedMovie();
     bool canSaveAs(bool toNewFile, bool* isChanged);
+    // Saves in place, or queues a remote movie for download; always false.
+    bool didSaveRightAway();
+    void save(QObject* sender) { didSaveRightAway(); }
     virtual bool setConversion(const ZRDictionary& conversion);
     virtual bool isConverting();
     virtual bool isCurrentlyConverting();
@@ -166,6 +176,11 @@ public:
     float conversionFraction() override;
     virtual QString shortConversionStatus();
     virtual float completionFraction();
+    // The cancel glyph of the movie's row in the Downloads or Conversions storage:
+    // whether it may cancel (the movie downloads or converts there), and cancelling,
+    // with clean-up and the next one started; NO when there is nothing to cancel.
+    bool canCancelDownloadOrConversionViaMouseInCell();
+    bool cancelDownloadOrConversionViaMouseInCell();
     // Automatic tagging.
     virtual void autoTag(QObject* sender);
 
@@ -173,10 +188,20 @@ public:
     // the application controller is made). Other items keep the hooks in force.
     static void connectSearchHooks();
 
-    // Download queue (class-wide) -------------------------------------------------
-    // Queues an original for download; the downloader starts downloads from the
-    // queue up to its concurrency setting.
+    // Download queue (class-wide, main thread) ----------------------------------------
+    // With a movie: marks it downloading, tags it "Web Download" (unless "Omit Web
+    // Download Tag"), queues its original and spools. With null: one active download
+    // ended. Each started download first resolves its URL on a thread of its own,
+    // then transfers (acquisition/web/ZRMovieRepresentationDownloads.cpp).
     static void kickOffDownload(const std::shared_ptr<ZRMovieRepresentationOriginal>& movie);
+    // Starts waiters while fewer than the concurrency setting are active.
+    static void spoolDownloads();
+    // "Number Of Concurrent Downloads": absent 4, 1 to 9 as set, anything else
+    // unlimited (the largest integer; 0 when asked for the settings pop-up).
+    static int numberOfConcurrentDownloadsForSetting(bool forSettingsPopUp);
+    static void setNumberOfConcurrentDownloads(int number);
+    static void removeDownloadWaiter(const std::shared_ptr<ZRMovieRepresentationPrototype>& movie);
+    // The waiters, in order.
     static ZRArray downloadQueue();
     // Whether at least one download is active.
     static bool isLoading();
@@ -197,11 +222,11 @@ public:
     // State, computed -----------------------------------------------------------
     void setIsBeingCrawled(bool crawled);
     bool isBeingCrawled();
-    bool canPlay();
+    virtual bool canPlay();
     // Whether the file counts as a still image: a short or unknown duration and an
     // extension the image reader reads.
     bool isConsideredStillImage();
-    bool canPlayPreview();
+    virtual bool canPlayPreview();
     bool canMove();
 
     // Opens the movie with the application at the path, which must be an installed

@@ -1,5 +1,7 @@
 #include "library/movies/ZRMovieUserSettings.h"
 
+#include <algorithm>
+
 QStringList ZRMovieUserSettings::keysLeftOutOfLibraryIndex() { return { Image, ITunesTags, CombinedTags }; }
 
 QStringList ZRMovieUserSettings::transientKeys() { return { HighlightCancelButton }; }
@@ -8,8 +10,13 @@ ZRDictionary ZRMovieUserSettings::savedRecord(const ZRDictionary& settings)
 {
     if (settings.isNil())
         return {};
+    static const QStringList leftOut = keysLeftOutOfLibraryIndex() + transientKeys();
+    const bool holdsLeftOutKeys
+        = std::any_of(leftOut.begin(), leftOut.end(), [&](const QString& key) { return settings.containsKey(key); });
+    // Most movies hold none of them: their own record is written as it stands.
+    if (!holdsLeftOutKeys)
+        return settings;
     ZRDictionary saved = settings.copy();
-    saved.removeObjectsForKeys(keysLeftOutOfLibraryIndex());
-    saved.removeObjectsForKeys(transientKeys());
+    saved.removeObjectsForKeys(leftOut);
     return saved;
 }

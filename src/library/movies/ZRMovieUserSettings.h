@@ -20,7 +20,8 @@ public:
     static QStringList keysLeftOutOfLibraryIndex();
     // The keys that live only while the application runs ("Highlight Cancel Button").
     static QStringList transientKeys();
-    // A copy of the record as it is saved: without the keys above.
+    // The record as it is saved, without the keys above: a copy without them when
+    // it holds any, else the record itself (a save only reads it).
     static ZRDictionary savedRecord(const ZRDictionary& settings);
 
     // Identity, names and values.

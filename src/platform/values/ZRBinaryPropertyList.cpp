@@ -4,6 +4,7 @@
 #include "platform/values/ZRPropertyList.h"
 
 #include <QHash>
+#include <QIODevice>
 #include <QtEndian>
 
 #include <algorithm>
@@ -504,11 +505,76 @@ private:
     std::vector<Key> m_keys;
 };
 
+// The bytes of a property list as they are written: kept whole in memory, or
+// passed on to a device in pieces of about a megabyte, so that writing a file does
+// not hold all of it (the offsets count from the start either way).
+class Output {
+public:
+    explicit Output(QIODevice* device) : m_device(device) {}
+
+    quint64 position() const { return m_passedOn + quint64(m_used); }
+    bool failed() const { return m_failed; }
+
+    // Room for bytes at the end; in memory the buffer grows by doubling.
+    char* room(qsizetype bytes)
+    {
+        if (m_used + bytes > m_buffer.size()) {
+            if (m_device) {
+                passOn();
+                if (bytes > m_buffer.size())
+                    m_buffer.resize(std::max(bytes, kPieceSize));
+            } else {
+                m_buffer.resize(std::max(2 * m_buffer.size(), m_used + bytes + (1 << 16)));
+            }
+        }
+        char* at = m_buffer.data() + m_used;
+        m_used += bytes;
+        return at;
+    }
+
+    // The whole list (in memory), or nothing once the device has taken the rest.
+    QByteArray finish()
+    {
+        if (m_device) {
+            passOn();
+            return {};
+        }
+        m_buffer.resize(m_used);
+        return std::move(m_buffer);
+    }
+
+private:
+    static constexpr qsizetype kPieceSize = 1 << 20;
+
+    void passOn()
+    {
+        if (m_used > 0 && !m_failed && m_device->write(m_buffer.constData(), m_used) != m_used)
+            m_failed = true;
+        m_passedOn += quint64(m_used);
+        m_used = 0;
+        if (m_buffer.isEmpty())
+            m_buffer.resize(kPieceSize);
+    }
+
+    QIODevice* m_device;
+    QByteArray m_buffer; // its size is the room made so far; m_used bytes of it are written
+    qsizetype m_used = 0;
+    quint64 m_passedOn = 0; // bytes given to the device before the buffer's
+    bool m_failed = false;
+};
+
 // Writes in one pass over the tree: every scalar is uniqued by its value and encoded
 // as soon as it is first met; containers are numbered on the way down and encoded
 // at the end, when the number of objects (and so the size of a reference) is known.
+// The values of the keys the options name are encoded as they come, without a look
+// for an equal value: they do not repeat, and the look would cost more than it saves.
 class Writer {
 public:
+    Writer(QIODevice* device, const QStringList& keysOfValuesThatDoNotRepeat)
+        : m_output(device), m_plainKeys(keysOfValuesThatDoNotRepeat)
+    {
+    }
+
     std::optional<QByteArray> write(const ZRValue& root, QString* error)
     {
         appendBytes(kSignature, kSignatureLength);
@@ -521,7 +587,7 @@ public:
         m_refSize = bytesNeeded(m_offsets.size() - 1);
         for (const Container& container : m_containers)
             encodeContainer(container);
-        const quint64 tableOffset = quint64(m_used);
+        const quint64 tableOffset = m_output.position();
         const int offsetIntSize = bytesNeeded(tableOffset);
         for (quint64 offset : m_offsets)
             appendBigEndian(offset, offsetIntSize);
@@ -532,8 +598,13 @@ public:
         appendBigEndian(m_offsets.size(), 8);
         appendBigEndian(top, 8);
         appendBigEndian(tableOffset, 8);
-        m_out.resize(m_used);
-        return std::move(m_out);
+        QByteArray bytes = m_output.finish();
+        if (m_output.failed()) {
+            if (error)
+                *error = QStringLiteral("the file could not be written");
+            return std::nullopt;
+        }
+        return bytes;
     }
 
 private:
@@ -547,7 +618,7 @@ private:
     // A new object whose bytes start here.
     quint32 beginObject()
     {
-        m_offsets.push_back(quint64(m_used));
+        m_offsets.push_back(m_output.position());
         return quint32(m_offsets.size() - 1);
     }
 
@@ -568,6 +639,27 @@ private:
         quint64 bits;
         std::memcpy(&bits, &d, 8);
         return bits;
+    }
+
+    // A value of a key whose values do not repeat: a scalar gets an object of its own.
+    quint32 visitPlain(const ZRValue& value, int depth)
+    {
+        if (!m_error.isEmpty())
+            return 0;
+        switch (value.type()) {
+        case ZRValue::Type::String: {
+            const quint32 object = beginObject();
+            encodeString(value.stringView());
+            return object;
+        }
+        case ZRValue::Type::Data: {
+            const quint32 object = beginObject();
+            encodeData(value.dataView());
+            return object;
+        }
+        default:
+            return visit(value, depth);
+        }
     }
 
     quint32 visit(const ZRValue& value, int depth)
@@ -605,10 +697,7 @@ private:
             return string(value.stringView());
         case ZRValue::Type::Data: {
             const QByteArrayView data = value.dataView();
-            return unique(m_data, data, [&] {
-                appendMarkerWithCount(kData, quint64(data.size()));
-                appendBytes(data.data(), data.size());
-            });
+            return unique(m_data, data, [&] { encodeData(data); });
         }
         case ZRValue::Type::Array:
             return array(value, depth);
@@ -687,7 +776,7 @@ private:
         for (const auto& [key, element] : entries) {
             const quint32 keyObject = string(key);
             m_children[i] = keyObject;
-            const quint32 valueObject = visit(element, depth + 1);
+            const quint32 valueObject = isPlainKey(key) ? visitPlain(element, depth + 1) : visit(element, depth + 1);
             m_children[i + count] = valueObject;
             ++i;
         }
@@ -695,9 +784,17 @@ private:
         return object;
     }
 
+    bool isPlainKey(QStringView key) const
+    {
+        for (const QString& plain : m_plainKeys)
+            if (plain.size() == key.size() && QStringView(plain) == key)
+                return true;
+        return false;
+    }
+
     void encodeContainer(const Container& container)
     {
-        m_offsets[container.object] = quint64(m_used);
+        m_offsets[container.object] = m_output.position();
         appendMarkerWithCount(container.marker, container.count);
         const size_t references = container.marker == kDictionary ? 2 * size_t(container.count) : container.count;
         uchar* out = reinterpret_cast<uchar*>(room(qsizetype(references) * m_refSize));
@@ -708,15 +805,7 @@ private:
         }
     }
 
-    // Room for bytes at the end of the output, which grows by doubling.
-    char* room(qsizetype bytes)
-    {
-        if (m_used + bytes > m_out.size())
-            m_out.resize(std::max(2 * m_out.size(), m_used + bytes + (1 << 16)));
-        char* at = m_out.data() + m_used;
-        m_used += bytes;
-        return at;
-    }
+    char* room(qsizetype bytes) { return m_output.room(bytes); }
 
     void appendByte(quint8 byte) { *room(1) = char(byte); }
 
@@ -774,6 +863,12 @@ private:
         appendBigEndian(bitsOf(d), 8);
     }
 
+    void encodeData(QByteArrayView data)
+    {
+        appendMarkerWithCount(kData, quint64(data.size()));
+        appendBytes(data.data(), data.size());
+    }
+
     void encodeString(QStringView text)
     {
         const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
@@ -797,8 +892,8 @@ private:
         quint32 object;
     };
 
-    QByteArray m_out;  // its size is the room made so far; m_used bytes of it are written
-    qsizetype m_used = 0;
+    Output m_output;
+    const QStringList m_plainKeys;
     RecentString m_recentStrings[kRecentStrings] = {};
     std::vector<quint64> m_offsets;  // by object
     std::vector<quint32> m_children; // the references of every container, in one array
@@ -832,9 +927,14 @@ ZRValue read(const QByteArray& data, QString* error)
     return Reader(data).read(error);
 }
 
-std::optional<QByteArray> write(const ZRValue& root, QString* error)
+std::optional<QByteArray> write(const ZRValue& root, QString* error, const QStringList& keysOfValuesThatDoNotRepeat)
 {
-    return Writer().write(root, error);
+    return Writer(nullptr, keysOfValuesThatDoNotRepeat).write(root, error);
+}
+
+bool write(const ZRValue& root, QIODevice& device, QString* error, const QStringList& keysOfValuesThatDoNotRepeat)
+{
+    return Writer(&device, keysOfValuesThatDoNotRepeat).write(root, error).has_value();
 }
 
 } // namespace ZRBinaryPropertyList

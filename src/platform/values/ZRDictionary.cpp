@@ -136,28 +136,30 @@ void ZRDictionaryStorage::insertOrAssign(const QString& key, const ZRValue& valu
         chunk.insert(it, Entry(key, value));
     }
     ++m_size;
-    splitChunksIfNeeded();
+    splitChunkIfNeeded(chunk);
 }
 
-void ZRDictionaryStorage::splitChunksIfNeeded()
+// Only the chunk that just grew can have outgrown its size, so only that one is
+// looked at (looking at every chunk made each insert cost the number of chunks).
+void ZRDictionaryStorage::splitChunkIfNeeded(Chunk& grown)
 {
+    Chunk* chunk = &grown;
     if (!m_chunks) {
         if (m_entries.size() <= kChunkSize)
             return;
         m_chunks = std::make_unique<std::vector<Chunk>>();
         m_chunks->push_back(std::move(m_entries));
         m_entries = Chunk();
+        chunk = &m_chunks->front();
     }
+    if (chunk->size() <= 2 * kChunkSize)
+        return;
     std::vector<Chunk>& chunks = *m_chunks;
-    for (size_t i = 0; i < chunks.size(); ++i) {
-        if (chunks[i].size() <= 2 * kChunkSize)
-            continue;
-        Chunk& full = chunks[i];
-        Chunk upper(std::make_move_iterator(full.begin() + qsizetype(full.size() / 2)),
-            std::make_move_iterator(full.end()));
-        full.resize(full.size() / 2);
-        chunks.insert(chunks.begin() + qsizetype(i) + 1, std::move(upper));
-    }
+    const auto at = chunk - chunks.data();
+    Chunk upper(std::make_move_iterator(chunk->begin() + qsizetype(chunk->size() / 2)),
+        std::make_move_iterator(chunk->end()));
+    chunk->resize(chunk->size() / 2);
+    chunks.insert(chunks.begin() + at + 1, std::move(upper));
 }
 
 bool ZRDictionaryStorage::erase(QStringView key)

@@ -51,21 +51,39 @@ ZRValue ZRPropertyList::readFile(const QString& path, Format* format, QString* e
     return read(file.readAll(), format, error);
 }
 
-std::optional<QByteArray> ZRPropertyList::write(const ZRValue& root, Format format, QString* error)
+std::optional<QByteArray> ZRPropertyList::write(
+    const ZRValue& root, Format format, QString* error, const WriteOptions& options)
 {
-    return format == Format::Binary ? ZRBinaryPropertyList::write(root, error) : ZRXMLPropertyList::write(root, error);
+    return format == Format::Binary ? ZRBinaryPropertyList::write(root, error, options.keysOfValuesThatDoNotRepeat)
+                                    : ZRXMLPropertyList::write(root, error);
 }
 
-bool ZRPropertyList::writeFile(const ZRValue& root, const QString& path, Format format)
+bool ZRPropertyList::writeFile(const ZRValue& root, const QString& path, Format format, const WriteOptions& options)
 {
     QString error;
-    const std::optional<QByteArray> data = write(root, format, &error);
-    if (!data) {
-        logWriteFailure(path, error);
-        return false;
+    std::optional<QByteArray> data;
+    if (format == Format::XML) {
+        data = write(root, format, &error, options);
+        if (!data) {
+            logWriteFailure(path, error);
+            return false;
+        }
     }
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(*data) != data->size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly)) {
+        logWriteFailure(path, file.errorString());
+        return false;
+    }
+    const bool written = data ? file.write(*data) == data->size()
+                              : ZRBinaryPropertyList::write(root, file, &error, options.keysOfValuesThatDoNotRepeat);
+    if (!written) {
+        // A binary list refused halfway (a container that holds itself) or a failed
+        // write: the file is given up, the old one stays.
+        file.cancelWriting();
+        logWriteFailure(path, error.isEmpty() ? file.errorString() : error);
+        return false;
+    }
+    if (!file.commit()) {
         logWriteFailure(path, file.errorString());
         return false;
     }

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -30,13 +31,26 @@ public:
     static ZRValue read(const QByteArray& data, Format* format = nullptr, QString* error = nullptr);
     static ZRValue readFile(const QString& path, Format* format = nullptr, QString* error = nullptr);
 
+    // How a binary property list is written. Every scalar is written once for each
+    // distinct value (strings by their text, numbers by their value), so that a
+    // value repeated a thousand times costs one object and a thousand references;
+    // the values of the keys named here (in any record) are written as they come,
+    // one object each: they do not repeat (a movie's path or unique ID), and looking
+    // for an equal one would only cost time. Readers see the same values either way.
+    struct WriteOptions {
+        QStringList keysOfValuesThatDoNotRepeat;
+    };
+
     // The encoded property list, or nothing when the value holds something that is
     // no property-list value (error, when given, then says what).
-    static std::optional<QByteArray> write(const ZRValue& root, Format format, QString* error = nullptr);
+    static std::optional<QByteArray> write(
+        const ZRValue& root, Format format, QString* error = nullptr, const WriteOptions& options = {});
 
     // Writes the file atomically: the old file stays whole until the new one is
-    // complete. On failure logs "cannot write <path>" and answers false.
-    static bool writeFile(const ZRValue& root, const QString& path, Format format = Format::Binary);
+    // complete (a binary list is written to the file as it is made, not held whole
+    // in memory first). On failure logs "cannot write <path>" and answers false.
+    static bool writeFile(
+        const ZRValue& root, const QString& path, Format format = Format::Binary, const WriteOptions& options = {});
 
     // Whether the value and everything inside it are property-list values.
     static bool isPropertyListValue(const ZRValue& value);

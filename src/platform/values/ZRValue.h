@@ -395,7 +395,7 @@ private:
     void adopt(Chunk entries); // sorted, without duplicate keys
     Chunk* chunkFor(QStringView key);
     const Chunk* chunkFor(QStringView key) const;
-    void splitChunksIfNeeded();
+    void splitChunkIfNeeded(Chunk& grown);
 
     Chunk m_entries;                             // every entry while the record is small
     std::unique_ptr<std::vector<Chunk>> m_chunks; // large records: consecutive key ranges
