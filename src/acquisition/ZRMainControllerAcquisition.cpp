@@ -44,7 +44,9 @@ ZRDictionary ZRMainControllerAcquisition::availableMovieRepresentationsByOrigina
             available.setObject(movie->unproxiedSelf(), ZRCurrentSearchHooks().urlString(*movie));
     }
     // Later entries win: a movie that came from the page stands for it.
-    for (const auto& [path, value] : controller.movieRepresentationsByPath().entries()) {
+    const auto& byPath = controller.movieRepresentationsByPath();
+    for (const QString& path : byPath.allKeys()) {
+        const ZRValue value = byPath.objectForKey(path);
         const auto movie = value.objectAs<ZRMovieRepresentationPrototype>();
         if (!movie || !movie->canPlay())
             continue;

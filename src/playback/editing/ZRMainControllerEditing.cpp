@@ -148,13 +148,10 @@ void ZRMainControllerEditing::setSelectionStart(QObject* sender)
         return;
     const qint32 scale = movie->timeScale();
     const qint64 start = movie->currentTime().convertedToScale(scale).timeValue;
-    const ZRMovieTimeRange selection = movie->selection();
-    qint64 end = selection.end().convertedToScale(scale).timeValue;
+    qint64 end = movie->selection().end().convertedToScale(scale).timeValue;
     if (end < 1 || end < start)
         end = movie->duration().convertedToScale(scale).timeValue;
-    movie->setSelection({ ZRMovieTime::make(start, scale), ZRMovieTime::make(end - start, scale) });
-    if (ZRMovieTimeSlider* slider = controllerOf(this).timeSlider())
-        slider->update();
+    selectTimes(*movie, start, end);
 }
 
 void ZRMainControllerEditing::setSelectionEnd(QObject* sender)
@@ -164,32 +161,26 @@ void ZRMainControllerEditing::setSelectionEnd(QObject* sender)
         return;
     const qint32 scale = movie->timeScale();
     const qint64 end = movie->currentTime().convertedToScale(scale).timeValue;
-    qint64 start = movie->selection().time.convertedToScale(scale).timeValue;
-    if (end < start)
-        start = 0;
-    movie->setSelection({ ZRMovieTime::make(start, scale), ZRMovieTime::make(end - start, scale) });
-    if (ZRMovieTimeSlider* slider = controllerOf(this).timeSlider())
-        slider->update();
+    const qint64 start = movie->selection().time.convertedToScale(scale).timeValue;
+    selectTimes(*movie, end < start ? 0 : start, end);
 }
 
 void ZRMainControllerEditing::selectAll(QObject* sender)
 {
-    const std::shared_ptr<ZRMovie> movie = selectableMovieForSender(sender);
-    if (!movie)
-        return;
-    const ZRMovieTime duration = movie->duration();
-    movie->setSelection({ ZRMovieTime::make(0, duration.timeScale), duration });
-    if (ZRMovieTimeSlider* slider = controllerOf(this).timeSlider())
-        slider->update();
+    if (const std::shared_ptr<ZRMovie> movie = selectableMovieForSender(sender))
+        selectTimes(*movie, 0, movie->duration().convertedToScale(movie->timeScale()).timeValue);
 }
 
 void ZRMainControllerEditing::clearSelection(QObject* sender)
 {
-    const std::shared_ptr<ZRMovie> movie = selectableMovieForSender(sender);
-    if (!movie)
-        return;
-    const qint32 scale = movie->timeScale();
-    movie->setSelection({ ZRMovieTime::make(0, scale), ZRMovieTime::make(0, scale) });
+    if (const std::shared_ptr<ZRMovie> movie = selectableMovieForSender(sender))
+        selectTimes(*movie, 0, 0);
+}
+
+void ZRMainControllerEditing::selectTimes(ZRMovie& movie, qint64 start, qint64 end)
+{
+    const qint32 scale = movie.timeScale();
+    movie.setSelection({ ZRMovieTime::make(start, scale), ZRMovieTime::make(end - start, scale) });
     if (ZRMovieTimeSlider* slider = controllerOf(this).timeSlider())
         slider->update();
 }

@@ -64,6 +64,8 @@ private:
     std::shared_ptr<ZRMovieRepresentationPrototype> movieRepresentationForSender(QObject* sender) const;
     // The opened movie that selection commands change, or null for stills.
     std::shared_ptr<ZRMovie> selectableMovieForSender(QObject* sender) const;
+    // Selects from start to end (time values of the movie's scale).
+    void selectTimes(ZRMovie& movie, qint64 start, qint64 end);
     // The current movie when it can be edited (a movie, not a still image).
     std::shared_ptr<ZRMovieRepresentationPrototype> editableCurrentMovieRepresentation() const;
     void editingDidChangeMovie();

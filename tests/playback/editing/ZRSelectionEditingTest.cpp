@@ -43,25 +43,10 @@ protected:
         controller->setLibrary(ZRArray { makeStorage(QStringLiteral("Library"),
             ZRArray { makeGroup(QStringLiteral("Clips"), ZRArray { clip }) }) });
         controller->updateLibraryAndInvalidateDependencies(true, false, false);
-        appDefaults().setBool(true, QStringLiteral("Single Window Mode"));
-        controller->connectPlayerViews();
-        ZRMainWindow* window = controller->mainWindow();
-        window->show();
-        controller->groupContainerView()->hide();
-        controller->playerView()->setParent(window->playerContainer());
-        controller->playerView()->setGeometry(window->playerContainer()->rect());
-        controller->playerView()->show();
+        showPlayerInMainWindow(*controller);
         QGuiApplication::clipboard()->clear();
     }
-    void TearDown() override
-    {
-        controller->chooseNoMovie();
-        QWidget* holder = controller->playbackControlView()->parentWidget();
-        controller->playerView()->setParent(holder);
-        controller->groupContainerView()->show();
-        controller->setLibrary(ZRArray());
-        controller->updateLibraryAndInvalidateDependencies(true, false, false);
-    }
+    void TearDown() override { removePlayerFromMainWindowAndEmptyLibrary(*controller); }
     Movie movieOfFile(const QString& source, const QString& name)
     {
         const QString path = folder->path() + u'/' + name;
