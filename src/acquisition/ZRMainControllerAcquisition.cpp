@@ -44,16 +44,14 @@ ZRDictionary ZRMainControllerAcquisition::availableMovieRepresentationsByOrigina
             available.setObject(movie->unproxiedSelf(), ZRCurrentSearchHooks().urlString(*movie));
     }
     // Later entries win: a movie that came from the page stands for it.
-    const auto& byPath = controller.movieRepresentationsByPath();
-    for (const QString& path : byPath.allKeys()) {
-        const ZRValue value = byPath.objectForKey(path);
+    controller.movieRepresentationsByPath().forEachEntry([&available](const QString&, const ZRValue& value) {
         const auto movie = value.objectAs<ZRMovieRepresentationPrototype>();
         if (!movie || !movie->canPlay())
-            continue;
+            return;
         const QString originalURL = movie->userSettings().stringForKey(ZRMovieUserSettings::OriginalURL);
         if (!originalURL.isEmpty())
             available.setObject(value, originalURL);
-    }
+    });
     m_availableMovieRepresentationsByOriginalURLString = available;
     return available;
 }
@@ -147,13 +145,6 @@ void ZRMainControllerAcquisition::openMovieFilesAfterDelay(const QStringList& pa
     // Each hand-over keeps its own files (a delayed request of one name would drop
     // an earlier one still waiting).
     QTimer::singleShot(0, &controller, [&controller, paths] { controller.openMovieFiles(paths); });
-}
-
-void ZRMainControllerAcquisition::updateApplicationIconWithDownloads(
-    const ZRArray& downloads, const ZRArray& conversions)
-{
-    // Still to come with the download and conversion display: the launcher badge
-    // (com.canonical.Unity.LauncherEntry) with counts and overall progress.
 }
 
 void ZRMainControllerAcquisition::mergeSequence(QObject* sender)

@@ -193,6 +193,8 @@ TEST_F(ZRLibraryOutlineTest, CountsAndTheZeroCountRule)
 TEST_F(ZRLibraryOutlineTest, TheCurrentMoviesPositionShowsInItsCollapsedAncestors)
 {
     const ZRValue third = ZRLibraryContainer(season).rawChildren().objectAtIndex(2);
+    // Choosing opens the movie: the third one gets a real clip.
+    ASSERT_TRUE(writeClip(folder->path() + QStringLiteral("/E3.mov")));
     ASSERT_TRUE(controller->chooseMovieRepresentation(third, QUrl(), false, false, false));
     const QString arrow = rightTriangleArrowString();
     // The parent: "▸ 3 / 12", open or not.

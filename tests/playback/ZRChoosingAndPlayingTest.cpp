@@ -8,6 +8,7 @@
 #include "library/items/ZRLibraryContainer.h"
 #include "library/movies/ZRMovieRepresentationOriginal.h"
 #include "platform/player/ZRMoviePlayer.h"
+#include "playback/ZRClickCounter.h"
 #include "playback/ZRMovie.h"
 #include "playback/ZRMovieView.h"
 #include "support/ZRLogCapture.h"
@@ -17,6 +18,8 @@
 #include <QDBusVirtualObject>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QStyleHints>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -25,6 +28,38 @@ namespace {
 using Movie = std::shared_ptr<ZRMovieRepresentationOriginal>;
 
 ZRMovieTime secondsAt(qint64 seconds, qint32 scale = 600) { return ZRMovieTime { seconds * scale, scale, 0 }; }
+
+TEST(ZRClickCounter, RunsOfPressesAtOnePlaceWithOneButtonCountUp)
+{
+    QStyleHints* hints = QGuiApplication::styleHints();
+    const int previousInterval = hints->mouseDoubleClickInterval();
+    hints->setMouseDoubleClickInterval(600);
+    const int near = hints->startDragDistance();
+    const struct {
+        const char* label;
+        QPoint position;
+        Qt::MouseButton button;
+        int waitMilliseconds;
+        int expected;
+    } presses[] = {
+        { "first", { 100, 100 }, Qt::LeftButton, 0, 1 },
+        { "double", { 100, 100 }, Qt::LeftButton, 0, 2 },
+        { "triple, a little aside", { 100 + near / 2, 100 }, Qt::LeftButton, 0, 3 },
+        { "other button", { 100, 100 }, Qt::RightButton, 0, 1 },
+        { "back to left", { 100, 100 }, Qt::LeftButton, 0, 1 },
+        { "moved away", { 100 + near + 1, 100 }, Qt::LeftButton, 0, 1 },
+        { "in place again", { 100 + near + 1, 100 }, Qt::LeftButton, 0, 2 },
+        { "after the interval", { 100 + near + 1, 100 }, Qt::LeftButton, 700, 1 },
+    };
+    ZRClickCounter counter;
+    for (const auto& press : presses) {
+        if (press.waitMilliseconds)
+            QTest::qWait(press.waitMilliseconds);
+        EXPECT_EQ(counter.countPress(press.position, press.button), press.expected) << press.label;
+        EXPECT_EQ(counter.clickCount(), press.expected) << press.label;
+    }
+    hints->setMouseDoubleClickInterval(previousInterval);
+}
 
 TEST(ZRPlayerRules, ResumeOnlyBetweenTwoSecondsAndFiveBeforeTheEnd)
 {

@@ -195,4 +195,54 @@ TEST_F(ZRPlayerWindowsTest, TheDedicatedWindowShowsThePictureWithoutItsFrame)
     window->hide();
 }
 
+TEST_F(ZRPlayerWindowsTest, ZoomFramesFillTheScreenAndKeepThePictureShapeWhenLocked)
+{
+    appDefaults().setBool(true, QStringLiteral("Single Window Mode"));
+    ZRMainWindow* window = controller->mainWindow();
+    window->setGeometry(60, 50, 500, 400);
+    window->show();
+    controller->groupContainerView()->hide();
+    putPlayerInto(window->playerContainer());
+    playForAMoment();
+    const QRect visible = window->screen()->availableGeometry();
+    const QSizeF movie(160, 120);
+
+    // Unlocked, the window takes the whole visible frame.
+    EXPECT_EQ(controller->playerWindowZoomFrameWithAspectRatioLock(false, true, false), visible);
+
+    struct Case {
+        const char* label;
+        bool center;
+    };
+    for (const Case& c : { Case { "centred", true }, Case { "in place", false } }) {
+        window->setGeometry(60, 50, 500, 400);
+        const QRect before = window->geometry();
+        const QRect zoomed = controller->playerWindowZoomFrameWithAspectRatioLock(true, c.center, false);
+        EXPECT_TRUE(visible.contains(zoomed)) << c.label;
+        const bool fullHeight = zoomed.top() == visible.top() && zoomed.bottom() == visible.bottom();
+        const bool fullWidth = zoomed.left() == visible.left() && zoomed.right() == visible.right();
+        EXPECT_TRUE(fullHeight || fullWidth) << c.label << ": one side of the screen is filled";
+        if (c.center) {
+            EXPECT_LE(std::abs((zoomed.left() - visible.left()) - (visible.right() - zoomed.right())), 1) << c.label;
+            EXPECT_LE(std::abs((zoomed.top() - visible.top()) - (visible.bottom() - zoomed.bottom())), 1) << c.label;
+        } else if (fullHeight) {
+            EXPECT_EQ(zoomed.left(), before.left()) << c.label;
+        } else {
+            EXPECT_EQ(zoomed.top(), before.top()) << c.label;
+        }
+    }
+
+    // The locked frame applied: the picture's place keeps the movie's shape, the
+    // window counts as zoomed, and the magnification follows.
+    window->setGeometry(controller->playerWindowZoomFrameWithAspectRatioLock(true, true, true));
+    QCoreApplication::processEvents();
+    QWidget* container = window->playerContainer();
+    EXPECT_LE(std::abs(container->width() * movie.height() - container->height() * movie.width()), movie.width())
+        << container->width() << "x" << container->height();
+    // (The platform may shift the window by its frame margins, so sizes compare.)
+    EXPECT_EQ(window->size(), controller->playerWindowZoomFrameWithAspectRatioLock(true, true, false).size());
+    EXPECT_NEAR(controller->currentMagnification(), container->width() / movie.width(), 0.01);
+    EXPECT_GT(controller->currentMagnification(), 1.0) << "a 160x120 movie grows to the screen";
+}
+
 } // namespace

@@ -28,6 +28,13 @@ public:
     ZRValue objectForKey(const QString& key) const;
     bool containsKey(const QString& key) const { return findSlot(key, hashOf(key)) != kNone; }
     QStringList allKeys() const; // in key order
+    // Calls visit(key, value) for each entry, in the order they were entered.
+    template <typename Visit>
+    void forEachEntry(Visit visit) const
+    {
+        for (size_t position = 0; position < m_count; ++position)
+            visit(m_entries[position].key, m_entries[position].value);
+    }
     // A nil value removes the key; a null key is ignored.
     void setObject(const ZRValue& value, const QString& key);
     void removeObjectForKey(const QString& key);
