@@ -335,6 +335,11 @@ public:
     // shown (recorded steps, angle, area, ratio, selection); false when it has one.
     bool kickOffExportingToPath(const QString& exportPath, const ZRDictionary& component, bool save, bool selectionOnly,
         const ZRDictionary& settings);
+    // A flattened save to the path (none: in place of the movie's file).
+    bool kickOffSavingToPath(const QString& path, bool selectionOnly)
+    {
+        return kickOffExportingToPath(path, ZRDictionary(), true, selectionOnly, ZRDictionary());
+    }
     // The order just recorded joins the conversion queue (the long-term count of
     // conversions starts afresh).
     void queueRecordedConversion();

@@ -56,12 +56,15 @@ public:
     // null image where the platform gives no screen pictures.
     QImage screenshotWithScreenRect(const QRect& screenRect);
 
+    // The movie a command works on: the sender's represented movie, else the
+    // current one.
+    std::shared_ptr<ZRMovieRepresentationPrototype> movieRepresentationForSender(QObject* sender) const;
+
 protected:
     ZRMainControllerEditing();
     ~ZRMainControllerEditing();
 
 private:
-    std::shared_ptr<ZRMovieRepresentationPrototype> movieRepresentationForSender(QObject* sender) const;
     // The opened movie that selection commands change, or null for stills.
     std::shared_ptr<ZRMovie> selectableMovieForSender(QObject* sender) const;
     // Selects from start to end (time values of the movie's scale).
