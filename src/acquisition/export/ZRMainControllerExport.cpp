@@ -82,11 +82,13 @@ bool holdsOnlineItem(const ZRArray& movies)
     return false;
 }
 
+ZRValue valueOf(const Movie& movie) { return movie ? ZRValue(std::static_pointer_cast<ZRObject>(movie)) : ZRValue(); }
+
 ZRArray singleMovie(const Movie& movie)
 {
     ZRArray movies = ZRArray::create();
     if (movie)
-        movies.addObject(ZRValue(std::static_pointer_cast<ZRObject>(movie)));
+        movies.addObject(valueOf(movie));
     return movies;
 }
 
@@ -137,23 +139,13 @@ void ZRMainControllerAcquisition::save(QObject*)
 void ZRMainControllerAcquisition::saveAs(QObject* sender)
 {
     const Movie movie = controllerOf(this).movieRepresentationForSender(sender);
-    if (!movie) {
-        QApplication::beep();
-        return;
-    }
-    saveMovieForMovieRepresentation(
-        ZRValue(std::static_pointer_cast<ZRObject>(movie)), false, QString(), movie->displayName(), true);
+    saveMovieForMovieRepresentation(valueOf(movie), false, QString(), movie ? movie->displayName() : QString(), true);
 }
 
 void ZRMainControllerAcquisition::saveSelectionAs(QObject* sender)
 {
-    const Movie movie = controllerOf(this).movieRepresentationForSender(sender);
-    if (!movie) {
-        QApplication::beep();
-        return;
-    }
     saveMovieForMovieRepresentation(
-        ZRValue(std::static_pointer_cast<ZRObject>(movie)), true, QString(), QString(), true);
+        valueOf(controllerOf(this).movieRepresentationForSender(sender)), true, QString(), QString(), true);
 }
 
 void ZRMainControllerAcquisition::saveMovieForMovieRepresentation(
