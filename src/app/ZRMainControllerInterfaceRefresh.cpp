@@ -79,12 +79,11 @@ void setHiddenAndDisabled(QAbstractButton* button, bool hidden)
 }
 
 // The grid's canvas: its own width and its scroll view's height.
-QSizeF gridCanvasSize(const QWidget* grid)
+QSizeF gridCanvasSize(const ZRGroupView* grid)
 {
     if (!grid)
-        return {};
-    const auto* scroll = qobject_cast<const QScrollArea*>(grid->parentWidget() ? grid->parentWidget()->parentWidget() : nullptr);
-    return QSizeF(grid->width(), scroll ? scroll->viewport()->height() : grid->height());
+        return QSizeF();
+    return QSizeF(grid->canvasWidth(), grid->viewport()->height());
 }
 
 // The logical column of the group list whose identifier is the criterion; -1 for none.
@@ -502,7 +501,7 @@ void ZRMainControllerApplication::changePreviewSizeWithModifiers(QSlider* slider
     auto* grid = qobject_cast<ZRGroupView*>(controller.groupView());
     if (!slider || !grid)
         return;
-    const double canvasWidth = grid->width();
+    const double canvasWidth = grid->canvasWidth();
     const double spacing = ZRGroupView::spacing();
     // 1. and 2.
     double width = ZRPreviewSizeSliderScale::tileWidthForSliderValue(slider->value(), slider->minimum(), slider->maximum());
@@ -565,8 +564,8 @@ void ZRMainControllerApplication::updateMovieRepresentationPreviewsAfterDelay()
 void ZRMainControllerApplication::redrawMovieRepresentationPreviews()
 {
     QWidget* grid = controllerOf(this).groupView();
-    if (grid && windowOfView(grid))
-        grid->update(grid->visibleRegion());
+    if (auto* shown = qobject_cast<ZRGroupView*>(grid); shown && windowOfView(shown))
+        shown->setNeedsDisplayInRect(shown->visibleRect());
 }
 
 void ZRMainControllerApplication::updateMovieRepresentationPreview(const ZRValue& movie, bool updateMovie)
@@ -577,7 +576,8 @@ void ZRMainControllerApplication::updateMovieRepresentationPreview(const ZRValue
     QWidget* tile = grid->previewViewForMovieRepresentation(movie);
     if (!tile)
         return;
-    // Still to come with the tiles: renewing the tile's movie (updateMovie).
+    if (updateMovie)
+        static_cast<ZRPreviewView*>(tile)->updateMovie();
     tile->update();
 }
 

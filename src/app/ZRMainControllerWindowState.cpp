@@ -479,10 +479,10 @@ void ZRMainControllerApplication::resizeMainWindowForGroupViewing()
 
 void ZRMainControllerApplication::trimPreviewSize()
 {
-    QWidget* grid = controllerOf(this).groupView();
+    auto* grid = qobject_cast<ZRGroupView*>(controllerOf(this).groupView());
     if (!grid)
         return;
-    const int maximum = int(grid->width() - 2 * ZRGroupView::spacing());
+    const int maximum = int(grid->canvasWidth() - 2 * ZRGroupView::spacing());
     // Still to come with the grid: narrowing the shown group's tiles to the maximum.
     if (m_previewSizeSlider && maximum > m_previewSizeSlider->minimum())
         m_previewSizeSlider->setMaximum(maximum);
@@ -665,8 +665,8 @@ void ZRMainControllerApplication::windowDidResize(QWidget* window)
     ZRMainController& controller = controllerOf(this);
     if (window && window == m_mainWindow) {
         if (windowOfView(controller.groupView()) && controller.groupView()->isVisible()) {
+            // The grid tiles again, animated, for its own new size.
             trimPreviewSize();
-            // Still to come with the grid: re-tiling, animated.
         } else if (windowOfView(controller.playerView()) == m_mainWindow) {
             controller.updatePlayerViewFrame();
             controller.updateAspectRatioWindow();
