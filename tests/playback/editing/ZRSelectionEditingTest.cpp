@@ -60,6 +60,10 @@ protected:
     {
         ASSERT_TRUE(controller->chooseMovieRepresentation(ZRValue(clip), false, false, false));
         ASSERT_TRUE(waitUntil([&] { return controller->playerView()->player()->isLoaded(); }, 10000));
+        // The present time must stay where the commands put it: a playing movie
+        // would move on between a jump and the command that reads the time.
+        controller->pause();
+        ASSERT_TRUE(waitUntil([&] { return !controller->isPlaying(); }, 10000));
     }
     std::shared_ptr<ZRMovie> movie() { return controller->currentMovie(); }
     void goTo(double time)
