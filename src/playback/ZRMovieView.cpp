@@ -115,6 +115,16 @@ void ZRMovieView::loadMovieIntoPlayer()
     m_player->load(m_movie->mpvEDLString(), m_movie->playerQuarterTurns(), seconds);
 }
 
+void ZRMovieView::releasePlayer()
+{
+    setMovie(nullptr);
+    delete m_glWidget;
+    m_glWidget = nullptr;
+    m_softwareRenderer.reset();
+    m_player.reset();
+    m_loadPending = false;
+}
+
 void ZRMovieView::play()
 {
     if (m_player && m_movie)

@@ -47,6 +47,12 @@ public:
     void play();
     void pause();
     bool isPlaying() const;
+    // Lets go of the movie and ends the view's core: its renderer first (an OpenGL
+    // one with its context current), then the core with its file, decoders and
+    // audio output. The next movie set makes a new core. Views that play only now
+    // and then (hover previews) call it when they stop.
+    void releasePlayer();
+    bool hasPlayer() const { return m_player != nullptr; }
 
     // The image shown in place of the movie (a still image), or a null image. The
     // setter does not redraw by itself.

@@ -4,6 +4,7 @@
 #include "app/preferences/ZRMainControllerPreferences.h"
 
 #include "app/ZRMainController.h"
+#include "browser/ZRMoviePreviewView.h"
 #include "foundation/gui/ZRObjectExtensions.h"
 #include "foundation/gui/ZRWindowExtensions.h"
 #include "foundation/ZRSortStrings.h"
@@ -119,9 +120,7 @@ void ZRMainControllerPreferences::runSideEffect(const QString& outlet, QWidget* 
         updateHoverPreviewDelayControls(isOn(control));
     } else if (is("previewOnHoverDelaySlider")) {
         const double delay = sliderValue(qobject_cast<QSlider*>(control));
-        // Still to come with the hover preview: its view keeps the delay
-        // (setPreviewPlaybackDelay); the setting is what it reads.
-        defaults().setDouble(delay, QStringLiteral("Hover Preview Delay"));
+        ZRMoviePreviewView::setPreviewPlaybackDelay(delay);
         if (auto* field = qobject_cast<QLabel*>(preferencesControl(QStringLiteral("previewOnHoverDelayField"))))
             field->setText(ZRLocalizedString("%1 seconds").arg(delay, 0, 'f', 1));
     } else if (is("previewTimeSlider")) {
