@@ -175,7 +175,7 @@ QSizeF ZRMovieView::rotationAdjustedNaturalMovieSizeWithMagnification(double mag
     return size;
 }
 
-QRect ZRMovieView::previewSliderFrame() const { return QRect(8, 7, width() - 16, 15); }
+QRect ZRMovieView::previewSliderFrame() const { return QRect(8, height() - 7 - 15, width() - 16, 15); }
 
 ZRPlayerWindowPrototype* ZRMovieView::playerWindow() const
 {

@@ -73,7 +73,8 @@ public:
     // has no height); the controller bar adds its height.
     QSizeF rotationAdjustedNaturalMovieSizeWithMagnification(double magnification) const;
     QSizeF rotatedAdjustedNaturalSize() const { return rotationAdjustedNaturalMovieSizeWithMagnification(1.0); }
-    // The scrub slider of a hover preview: inset 8 and 7 from the bounds, 15 high.
+    // The scrub slider of a hover preview: along the bottom, inset 8 from the sides
+    // and 7 from the bottom edge, 15 high.
     QRect previewSliderFrame() const;
 
     // The player window the view is in: its window, or that window's parent, when

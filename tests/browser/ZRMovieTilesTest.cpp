@@ -14,11 +14,13 @@
 #include "browser/tiles/ZRMoviePreviewSlider.h"
 #include "platform/ZRDisplaySleepInhibitor.h"
 #include "platform/player/ZRMoviePlayer.h"
+#include "platform/player/ZRMoviePlayerGLWidget.h"
 #include "playback/ZRMovie.h"
 #include "support/ZRScreenshot.h"
 
 #include <QCursor>
 #include <QDir>
+#include <QOpenGLWidget>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTest>
@@ -100,6 +102,11 @@ protected:
     {
         grid = std::make_unique<ZRGroupView>();
         grid->resize(size);
+        // Drawn with OpenGL from the start, as the main window with its player view
+        // is: the first OpenGL view of a shown window makes the window anew, which
+        // takes the activation away (under Xvfb it never comes back).
+        if (ZRMoviePlayerGLWidget::isOpenGLAvailable())
+            (new QOpenGLWidget(grid.get()))->setGeometry(0, 0, 1, 1);
         grid->clear();
         grid->setRepresentedGroup(makeGroup(QStringLiteral("G"), movies));
         for (const ZRValue& movie : movies)
@@ -232,6 +239,7 @@ TEST_F(ZRMovieTilesTest, TileStatesDrawTheirLockPlaySymbolAndCapsule)
     controller->mainWindow()->show();
     ASSERT_TRUE(writeClip(movie->path(), 4));
     ASSERT_TRUE(controller->chooseMovieRepresentation(ZRValue(movie), false, false, false));
+    ASSERT_TRUE(waitUntil([&] { return !controller->currentMovieRepresentation().isNil(); }, 5000));
     const QImage current = render(tile);
     EXPECT_NE(current.pixelColor(QPoint(100, 100)), plain.pixelColor(QPoint(100, 100)));
     controller->chooseNoMovie();
