@@ -279,6 +279,12 @@ void ZRMoviePreviewView::hideEvent(QHideEvent* event)
     m_pointer.reset();
     m_badgeTimer.stop();
     m_badgeAnimationStage = 0;
+    // A tile the grid let go of: its item may drop its images a while later (a
+    // tile hidden for its snapshot during a move comes back at once).
+    if (!drawsCurtainImage()) {
+        if (const auto shown = movie())
+            shown->uncacheImagesAfterDelay();
+    }
 }
 
 // --- Badge fade -------------------------------------------------------------------------
