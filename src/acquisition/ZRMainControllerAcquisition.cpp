@@ -147,13 +147,6 @@ void ZRMainControllerAcquisition::openMovieFilesAfterDelay(const QStringList& pa
     QTimer::singleShot(0, &controller, [&controller, paths] { controller.openMovieFiles(paths); });
 }
 
-void ZRMainControllerAcquisition::updateApplicationIconWithDownloads(
-    const ZRArray& downloads, const ZRArray& conversions)
-{
-    // Still to come with the download and conversion display: the launcher badge
-    // (com.canonical.Unity.LauncherEntry) with counts and overall progress.
-}
-
 void ZRMainControllerAcquisition::mergeSequence(QObject* sender)
 {
     // Still to come with merging: collecting the mergeable movies and moving their

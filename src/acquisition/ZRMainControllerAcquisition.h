@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <algorithm>
 #include <memory>
 
 class QObject;
@@ -19,8 +20,8 @@ class ZRMovieRepresentationPrototype;
 // movies, new files in the library folders, the crawler client, merging
 // sequences, and the download and conversion counters.
 //
-// Still to come with acquisition: importing movies and folders, the download and
-// conversion queues, the Dock badge, merging and splitting sequences. The
+// Still to come with acquisition: importing movies and folders, the download
+// queue, merging and splitting sequences. The
 // operations below keep the state and the checks their neighbours rely on; each
 // says what it still lacks.
 class ZRMainControllerAcquisition {
@@ -93,16 +94,25 @@ public:
     qint32 longTermNumberOfConversions() const { return m_longTermNumberOfConversions; }
     void setLongTermNumberOfDownloads(qint32 count) { m_longTermNumberOfDownloads = count; }
     void setLongTermNumberOfConversions(qint32 count) { m_longTermNumberOfConversions = count; }
-    // Draws the launcher badge from the active and waiting downloads and conversions.
+    // The download and conversion display (acquisition/conversion/ZRMainControllerTransferStatus.cpp):
+    // the application icon's and launcher's badges from the movies of the Downloads
+    // and Conversions storages (given, or the current ones); redrawing what shows a
+    // movie's progress; putting a movie's file in place after a download or
+    // conversion and refreshing; the long-term numbers lowered by a cancel from a
+    // row and reset by a new order.
     void updateApplicationIconWithDownloads(const ZRArray& downloads, const ZRArray& conversions);
-
-    // Web downloads (acquisition/web/ZRMainControllerWebMovies.cpp): a new download
-    // was queued; redraws what shows a movie's progress; puts a downloaded movie's
-    // file in place and refreshes; online results downloaded as library movies
-    // (false when none was made; from a menu item: a beep then).
-    void invalidateLongTermNumberOfDownloads() { m_longTermNumberOfDownloads = 0; }
+    void updateApplicationIcon();
     void updateMovieRepresentationDownloadStatus(const ZRValue& movie);
+    void updateMovieRepresentationConversionStatus(const ZRValue& movie);
     void updateMovieRepresentation(const ZRValue& movie, bool fixDownloadLocation);
+    void decrementLongTermNumberOfDownloads() { m_longTermNumberOfDownloads = std::max(0, m_longTermNumberOfDownloads - 1); }
+    void decrementLongTermNumberOfConversions() { m_longTermNumberOfConversions = std::max(0, m_longTermNumberOfConversions - 1); }
+    void invalidateLongTermNumberOfDownloads() { m_longTermNumberOfDownloads = 0; }
+    void invalidateLongTermNumberOfConversions() { m_longTermNumberOfConversions = 0; }
+
+    // Web downloads (acquisition/web/ZRMainControllerWebMovies.cpp): online results
+    // downloaded as library movies (false when none was made; from a menu item: a
+    // beep then).
     bool downloadMovieRepresentationOnlineStubs(const ZRArray& stubs);
     void downloadMovieRepresentationOnlineStubsFromMenuItem(QObject* menuItem);
 
