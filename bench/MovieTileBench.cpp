@@ -106,20 +106,28 @@ void report(benchmark::State& state, std::vector<double>& steps, const char* nam
     state.counters[std::string(name) + "_worst_ms"] = steps.back() * 1000;
 }
 
-void reportProcess(benchmark::State& state, long residentBefore, long threadsBefore)
-{
-    state.counters["rss_growth_MB"] = double(statusValue("VmRSS:") - residentBefore) / 1024.0;
-    state.counters["threads_after"] = double(statusValue("Threads:"));
-    state.counters["thread_growth"] = double(statusValue("Threads:") - threadsBefore);
-}
+// The figures of one run of hovers: the times to the first picture and of the
+// stops, and the process's memory and threads from its start.
+struct HoverFigures {
+    std::vector<double> starts;
+    std::vector<double> stops;
+    long residentBefore = statusValue("VmRSS:");
+    long threadsBefore = statusValue("Threads:");
+
+    void report(benchmark::State& state)
+    {
+        ::report(state, starts, "first_frame");
+        ::report(state, stops, "stop");
+        state.counters["rss_growth_MB"] = double(statusValue("VmRSS:") - residentBefore) / 1024.0;
+        state.counters["threads_after"] = double(statusValue("Threads:"));
+        state.counters["thread_growth"] = double(statusValue("Threads:") - threadsBefore);
+    }
+};
 
 // The tiles' way: each hover makes its core, each stop ends it.
 void BM_HoverNewCorePerPreview(benchmark::State& state)
 {
-    std::vector<double> starts;
-    std::vector<double> stops;
-    const long residentBefore = statusValue("VmRSS:");
-    const long threadsBefore = statusValue("Threads:");
+    HoverFigures figures;
     int index = 0;
     for (auto _ : state) {
         ZRMoviePreviewView* tile = tileAt(index++ % int(clips.size()));
@@ -130,17 +138,15 @@ void BM_HoverNewCorePerPreview(benchmark::State& state)
         ZRMoviePreviewMovieView* view = tile->moviePreviewMovieView();
         const quint64 before = view ? view->drawnFrameCount() : 0;
         processEventsUntil([&] { return view && view->drawnFrameCount() > before; });
-        starts.push_back(timer.nsecsElapsed() / 1e9);
+        figures.starts.push_back(timer.nsecsElapsed() / 1e9);
         timer.restart();
         tile->stopPreviewMovieAndHide(true);
-        stops.push_back(timer.nsecsElapsed() / 1e9);
+        figures.stops.push_back(timer.nsecsElapsed() / 1e9);
         QEvent leave(QEvent::Leave);
         QCoreApplication::sendEvent(tile, &leave);
     }
     QCoreApplication::processEvents();
-    report(state, starts, "first_frame");
-    report(state, stops, "stop");
-    reportProcess(state, residentBefore, threadsBefore);
+    figures.report(state);
 }
 
 // The other way, measured beside it: one movie view per tile that keeps its core
@@ -154,10 +160,7 @@ void BM_HoverKeptCore(benchmark::State& state)
         view->show();
         views.push_back(view);
     }
-    std::vector<double> starts;
-    std::vector<double> stops;
-    const long residentBefore = statusValue("VmRSS:");
-    const long threadsBefore = statusValue("Threads:");
+    HoverFigures figures;
     int index = 0;
     for (auto _ : state) {
         const int which = index++ % int(clips.size());
@@ -169,15 +172,13 @@ void BM_HoverKeptCore(benchmark::State& state)
         view->setMovie(movie->movieInstanceOnly(false, false));
         view->play();
         processEventsUntil([&] { return view->drawnFrameCount() > before; });
-        starts.push_back(timer.nsecsElapsed() / 1e9);
+        figures.starts.push_back(timer.nsecsElapsed() / 1e9);
         timer.restart();
         view->pause();
         view->setMovie(nullptr);
-        stops.push_back(timer.nsecsElapsed() / 1e9);
+        figures.stops.push_back(timer.nsecsElapsed() / 1e9);
     }
-    report(state, starts, "first_frame");
-    report(state, stops, "stop");
-    reportProcess(state, residentBefore, threadsBefore);
+    figures.report(state);
     state.counters["kept_cores"] = double(views.size());
     for (ZRMovieView* view : views)
         delete view;
