@@ -17,6 +17,7 @@
 #include "browser/grid/ZRGroupViewSpinnerContainerView.h"
 #include "browser/ZRMovieOutlineView.h"
 #include "browser/ZRSolomonShiftButton.h"
+#include "browser/controls/ZRPreviewModeButton.h"
 #include "kit/backgrounds/ZRDarkGradientView.h"
 #include "kit/buttons/ZRContextButton.h"
 #include "kit/controls/ZRLinkTextField.h"
@@ -83,12 +84,13 @@ ZRContextButton* makeButton(QWidget* superview, const char* objectName, const QR
     return button;
 }
 
-// The view-mode buttons: a row of image buttons of which one is on.
-QToolButton* makeModeButton(QWidget* superview, const char* objectName, const QRect& frame, const char* imageName)
+// The view-mode buttons: a row of touching toolbar buttons of which one is on.
+QToolButton* makeModeButton(
+    QWidget* superview, const char* objectName, const QRect& frame, const char* imageName, int squaredSides)
 {
-    auto* button = place(new QToolButton(superview), objectName, frame, ZRViewNotSizable);
+    auto* button = place(new ZRPreviewModeButton(superview), objectName, frame, ZRViewNotSizable);
+    button->setTag(squaredSides);
     button->setCheckable(true);
-    button->setAutoRaise(true);
     button->setAutoExclusive(true);
     button->setFocusPolicy(Qt::NoFocus);
     setButtonImageNamed(button, QString::fromLatin1(imageName));
@@ -159,9 +161,9 @@ QWidget* buildGroupContainerView(QWidget* container, ZRMainController* controlle
     QWidget* browser = makeView(container, "groupContainerView", QRect(QPoint(), size), kFill);
     QWidget* bar = makeBar(browser, "groupBar", QRect(0, 0, size.width(), kBarHeight), kTopStrip);
     const int spacing = int(ZRGroupView::spacing());
-    makeModeButton(bar, "groupViewListModeButton", QRect(spacing, 3, 24, 20), "ZRListMode")->setChecked(true);
-    makeModeButton(bar, "groupViewPreviewModeButton", QRect(spacing + 24, 3, 24, 20), "ZRPreviewMode");
-    makeModeButton(bar, "groupViewCoverModeButton", QRect(spacing + 48, 3, 24, 20), "ZRCoverMode");
+    makeModeButton(bar, "groupViewListModeButton", QRect(spacing, 3, 24, 20), "ZRListMode", 2)->setChecked(true);
+    makeModeButton(bar, "groupViewPreviewModeButton", QRect(spacing + 24, 3, 24, 20), "ZRPreviewMode", 3);
+    makeModeButton(bar, "groupViewCoverModeButton", QRect(spacing + 48, 3, 24, 20), "ZRCoverMode", 1);
     auto* edit = place(new QPushButton(bar), "smartGroupEditButton", QRect(spacing + 80, 3, 120, 20), ZRViewNotSizable);
     edit->setFocusPolicy(Qt::NoFocus);
     edit->hide();

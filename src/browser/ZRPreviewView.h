@@ -36,7 +36,7 @@ public:
     static ZRPreviewView* previewViewForItem(const ZRValue& item, QWidget* parent = nullptr);
 
     ZRValue representedItem() const { return m_item; }
-    void setRepresentedItem(const ZRValue& item);
+    virtual void setRepresentedItem(const ZRValue& item);
     // The grid the tile shows in (the nearest such ancestor), or none.
     ZRGroupView* groupView() const;
 

@@ -120,6 +120,16 @@ void ZRMovieView::loadMovieIntoPlayer()
     m_player->load(m_movie->mpvEDLString(), m_movie->playerQuarterTurns(), seconds);
 }
 
+void ZRMovieView::releasePlayer()
+{
+    setMovie(nullptr);
+    delete m_glWidget;
+    m_glWidget = nullptr;
+    m_softwareRenderer.reset();
+    m_player.reset();
+    m_loadPending = false;
+}
+
 void ZRMovieView::play()
 {
     if (m_player && m_movie)
@@ -195,7 +205,7 @@ QSizeF ZRMovieView::rotationAdjustedNaturalMovieSizeWithMagnification(double mag
     return size;
 }
 
-QRect ZRMovieView::previewSliderFrame() const { return QRect(8, 7, width() - 16, 15); }
+QRect ZRMovieView::previewSliderFrame() const { return QRect(8, height() - 7 - 15, width() - 16, 15); }
 
 ZRPlayerWindowPrototype* ZRMovieView::playerWindow() const
 {

@@ -47,6 +47,12 @@ public:
     void play();
     void pause();
     bool isPlaying() const;
+    // Lets go of the movie and ends the view's core: its renderer first (an OpenGL
+    // one with its context current), then the core with its file, decoders and
+    // audio output. The next movie set makes a new core. Views that play only now
+    // and then (hover previews) call it when they stop.
+    void releasePlayer();
+    bool hasPlayer() const { return m_player != nullptr; }
 
     // The clipboard commands on the movie's selection. copy puts the selection on
     // the clipboard (false when nothing is selected). cut puts it there too and
@@ -74,7 +80,8 @@ public:
     // has no height); the controller bar adds its height.
     QSizeF rotationAdjustedNaturalMovieSizeWithMagnification(double magnification) const;
     QSizeF rotatedAdjustedNaturalSize() const { return rotationAdjustedNaturalMovieSizeWithMagnification(1.0); }
-    // The scrub slider of a hover preview: inset 8 and 7 from the bounds, 15 high.
+    // The scrub slider of a hover preview: along the bottom, inset 8 from the sides
+    // and 7 from the bottom edge, 15 high.
     QRect previewSliderFrame() const;
 
     // The player window the view is in: its window, or that window's parent, when

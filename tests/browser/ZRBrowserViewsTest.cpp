@@ -1,5 +1,4 @@
 #include "browser/ZRGroupView.h"
-#include "browser/ZRMoviePreviewView.h"
 #include "browser/ZRPreviewView.h"
 #include "foundation/images/ZRImageExtensions.h"
 
@@ -62,18 +61,6 @@ TEST(ZRGroupView, HandsItsPreviewSizeAndReorderedChildrenOn)
     EXPECT_EQ(storedPasteboard, &pasteboard);
     ZRGroupView::setMaximumPreviewSizeHandler({});
     ZRGroupView::setStoreSequenceHandler({});
-}
-
-TEST(ZRMoviePreviewView, ReadsTheMatchIDAndStoresThePreviewMovieURL)
-{
-    ZRDictionary settings{{"Match ID", "yt:abc123"}};
-    ZRMoviePreviewView view;
-    view.setItemSettings(settings);
-    EXPECT_EQ(view.playPreviewMovieAfterDelay(500), "yt:abc123");
-    view.storePreviewMovieURL("https://video.example.com/preview.mp4");
-    EXPECT_EQ(settings.stringForKey("Preview Movie URL"), "https://video.example.com/preview.mp4");
-    view.storePreviewMovieURL(QString());
-    EXPECT_FALSE(settings.containsKey("Preview Movie URL"));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "acquisition/crawler/ZRCrawlerRun.h"
 #include "app/ZRMainController.h"
+#include "browser/ZRGroupView.h"
 #include "foundation/ZRBundleExtensions.h"
 #include "foundation/ZRDebugLog.h"
 #include "foundation/ZRTask.h"
@@ -270,7 +271,13 @@ bool ZRMainControllerAcquisition::applyCrawledPreviewImage(
     // Still to come with the info editor: the info panel's preview well, when it
     // shows exactly this movie, gets the poster fresh from disk.
     movie->uncacheImages();
-    // Still to come with the group grid: a movie whose preview tile the grid shows
-    // reloads its images in the background (loadImagesInBackground).
+    // A tile that shows the movie loads the new poster in the background and draws
+    // it when it is there.
+    if (auto* grid = qobject_cast<ZRGroupView*>(controllerOf(this).groupView())) {
+        if (ZRPreviewView* tile = grid->previewViewForMovieRepresentation(ZRValue(movie))) {
+            movie->loadImagesInBackground();
+            tile->update();
+        }
+    }
     return true;
 }

@@ -4,6 +4,8 @@
 #include "app/preferences/ZRMainControllerPreferences.h"
 
 #include "app/ZRMainController.h"
+#include "browser/ZRGroupView.h"
+#include "browser/ZRMoviePreviewView.h"
 #include "playback/ZRRemoteInterfaceWindow.h"
 #include "foundation/gui/ZRObjectExtensions.h"
 #include "foundation/gui/ZRWindowExtensions.h"
@@ -118,9 +120,7 @@ void ZRMainControllerPreferences::runSideEffect(const QString& outlet, QWidget* 
         updateHoverPreviewDelayControls(isOn(control));
     } else if (is("previewOnHoverDelaySlider")) {
         const double delay = sliderValue(qobject_cast<QSlider*>(control));
-        // Still to come with the hover preview: its view keeps the delay
-        // (setPreviewPlaybackDelay); the setting is what it reads.
-        defaults().setDouble(delay, QStringLiteral("Hover Preview Delay"));
+        ZRMoviePreviewView::setPreviewPlaybackDelay(delay);
         if (auto* field = qobject_cast<QLabel*>(preferencesControl(QStringLiteral("previewOnHoverDelayField"))))
             field->setText(ZRLocalizedString("%1 seconds").arg(delay, 0, 'f', 1));
     } else if (is("previewTimeSlider")) {
@@ -132,12 +132,16 @@ void ZRMainControllerPreferences::runSideEffect(const QString& outlet, QWidget* 
         if (auto* field = qobject_cast<QLabel*>(preferencesControl(QStringLiteral("previewTimeField"))))
             field->setText(ZRLocalizedString("%1% of the movie's duration").arg(std::lround(rounded * 100.0)));
     } else if (is("previewCoverAlphaSlider") || is("previewCoverPositionSlider")) {
-        // Still to come with the grid's tiles: the grid keeps the overlay's alpha and
-        // position itself (setCoverOverlayAlpha, setCoverOverlayPosition).
-        defaults().setDouble(sliderValue(qobject_cast<QSlider*>(control)),
-            is("previewCoverAlphaSlider") ? QStringLiteral("Cover Overlay Alpha") : QStringLiteral("Cover Overlay Position"));
-        if (controller.groupView())
-            controller.groupView()->update();
+        // The tiles read the overlay's alpha and position as they draw.
+        const double value = sliderValue(qobject_cast<QSlider*>(control));
+        if (is("previewCoverAlphaSlider"))
+            ZRGroupView::setCoverOverlayAlpha(value);
+        else
+            ZRGroupView::setCoverOverlayPosition(value);
+        if (auto* grid = qobject_cast<ZRGroupView*>(controller.groupView())) {
+            for (QWidget* tile : grid->previewViews())
+                tile->update();
+        }
     } else if (is("singleClickBehaviorSelector")) {
         // Still to come with the grid's interaction: resetting the main window's
         // cursor rectangles; Qt asks for cursors as the pointer moves.

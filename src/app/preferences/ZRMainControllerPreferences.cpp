@@ -7,6 +7,7 @@
 #include "app/preferences/ZRColorWell.h"
 #include "app/preferences/ZRPreferenceControls.h"
 #include "app/preferences/ZRPreferencesToolbarImages.h"
+#include "browser/ZRMoviePreviewView.h"
 #include "foundation/gui/ZRObjectExtensions.h"
 #include "foundation/gui/ZRViewExtensions.h"
 #include "foundation/gui/ZRWindowExtensions.h"
@@ -357,10 +358,7 @@ void ZRMainControllerPreferences::setDependentEnabled(const char* outlet, bool e
 void ZRMainControllerPreferences::showPreviewValues()
 {
     auto* delaySlider = qobject_cast<QSlider*>(preferencesControl(QStringLiteral("previewOnHoverDelaySlider")));
-    // Still to come with the hover preview: the delay its view keeps; the setting's
-    // value until then (1.0 s when unset).
-    const ZRValue storedDelay = defaults().objectForKey(QStringLiteral("Hover Preview Delay"));
-    const double delay = storedDelay.isNumber() ? defaults().doubleForKey(QStringLiteral("Hover Preview Delay")) : 1.0;
+    const double delay = ZRMoviePreviewView::previewPlaybackDelay();
     setSliderValue(delaySlider, delay);
     if (auto* field = qobject_cast<QLabel*>(preferencesControl(QStringLiteral("previewOnHoverDelayField"))))
         field->setText(ZRLocalizedString("%1 seconds").arg(delay, 0, 'f', 1));
