@@ -80,13 +80,6 @@ bool ZRMainControllerAcquisition::autoDetectAndIncludeNonLibraryFiles()
     return true;
 }
 
-void ZRMainControllerAcquisition::updateApplicationIconWithDownloads(
-    const ZRArray& downloads, const ZRArray& conversions)
-{
-    // Still to come with the download and conversion display: the launcher badge
-    // (com.canonical.Unity.LauncherEntry) with counts and overall progress.
-}
-
 void ZRMainControllerAcquisition::mergeSequence(QObject* sender)
 {
     // Still to come with merging: collecting the mergeable movies and moving their

@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -29,8 +30,8 @@ class ZRMovieRepresentationPrototype;
 // sequences, and the download and conversion counters.
 //
 // Still to come with acquisition: importing new files of the library folders, the
-// Dock badge, merging and splitting sequences. The operations below keep the state
-// and the checks their neighbours rely on; each says what it still lacks.
+// download queue, merging and splitting sequences. The operations below keep the
+// state and the checks their neighbours rely on; each says what it still lacks.
 class ZRMainControllerAcquisition {
 public:
     // URL string -> library movie: every movie of the Downloads storage under its URL
@@ -140,16 +141,25 @@ public:
     qint32 longTermNumberOfConversions() const { return m_longTermNumberOfConversions; }
     void setLongTermNumberOfDownloads(qint32 count) { m_longTermNumberOfDownloads = count; }
     void setLongTermNumberOfConversions(qint32 count) { m_longTermNumberOfConversions = count; }
-    // Draws the launcher badge from the active and waiting downloads and conversions.
+    // The download and conversion display (acquisition/conversion/ZRMainControllerTransferStatus.cpp):
+    // the application icon's and launcher's badges from the movies of the Downloads
+    // and Conversions storages (given, or the current ones); redrawing what shows a
+    // movie's progress; putting a movie's file in place after a download or
+    // conversion and refreshing; the long-term numbers lowered by a cancel from a
+    // row and reset by a new order.
     void updateApplicationIconWithDownloads(const ZRArray& downloads, const ZRArray& conversions);
-
-    // Web downloads (acquisition/web/ZRMainControllerWebMovies.cpp): a new download
-    // was queued; redraws what shows a movie's progress; puts a downloaded movie's
-    // file in place and refreshes; online results downloaded as library movies
-    // (false when none was made; from a menu item: a beep then).
-    void invalidateLongTermNumberOfDownloads() { m_longTermNumberOfDownloads = 0; }
+    void updateApplicationIcon();
     void updateMovieRepresentationDownloadStatus(const ZRValue& movie);
+    void updateMovieRepresentationConversionStatus(const ZRValue& movie);
     void updateMovieRepresentation(const ZRValue& movie, bool fixDownloadLocation);
+    void decrementLongTermNumberOfDownloads() { m_longTermNumberOfDownloads = std::max(0, m_longTermNumberOfDownloads - 1); }
+    void decrementLongTermNumberOfConversions() { m_longTermNumberOfConversions = std::max(0, m_longTermNumberOfConversions - 1); }
+    void invalidateLongTermNumberOfDownloads() { m_longTermNumberOfDownloads = 0; }
+    void invalidateLongTermNumberOfConversions() { m_longTermNumberOfConversions = 0; }
+
+    // Web downloads (acquisition/web/ZRMainControllerWebMovies.cpp): online results
+    // downloaded as library movies (false when none was made; from a menu item: a
+    // beep then).
     bool downloadMovieRepresentationOnlineStubs(const ZRArray& stubs);
     void downloadMovieRepresentationOnlineStubsFromMenuItem(QObject* menuItem);
 

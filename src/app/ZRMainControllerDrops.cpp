@@ -4,8 +4,11 @@
 
 #include "acquisition/opening/ZRMutableArrayExtensions.h"
 #include "app/ZRMainController.h"
+#include "app/ZRMimeDataExtensions.h"
 #include "library/search/ZRSortFunctions.h"
 #include "platform/values/ZRUserDefaults.h"
+
+#include <QMimeData>
 
 #include <algorithm>
 
@@ -16,17 +19,23 @@ ZRMainController& controllerOf(ZRMainControllerApplication* facet) { return stat
 bool ZRMainControllerApplication::dropFileURLs(const QList<QUrl>& fileURLs, const QMimeData* draggedItems,
     qsizetype index, const ZRArray& siblings, const ZRDictionary& parent, bool dropOnParent)
 {
-    // Still to come with drag and drop: the dragged library items, the pasteboard's
-    // file names, URLs, promised files and iTunes tracks, drops onto generated
-    // subgroups, and moving or copying the new movies into the library folder. Until
-    // then the files given are added (the Add panel's road).
+    // Still to come with drag and drop: the dragged library items, promised files and
+    // iTunes tracks, drops onto generated subgroups, and moving or copying the new
+    // movies into the library folder. Until then the files given, or else the files
+    // or the first web address a drop from outside brings, are added.
     ZRMainController& controller = controllerOf(this);
+    QList<QUrl> given = fileURLs;
+    if (given.isEmpty() && draggedItems && draggedItems->hasUrls() && libraryItems(draggedItems).isNil())
+        given = draggedItems->urls();
     QStringList paths;
-    for (const QUrl& url : fileURLs) {
+    QList<QUrl> webURLs;
+    for (const QUrl& url : given) {
         if (url.isLocalFile())
             paths.append(url.toLocalFile());
+        else if (webURLs.isEmpty() && !url.scheme().isEmpty())
+            webURLs.append(url);
     }
-    if (paths.isEmpty())
+    if (paths.isEmpty() && webURLs.isEmpty())
         return false;
     // Crawling waits until the drop is done; a gate that was closed stays closed.
     const bool mayContinueCrawling = controller.mayContinueCrawling();
@@ -35,7 +44,8 @@ bool ZRMainControllerApplication::dropFileURLs(const QList<QUrl>& fileURLs, cons
     ZRArray items = ZRArray::create();
     ZRArray added = ZRArray::create();
     bool changed = false;
-    if (addMovieURLsFromPaths(urls, paths, QString(), &items)) {
+    const bool obtained = paths.isEmpty() ? addMovieURLs(urls, webURLs) : addMovieURLsFromPaths(urls, paths, QString(), &items);
+    if (obtained) {
         std::sort(urls.begin(), urls.end(), [](const QUrl& a, const QUrl& b) { return ZRSortURLs(a, b) < 0; });
         changed = controller.addLibraryItems(items, urls, ZRArray(), siblings, index, &added);
     }

@@ -655,8 +655,8 @@ void ZRMainControllerApplication::windowDidResize(QWidget* window)
     ZRMainController& controller = controllerOf(this);
     if (window && window == m_mainWindow) {
         if (windowOfView(controller.groupView()) && controller.groupView()->isVisible()) {
+            // The grid tiles again, animated, for its own new size.
             trimPreviewSize();
-            // Still to come with the grid: re-tiling, animated.
         } else if (windowOfView(controller.playerView()) == m_mainWindow) {
             controller.updatePlayerViewFrame();
             controller.updateAspectRatioWindow();

@@ -20,6 +20,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QProgressBar>
 #include <QRegularExpression>
 #include <QStyle>
 #include <QPainter>
@@ -851,15 +852,26 @@ void ZRGroupView::updateSpinnerAndArrow()
 {
     const auto group = std::dynamic_pointer_cast<ZRLibraryContainer>(ZRLibraryItemFromValue(m_representedGroup));
     const bool emptyOnline = m_movieProxies.empty() && group && group->isOnlineItem();
-    if (emptyOnline && group->searchState().isSearching()) {
-        if (m_spinner)
-            m_spinner->show();
-        return;
-    }
-    if (emptyOnline && m_arrowAlpha < 0.1)
+    const bool searching = emptyOnline && group->searchState().isSearching();
+    if (!searching && emptyOnline && m_arrowAlpha < 0.1)
         m_arrowTimer.start(100);
-    if (m_spinner)
-        m_spinner->hide();
+    if (!m_spinner)
+        return;
+    // The container shows and hides with its spinner, which turns while it shows.
+    if (QWidget* container = m_spinner->parentWidget(); container && container != viewport() && container != this)
+        container->setVisible(searching);
+    m_spinner->setVisible(searching);
+}
+
+void ZRGroupView::setSpinner(QProgressBar* spinner)
+{
+    m_spinner = spinner;
+    if (!spinner)
+        return;
+    // A range of nothing makes the bar the platform's busy indicator.
+    spinner->setRange(0, 0);
+    spinner->setTextVisible(false);
+    updateSpinnerAndArrow();
 }
 
 void ZRGroupView::animateMask()
@@ -1017,12 +1029,17 @@ void ZRGroupView::spotlightProxy(ZRGroupViewItemProxy* proxy)
         QTimer::singleShot(0, shown, [shown] { vanishAndCloseAfterNextEvent(shown); });
 }
 
+bool ZRGroupView::canDeleteSelection() const
+{
+    ZRMainController* controller = ZRMainController::defaultController();
+    return controller && controller->canDragOrDeleteItems(selectedItems());
+}
+
 bool ZRGroupView::doDelete()
 {
     const ZRArray items = selectedItems();
     ZRMainController* controller = ZRMainController::defaultController();
-    // Still to come with deleting: the controller's rule of which items may go.
-    if (items.isEmpty() || !controller) {
+    if (!controller || !controller->canDragOrDeleteItems(items)) {
         QApplication::beep();
         return false;
     }
@@ -1182,12 +1199,6 @@ void ZRGroupView::changeEvent(QEvent* event)
 
 // --- Menus ---
 
-namespace {
-// Still to come with the context menus: the controller's menu for the items (or,
-// with none, for the background); until then there is none.
-QMenu* contextMenuForGroupViewItems(const ZRArray&) { return nullptr; }
-} // namespace
-
 void ZRGroupView::contextMenuEvent(QContextMenuEvent* event)
 {
     popUpContextMenu(ZRArray(), {}, event->globalPos());
@@ -1195,7 +1206,8 @@ void ZRGroupView::contextMenuEvent(QContextMenuEvent* event)
 
 void ZRGroupView::popUpContextMenu(const ZRArray& items, const QList<ZRPreviewView*>& tiles, const QPoint& globalPosition)
 {
-    QMenu* menu = contextMenuForGroupViewItems(items);
+    ZRMainController* controller = ZRMainController::defaultController();
+    QMenu* menu = controller ? controller->contextMenuForGroupViewItems(items) : nullptr;
     if (!menu)
         return;
     setDisplaysMenu(true, tiles);
@@ -1267,6 +1279,8 @@ bool ZRGroupView::moveItems(const ZRArray& items, const std::vector<ZRGroupViewI
         return false;
     // The controller decides which items may go and puts them on the pasteboard;
     // they stay in the process, other applications get the movies' files.
+    if (!controller->canDragOrDeleteItems(items))
+        return false;
     QMimeData* data = controller->outlineViewWriteItemsToPasteboard(nullptr, items);
     if (!data)
         return false;
@@ -1387,8 +1401,10 @@ int ZRGroupView::dragOperationFor(QDropEvent* event, bool entered)
     const ZRArray dragged = libraryItems(event->mimeData());
     if (draggingLocally(event->position() + documentOffset(), dragged, true, entered))
         return Qt::MoveAction;
-    // Still to come with drops: the controller's validation of drops from outside.
-    return Qt::IgnoreAction;
+    // Any other drag (from outside, or of items that do not rearrange this grid)
+    // is the controller's to judge.
+    ZRMainController* controller = ZRMainController::defaultController();
+    return controller ? controller->validateGroupViewDrop(*event) : int(Qt::IgnoreAction);
 }
 
 void ZRGroupView::dragEnterEvent(QDragEnterEvent* event)
@@ -1437,6 +1453,7 @@ void ZRGroupView::dragLeaveEvent(QDragLeaveEvent*) { endLocalDrag(); }
 void ZRGroupView::dropEvent(QDropEvent* event)
 {
     bool accepted = false;
+    Qt::DropAction action = Qt::MoveAction;
     const ZRArray dragged = libraryItems(event->mimeData());
     if (draggingLocally(event->position() + documentOffset(), dragged, false, false)) {
         if (*m_localDragMovieProxies != m_movieProxies) {
@@ -1451,8 +1468,12 @@ void ZRGroupView::dropEvent(QDropEvent* event)
             childrenWereReordered(children, event->mimeData());
             accepted = true;
         }
+    } else if (ZRMainController* controller = ZRMainController::defaultController()) {
+        // The controller takes any other drop; outside drops are copies, so that
+        // their source never deletes what it dropped.
+        action = Qt::DropAction(controller->validateGroupViewDrop(*event));
+        accepted = action != Qt::IgnoreAction && controller->acceptGroupViewDrop(*event);
     }
-    // Still to come with drops: drops from outside go to the controller.
     m_isDragTarget = false;
     m_isHighlighted = false;
     if (m_localDragMovieProxies) {
@@ -1461,10 +1482,12 @@ void ZRGroupView::dropEvent(QDropEvent* event)
     }
     viewport()->update();
     setFocus(Qt::OtherFocusReason);
-    if (accepted)
-        event->acceptProposedAction();
-    else
+    if (accepted) {
+        event->setDropAction(action);
+        event->accept();
+    } else {
         event->ignore();
+    }
 }
 
 // --- Hooks ---

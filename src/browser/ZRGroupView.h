@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QImage>
 #include <QPointer>
+#include <QProgressBar>
 #include <QSize>
 #include <QSizeF>
 #include <QStringList>
@@ -129,8 +130,12 @@ public:
     void selectToProxy(ZRGroupViewItemProxy* proxy);
     // Draws the user's eye to the proxy's tile with a tinted window that leaves it clear.
     void spotlightProxy(ZRGroupViewItemProxy* proxy);
-    // Deletes the selection through the main controller; beeps when nothing goes.
+    // Deletes the selection through the main controller when it allows it; beeps
+    // when nothing goes.
     bool doDelete();
+    // Whether the selection may be deleted now (Delete follows it).
+    bool canDeleteSelection() const;
+    bool canSelectAll() const { return !m_proxies.empty(); }
 
     // --- Mouse gesture.
     // Starts the gesture of a press on a tile (or the background, tile nil): a
@@ -172,6 +177,12 @@ public:
     // One pass of the animation loop over the moving proxies.
     void animateProxies();
     bool isAnimating() const { return !m_animatedProxies.empty(); }
+
+    // The busy indicator shown while the shown online group searches with no
+    // results yet (an outlet of the main window's interface file); a container
+    // that is not the grid itself shows and hides with it.
+    QProgressBar* spinner() const { return m_spinner; }
+    void setSpinner(QProgressBar* spinner);
 
     // --- Hooks of the rest of the application.
     QSize previewSize() const { return m_previewSize; }
@@ -232,7 +243,7 @@ private:
     int dragOperationFor(QDropEvent* event, bool entered);
     void endLocalDrag();
 
-    QPointer<QWidget> m_spinner;
+    QPointer<QProgressBar> m_spinner;
     ZRValue m_representedGroup;
     std::vector<ProxyPointer> m_proxies;
     std::vector<ProxyPointer> m_groupProxies;

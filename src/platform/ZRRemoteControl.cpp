@@ -6,6 +6,7 @@
 
 namespace {
 int gListeningRemotes = 0;
+constexpr int kDeactivationGraceMilliseconds = 100;
 
 bool isHoldingButton(int button)
 {
@@ -51,8 +52,14 @@ void ZRRemoteControl::startListening()
     ++gListeningRemotes;
     qApp->installEventFilter(this);
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        // The focus hopping between Movra's own windows (a window that shows and
+        // goes) leaves the application inactive for a moment: only a deactivation
+        // that lasts loses the releases.
         if (state != Qt::ApplicationActive)
-            releaseEverything();
+            QTimer::singleShot(kDeactivationGraceMilliseconds, this, [this] {
+                if (QGuiApplication::applicationState() != Qt::ApplicationActive)
+                    releaseEverything();
+            });
     });
 }
 

@@ -13,8 +13,8 @@
 // Menu, Play, Right and Left held for 0.5 s report their held identifier (the
 // button's shifted left by 6 bits); a shorter press reports press and release when
 // the button is let go. Plus and Minus report press and release as they happen. A
-// release that never comes (the application went inactive) is reported then, so
-// no repeat runs on forever.
+// release that never comes (the application went inactive for longer than a focus
+// hop between its own windows) is reported then, so no repeat runs on forever.
 class ZRRemoteControl final : public QObject {
     Q_OBJECT
 public:

@@ -97,7 +97,7 @@ bool ZRMainControllerPlayback::handleKeyDown(QKeyEvent* event, bool isRemoteInte
     case Qt::Key_Up:
     case Qt::Key_Down:
         if (isRemoteInterfaceEvent) {
-            ZRRemoteInterfaceWindow::step(event->key() == Qt::Key_Up ? -1 : 1);
+            ZRRemoteInterfaceWindow::remoteInterfaceWindow()->step(event->key() == Qt::Key_Up ? -1 : 1);
             return true;
         }
         // Still to come with the info editor: its tag and property tables pass
@@ -251,31 +251,5 @@ bool ZRMainControllerPlayback::playSelectionForReturn(const ZRKeyContext& contex
     const ZRValue first = items.firstObject();
     if (ZRLibraryContainer::isMovieValue(first))
         chooseMovieRepresentation(first, true, !defaults().boolForKey(QStringLiteral("Do Not Play On Open")), false);
-    return true;
-}
-
-// --- The remote interface's navigation ---
-
-bool ZRMainControllerPlayback::remoteInterfaceEnter()
-{
-    // Still to come with the remote interface: entering the selected item.
-    return true;
-}
-
-bool ZRMainControllerPlayback::remoteInterfaceEscape()
-{
-    // Still to come with the remote interface: going up or closing it.
-    return true;
-}
-
-bool ZRMainControllerPlayback::remoteInterfaceSelectParent()
-{
-    // Still to come with the remote interface: the parent of the selected item.
-    return true;
-}
-
-bool ZRMainControllerPlayback::remoteInterfaceSelectChild()
-{
-    // Still to come with the remote interface: the first child of the selected item.
     return true;
 }

@@ -2,6 +2,8 @@
 
 #include "playback/ZRMainControllerPlayback.h"
 
+#include "kit/windows/ZRFullScreenMessageWindow.h"
+
 #include "app/ZRMainController.h"
 #include "app/ZRMainWindow.h"
 #include "browser/ZRMovieOutlineView.h"
@@ -461,6 +463,7 @@ void ZRMainControllerPlayback::enablePlaybackForCurrentMovie()
     // 10.
     if (controller.libraryList() && controller.libraryList()->currentIndex().isValid())
         controller.libraryList()->scrollTo(controller.libraryList()->currentIndex());
+    presentMovieIfWaitingToBePresented();
 }
 
 void ZRMainControllerPlayback::armStopCallback() { m_isStopCallbackInstalled = m_playerView && m_playerView->player(); }
@@ -812,13 +815,6 @@ void ZRMainControllerPlayback::userSessionDidResign()
     m_wasPlayingBeforeFastUserSwitch = isPlaying();
     if (m_wasPlayingBeforeFastUserSwitch)
         pause();
-}
-
-void ZRMainControllerPlayback::showRemoteInterface() { ZRRemoteInterfaceWindow::showWindow(); }
-
-void ZRMainControllerPlayback::updateAspectRatioWindow()
-{
-    // Still to come with the aspect ratio: the size read-out while resizing.
 }
 
 void ZRMainControllerPlayback::makeDedicatedPlayerWindowKeyAndOrderFrontByFadingIn(bool fadeIn)

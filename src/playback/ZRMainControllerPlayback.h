@@ -30,6 +30,7 @@ class ZRMovie;
 class ZRMovieRepresentationPrototype;
 #include "playback/ZRPlaybackControlWindow.h"
 class ZRPlayerWindowPrototype;
+class ZRFullScreenMessageWindow;
 class ZRShieldWindow;
 
 // Playback's part of the application controller: the movie in the player and the
@@ -37,9 +38,6 @@ class ZRShieldWindow;
 // the library, the Last Watched list, the clock (time display, volume, winding),
 // the player's size and the playback controls' place, presentation, the picture's
 // shape, the keys, media keys and the remote (each in a source file of its own).
-//
-// Still to come with the remote interface: the operations below marked so keep the
-// state their callers rely on.
 class ZRMainControllerPlayback {
 public:
     // --- The current movie ---
@@ -213,12 +211,20 @@ public:
     // A key for the player, the library or the group views, or (the flag) the
     // remote interface; true when it was handled (the event goes no further).
     bool handleKeyDown(QKeyEvent* event, bool isRemoteInterfaceEvent);
-    // The remote interface's navigation keys; true when handled.
-    // Still to come with the remote interface: the navigation itself.
+    // The remote interface's navigation (its keys and buttons); true when handled.
+    // Enter chooses the selected movie (then presents it unless "Remote Does Not
+    // Trigger Presentation", and plays) or goes down into a container; Escape goes
+    // up or closes the interface.
     bool remoteInterfaceEnter();
     bool remoteInterfaceEscape();
     bool remoteInterfaceSelectParent();
     bool remoteInterfaceSelectChild();
+    // The rows of a container: its sorted children that can be played or entered
+    // (no missing movies, no online containers); at the top level the visible
+    // top-level items but the Downloads and Conversions storages (items that are
+    // not the library itself are shown as they are).
+    ZRArray remoteInterfaceItemsForParent(const ZRArray& items, const ZRValue& parent);
+    void toggleRemoteControlInterface(QObject* sender = nullptr);
     // Fast user switching pauses playback and resumes it on coming back, unless
     // "Do Not Pause On User Switch".
     void userSessionDidBecomeActive();
@@ -255,6 +261,8 @@ public:
     void remoteInterfaceMinus(QObject* sender);
     void remoteInterfaceRight(QObject* sender);
     void remoteInterfaceLeft(QObject* sender);
+    // The interface over the player window's screen with the current movie's
+    // neighbourhood selected (the top level without one).
     void showRemoteInterface();
     // --- Aspect ratio, visible area and rotation ---
     // The lock keeps the player window's shape the picture's ("Variable Aspect
@@ -265,8 +273,11 @@ public:
     void positionAspectRatioLockSwitchForWindow(QWidget* window, bool forceUpdate);
     // The player view fills its container; the player cuts the visible area out.
     void updatePlayerViewFrame();
-    // Still to come with the aspect ratio: the size read-out while resizing.
+    // The ratio read-out over the player while its window is resized freely (the
+    // lock off); it goes 0.1 s after the last step.
     void updateAspectRatioWindow();
+    void closeAspectRatioWindow();
+    QWidget* aspectRatioWindow() const;
     // "<ratio>:1" with two decimals (trailing zeros removed when trimmed), of
     // height / width for a picture turned sideways; empty for a size too small.
     static QString aspectRatioDescription(const QSizeF& size, bool sideways, bool trim);
@@ -393,7 +404,11 @@ private:
     void repeatRemoteStep(const QString& name, QObject* sender, void (ZRMainControllerPlayback::*step)(QObject*));
 
     QPointer<ZRRemoteControl> m_remoteControl;
+    // Chosen through the remote interface and to be presented once it loaded.
+    ZRValue m_movieToPresentWhenPlayable;
+    void presentMovieIfWaitingToBePresented();
     QPointer<QWidget> m_presentationWindow;
+    std::unique_ptr<ZRFullScreenMessageWindow> m_aspectRatioWindow;
     QList<QPointer<ZRShieldWindow>> m_presentationShieldWindows;
     bool m_isTogglingPresentation = false;
     bool m_presentationHidesPanels = false;

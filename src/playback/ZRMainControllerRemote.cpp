@@ -6,7 +6,12 @@
 
 #include "app/ZRMainController.h"
 #include "foundation/ZRDelayedPerformer.h"
+#include "foundation/gui/ZRCursorExtensions.h"
+#include "library/items/ZRLibraryContainer.h"
+#include "library/movies/ZRMovieRepresentationPrototype.h"
+#include "playback/ZRPlayerWindowPrototype.h"
 #include "playback/ZRRemoteInterfaceWindow.h"
+#include "platform/values/ZRUserDefaults.h"
 
 #include <QApplication>
 
@@ -17,6 +22,8 @@ const QString kPlus = QStringLiteral("remoteInterfacePlus");
 const QString kMinus = QStringLiteral("remoteInterfaceMinus");
 const QString kRight = QStringLiteral("remoteInterfaceRight");
 const QString kLeft = QStringLiteral("remoteInterfaceLeft");
+
+ZRRemoteInterfaceWindow* overlay() { return ZRRemoteInterfaceWindow::remoteInterfaceWindow(); }
 } // namespace
 
 void ZRMainControllerPlayback::createRemoteControl()
@@ -49,7 +56,7 @@ bool ZRMainControllerPlayback::isListeningToRemoteControl() const
 void ZRMainControllerPlayback::remoteButton(int identifier, bool pressedDown)
 {
     ZRMainController& controller = controllerOf(this);
-    const bool overlay = ZRRemoteInterfaceWindow::isVisible();
+    const bool shown = ZRRemoteInterfaceWindow::isVisible();
     if (!pressedDown) {
         // Only the repeating buttons care about their release.
         const QString name = identifier == ZRRemoteControl::ZRPlus ? kPlus
@@ -75,13 +82,13 @@ void ZRMainControllerPlayback::remoteButton(int identifier, bool pressedDown)
         remoteInterfaceLeft(nullptr);
         break;
     case ZRRemoteControl::ZRMenu:
-        if (overlay)
+        if (shown)
             remoteInterfaceEscape();
         else
             showRemoteInterface();
         break;
     case ZRRemoteControl::ZRPlay:
-        if (overlay) {
+        if (shown) {
             remoteInterfaceEnter();
         } else {
             showPlayerWindowAndPlaybackControlsByFadingIn(false, true, nullptr);
@@ -113,7 +120,7 @@ void ZRMainControllerPlayback::remoteButton(int identifier, bool pressedDown)
         break;
     case ZRRemoteControl::ZRRightHeld:
     case ZRRemoteControl::ZRLeftHeld:
-        if (!overlay)
+        if (!shown)
             walkPlaylistWithSortedIndexDelta(identifier == ZRRemoteControl::ZRRightHeld ? 1 : -1);
         break;
     default:
@@ -132,7 +139,7 @@ void ZRMainControllerPlayback::repeatRemoteStep(
 void ZRMainControllerPlayback::remoteInterfacePlus(QObject* sender)
 {
     if (ZRRemoteInterfaceWindow::isVisible())
-        ZRRemoteInterfaceWindow::step(-1);
+        overlay()->step(-1);
     else
         increaseVolume(nullptr);
     repeatRemoteStep(kPlus, sender, &ZRMainControllerPlayback::remoteInterfacePlus);
@@ -141,7 +148,7 @@ void ZRMainControllerPlayback::remoteInterfacePlus(QObject* sender)
 void ZRMainControllerPlayback::remoteInterfaceMinus(QObject* sender)
 {
     if (ZRRemoteInterfaceWindow::isVisible())
-        ZRRemoteInterfaceWindow::step(1);
+        overlay()->step(1);
     else
         decreaseVolume(nullptr);
     repeatRemoteStep(kMinus, sender, &ZRMainControllerPlayback::remoteInterfaceMinus);
@@ -163,4 +170,136 @@ void ZRMainControllerPlayback::remoteInterfaceLeft(QObject* sender)
     else
         windCheckForFullWind(false, false);
     repeatRemoteStep(kLeft, sender, &ZRMainControllerPlayback::remoteInterfaceLeft);
+}
+
+// --- The remote interface's navigation ---
+
+ZRArray ZRMainControllerPlayback::remoteInterfaceItemsForParent(const ZRArray& items, const ZRValue& parent)
+{
+    ZRMainController& controller = controllerOf(this);
+    if (ZRLibraryContainer::isContainerValue(parent)) {
+        // Only what can be played or entered from across the room.
+        ZRArray shown = ZRArray::create();
+        for (const ZRValue& child : ZRLibraryContainer::fromValue(parent).sortedChildren()) {
+            std::shared_ptr<ZRLibraryItem> item = ZRLibraryItemFromValue(child);
+            if (!item || item->isOnlineItem())
+                continue;
+            if (auto movie = child.objectAs<ZRMovieRepresentationPrototype>(); movie && !movie->canPlay())
+                continue;
+            shown.addObject(child);
+        }
+        return shown;
+    }
+    if (!items.isNil() && !items.isIdenticalTo(controller.library()))
+        return items;
+    const ZRDictionary downloads = controller.downloadStorage();
+    const ZRDictionary conversions = controller.conversionStorage();
+    ZRArray shown = ZRArray::create();
+    for (const ZRValue& item : controller.visibleTopLevelItems()) {
+        if (!item.isIdenticalTo(downloads) && !item.isIdenticalTo(conversions))
+            shown.addObject(item);
+    }
+    return shown;
+}
+
+void ZRMainControllerPlayback::showRemoteInterface()
+{
+    ZRMainController& controller = controllerOf(this);
+    ZRArray items = controller.library();
+    ZRValue parent;
+    if (!m_currentMovieRepresentation.isNil()) {
+        ZRArray ancestors;
+        const ZRArray siblings = controller.siblingsOfLibraryItem(
+            m_currentMovieRepresentation, controller.library(), nullptr, nullptr, &ancestors);
+        if (!siblings.isNil()) {
+            items = siblings;
+            if (!ancestors.isNil() && !ancestors.isEmpty())
+                parent = ancestors.firstObject();
+        }
+    }
+    ZRRemoteInterfaceWindow* window = overlay();
+    window->setDisplayedItems(remoteInterfaceItemsForParent(items, parent), parent, m_currentMovieRepresentation);
+    ZRPlayerWindowPrototype* player = playerWindow();
+    window->showOnScreen(player ? player->screen() : nullptr);
+    setCursorHiddenUntilMouseMoves(true);
+}
+
+void ZRMainControllerPlayback::toggleRemoteControlInterface(QObject*)
+{
+    if (ZRRemoteInterfaceWindow::isVisible()) {
+        ZRRemoteInterfaceWindow::vanishAndClose();
+        setCursorHiddenUntilMouseMoves(false);
+    } else {
+        showRemoteInterface();
+    }
+}
+
+bool ZRMainControllerPlayback::remoteInterfaceSelectChild()
+{
+    ZRRemoteInterfaceWindow* window = overlay();
+    const ZRValue selected = window->selectedItem();
+    if (!ZRLibraryContainer::isContainerValue(selected))
+        return false;
+    window->setDisplayedItems(remoteInterfaceItemsForParent(ZRArray(), selected), selected, ZRValue());
+    return true;
+}
+
+bool ZRMainControllerPlayback::remoteInterfaceSelectParent()
+{
+    ZRMainController& controller = controllerOf(this);
+    ZRRemoteInterfaceWindow* window = overlay();
+    const ZRValue parent = window->displayedItemsParent();
+    if (parent.isNil())
+        return false;
+    ZRArray ancestors;
+    const ZRArray siblings = controller.siblingsOfLibraryItem(parent, controller.library(), nullptr, nullptr, &ancestors);
+    if (siblings.isNil())
+        return false;
+    const ZRValue grandparent = ancestors.isNil() || ancestors.isEmpty() ? ZRValue() : ancestors.firstObject();
+    const ZRArray items = grandparent.isNil() ? controller.library() : siblings;
+    window->setDisplayedItems(remoteInterfaceItemsForParent(items, grandparent), grandparent, parent);
+    return true;
+}
+
+bool ZRMainControllerPlayback::remoteInterfaceEscape()
+{
+    if (!remoteInterfaceSelectParent())
+        ZRRemoteInterfaceWindow::vanishAndClose();
+    return true;
+}
+
+bool ZRMainControllerPlayback::remoteInterfaceEnter()
+{
+    const ZRValue selected = overlay()->selectedItem();
+    if (selected.isNil()) {
+        QApplication::beep();
+        return true;
+    }
+    if (ZRLibraryContainer::isContainerValue(selected)) {
+        remoteInterfaceSelectChild();
+        return true;
+    }
+    if (!chooseMovieRepresentation(selected, true, false, false)) {
+        QApplication::beep();
+        return true;
+    }
+    ZRRemoteInterfaceWindow::vanishAndClose();
+    if (!m_isPresenting && !ZRUserDefaults::standardUserDefaults().boolForKey(QStringLiteral("Remote Does Not Trigger Presentation"))) {
+        // The player knows whether the movie shows a picture once it loaded it.
+        if (m_currentMovieHasVideo)
+            togglePresentation(nullptr);
+        else
+            m_movieToPresentWhenPlayable = m_currentMovieRepresentation;
+    }
+    play();
+    return true;
+}
+
+void ZRMainControllerPlayback::presentMovieIfWaitingToBePresented()
+{
+    const ZRValue waiting = m_movieToPresentWhenPlayable;
+    m_movieToPresentWhenPlayable = ZRValue();
+    if (!waiting.isNil() && waiting.isIdenticalTo(m_currentMovieRepresentation) && m_currentMovieHasVideo
+        && !m_isPresenting)
+        togglePresentation(nullptr);
 }

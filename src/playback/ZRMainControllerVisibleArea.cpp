@@ -9,6 +9,9 @@
 #include "app/ZRButtonImage.h"
 #include "foundation/gui/ZRControlExtensions.h"
 #include "foundation/gui/ZRMenuItemExtensions.h"
+#include "foundation/ZRDelayedPerformer.h"
+#include "kit/windows/ZRAlphaValueAnimationWindowExtensions.h"
+#include "kit/windows/ZRFullScreenMessageWindow.h"
 #include "kit/windows/ZRShieldWindow.h"
 #include "library/movies/ZRMovieRepresentationPrototype.h"
 #include "library/movies/ZRMovieUserSettings.h"
@@ -404,3 +407,44 @@ void ZRMainControllerPlayback::rotateMovieRepresentation(const ZRValue& movieVal
     }
     // Still to come with the group view: redrawing the movie's preview tile.
 }
+
+// --- The ratio read-out while resizing ---
+
+void ZRMainControllerPlayback::updateAspectRatioWindow()
+{
+    QWidget* container = m_playerView ? m_playerView->parentWidget() : nullptr;
+    if (!container || !container->window()->isVisible() || isAspectRatioLocked())
+        return;
+    const QRect frame(container->mapToGlobal(QPoint(0, 0)), container->size());
+    const QString text = currentAspectRatioDescriptionWithFrame(QRectF(frame), false);
+    if (!m_aspectRatioWindow) {
+        m_aspectRatioWindow = ZRFullScreenMessageWindow::fullscreenWindowWithMessage(text, nullptr, false, 0.5f);
+        m_aspectRatioWindow->setTintColor(Qt::transparent);
+        m_aspectRatioWindow->setGeometry(frame);
+        orderFrontWithAlpha(m_aspectRatioWindow.get(), 0.5f);
+    } else {
+        m_aspectRatioWindow->setMessage(text);
+        m_aspectRatioWindow->setGeometry(frame);
+        m_aspectRatioWindow->update();
+    }
+    // It goes a moment after the last step.
+    ZRMainController& controller = controllerOf(this);
+    const QString close = QStringLiteral("closeAspectRatioWindow");
+    ZRDelayedPerformer::cancelPreviousPerformRequestsWithTarget(&controller, close);
+    ZRDelayedPerformer::performSelector(&controller, close, [this] { closeAspectRatioWindow(); }, 0.1);
+}
+
+void ZRMainControllerPlayback::closeAspectRatioWindow()
+{
+    ZRFullScreenMessageWindow* window = m_aspectRatioWindow.release();
+    if (!window)
+        return;
+    // The fade ends in closing, which deletes it.
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    if (window->isVisible())
+        ::vanishAndClose(window);
+    else
+        delete window;
+}
+
+QWidget* ZRMainControllerPlayback::aspectRatioWindow() const { return m_aspectRatioWindow.get(); }

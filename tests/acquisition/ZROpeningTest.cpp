@@ -20,6 +20,8 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -59,6 +61,8 @@ protected:
     {
         ZRTestEnvironment::resetUserDefaults();
         appDefaults().setBool(true, QStringLiteral("Do Not Play On Open"));
+        // The player offers no media-key service on the bus the tests share.
+        appDefaults().setBool(true, QStringLiteral("Ignore Media Keys"));
         folder = ZRTestEnvironment::makeTemporaryFolder();
         controller.setLibraryAlertRunner([this](const QString& message, const QString&, const QStringList&) {
             alerts.append(message);
@@ -436,6 +440,28 @@ TEST_F(ZROpeningTest, TheAddPanelAddsToTheDownloadsContainerAndSelectsIt)
         [this](ZROpenPanel&) { return QList<QUrl> { QUrl::fromLocalFile(folder->filePath(QStringLiteral("x.srt"))) }; });
     controller.openFile(&add);
     EXPECT_EQ(childrenOf(downloads).count(), 2);
+}
+
+TEST_F(ZROpeningTest, FilesDroppedOnTheShownGroupJoinItsEnd)
+{
+    const QString earlier = clip(QStringLiteral("Earlier.mov"));
+    controller.openMovieFiles({ earlier });
+    ZRLibraryContainer(movies).rawChildren().addObject(ZRMovieRepresentationOriginal::movieRepresentationWithPath(
+        clip(QStringLiteral("Kept.mov"))));
+    controller.updateLibraryAndInvalidateDependencies(true, false, false);
+    controller.setGroupItemsParent(movies);
+    clip(QStringLiteral("Drop/Set/Inner.mov"));
+    QMimeData data;
+    data.setUrls({ QUrl::fromLocalFile(folder->filePath(QStringLiteral("Drop/Set"))), QUrl::fromLocalFile(earlier) });
+    const QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    EXPECT_EQ(controller.validateGroupViewDrop(drop), int(Qt::CopyAction));
+    EXPECT_TRUE(controller.acceptGroupViewDrop(drop));
+    // In the order of their paths; the opened copy moved from the Temporary storage
+    // into the group, and both new movies wait for the crawler.
+    EXPECT_EQ(namesOf(childrenOf(movies)), (QStringList { "Kept", "[Set]", "Inner", "Earlier" }));
+    EXPECT_TRUE(childrenOf(controller.temporaryStorage()).isEmpty());
+    const QStringList queued = namesOf(controller.crawlerQueue());
+    EXPECT_EQ(queued.mid(queued.size() - 2), (QStringList { "Inner", "Earlier" }));
 }
 
 // --- The browser integration page ---

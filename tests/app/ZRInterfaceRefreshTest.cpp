@@ -191,6 +191,8 @@ TEST_F(ZRInterfaceRefreshTest, ThreeRedrawRequestsRedrawTheGridOnce)
     auto* gridView = qobject_cast<ZRGroupView*>(controller->groupView());
     ASSERT_TRUE(gridView->isVisible());
     QWidget* grid = gridView->viewport();
+    // The refill's tiles move to their places first; those frames are no redraws.
+    ASSERT_TRUE(waitUntil([&] { return !gridView->isAnimating(); }, 2000));
     QCoreApplication::processEvents();
     PaintCounter counter;
     grid->installEventFilter(&counter);

@@ -260,7 +260,8 @@ TEST_F(ZRSelectionTest, AGridRectangleIsForgottenWhenTheGridWidthChanged)
     c.restoreVisibleGroupViewRect(); // makes the tables
     QAbstractScrollArea* scroll = grid;
     ASSERT_GT(scroll->verticalScrollBar()->maximum(), 500);
-    const QRectF rect(0, 500, grid->canvasWidth(), 200);
+    // Of the grid's visible size: the grid stores what it shows as it scrolls there.
+    const QRectF rect(0, 500, grid->canvasWidth(), grid->visibleRect().height());
     c.storeVisibleGroupViewRect(rect);
     scroll->verticalScrollBar()->setValue(0);
     c.restoreVisibleGroupViewRect();
@@ -270,7 +271,7 @@ TEST_F(ZRSelectionTest, AGridRectangleIsForgottenWhenTheGridWidthChanged)
     c.saveVisibleGroupViewRects();
     const ZRDictionary saved = appDefaults().unarchivedObjectForKey(QStringLiteral("Visible Rects")).toDictionary();
     EXPECT_EQ(saved.dictionaryForKey(QStringLiteral("View")).stringForKey(QStringLiteral("G-Comedy")),
-        QStringLiteral("{{0, 500}, {%1, 200}}").arg(grid->canvasWidth()));
+        QStringLiteral("{{0, 500}, {%1, %2}}").arg(grid->canvasWidth()).arg(rect.height()));
     EXPECT_FALSE(saved.containsKey(QStringLiteral("List")));
 
     // Ten points wider: the rectangle is dropped and the grid goes to its top.

@@ -9,11 +9,14 @@
 #include "browser/ZRGroupView.h"
 #include "browser/ZRMoviePreviewView.h"
 #include "browser/grid/ZRGroupPreviewView.h"
+#include "foundation/gui/ZRMenuItemExtensions.h"
 #include "library/items/ZRLibraryContainer.h"
 #include "support/ZRScreenshot.h"
 
 #include <QMenu>
 #include <QMimeData>
+#include <QProgressBar>
+#include <QUrl>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTest>
@@ -698,4 +701,160 @@ TEST_F(ZRGroupViewControllerTest, TheGridInPreviewAndCoverModeWithABand)
     grid->tileByAnimating(false);
     EXPECT_GT(grid->movieProxies()[0]->frame().height(), grid->movieProxies()[0]->frame().width());
     ZRSaveScreenshot("group-view-cover-mode");
+}
+
+namespace {
+// What a context menu showed while open: the items it was made for and the
+// tiles marked then. The menu closes as soon as it has been seen.
+struct ShownMenu {
+    bool shown = false;
+    ZRArray items;
+    QList<bool> marks;
+};
+ShownMenu contextMenuAt(ZRGroupView& grid, QWidget* target, const QPoint& point)
+{
+    ShownMenu seen;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu || seen.shown)
+            return;
+        seen.shown = true;
+        seen.items = representedObject(menu->menuAction()).toArray();
+        for (const auto& proxy : grid.movieProxies())
+            seen.marks.append(proxy->view() && proxy->view()->displaysMenu());
+        menu->hide();
+    });
+    poll.start(10);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, point, target->mapToGlobal(point));
+    QCoreApplication::sendEvent(target, &event);
+    return seen;
+}
+} // namespace
+
+TEST_F(ZRGroupViewControllerTest, AContextMenuIsForTheSelectionOrTheClickedTileAlone)
+{
+    ASSERT_TRUE(grid && grid->isVisible());
+    grid->tileByAnimating(false);
+    const auto& movies = grid->movieProxies();
+    movies[0]->setSelected(true);
+    const ShownMenu other = contextMenuAt(*grid, movies[1]->view(), QPoint(20, 20));
+    ASSERT_TRUE(other.shown);
+    ASSERT_EQ(other.items.count(), 1);
+    EXPECT_TRUE(other.items.objectAtIndex(0).isIdenticalTo(movies[1]->representedItem())) << "an unselected tile alone";
+    EXPECT_EQ(other.marks, QList<bool>({ false, true }));
+    EXPECT_FALSE(movies[1]->view()->displaysMenu()) << "the mark goes when the menu hides";
+
+    movies[1]->setSelected(true);
+    const ShownMenu selection = contextMenuAt(*grid, movies[0]->view(), QPoint(20, 20));
+    EXPECT_EQ(selection.items.count(), 2) << "a selected tile stands for the selection";
+    EXPECT_EQ(selection.marks, QList<bool>({ true, true }));
+
+    const ShownMenu background = contextMenuAt(*grid, grid->viewport(), QPoint(grid->viewport()->width() - 5, 300));
+    EXPECT_TRUE(background.shown);
+    EXPECT_TRUE(background.items.isNil()) << "the background's menu has no items";
+}
+
+TEST_F(ZRGroupViewControllerTest, DeletingFollowsTheControllersRule)
+{
+    ZRDictionary online = makeGroup(QStringLiteral("Found"), ZRArray::create());
+    online.setObject(ZRDictionary::create(), QStringLiteral("Online"));
+    ZRDictionary generated = makeGroup(QStringLiteral("1990s"), ZRArray::create());
+    generated.setBool(true, QStringLiteral("Smart"));
+    generated.setBool(true, QStringLiteral("Subsmart"));
+    const struct {
+        const char* name;
+        ZRArray items;
+        bool can;
+    } cases[] = {
+        { "nothing", ZRArray::create(), false },
+        { "a movie", ZRArray { drama.arrayForKey(QStringLiteral("Children")).objectAtIndex(0) }, true },
+        { "a subgroup", ZRArray { shorts }, true },
+        { "a storage", ZRArray { controller->library().objectAtIndex(0) }, false },
+        { "an online group", ZRArray { online }, false },
+        { "a generated subgroup beside a movie", ZRArray { shorts, generated }, false },
+    };
+    for (const auto& c : cases) {
+        bool removes = false;
+        EXPECT_EQ(controller->canDragOrDeleteItems(c.items, &removes), c.can) << c.name;
+        EXPECT_EQ(removes, c.can) << c.name;
+    }
+
+    ASSERT_TRUE(grid && grid->isVisible());
+    EXPECT_FALSE(grid->doDelete()) << "nothing selected";
+    grid->selectItems(ZRArray { shorts }, true, false, false);
+    EXPECT_TRUE(grid->canDeleteSelection());
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Delete);
+    ASSERT_TRUE(waitUntil([&] { return grid->groupProxies().empty(); }, 2000)) << "the subgroup left the library";
+    EXPECT_EQ(drama.arrayForKey(QStringLiteral("Children")).count(), 2);
+}
+
+TEST_F(ZRGroupViewControllerTest, DropsFromOutsideAreTheControllersAndHighlightTheGrid)
+{
+    ASSERT_TRUE(grid && grid->isVisible());
+    QWidget* viewport = grid->viewport();
+    const auto dragOver = [&](const QMimeData& data) {
+        QDragEnterEvent enter(QPoint(300, 300), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(viewport, &enter);
+        return enter.isAccepted() ? enter.dropAction() : Qt::IgnoreAction;
+    };
+    const auto leave = [&] {
+        QDragLeaveEvent event;
+        QCoreApplication::sendEvent(viewport, &event);
+    };
+    QMimeData files;
+    files.setUrls({ QUrl::fromLocalFile(folder->filePath(QStringLiteral("new.mov"))) });
+    EXPECT_EQ(dragOver(files), Qt::CopyAction) << "files from outside are a copy";
+    EXPECT_TRUE(grid->isHighlighted());
+    leave();
+    EXPECT_FALSE(grid->isHighlighted()) << "leaving the grid ends the highlight";
+
+    QMimeData text;
+    text.setText(QStringLiteral("words"));
+    EXPECT_EQ(dragOver(text), Qt::IgnoreAction);
+    EXPECT_FALSE(grid->isHighlighted()) << "a refused drag does not highlight";
+    leave();
+
+    // All of a group's movies do not rearrange it; the controller refuses them for now.
+    controller->setDraggedLibraryItems(grid->items());
+    QMimeData internal;
+    internal.setData(ZRInternalPasteboardType(), QByteArray());
+    EXPECT_EQ(dragOver(internal), Qt::IgnoreAction);
+    leave();
+    controller->setDraggedLibraryItems(ZRArray::create());
+
+    ZRLibraryContainer(drama).setQuery(QStringLiteral("nothing like it"));
+    EXPECT_EQ(dragOver(files), Qt::IgnoreAction) << "not while the group is searched";
+    leave();
+    ZRLibraryContainer(drama).setQuery(QString());
+
+    dragOver(files);
+    QDropEvent drop(QPointF(300, 300), Qt::CopyAction | Qt::MoveAction, &files, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(viewport, &drop);
+    EXPECT_TRUE(drop.isAccepted()) << "the controller adds the file to the shown group";
+    EXPECT_FALSE(grid->isHighlighted());
+    const ZRArray children = ZRLibraryContainer(drama).rawChildren();
+    ASSERT_FALSE(children.isEmpty());
+    EXPECT_EQ(children.lastObject().objectAs<ZRMovieRepresentationPrototype>()->path(),
+        folder->filePath(QStringLiteral("new.mov")));
+}
+
+TEST_F(ZRGroupViewControllerTest, TheSpinnerTurnsOnlyWhileAnOnlineGroupSearches)
+{
+    ASSERT_TRUE(grid && grid->spinner());
+    EXPECT_FALSE(grid->spinner()->isVisible()) << "a plain group";
+    ZRDictionary online = makeGroup(QStringLiteral("Found"), ZRArray::create());
+    online.setObject(ZRDictionary::create(), QStringLiteral("Online"));
+    online.setObject(ZRDictionary::create(), QStringLiteral("Search"));
+    ZRLibraryContainer(online).searchState().setSearching(true);
+    grid->clear();
+    grid->setRepresentedGroup(online);
+    grid->tileByAnimating(false);
+    EXPECT_TRUE(grid->spinner()->isVisible());
+    EXPECT_EQ(grid->spinner()->minimum(), grid->spinner()->maximum()) << "a busy indicator";
+    ZRLibraryContainer(online).searchState().setSearching(false);
+    grid->tileByAnimating(false);
+    EXPECT_FALSE(grid->spinner()->isVisible());
+    EXPECT_FALSE(grid->spinner()->parentWidget()->isVisible()) << "the container goes with it";
 }

@@ -4,6 +4,7 @@
 #include "foundation/gui/ZRWindowExtensions.h"
 #include "platform/ZRLauncherEntry.h"
 #include "platform/values/ZRUserDefaults.h"
+#include "support/ZRLauncherListener.h"
 #include "support/ZRTestEnvironment.h"
 
 #include <QApplication>
@@ -173,42 +174,6 @@ TEST(ZRWindowExtensions, FullscreenContentAndConversions)
 
 namespace {
 
-// Hears this process's launcher updates only: other test programs on the shared
-// session bus send their own. It listens on a connection of its own, as a dock
-// would: Qt may hand a connection its own signals out of order.
-class LauncherListener : public QObject, protected QDBusContext {
-    Q_OBJECT
-public:
-    static QString probeURI() { return QStringLiteral("application://launcher-probe.desktop"); }
-
-    QList<QVariantMap> updates;
-    bool heardProbe = false;
-
-    // The listening connection's match rule takes effect some time after connect
-    // returns: probe until a signal of the sending connection comes through.
-    bool waitUntilListening()
-    {
-        return QTest::qWaitFor([this] {
-            QDBusMessage probe = QDBusMessage::createSignal(ZRLauncherEntry::objectPath(),
-                QStringLiteral("com.canonical.Unity.LauncherEntry"), QStringLiteral("Update"));
-            probe << probeURI() << QVariantMap();
-            QDBusConnection::sessionBus().send(probe);
-            return QTest::qWaitFor([this] { return heardProbe; }, 100);
-        }, 10000);
-    }
-
-public slots:
-    void update(const QString& uri, const QVariantMap& properties)
-    {
-        if (calledFromDBus() && message().service() != QDBusConnection::sessionBus().baseService())
-            return;
-        if (uri == probeURI())
-            heardProbe = true;
-        else if (uri == ZRLauncherEntry::applicationURI())
-            updates.append(properties);
-    }
-};
-
 QImage applicationIconImage()
 {
     return QApplication::windowIcon().pixmap(QSize(128, 128)).toImage().convertToFormat(QImage::Format_ARGB32);
@@ -223,13 +188,8 @@ TEST(ZRApplicationImage, RedrawsOnlyForChangesAndShowsBadgesAndBar)
     plain.fill(QColor(0, 128, 0));
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(plain)));
 
-    LauncherListener listener;
-    QDBusConnection listenerBus = QDBusConnection::connectToBus(QDBusConnection::SessionBus,
-        QStringLiteral("launcher listener"));
-    const bool listening = listenerBus.connect(QString(), ZRLauncherEntry::objectPath(),
-        QStringLiteral("com.canonical.Unity.LauncherEntry"), QStringLiteral("Update"), &listener,
-        SLOT(update(QString, QVariantMap)))
-        && listener.waitUntilListening();
+    ZRLauncherListener listener;
+    const bool listening = listener.isListening();
 
     EXPECT_TRUE(updateApplicationImageWithTopCount(2, 0, 0.504, false));
     EXPECT_FALSE(updateApplicationImageWithTopCount(2, 0, 0.509, false));
@@ -290,4 +250,3 @@ TEST(ZRApplicationImage, SwapDockCountersExchangesTheBadges)
     EXPECT_EQ(QColor(image.pixel(124, 128 - 23 - 5)).rgb(), QColor(0, 128, 0).rgb());
 }
 
-#include "ZRWindowExtensionsTest.moc"

@@ -278,7 +278,7 @@ TEST_F(ZRPresentationAndKeysTest, OtherScreensAreDimmedWhenSet)
 {
     const QList<QScreen*> screens = QGuiApplication::screens();
     if (screens.count() < 2)
-        GTEST_SKIP() << "needs two screens (Xvfb with +xinerama and two screens)";
+        GTEST_SKIP() << "needs two screens (Xvfb with -screen 0 1280x800x24 -screen 1 1280x800x24)";
     appDefaults().setBool(true, QStringLiteral("Dim Non-Presentation Screens"));
     // The player window on the second screen: presentation covers it, the first
     // is shielded.

@@ -5,6 +5,7 @@
 #include "playback/ZRPlayerFixture.h"
 
 #include "library/movies/ZRMovieUserSettings.h"
+#include "kit/windows/ZRFullScreenMessageWindow.h"
 #include "playback/ZRMovie.h"
 #include "playback/ZRMovieView.h"
 #include "support/ZRScreenshot.h"
@@ -229,6 +230,27 @@ TEST_F(ZRVisibleAreaTest, PresetsTickTheMoviesRatioAndCustomRatiosLock)
         EXPECT_EQ(item->isChecked(), item->text().startsWith(QStringLiteral("16:9"))) << item->text().toStdString();
     controller->toggleCustomAspectRatio();
     EXPECT_FALSE(settings().objectForKey(Settings::AspectRatio).isNumber());
+}
+
+TEST_F(ZRVisibleAreaTest, FreeResizingShowsTheRatioForAMoment)
+{
+    // Locked: no read-out.
+    controller->updateAspectRatioWindow();
+    EXPECT_FALSE(controller->aspectRatioWindow());
+
+    appDefaults().setBool(true, QStringLiteral("Variable Aspect Ratio"));
+    controller->updateAspectRatioWindow();
+    auto* readOut = qobject_cast<ZRFullScreenMessageWindow*>(controller->aspectRatioWindow());
+    ASSERT_TRUE(readOut);
+    EXPECT_EQ(readOut->message(), QStringLiteral("1.78:1"));
+    EXPECT_EQ(readOut->geometry(), QRect(container()->mapToGlobal(QPoint(0, 0)), QSize(640, 360)));
+    // Each step follows the container; the same window stays.
+    container()->resize(400, 400);
+    controller->updateAspectRatioWindow();
+    EXPECT_EQ(controller->aspectRatioWindow(), readOut);
+    EXPECT_EQ(readOut->message(), QStringLiteral("1.00:1"));
+    // Gone a moment after the last step.
+    EXPECT_TRUE(waitUntil([&] { return !controller->aspectRatioWindow(); }, 1000));
 }
 
 } // namespace

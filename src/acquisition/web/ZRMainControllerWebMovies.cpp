@@ -1,6 +1,7 @@
-// The application controller's part of web downloads: the download status and
-// the finishing of downloaded movies, and the online results that the user
-// downloads (ZRMainControllerAcquisition.h declares them).
+// The application controller's part of web downloads: the online results that the
+// user downloads (ZRMainControllerAcquisition.h declares them). The download status
+// and the finishing of downloaded movies are in
+// acquisition/conversion/ZRMainControllerTransferStatus.cpp.
 
 #include "acquisition/ZRMainControllerAcquisition.h"
 
@@ -13,42 +14,7 @@
 
 namespace {
 ZRMainController& controllerOf(ZRMainControllerAcquisition* facet) { return static_cast<ZRMainController&>(*facet); }
-
-bool isSameMovie(const ZRValue& a, const ZRValue& b)
-{
-    const auto first = ZRLibraryItemFromValue(a);
-    const auto second = ZRLibraryItemFromValue(b);
-    return first && second && ZRLibraryItemIdentity(first->unproxiedSelf()) == ZRLibraryItemIdentity(second->unproxiedSelf());
-}
 } // namespace
-
-void ZRMainControllerAcquisition::updateMovieRepresentationDownloadStatus(const ZRValue& movie)
-{
-    ZRMainController& controller = controllerOf(this);
-    // Still to come with the download and conversion display: the launcher badge and
-    // the rows of the library outline and the group list that show the movie.
-    controller.updateMovieRepresentationPreview(movie, false);
-}
-
-void ZRMainControllerAcquisition::updateMovieRepresentation(const ZRValue& movie, bool fixDownloadLocation)
-{
-    ZRMainController& controller = controllerOf(this);
-    controller.freezeSelections();
-    const bool organize = fixDownloadLocation
-        || !ZRUserDefaults::standardUserDefaults().boolForKey(QStringLiteral("Do Not Organize Library Folder"));
-    controller.updateFileLocations(ZRArray { movie }, ZRArray(), organize, fixDownloadLocation, false, nullptr, QString(), ZRDate());
-    controller.updateLibraryAndInvalidateDependencies(true, false, true);
-    if (isSameMovie(controller.currentMovieRepresentation(), movie)) {
-        // The movie in the player is reloaded in place, not started again.
-        const ZRValue current = controller.currentMovieRepresentation();
-        controller.chooseNoMovie();
-        controller.chooseMovieRepresentation(current, QUrl(), false, false, false);
-    } else {
-        controller.updateMovieRepresentationPreview(movie, true);
-    }
-    controller.unfreezeSelections();
-    controller.saveLibrarySoon();
-}
 
 bool ZRMainControllerAcquisition::downloadMovieRepresentationOnlineStubs(const ZRArray& stubs)
 {

@@ -516,12 +516,11 @@ void ZRMovieRepresentationOriginal::downloadDidFinish(ZRURLDownload* download)
     releaseMovie();
     setURL(fileURL);
     if (isConverting()) {
-        // Still to come with the conversion queue: kickOffConversion queues the
-        // waiting conversion; until then it is started directly.
+        // The order that waited for the download joins the conversion queue.
         const std::weak_ptr<ZRMovieRepresentationOriginal> weak = self;
         QTimer::singleShot(0, QCoreApplication::instance(), [weak] {
             if (const auto movie = weak.lock())
-                movie->startConversion();
+                movie->kickOffConversion(movie);
         });
     }
     if (ZRMainController* main = controller())

@@ -210,6 +210,8 @@ void setApplicationActivator(std::function<void()> activator)
     gActivator = std::move(activator);
 }
 
+bool moveFileToTrash(const QString& path) { return !path.isEmpty() && moveToTrash(path); }
+
 bool moveFileToTrashOrDeleteWithoutAsking(const QString& path, bool withoutAsking, bool canApplyToAll)
 {
     if (path.isEmpty())

@@ -44,6 +44,8 @@ bool copyToPasteboardAsURL(const QString& path, bool asURL);
 // was deleted. Callers of a batch remove the two "Apply To All" answers before it
 // starts and when it ends.
 bool moveFileToTrashOrDeleteWithoutAsking(const QString& path, bool withoutAsking, bool canApplyToAll);
+// Only moves the item to the Trash; false when the Trash refuses it (the item stays).
+bool moveFileToTrash(const QString& path);
 
 // Runs the alert and answers the button that was clicked; the default runs it
 // modally. Tests answer for the user.

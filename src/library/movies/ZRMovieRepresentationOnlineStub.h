@@ -26,8 +26,8 @@ public:
     // A result is never downloaded or converted itself.
     bool startDownload(const QUrl&, const QString&) override { return false; }
     bool cancelDownloadAndCleanUp(bool, bool, bool) override { return false; }
-    void startConversion() override { }
-    void cancelConversionAndCleanUp(bool, bool) override { }
+    bool startConversion() override { return false; }
+    bool cancelConversionAndCleanUp(bool, bool) override { return false; }
 
     // Posters come from the site, never from files.
     void savePosterImage(const QImage&) override { }

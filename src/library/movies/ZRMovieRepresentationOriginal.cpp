@@ -1,5 +1,6 @@
 #include "library/movies/ZRMovieRepresentationOriginal.h"
 
+#include "acquisition/conversion/ZRConversionRun.h"
 #include "foundation/ZRDateExtensions.h"
 #include "foundation/ZRPathExtensions.h"
 #include "foundation/ZRStringExtensions.h"
@@ -363,14 +364,7 @@ QString ZRMovieRepresentationOriginal::applicationPath()
 
 // Download and conversion ------------------------------------------------------------------
 
-bool ZRMovieRepresentationOriginal::canConvertByExportingOnly(bool* exportingOnly)
-{
-    // Still to come with the conversion queue: which movies can be converted.
-    if (exportingOnly)
-        *exportingOnly = false;
-    return path().length() > 0 && !m_isDownloading;
-}
-
+// The conversion operations are in acquisition/conversion/ZRMovieRepresentationConversions.cpp.
 bool ZRMovieRepresentationOriginal::setConversion(const ZRDictionary& conversion)
 {
     if (conversion.isNil()) {
@@ -384,35 +378,6 @@ bool ZRMovieRepresentationOriginal::setConversion(const ZRDictionary& conversion
     m_conversion = conversion.copy();
     m_conversionFraction = 0.0f;
     return true;
-}
-
-bool ZRMovieRepresentationOriginal::isCurrentlyConverting()
-{
-    // Still to come with the conversion queue: a converter running for this movie.
-    return false;
-}
-
-void ZRMovieRepresentationOriginal::startConversion()
-{
-    // Still to come with the conversion queue: the request file and movraconverter.
-}
-
-void ZRMovieRepresentationOriginal::cancelConversionAndCleanUp(bool, bool)
-{
-    // Still to come with the conversion queue: stopping the converter, the next conversion.
-    setConversion(ZRDictionary());
-}
-
-QString ZRMovieRepresentationOriginal::shortConversionStatus()
-{
-    // Still to come with the conversion queue.
-    return QString();
-}
-
-float ZRMovieRepresentationOriginal::completionFraction()
-{
-    // Still to come with the queues: the combined progress of download and conversion.
-    return m_isDownloading ? m_downloadFraction : m_conversionFraction;
 }
 
 void ZRMovieRepresentationOriginal::autoTag(QObject*)

@@ -2,6 +2,7 @@
 
 #include "acquisition/web/ZRWebMovieProperties.h"
 #include "library/movies/ZRMovieRepresentationPrototype.h"
+#include "platform/ZRDistributedNotificationCenter.h"
 #include "platform/ZRURLDownload.h"
 
 #include <QImage>
@@ -11,7 +12,9 @@
 #include <memory>
 #include <optional>
 
+class ZRConversionRun;
 class ZRImageLoadRequest;
+struct ZRConversionUpdate;
 
 // The concrete movie: one movie file or URL, owning every piece of state that its
 // proxies read and write. See ZRMovieRepresentationPrototype for the interface.
@@ -98,12 +101,16 @@ public:
     bool setConversion(const ZRDictionary& conversion) override;
     bool isConverting() override { return !m_conversion.isNil(); }
     bool isCurrentlyConverting() override;
-    void startConversion() override;
-    void cancelConversionAndCleanUp(bool cleanUp, bool kickOffNextConversion) override;
+    bool startConversion() override;
+    bool cancelConversionAndCleanUp(bool cleanUp, bool kickOffNextConversion) override;
     float conversionFraction() override { return m_conversionFraction; }
     QString shortConversionStatus() override;
     float completionFraction() override;
     ZRDictionary conversion() const { return m_conversion; }
+    // One update of the running converter (acquisition/conversion/): progress, or
+    // the one ending of the conversion. Updates from other senders, or naming
+    // another file than the converter's output, change nothing.
+    void updateConversion(const ZRDistributedNotificationCenter::Notification& notification);
 
     void autoTag(QObject* sender) override;
 
@@ -149,6 +156,10 @@ private:
     std::shared_ptr<IndexImage> m_indexImage;
     ZRDictionary m_conversion;
     float m_conversionFraction = 0.0f;
+    // The running converter of the order; null while it waits (ZRMovieRepresentationConversions.cpp).
+    std::unique_ptr<ZRConversionRun> m_conversionRun;
+    void conversionProcessDidEnd(int terminationStatus);
+    void endConversion(const ZRConversionUpdate& ending);
     ZRMovieTime m_currentTime;
     QString m_duplicateComparisonValue;
     std::mutex m_evaluationLock;

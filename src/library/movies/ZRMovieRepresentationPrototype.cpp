@@ -288,10 +288,10 @@ bool ZRMovieRepresentationPrototype::setConversion(const ZRDictionary& conversio
 }
 bool ZRMovieRepresentationPrototype::isConverting() { ZR_FORWARD(isConverting(), false) }
 bool ZRMovieRepresentationPrototype::isCurrentlyConverting() { ZR_FORWARD(isCurrentlyConverting(), false) }
-void ZRMovieRepresentationPrototype::startConversion() { ZR_FORWARD_VOID(startConversion()) }
-void ZRMovieRepresentationPrototype::cancelConversionAndCleanUp(bool cleanUp, bool kickOffNextConversion)
+bool ZRMovieRepresentationPrototype::startConversion() { ZR_FORWARD(startConversion(), false) }
+bool ZRMovieRepresentationPrototype::cancelConversionAndCleanUp(bool cleanUp, bool kickOffNextConversion)
 {
-    ZR_FORWARD_VOID(cancelConversionAndCleanUp(cleanUp, kickOffNextConversion))
+    ZR_FORWARD(cancelConversionAndCleanUp(cleanUp, kickOffNextConversion), false)
 }
 float ZRMovieRepresentationPrototype::conversionFraction() { ZR_FORWARD(
     conversionFraction(), 0.0f) } QString ZRMovieRepresentationPrototype::shortConversionStatus()
@@ -735,8 +735,10 @@ bool ZRMovieRepresentationPrototype::kickOffExportingToPath(const QString& expor
     order.tryToSetObject(component, QStringLiteral("Component"));
     order.tryToSetObject(settings, QStringLiteral("Settings"));
     order.tryToSetObject(exportPath.isEmpty() ? ZRValue() : ZRValue(exportPath), QStringLiteral("Export Path"));
-    // Still to come with the conversion queue: starting the conversion.
-    return setConversion(order);
+    if (!setConversion(order))
+        return false;
+    queueRecordedConversion();
+    return true;
 }
 
 // Organised paths -----------------------------------------------------------------------

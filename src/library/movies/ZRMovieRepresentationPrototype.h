@@ -170,11 +170,17 @@ public:
     virtual bool setConversion(const ZRDictionary& conversion);
     virtual bool isConverting();
     virtual bool isCurrentlyConverting();
-    virtual void startConversion();
-    virtual void cancelConversionAndCleanUp(bool cleanUp, bool kickOffNextConversion);
+    // Writes the request and starts movraconverter; false when it cannot start.
+    virtual bool startConversion();
+    // Stops the conversion (a running converter is killed and its output removed)
+    // and drops the order; false without an order. See acquisition/conversion/.
+    virtual bool cancelConversionAndCleanUp(bool cleanUp, bool kickOffNextConversion);
     float conversionFraction() override;
     virtual QString shortConversionStatus();
     virtual float completionFraction();
+    // Queues the movie's order (none: a conversion ended), or retries in a second
+    // while a modal window shows (after a download, after a cancel).
+    void kickOffConversion(const std::shared_ptr<ZRMovieRepresentationPrototype>& movie);
     // The cancel glyph of the movie's row in the Downloads or Conversions storage:
     // whether it may cancel (the movie downloads or converts there), and cancelling,
     // with clean-up and the next one started; NO when there is nothing to cancel.
@@ -301,6 +307,9 @@ public:
     // shown (recorded steps, angle, area, ratio, selection); false when it has one.
     bool kickOffExportingToPath(const QString& exportPath, const ZRDictionary& component, bool save, bool selectionOnly,
         const ZRDictionary& settings);
+    // The order just recorded joins the conversion queue (the long-term count of
+    // conversions starts afresh).
+    void queueRecordedConversion();
 
     // The item interface, movie answers ----------------------------------------------
     bool isSpacer() override { return false; }

@@ -4,10 +4,12 @@
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
+#include <QTreeView>
 
 #include <algorithm>
 
@@ -44,6 +46,13 @@ ZROpenPanel::ZROpenPanel(QWidget* parent)
     setAcceptMode(QFileDialog::AcceptOpen);
     setFileMode(QFileDialog::ExistingFile);
     setViewMode(QFileDialog::Detail);
+    // Room for the detail columns (names, sizes, kinds and dates) without cutting them.
+    resize(860, 540);
+    if (auto* details = findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        int column = 0;
+        for (const int width : { 380, 90, 140, 170 })
+            details->header()->resizeSection(column++, width);
+    }
     // The accept button's text follows what is selected (Qt names it "Open" for a
     // folder); the prompt is put back after each change.
     if (auto* nameField = findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))

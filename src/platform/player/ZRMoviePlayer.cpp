@@ -13,6 +13,8 @@ namespace {
 enum PropertyID : quint64 { TimePos = 1, Pause, EofReached, CacheTime, Duration };
 // Replies to the question for the picture track carry the load's serial above this.
 constexpr quint64 kVideoTrackReply = 1000;
+// Replies to seek requests carry the seek's serial above this.
+constexpr quint64 kSeekReply = quint64(1) << 40;
 
 void wakeUp(void* context)
 {
@@ -93,13 +95,19 @@ void ZRMoviePlayer::reselectVideo()
     setProperty("vid", "auto");
 }
 
-void ZRMoviePlayer::command(std::initializer_list<QByteArray> arguments)
+void ZRMoviePlayer::command(std::initializer_list<QByteArray> arguments, quint64 replyID)
 {
     std::vector<const char*> list;
     for (const QByteArray& argument : arguments)
         list.push_back(argument.constData());
     list.push_back(nullptr);
-    mpv_command_async(m_handle, 0, list.data());
+    mpv_command_async(m_handle, replyID, list.data());
+}
+
+void ZRMoviePlayer::requestSeek()
+{
+    m_seekTaken = false;
+    command({ "seek", QByteArray::number(m_seekTarget, 'f', 6), "absolute+exact" }, kSeekReply + ++m_seekSerial);
 }
 
 QString ZRMoviePlayer::rotationFilter(int quarterTurns)
@@ -167,7 +175,12 @@ void ZRMoviePlayer::load(const QString& edl, int quarterTurns, double startSecon
     setProperty("vf", videoFilters(quarterTurns, m_crop).toUtf8());
     setProperty("start", QByteArray::number(std::max(0.0, startSeconds), 'f', 6));
     setFlag("pause", m_paused);
-    command({ "loadfile", edl.toUtf8(), "replace" });
+    // No movie: the core stops (loading an empty name would end in an error that
+    // arrives after the next load and is taken for its failure).
+    if (edl.isEmpty())
+        command({ "stop" });
+    else
+        command({ "loadfile", edl.toUtf8(), "replace" });
 }
 
 void ZRMoviePlayer::reload(const QString& edl, int quarterTurns) { load(edl, quarterTurns, timePosition()); }
@@ -204,7 +217,7 @@ void ZRMoviePlayer::seek(double seconds)
         m_seekAfterLoad = true;
         return;
     }
-    command({ "seek", QByteArray::number(m_seekTarget, 'f', 6), "absolute+exact" });
+    requestSeek();
 }
 
 void ZRMoviePlayer::stepFrame(bool forward)
@@ -276,7 +289,7 @@ void ZRMoviePlayer::drainEvents()
             m_loaded = true;
             if (m_seekAfterLoad) {
                 m_seekAfterLoad = false;
-                command({ "seek", QByteArray::number(m_seekTarget, 'f', 6), "absolute+exact" });
+                requestSeek();
             }
             emit fileLoaded();
             break;
@@ -291,8 +304,18 @@ void ZRMoviePlayer::drainEvents()
             }
             break;
         }
+        case MPV_EVENT_COMMAND_REPLY:
+            if (event->reply_userdata != kSeekReply + m_seekSerial || !m_seeking)
+                break; // no seek's, or an earlier seek's
+            m_seekTaken = true;
+            if (event->error < 0) {
+                // Refused (nothing to seek in): no restart will come.
+                m_seeking = false;
+                emit seekFinished();
+            }
+            break;
         case MPV_EVENT_PLAYBACK_RESTART:
-            if (m_seeking && !m_seekAfterLoad) {
+            if (m_seeking && !m_seekAfterLoad && m_seekTaken) {
                 m_seeking = false;
                 m_timePosition = m_seekTarget;
                 emit seekFinished();

@@ -100,7 +100,11 @@ private:
     void setOption(const char* name, const char* value);
     void setProperty(const char* name, const QByteArray& value);
     void setFlag(const char* name, bool value);
-    void command(std::initializer_list<QByteArray> arguments);
+    void command(std::initializer_list<QByteArray> arguments, quint64 replyID = 0);
+    // Asks the core to seek to m_seekTarget; the seek is done at the first playback
+    // restart after the core took this request (earlier restarts, of a load or of
+    // an earlier seek, are not its end).
+    void requestSeek();
 
     mpv_handle* m_handle = nullptr;
     QString m_edl;
@@ -120,4 +124,6 @@ private:
     double m_volume = 1.0;
     QString m_loadError;
     quint64 m_loadSerial = 0;
+    quint64 m_seekSerial = 0;
+    bool m_seekTaken = false;
 };
