@@ -16,6 +16,8 @@
 #include "library/items/ZRLibraryContainer.h"
 #include "library/movies/ZRMovieRepresentationPrototype.h"
 #include "platform/values/ZRUserDefaults.h"
+#include "playback/ZRMovieView.h"
+#include "playback/ZRPlayerWindowPrototype.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>
@@ -157,7 +159,7 @@ void ZRMainControllerApplication::updateUserInterface()
         unfreezeSelections();
     }
     // 14.
-    // Still to come with magnification: selectCurrentMagnificationMenuItem.
+    controller.selectCurrentMagnificationMenuItem();
     updateWindowTitles();
     updateStatusFields();
     updateButtons();
@@ -174,12 +176,26 @@ void ZRMainControllerApplication::updateUserInterface()
 bool ZRMainControllerApplication::placePlayerForBrowsing()
 {
     ZRMainController& controller = controllerOf(this);
-    // Still to come with the player windows: loading "DedicatedPlayer" and moving the
-    // player into it when "Single Window Mode" is off; until then the player lives
-    // in the main window as in single window mode.
-    if (QWidget* dedicated = controller.dedicatedPlayerWindow(); dedicated && dedicated->isVisible())
+    const bool movieCurrent = !controller.currentMovieRepresentation().isNil();
+    bool playerInMainWindow = defaults().boolForKey(QStringLiteral("Single Window Mode"));
+    if (!playerInMainWindow && !controller.isPresenting() && movieCurrent) {
+        // Loading logs "cannot load <DedicatedPlayer.nib>" when it fails; the
+        // player then stays in the main window as in single window mode.
+        auto* dedicated = qobject_cast<ZRPlayerWindowPrototype*>(controller.loadDedicatedPlayerWindow());
+        if (!dedicated) {
+            playerInMainWindow = true;
+        } else if (ZRMovieView* player = controller.playerView()) {
+            if (m_mainWindow && controller.playerWindow() == m_mainWindow)
+                removeFromWindow(player);
+            if (!controller.playerWindow() && dedicated->playerContainer())
+                addFilling(player, dedicated->playerContainer());
+            controller.updatePlayerViewFrame();
+        }
+    } else if (QWidget* dedicated = controller.dedicatedPlayerWindow(); dedicated && dedicated->isVisible()) {
+        // Hidden, not closed: closing it is the user's way to stop the movie.
         dedicated->hide();
-    return controller.currentMovieRepresentation().isNil();
+    }
+    return !(movieCurrent && playerInMainWindow);
 }
 
 ZRMainControllerApplication::ZRShownGroup ZRMainControllerApplication::collectShownGroup()
@@ -228,8 +244,8 @@ void ZRMainControllerApplication::showPlayerInMainWindow()
         if (container)
             container->update();
     }
-    QWidget* player = controller.playerView();
-    if (player && controller.dedicatedPlayerWindow() && windowOfView(player) == controller.dedicatedPlayerWindow())
+    ZRMovieView* player = controller.playerView();
+    if (player && controller.dedicatedPlayerWindow() && controller.playerWindow() == controller.dedicatedPlayerWindow())
         removeFromWindow(player);
     if (player && !windowOfView(player)) {
         addFilling(player, container);
@@ -322,7 +338,7 @@ void ZRMainControllerApplication::showGroupContainerView()
 {
     ZRMainController& controller = controllerOf(this);
     QWidget* container = m_mainWindow ? m_mainWindow->playerContainer() : nullptr;
-    if (windowOfView(controller.playerView()) == m_mainWindow && m_mainWindow)
+    if (m_mainWindow && controller.playerWindow() == m_mainWindow)
         removeFromWindow(controller.playerView());
     if (!m_groupContainerView || windowOfView(m_groupContainerView) || !container)
         return;
@@ -397,7 +413,7 @@ void ZRMainControllerApplication::updatePreviewSizeSlider(const ZRShownGroup& sh
 void ZRMainControllerApplication::updateWindowLevels()
 {
     ZRMainController& controller = controllerOf(this);
-    QWidget* playerWindow = windowOfView(controller.playerView());
+    QWidget* playerWindow = controller.playerWindow();
     if (!playerWindow)
         playerWindow = m_mainWindow;
     const bool floating = defaults().boolForKey(QStringLiteral("Stay In Front")) && !controller.isPresenting();

@@ -13,6 +13,9 @@ namespace {
 enum PropertyID : quint64 { TimePos = 1, Pause, EofReached, CacheTime, Duration };
 // Replies to the question for the picture track carry the load's serial above this.
 constexpr quint64 kVideoTrackReply = 1000;
+// Replies to our own settings of the pause flag, and to the question for it.
+constexpr quint64 kPauseRequestReply = 500;
+constexpr quint64 kPauseQueryReply = 501;
 // Replies to seek requests carry the seek's serial above this.
 constexpr quint64 kSeekReply = quint64(1) << 40;
 
@@ -81,10 +84,23 @@ void ZRMoviePlayer::setProperty(const char* name, const QByteArray& value)
     mpv_set_property_async(m_handle, 0, name, MPV_FORMAT_STRING, &text);
 }
 
-void ZRMoviePlayer::setFlag(const char* name, bool value)
+// The core may still report the pause state from before a request it has not
+// taken yet (under load, a "playing" report can follow a pause asked for here):
+// such reports are ignored until the core has answered every request, and then
+// its state is asked for once.
+void ZRMoviePlayer::requestPause(bool paused)
 {
-    int flag = value ? 1 : 0;
-    mpv_set_property_async(m_handle, 0, name, MPV_FORMAT_FLAG, &flag);
+    int flag = paused ? 1 : 0;
+    if (mpv_set_property_async(m_handle, kPauseRequestReply, "pause", MPV_FORMAT_FLAG, &flag) >= 0)
+        ++m_pauseRequestsInFlight;
+}
+
+void ZRMoviePlayer::takePauseReport(bool paused)
+{
+    if (m_pauseRequestsInFlight > 0 || paused == m_paused)
+        return;
+    m_paused = paused;
+    emit pauseChanged(paused);
 }
 
 void ZRMoviePlayer::reselectVideo()
@@ -174,7 +190,7 @@ void ZRMoviePlayer::load(const QString& edl, int quarterTurns, double startSecon
     ++m_loadSerial;
     setProperty("vf", videoFilters(quarterTurns, m_crop).toUtf8());
     setProperty("start", QByteArray::number(std::max(0.0, startSeconds), 'f', 6));
-    setFlag("pause", m_paused);
+    requestPause(m_paused);
     // No movie: the core stops (loading an empty name would end in an error that
     // arrives after the next load and is taken for its failure).
     if (edl.isEmpty())
@@ -189,7 +205,7 @@ void ZRMoviePlayer::play()
 {
     if (!m_handle)
         return;
-    setFlag("pause", false);
+    requestPause(false);
     if (m_paused) {
         m_paused = false;
         emit pauseChanged(false);
@@ -200,7 +216,7 @@ void ZRMoviePlayer::pause()
 {
     if (!m_handle)
         return;
-    setFlag("pause", true);
+    requestPause(true);
     if (!m_paused) {
         m_paused = true;
         emit pauseChanged(true);
@@ -278,7 +294,18 @@ void ZRMoviePlayer::drainEvents()
             // waiting, see setProperty).
             mpv_get_property_async(m_handle, kVideoTrackReply + m_loadSerial, "vid", MPV_FORMAT_STRING);
             break;
+        case MPV_EVENT_SET_PROPERTY_REPLY:
+            if (event->reply_userdata == kPauseRequestReply && m_pauseRequestsInFlight > 0
+                && --m_pauseRequestsInFlight == 0)
+                mpv_get_property_async(m_handle, kPauseQueryReply, "pause", MPV_FORMAT_FLAG);
+            break;
         case MPV_EVENT_GET_PROPERTY_REPLY: {
+            if (event->reply_userdata == kPauseQueryReply) {
+                const auto* property = static_cast<mpv_event_property*>(event->data);
+                if (event->error >= 0 && property->format == MPV_FORMAT_FLAG && property->data)
+                    takePauseReport(*static_cast<int*>(property->data) != 0);
+                break;
+            }
             if (event->reply_userdata != kVideoTrackReply + m_loadSerial)
                 break; // an earlier load's
             const auto* property = static_cast<mpv_event_property*>(event->data);
@@ -347,10 +374,8 @@ void ZRMoviePlayer::handlePropertyChange(void* changeEvent)
         }
         break;
     case Pause:
-        if (present && flag != m_paused) {
-            m_paused = flag;
-            emit pauseChanged(flag);
-        }
+        if (present)
+            takePauseReport(flag);
         break;
     case EofReached:
         // The end counts when the flag turns on; a seek back turns it off again.

@@ -99,7 +99,9 @@ private:
     void handlePropertyChange(void* event);
     void setOption(const char* name, const char* value);
     void setProperty(const char* name, const QByteArray& value);
-    void setFlag(const char* name, bool value);
+    // Sets the core's pause flag; its reports count again once it has answered.
+    void requestPause(bool paused);
+    void takePauseReport(bool paused);
     void command(std::initializer_list<QByteArray> arguments, quint64 replyID = 0);
     // Asks the core to seek to m_seekTarget; the seek is done at the first playback
     // restart after the core took this request (earlier restarts, of a load or of
@@ -113,6 +115,7 @@ private:
     bool m_loaded = false;
     bool m_ended = false;
     bool m_paused = true;
+    int m_pauseRequestsInFlight = 0;
     bool m_hasVideo = false;
     bool m_seeking = false;
     std::atomic<bool> m_drainQueued = false;
