@@ -5,12 +5,12 @@
 // selection and the expansion, and how many row cells one paint configures. The
 // movies lie on a volume that is not mounted ("Missing Movies Mode" 1 keeps them).
 
+#include "ZRBenchLibrary.h"
 #include "ZRBenchSupport.h"
 #include "app/ZRLibraryOutlineModel.h"
 #include "app/ZRMainController.h"
 #include "browser/ZRMovieCellDelegate.h"
 #include "browser/ZRMovieOutlineView.h"
-#include "library/movies/ZRMovieRepresentationOriginal.h"
 #include "platform/gui/ZRInterfaceFile.h"
 #include "platform/values/ZRUserDefaults.h"
 
@@ -25,55 +25,6 @@
 namespace {
 constexpr int kTemporaryMovies = 10000;
 
-ZRValue makeMovie(int i)
-{
-    const QString path = QStringLiteral("/mnt/MovraBenchVolume/Movie %1.mov").arg(i);
-    auto movie = ZRMovieRepresentationOriginal::initWithURL(QUrl::fromLocalFile(path), false);
-    movie->setUniqueLibraryID(QStringLiteral("MOVIE-%1").arg(i));
-    return ZRValue(std::static_pointer_cast<ZRObject>(movie));
-}
-
-ZRDictionary makeContainer(const QString& name, const QString& uniqueID)
-{
-    return ZRDictionary { { "Type", "Container" }, { "Name", name }, { "Unique ID", uniqueID },
-        { "Children", ZRArray::create() } };
-}
-
-// 50 top folders of 10 folders of 9 folders (5,050 in all), the movies spread over
-// the innermost ones; the Temporary storage takes 10,000 (half of a smaller library).
-ZRArray makeLibrary(int movies, ZRDictionary* firstLeaf)
-{
-    ZRDictionary section = makeContainer(QStringLiteral("Movies"), QStringLiteral("S-Movies"));
-    section.setObject(QStringLiteral("Movies"), QStringLiteral("Library Section"));
-    std::vector<ZRDictionary> leaves;
-    for (int a = 0; a < 50; ++a) {
-        ZRDictionary top = makeContainer(QStringLiteral("Folder %1").arg(a), QStringLiteral("F-%1").arg(a));
-        ZRDictionary(section).arrayForKey(QStringLiteral("Children")).addObject(top);
-        for (int b = 0; b < 10; ++b) {
-            ZRDictionary middle = makeContainer(QStringLiteral("Folder %1.%2").arg(a).arg(b), QStringLiteral("F-%1-%2").arg(a).arg(b));
-            top.arrayForKey(QStringLiteral("Children")).addObject(middle);
-                for (int c = 0; c < 9; ++c) {
-                ZRDictionary leaf = makeContainer(
-                    QStringLiteral("Folder %1.%2.%3").arg(a).arg(b).arg(c), QStringLiteral("F-%1-%2-%3").arg(a).arg(b).arg(c));
-                middle.arrayForKey(QStringLiteral("Children")).addObject(leaf);
-                leaves.push_back(leaf);
-                    }
-        }
-    }
-    const int inFolders = std::max(movies - kTemporaryMovies, movies / 2);
-    for (int i = 0; i < inFolders; ++i)
-        leaves[size_t(i) % leaves.size()].arrayForKey(QStringLiteral("Children")).addObject(makeMovie(i));
-    *firstLeaf = leaves.front();
-    ZRDictionary library = makeContainer(QStringLiteral("Library"), QStringLiteral("T-Library"));
-    library.setObject(QStringLiteral("Library"), QStringLiteral("Top Level"));
-    library.arrayForKey(QStringLiteral("Children")).addObject(section);
-    ZRDictionary temporary = makeContainer(QStringLiteral("Temporary"), QStringLiteral("T-Temporary"));
-    temporary.setObject(QStringLiteral("Temporary"), QStringLiteral("Top Level"));
-    for (int i = inFolders; i < movies; ++i)
-        temporary.arrayForKey(QStringLiteral("Children")).addObject(makeMovie(i));
-    return ZRArray { library, temporary };
-}
-
 double seconds(const QElapsedTimer& timer) { return double(timer.nsecsElapsed()) / 1e9; }
 
 // Paints the outline's visible rows (into a picture, as the screen would get them).
@@ -87,7 +38,7 @@ void BM_Outline(benchmark::State& state)
 {
     ZRMainController& controller = *ZRMainController::defaultController();
     ZRDictionary leaf;
-    controller.setLibrary(makeLibrary(int(state.range(0)), &leaf));
+    controller.setLibrary(ZRBenchMakeLibrary(int(state.range(0)), kTemporaryMovies, &leaf));
     ZRMovieOutlineView* outline = controller.libraryList();
     outline->window()->show();
     QElapsedTimer timer;

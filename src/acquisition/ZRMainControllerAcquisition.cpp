@@ -16,17 +16,6 @@
 
 namespace {
 ZRMainController& controllerOf(ZRMainControllerAcquisition* facet) { return static_cast<ZRMainController&>(*facet); }
-
-bool isLibraryIndexExtension(const QString& suffix)
-{
-    return suffix == QLatin1String("libraryindex") || suffix == QLatin1String("movralibrary")
-        || suffix == QLatin1String("tessalylibrary");
-}
-
-bool isLibrarySettingsFolderName(const QString& name)
-{
-    return name == QLatin1String("Movra.library") || name == QLatin1String("Tessaly.library");
-}
 } // namespace
 
 ZRMainControllerAcquisition::ZRMainControllerAcquisition() = default;
@@ -89,62 +78,6 @@ bool ZRMainControllerAcquisition::autoDetectAndIncludeNonLibraryFiles()
     includeNonLibraryFiles(
         files, !defaults.boolForKey(QStringLiteral("Include Non-Library Files Without Prompt")), true);
     return true;
-}
-
-bool ZRMainControllerAcquisition::openMoviesWithURLs(
-    const QList<QUrl>& urls, const QStringList& paths, const ZRArray& onlineStubs, ZRArray* getMovieRepresentations)
-{
-    if (paths.isEmpty() && !onlineStubs.isEmpty())
-        return openOnlineStubs(onlineStubs, getMovieRepresentations);
-    QStringList localPaths = paths;
-    for (const QUrl& url : urls) {
-        if (url.isLocalFile())
-            localPaths.append(url.toLocalFile());
-    }
-    bool handled = true;
-    for (const QString& path : localPaths) {
-        const QFileInfo info(path);
-        const bool isIndex = isLibraryIndexExtension(info.suffix().toLower());
-        const bool isSettingsFolder = isLibrarySettingsFolderName(info.fileName()) && info.isDir();
-        if (!isIndex && !isSettingsFolder) {
-            // Still to come with importing: movie files, folders and web URLs.
-            handled = false;
-            continue;
-        }
-        if (isIndex && !isLibrarySettingsFolderName(info.dir().dirName())) {
-            ZRLog(QStringLiteral("<%1> appears to be a Movra library, but doesn't have proper surroundings").arg(path));
-            QApplication::beep();
-            handled = false;
-            continue;
-        }
-        // Still to come with changing libraries: switching to the library folder
-        // that holds this settings folder (saving first, no fading).
-        handled = false;
-    }
-    if (getMovieRepresentations)
-        *getMovieRepresentations = ZRArray::create();
-    return handled;
-}
-
-void ZRMainControllerAcquisition::openMovieFiles(const QStringList& paths)
-{
-    ZRMainController& controller = controllerOf(this);
-    const bool chose = openMoviesWithURLs({}, paths, ZRArray(), nullptr);
-    // Still to come with opening: an open that changes the library shows the main
-    // window itself; every other open that chose no movie shows a window here.
-    if (!chose && m_openWindowAfterDelay) {
-        m_openWindowAfterDelay = false;
-        controller.showMainOrPlayerWindowIfNotVisible();
-    }
-}
-
-void ZRMainControllerAcquisition::openMovieFilesAfterDelay(const QStringList& paths)
-{
-    m_openWindowAfterDelay = true;
-    ZRMainController& controller = controllerOf(this);
-    // Each hand-over keeps its own files (a delayed request of one name would drop
-    // an earlier one still waiting).
-    QTimer::singleShot(0, &controller, [&controller, paths] { controller.openMovieFiles(paths); });
 }
 
 void ZRMainControllerAcquisition::mergeSequence(QObject* sender)

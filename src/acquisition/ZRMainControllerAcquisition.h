@@ -9,17 +9,22 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <QDialog>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QComboBox;
 class QFileDialog;
 class QMenu;
 class QObject;
+class ZROpenPanel;
 class ZRCrawlerRun;
 class ZRMovieRepresentationPrototype;
 
@@ -27,10 +32,9 @@ class ZRMovieRepresentationPrototype;
 // movies, new files in the library folders, the crawler client, merging
 // sequences, and the download and conversion counters.
 //
-// Still to come with acquisition: importing movies and folders, the download
-// queue, merging and splitting sequences. The
-// operations below keep the state and the checks their neighbours rely on; each
-// says what it still lacks.
+// Still to come with acquisition: importing new files of the library folders, the
+// download queue, merging and splitting sequences. The operations below keep the
+// state and the checks their neighbours rely on; each says what it still lacks.
 class ZRMainControllerAcquisition {
 public:
     // URL string -> library movie: every movie of the Downloads storage under its URL
@@ -84,17 +88,56 @@ public:
     // Answers whether new files were found and handled.
     bool autoDetectAndIncludeNonLibraryFiles();
 
-    // Opens movies, folders or library folders. A library index or library settings
-    // folder changes the library; one without its proper surroundings is refused.
-    // Online stubs become new downloading movies that take over their names, dates,
-    // posters and descriptions. Answers whether everything given could be handled.
+    // === Opening and adding (opening/ZRMainControllerOpening.cpp) ===
+    //
+    // Opens movie files and folders (paths; URLs given with them are ignored), or
+    // URLs, or online stubs (their URLs): the new movies go to the end of the
+    // Temporary storage (downloading ones to the downloads container), a movie the
+    // Temporary storage holds already is moved there instead of doubled, every new
+    // movie is queued for the crawler, the library refreshes, and the first new
+    // movie that is not downloading becomes current and plays (unless "Do Not Play
+    // On Open"). A library settings folder or index among the paths makes that
+    // library current instead and ends the open; one without its proper
+    // surroundings is logged and offered as a file. Movies made from online stubs
+    // take over their IDs, names, dates, posters and descriptions. The new movies
+    // are handed out when asked for; answers whether one became current.
     bool openMoviesWithURLs(const QList<QUrl>& urls, const QStringList& paths, const ZRArray& onlineStubs,
         ZRArray* getMovieRepresentations);
+    void openMovies(const QList<QUrl>& urls);
     void openMovieFiles(const QStringList& paths);
-    // Files handed to the application (a later start's command line): opened on the
-    // next pass of the event loop, with openWindowAfterDelay set meanwhile.
+    // The forms for what the desktop hands over (files, the get-URL command): they
+    // open on the next pass of the event loop, and an open that then chooses no
+    // movie, or changes the library, shows a window (openWindowAfterDelay).
+    void openMoviesAfterDelay(const QList<QUrl>& urls);
     void openMovieFilesAfterDelay(const QStringList& paths);
     bool openWindowAfterDelay() const { return m_openWindowAfterDelay; }
+    // Adds library items (made from paths; containers stand for the movies below
+    // them), or else a new movie for each URL, at the index of the default list
+    // (negative: appended, a downloading movie to the download list when given).
+    // A movie with one of the URLs found in the Temporary storage (smart groups
+    // aside) is taken out of its list first. Every new movie is collected and
+    // queued for the crawler; answers whether any was.
+    bool addLibraryItems(const ZRArray& libraryItems, const QList<QUrl>& urls, const ZRArray& downloadSiblings,
+        const ZRArray& defaultSiblings, qsizetype index, ZRArray* collectMovieRepresentations);
+
+    // The Open and Add panel: the sender's tag 1 adds the chosen files and folders
+    // to the downloads container, anything else opens them. Every file is shown.
+    void openFile(QObject* sender);
+    bool panel(QFileDialog* panel, const QString& filename) { return true; }
+    // The Open URL panel (the interface file "URL"): one URL per line.
+    void openURL(QObject* sender);
+    void openURLOK(QObject* sender);
+    void openURLCancel(QObject* sender);
+    QDialog* openURLPanel() const { return m_openURLPanel; }
+    QPlainTextEdit* openURLTextView() const { return m_openURLTextView; }
+    QPushButton* openURLOKButton() const { return m_openURLOKButton; }
+    // Opens the page "Browser.html" of the resources (how to send links from the web
+    // browser to Movra) with the desktop's web browser.
+    void integrateWithBrowser(QObject* sender);
+    // Tests and the panel-less platform answer the Open and Add panel here (null:
+    // cancelled); an empty function restores the panel.
+    using ZROpenFilePanelRunner = std::function<std::optional<QList<QUrl>>(ZROpenPanel& panel)>;
+    void setOpenFilePanelRunner(ZROpenFilePanelRunner runner) { m_openFilePanelRunner = std::move(runner); }
 
     // The numbers of downloads and conversions since their storage was last empty.
     qint32 longTermNumberOfDownloads() const { return m_longTermNumberOfDownloads; }
@@ -172,10 +215,19 @@ protected:
     ~ZRMainControllerAcquisition();
 
     QPointer<QComboBox> m_exportFormatSelector;
+    // The Open URL panel's outlets (ZRMainController::setOutlet fills them).
+    QPointer<QDialog> m_openURLPanel;
+    QPointer<QPlainTextEdit> m_openURLTextView;
+    QPointer<QPushButton> m_openURLOKButton;
 
 private:
-    // The online stubs' road of openMoviesWithURLs.
-    bool openOnlineStubs(const ZRArray& stubs, ZRArray* getMovieRepresentations);
+    // The parts of opening (opening/ZRMainControllerOpening.cpp).
+    enum class ZRLibraryPathOpening { NotALibrary, Refused, Switched };
+    ZRLibraryPathOpening openLibraryAtPath(const QString& path);
+    void switchToLibrary(const QString& folder, const QString& databasePath);
+    bool endOpenWithoutMovie();
+    qsizetype removeTemporaryDuplicatesOfURLs(const QList<QUrl>& urls, const ZRArray& defaultSiblings, qsizetype index);
+    static void transferOnlineStubProperties(const ZRArray& stubs, const ZRArray& movies);
 
     // The crawler's parts (ZRMainControllerCrawling.cpp).
     void showCrawlProgress(const ZRCrawlerQueue::Progress& progress, bool blockOnCrawling);
@@ -193,6 +245,7 @@ private:
     std::unique_ptr<ZRCrawlerRun> m_crawlerRun;
     quint64 m_crawlerRunNumber = 0; // of the current run; each launch counts up
     QString m_crawlerLaunchPath;
+    ZROpenFilePanelRunner m_openFilePanelRunner;
     bool m_mayContinueCrawling = false;
     qint32 m_longTermNumberOfDownloads = 0;
     qint32 m_longTermNumberOfConversions = 0;

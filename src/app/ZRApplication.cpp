@@ -1,5 +1,6 @@
 #include "app/ZRApplication.h"
 
+#include "acquisition/opening/ZRURLHandlerCommand.h"
 #include "acquisition/web/ZRSelfDesctructingWebMovieLoader.h"
 #include "acquisition/web/ZRWebMovieResolver.h"
 #include "app/ZRMainController.h"
@@ -75,7 +76,7 @@ bool moveReachesTrackingWidget(QWindow* window, const QPointF& position)
     return false;
 }
 
-// The files among the URLs. Still to come with opening: URLs of web pages.
+// The files among the URLs.
 QStringList localPathsOfURLs(const QList<QUrl>& urls)
 {
     QStringList paths;
@@ -84,6 +85,18 @@ QStringList localPathsOfURLs(const QList<QUrl>& urls)
             paths.append(url.toLocalFile());
     }
     return paths;
+}
+
+// Files go to the controller as the system's open requests did; every other URL
+// (a "movra:" link of a web page, an address) is a get-URL command.
+void openHandedURLs(ZRMainController* controller, const QList<QUrl>& urls)
+{
+    if (const QStringList paths = localPathsOfURLs(urls); !paths.isEmpty())
+        controller->applicationOpenFiles(paths);
+    for (const QUrl& url : urls) {
+        if (!url.isLocalFile())
+            ZRURLHandlerCommand(url.toString(QUrl::FullyEncoded)).performDefaultImplementation();
+    }
 }
 
 QList<QUrl> urlsOfArguments(const QStringList& arguments)
@@ -172,10 +185,8 @@ int ZRApplication::run()
 
     connect(m_service, &ZRApplicationService::activateRequested, controller,
         [controller] { controller->applicationShouldHandleReopen(false); });
-    connect(m_service, &ZRApplicationService::openRequested, controller, [controller](const QList<QUrl>& handed) {
-        if (const QStringList paths = localPathsOfURLs(handed); !paths.isEmpty())
-            controller->applicationOpenFiles(paths);
-    });
+    connect(m_service, &ZRApplicationService::openRequested, controller,
+        [controller](const QList<QUrl>& handed) { openHandedURLs(controller, handed); });
     m_userSession = new ZRUserSession(this);
     connect(m_userSession, &ZRUserSession::sessionDidBecomeActive, controller,
         [controller] { controller->userSessionDidBecomeActive(); });
@@ -191,10 +202,9 @@ int ZRApplication::run()
     connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
         &ZRApplication::windowsDidUpdate);
 
-    // Files on the command line arrive before the launch ends, as the system's
-    // open requests did.
-    if (const QStringList paths = localPathsOfURLs(urls); !paths.isEmpty())
-        controller->applicationOpenFiles(paths);
+    // Files and URLs on the command line arrive before the launch ends, as the
+    // system's open requests did.
+    openHandedURLs(controller, urls);
 
     controller->applicationDidFinishLaunching();
     if (m_didShutDown)

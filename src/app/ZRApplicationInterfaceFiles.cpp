@@ -1,5 +1,6 @@
 #include "app/ZRApplicationInterfaceFiles.h"
 
+#include "acquisition/opening/ZROpeningInterfaceFiles.h"
 #include "app/preferences/ZRPreferencesInterfaceFiles.h"
 #include "platform/gui/ZRInterfaceFile.h"
 #include "playback/ZRIndexImagePanel.h"
@@ -14,4 +15,5 @@ void ZRRegisterApplicationInterfaceFiles()
     ZRInterfaceFile::registerBuilder(QStringLiteral("Blacklist"), &ZRBuildBlacklistInterfaceFile);
     ZRInterfaceFile::registerBuilder(QStringLiteral("IndexImage"), &ZRBuildIndexImageInterfaceFile);
     ZRRegisterPlaybackInterfaceFiles();
+    ZRRegisterOpeningInterfaceFiles();
 }

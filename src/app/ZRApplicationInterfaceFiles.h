@@ -15,6 +15,7 @@ class ZRInterfaceFileOwner;
 //   "Preferences" the preferences window (src/app/preferences)
 //   "Blacklist"   the sheet that edits the blacklist
 //   "IndexImage"  the index-image panel (src/playback)
+//   "URL"         the Open URL panel (src/acquisition/opening)
 //
 // Each builder makes its objects, lays out every view by its frame and mask, names
 // each outlet by its object name and answers the top-level objects.

@@ -26,6 +26,7 @@
 #include <QStackedWidget>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 #include <functional>
 
@@ -330,6 +331,11 @@ public:
     // Whether the view's selection may be deleted (the library outline's: items that
     // are no storages).
     bool canDeleteSelectedItemsFromCollectionView(QWidget* view);
+    // Drops files (or the dragged items) into the sibling list of the parent at the
+    // index (-1: appended); answers whether the library changed
+    // (ZRMainControllerDrops.cpp).
+    bool dropFileURLs(const QList<QUrl>& fileURLs, const QMimeData* draggedItems, qsizetype index,
+        const ZRArray& siblings, const ZRDictionary& parent, bool dropOnParent);
     // The items of a drag that started in this process (see ZRMimeDataExtensions).
     ZRArray draggedLibraryItems() const { return m_draggedLibraryItems; }
     // The drop (a Qt drop action; none: refused) that a drag over the grid may make,

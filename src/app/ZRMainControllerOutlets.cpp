@@ -22,6 +22,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QSlider>
 #include <QStackedWidget>
 
@@ -122,6 +123,10 @@ const QList<ZRMainController::ZROutlet>& ZRMainController::outlets()
             outlet("dedicatedPlayerWindow", "ZRDedicatedPlayerWindow", &ZRMainController::m_dedicatedPlayerWindow),
             outlet("goToTimeWindow", "QDialog", &ZRMainController::m_goToTimeWindow),
             outlet("goToTimeField", "QLineEdit", &ZRMainController::m_goToTimeField),
+            // "URL": the Open URL panel.
+            outlet("openURLPanel", "QDialog", &ZRMainController::m_openURLPanel),
+            outlet("openURLTextView", "QPlainTextEdit", &ZRMainController::m_openURLTextView),
+            outlet("openURLOKButton", "QPushButton", &ZRMainController::m_openURLOKButton),
             outlet("progressPanel", "QDialog", &ZRMainController::m_progressPanel),
             outlet("progressBar", "QProgressBar", &ZRMainController::m_progressBar),
             outlet("progressText", "QLabel", &ZRMainController::m_progressText),

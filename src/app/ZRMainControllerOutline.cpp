@@ -486,12 +486,26 @@ int ZRMainControllerApplication::validateGroupViewDrop(const QDropEvent& info)
     return data->hasUrls() || data->hasFormat(QStringLiteral("text/x-moz-url")) ? Qt::CopyAction : Qt::IgnoreAction;
 }
 
-bool ZRMainControllerApplication::acceptGroupViewDrop(const QDropEvent&)
+bool ZRMainControllerApplication::acceptGroupViewDrop(const QDropEvent& info)
 {
-    // Still to come with drag and drop: the drop itself, which adds the files and
-    // URLs to the shown group (adding them to the library comes with opening and
-    // adding movies), then the refresh. Until then nothing changes.
-    return false;
+    // The drop adds what it brings at the end of the shown group (see dropFileURLs
+    // for what it takes until drag and drop is complete), then the refresh.
+    ZRMainController& controller = controllerOf(this);
+    ZRLibraryContainer group = ZRLibraryContainer::fromValue(m_groupItemsParent);
+    if (group.isNil())
+        return false;
+    freezeSelections();
+    const ZRArray children = group.rawChildren();
+    if (!dropFileURLs({}, info.mimeData(), children.count(), children, group.record(), true)) {
+        releaseFrozenSelections();
+        return false;
+    }
+    controller.updateLibraryAndInvalidateDependencies(true, false, true);
+    unfreezeSelections();
+    updateButtons();
+    if (QWidget* playerView = controller.playerView())
+        playerView->update();
+    return true;
 }
 
 void ZRMainControllerApplication::invalidateDraggedLibraryItemsCache() { m_draggedLibraryItems = ZRArray::create(); }

@@ -81,10 +81,12 @@ QList<QObject*> ZRBuildMainMenuInterfaceFile(ZRInterfaceFileOwner* owner)
         "addSmartGroupMenuItem");
     addItem(file, "Edit Smart Playlist...", {}, controller, nullptr, "editSmartGroupMenuItem");
     file->addSeparator();
-    // Still to come with opening movies: the Open and Open URL panels.
-    addItem(file, "Open...", QKeySequence::Open, controller, nullptr, "openMenuItem");
-    addItem(file, "Open URL...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O), controller, nullptr,
-        "openURLMenuItem");
+    // The Open and Add panel: tag 1 adds.
+    addItem(file, "Open...", QKeySequence::Open, controller, &ZRMainController::openFile, "openMenuItem", 0);
+    addItem(file, "Add to Library...", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_O), controller,
+        &ZRMainController::openFile, "addMenuItem", 1);
+    addItem(file, "Open URL...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O), controller,
+        &ZRMainController::openURL, "openURLMenuItem");
     file->addSeparator();
     addSubmenu(file, "Library Folder", "libraryFolderMenu");
     addSubmenu(file, "Convert", "conversionMenu");
@@ -149,5 +151,8 @@ QList<QObject*> ZRBuildMainMenuInterfaceFile(ZRInterfaceFileOwner* owner)
     addItem(help, "Movra Home Page", {}, controller, &ZRMainController::goHome, "goHomeMenuItem");
     addItem(help, "Send Mail to Support", {}, controller, &ZRMainController::sendMail, "sendMailMenuItem");
     addItem(help, "What's New", {}, controller, &ZRMainController::news, "newsMenuItem");
+    help->addSeparator();
+    addItem(help, "Integrate with Web Browser...", {}, controller, &ZRMainController::integrateWithBrowser,
+        "integrateWithBrowserMenuItem");
     return { bar };
 }

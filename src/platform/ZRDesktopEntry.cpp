@@ -239,3 +239,61 @@ std::optional<ZRDesktopEntry> ZRDesktopEntry::installedEntryNamed(const QString&
     }
     return std::nullopt;
 }
+
+QStringList ZRDesktopEntry::mimeAppsListPaths()
+{
+    // The desktops' own lists ("gnome-mimeapps.list") come before the common one in
+    // each folder.
+    QStringList names;
+    const QStringList desktops = qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(u':', Qt::SkipEmptyParts);
+    for (const QString& desktop : desktops)
+        names.append(desktop.toLower() + QStringLiteral("-mimeapps.list"));
+    names.append(QStringLiteral("mimeapps.list"));
+    QStringList folders = QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation);
+    folders.append(applicationsFolders());
+    QStringList paths;
+    for (const QString& folder : folders) {
+        for (const QString& name : names)
+            paths.append(QDir(folder).filePath(name));
+    }
+    return paths;
+}
+
+namespace {
+// The desktop-file IDs a mimeapps.list names as the default for the type.
+QStringList defaultApplicationIDsInList(const QString& path, const QString& type)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    bool inDefaults = false;
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        if (line.startsWith(u'[')) {
+            inDefaults = line == QStringLiteral("[Default Applications]");
+            continue;
+        }
+        const qsizetype equals = line.indexOf(u'=');
+        if (inDefaults && equals > 0 && line.left(equals).trimmed() == type)
+            return line.mid(equals + 1).split(u';', Qt::SkipEmptyParts);
+    }
+    return {};
+}
+} // namespace
+
+std::optional<ZRDesktopEntry> ZRDesktopEntry::defaultEntryForURLScheme(const QString& scheme)
+{
+    if (scheme.isEmpty() || scheme.contains(u'/'))
+        return std::nullopt;
+    const QString type = QStringLiteral("x-scheme-handler/") + scheme.toLower();
+    for (const QString& list : mimeAppsListPaths()) {
+        for (const QString& id : defaultApplicationIDsInList(list, type)) {
+            // Only an installed entry, named by its plain ID.
+            if (id.trimmed().contains(u'/'))
+                continue;
+            if (auto entry = installedEntryForApplication(id.trimmed()))
+                return entry;
+        }
+    }
+    return std::nullopt;
+}

@@ -45,6 +45,14 @@ public:
     // when no installed entry has that name.
     static std::optional<ZRDesktopEntry> installedEntryNamed(const QString& name);
 
+    // The installed entry the desktop opens URLs of the scheme with ("http"): the
+    // first installed entry of "x-scheme-handler/<scheme>" in the "Default
+    // Applications" of the freedesktop mimeapps.list files, the user's first. None
+    // when no list names one.
+    static std::optional<ZRDesktopEntry> defaultEntryForURLScheme(const QString& scheme);
+    // The mimeapps.list files in their order of importance.
+    static QStringList mimeAppsListPaths();
+
 private:
     QString m_path;
     QString m_name;

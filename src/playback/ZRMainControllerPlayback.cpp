@@ -104,14 +104,14 @@ bool ZRMainControllerPlayback::chooseMovieRepresentation(
         if (url.isEmpty())
             url = chosen->URL();
         qsizetype index = ZRMainController::NotFound;
-        ZRArray siblings = controller.siblingsOfLibraryItem(item, ZRArray(), &index, nullptr, &ancestors);
+        ZRArray siblings = controller.siblingsOfLibraryItem(item, controller.library(), &index, nullptr, &ancestors);
         if (siblings.isNil() && chosen->isProxy()) {
             ZRValue replacement;
             ZRDictionary selected = controller.selectedContainer();
             if (!selected.isNil())
                 replacement = ZRLibraryContainer::fromValue(selected).childWithUniqueLibraryID(chosen->uniqueLibraryID());
             item = replacement.isNil() ? chosen->proxyOriginal() : replacement;
-            siblings = controller.siblingsOfLibraryItem(item, ZRArray(), &index, nullptr, &ancestors);
+            siblings = controller.siblingsOfLibraryItem(item, controller.library(), &index, nullptr, &ancestors);
         }
         inLibrary = !siblings.isNil();
         if (inLibrary && !ancestors.isNil() && !ancestors.isEmpty())
@@ -119,7 +119,7 @@ bool ZRMainControllerPlayback::chooseMovieRepresentation(
     } else if (!url.isEmpty()) {
         ZRDictionary foundParent;
         ZRArray siblings = controller.nonSmartPlaylistSiblingsOfLibraryItemWithURL(
-            url, ZRArray(), &item, nullptr, nullptr, &foundParent);
+            url, controller.library(), &item, nullptr, nullptr, &foundParent);
         inLibrary = !siblings.isNil() && !item.isNil();
         if (inLibrary)
             parent = foundParent;

@@ -1,6 +1,7 @@
 // The real movra program on a session bus of its own, with a home, settings folders
 // and a library folder made here: its start-up as its scripts see it, the hand-over
-// of a second start, the crawler connection as a stranger sees it, and the end by
+// of a second start (a folder of clips, a misplaced library index and a "movra:"
+// link), the crawler connection as a stranger sees it, and the end by
 // SIGTERM with the library saved, checked by outside tools (gdbus, dbus-monitor,
 // Python's plistlib). Under Xvfb (scripts/screenshot) it also takes a picture of
 // the window.
@@ -8,6 +9,7 @@
 #include "app/ZRAppTestFixture.h"
 
 #include "support/ZRScreenshot.h"
+#include "support/ZRTestHTTPServer.h"
 
 #include <QDirIterator>
 #include <QProcess>
@@ -153,16 +155,26 @@ TEST_F(ZRMovraProgramTest, StartsUpHandsOverGuardsTheCrawlerAndSavesOnSIGTERM)
     EXPECT_LT(errors.indexOf(QStringLiteral("[Pre-Startup Scripts]")), errors.indexOf(QStringLiteral("[Post-Startup Scripts]")));
     ZRSaveScreenshot(QStringLiteral("movra-main-window"), 1500);
 
-    // A second start hands its files to the first and ends at once.
+    // A second start hands its files and links to the first and ends at once: the
+    // folder becomes a container of the Temporary storage, the link opens its web
+    // address, the misplaced index is refused.
     const QString misplaced = root->filePath(QStringLiteral("loose/Movra.libraryindex"));
     writeFile(misplaced, "x");
+    const QString clips = root->filePath(QStringLiteral("Holiday Clips"));
+    for (const char* name : { "Beach.mov", "Harbour.mov", "Market.mov" })
+        ASSERT_TRUE(writeClip(clips + QLatin1Char('/') + QLatin1String(name), 2));
+    ZRTestHTTPServer server;
+    const QByteArray served = readFile(clips + QStringLiteral("/Beach.mov"));
+    server.route("/served.mov", [served](const ZRTestHTTPRequest& request) { return ZRTestHTTPResponse::file(request, served); });
     QProcess second;
-    startMovra(second, { root->filePath(QStringLiteral("a.mp4")), misplaced });
+    startMovra(second, { clips, misplaced, QStringLiteral("MOVRA://127.0.0.1:%1/served.mov").arg(server.port()) });
     ASSERT_TRUE(waitUntil([&] { return second.state() == QProcess::NotRunning; }, 30000));
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_TRUE(waitForLine(QStringLiteral("<%1> appears to be a Movra library, but doesn't have proper surroundings").arg(misplaced)))
         << errors.toStdString();
+    EXPECT_TRUE(waitUntil([&] { return !server.requestsFor("/served.mov").isEmpty(); }, 30000));
+    ZRSaveScreenshot(QStringLiteral("movra-opened-folder"), 2500);
     QProcess third;
     startMovra(third, {});
     ASSERT_TRUE(waitUntil([&] { return third.state() == QProcess::NotRunning; }, 30000));
@@ -210,19 +222,29 @@ TEST_F(ZRMovraProgramTest, StartsUpHandsOverGuardsTheCrawlerAndSavesOnSIGTERM)
     const QString movies = python(QStringLiteral("import plistlib,sys\n"
                                                  "def walk(items):\n"
                                                  "  for item in items:\n"
-                                                 "    if 'Path' in item: yield item['User Settings']['Unique ID']\n"
+                                                 "    if 'Path' in item and item['User Settings']['Unique ID'].startswith('movie-'): yield item['User Settings']['Unique ID']\n"
                                                  "    yield from walk(item.get('Children', []))\n"
                                                  "print(' '.join(sorted(walk(plistlib.load(open(sys.argv[1],'rb'))))))"),
         { library.indexPath() });
     EXPECT_EQ(movies, "movie-Clip movie-Farce movie-Sketch movie-Tragedy");
+    // The Temporary storage kept what was handed over, in its order.
+    const QString temporary = python(QStringLiteral("import plistlib,os,sys\n"
+                                                    "def name(i):\n"
+                                                    "  if 'Children' in i: return '[%s: %s]' % (i['Name'], ' '.join(name(c) for c in i['Children']))\n"
+                                                    "  return os.path.basename(i['Path']) if 'Path' in i else i['URL']\n"
+                                                    "t=[s for s in plistlib.load(open(sys.argv[1],'rb')) if s.get('Top Level')=='Temporary'][0]\n"
+                                                    "print(' '.join(name(c) for c in t['Children']))"),
+        { library.indexPath() });
+    EXPECT_EQ(temporary,
+        QStringLiteral("Clip.mov [Holiday Clips: Beach.mov Harbour.mov Market.mov] http://127.0.0.1:%1/served.mov").arg(server.port()));
     // The outline showed the storages and the remembered group: the save wrote back
-    // the selection and the expanded storages it had.
+    // the expanded storages it had (the selection follows the movies handed over).
     const QString settings = python(
         QStringLiteral("import plistlib,sys\n"
                        "d=plistlib.load(open(sys.argv[1],'rb'))\n"
-                       "print(d['Library Selection'], ' '.join(sorted(d['Expanded Library Containers'])))"),
+                       "print(d.get('Library Selection', '-'), ' '.join(sorted(d['Expanded Library Containers'])))"),
         { home + QStringLiteral("/.config/com.orbitfold.Movra.plist") });
-    EXPECT_EQ(settings, "group-drama section-movies storage-library storage-temporary");
+    EXPECT_TRUE(settings.endsWith(QStringLiteral("section-movies storage-library storage-temporary"))) << settings.toStdString();
 }
 
 TEST_F(ZRMovraProgramTest, CrawlsTheMoviesStillMarkedFromTheLastRun)

@@ -126,9 +126,9 @@ TEST_F(ZRStartUpTest, EveryOutletIsSetWithItsClass)
         objects.append(window);
     const QList<QObject*> named = ZRInterfaceFile::namedObjects(objects);
     for (const auto& [name, className] : ZRMainController::outletNamesAndClasses()) {
-        // The progress sheet, the dedicated player and the time panel load on first use.
+        // The progress sheet, the dedicated player, the time and URL panels load on first use.
         if (name.startsWith(QLatin1String("progress")) || name.startsWith(QLatin1String("goToTime"))
-            || name == QLatin1String("dedicatedPlayerWindow"))
+            || name.startsWith(QLatin1String("openURL")) || name == QLatin1String("dedicatedPlayerWindow"))
             continue;
         const auto found = std::find_if(
             named.begin(), named.end(), [&name](const QObject* object) { return object->objectName() == name; });

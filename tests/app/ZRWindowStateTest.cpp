@@ -218,6 +218,8 @@ TEST_F(ZRWindowStateTest, AMovieInThePlayerShowsItsLocationAsAButtonOrALink)
     ZRMainWindow* window = controller->mainWindow();
     EXPECT_EQ(status(), third->readableLocation());
     EXPECT_TRUE(window->statusIsAction()); // opens the info panel
+    // The choice counts the movie after the status was drawn; the next update shows it.
+    controller->updateStatusFields();
     EXPECT_EQ(window->statusToolTip(), third->toolTip());
     appDefaults().setBool(true, QStringLiteral("Path Link Display Never Shows Info"));
     controller->updateStatusFields();

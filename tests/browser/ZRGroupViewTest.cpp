@@ -832,8 +832,12 @@ TEST_F(ZRGroupViewControllerTest, DropsFromOutsideAreTheControllersAndHighlightT
     dragOver(files);
     QDropEvent drop(QPointF(300, 300), Qt::CopyAction | Qt::MoveAction, &files, Qt::LeftButton, {});
     QCoreApplication::sendEvent(viewport, &drop);
-    EXPECT_FALSE(drop.isAccepted()) << "the controller does not take drops yet";
+    EXPECT_TRUE(drop.isAccepted()) << "the controller adds the file to the shown group";
     EXPECT_FALSE(grid->isHighlighted());
+    const ZRArray children = ZRLibraryContainer(drama).rawChildren();
+    ASSERT_FALSE(children.isEmpty());
+    EXPECT_EQ(children.lastObject().objectAs<ZRMovieRepresentationPrototype>()->path(),
+        folder->filePath(QStringLiteral("new.mov")));
 }
 
 TEST_F(ZRGroupViewControllerTest, TheSpinnerTurnsOnlyWhileAnOnlineGroupSearches)

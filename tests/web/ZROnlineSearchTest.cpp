@@ -171,10 +171,18 @@ TEST_F(ZROnlineSearchTest, DownloadingAResultMakesADownloadingMovieThatTakesItsD
     ASSERT_TRUE(controller);
     EXPECT_FALSE(controller->downloadMovieRepresentationOnlineStubs(ZRArray::create()));
 
-    // Without web movie loading the site's pages are refused.
+    // Without web movie loading the site's pages are refused, and an alert says so.
+    QStringList alerts;
+    controller->setLibraryAlertRunner([&alerts](const QString& message, const QString&, const QStringList&) {
+        alerts.append(message);
+        return 0;
+    });
     ZRArray made;
     controller->openMoviesWithURLs({}, {}, ZRArray { stub }, &made);
     EXPECT_TRUE(made.isNil() || made.isEmpty());
+    EXPECT_TRUE(ZRWaitUntil([&alerts] { return !alerts.isEmpty(); }));
+    EXPECT_EQ(alerts, QStringList { "Web video download request ignored" });
+    controller->setLibraryAlertRunner({});
     ZRUserDefaults::standardUserDefaults().setBool(true, QStringLiteral("ZRWebMovieLoading: General"));
     ZRSelfDesctructingWebMovieLoader::setDestructionDelay(1);
     controller->openMoviesWithURLs({}, {}, ZRArray { stub }, &made);
