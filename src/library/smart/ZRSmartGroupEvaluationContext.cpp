@@ -106,6 +106,7 @@ void ZRSmartGroupEvaluationContext::prepare(const QList<ZRLibraryContainer>& gro
     const ZRDate now = ZRDate::now();
     m_strictness = defaults.integerForKey(QStringLiteral("Subdivision Strictness"));
     m_nameRuleAppliesToURL = defaults.boolForKey(QStringLiteral("Apply Smart Group Name Criterion To URL"));
+    m_subgroupsInferDates = defaults.boolForKey(QStringLiteral("Subsmart Groups Infer Dates"));
     m_otherName = ZRLocalizedString("Other");
     m_noRatingName = ZRLocalizedString("No Rating");
     m_neverName = ZRLocalizedString("Never");
@@ -213,11 +214,11 @@ void ZRSmartGroupEvaluationContext::takeFacts(ZRSmartMovieFacts& facts, const ZR
     facts.date = item->date();
     facts.lastPlaybackDate = item->lastPlaybackDate();
     facts.wasPlayed = !facts.lastPlaybackDate.isDistantPast();
+    facts.iPhotoTime = item->iPhotoTimeInterval();
     // The values the comparators of the subgroups read, cached now rather than by
     // several threads at once.
     item->sortName();
     item->uniqueLibraryID();
-    item->iPhotoTimeInterval();
 
     if (m_needsDuration)
         facts.duration = item->duration();

@@ -29,6 +29,8 @@ struct ZRSmartMovieFacts {
     int rating = 0;
     double duration = 0;
     ZRDate date;
+    // The time stamp of the external media library (the least number without one).
+    qint64 iPhotoTime = 0;
     ZRDate lastPlaybackDate;
     bool wasPlayed = false;
     // The lower-case value ("" when the movie lacks the tag) of each tag a rule
@@ -80,6 +82,8 @@ public:
     // Where the facts hold the values of a subdividing tag; -1 for none.
     qsizetype subdividerTagIndex(const QString& lowercaseTag) const { return m_subdividerTags.indexOf(lowercaseTag); }
     int strictness() const { return m_strictness; }
+    // Whether generated subgroups take the latest date of their movies as their own.
+    bool subgroupsInferDates() const { return m_subgroupsInferDates; }
     const QString& otherName() const { return m_otherName; }
     const QString& noRatingName() const { return m_noRatingName; }
     const QString& neverName() const { return m_neverName; }
@@ -106,6 +110,7 @@ private:
 
     int m_strictness = 0;
     bool m_nameRuleAppliesToURL = false;
+    bool m_subgroupsInferDates = false;
     QString m_otherName;
     QString m_noRatingName;
     QString m_neverName;
