@@ -36,6 +36,8 @@ struct ZRSmartMovieFacts {
     // The lower-case value ("" when the movie lacks the tag) of each tag a rule
     // reads, at the rule's factIndex.
     QList<QString> lowercaseTagValues;
+    // The same values read as numbers (0 when no number), when a rule compares numbers.
+    QList<double> tagNumbers;
     // The "Value" as stored (null without one) of each tag that divides into
     // subgroups, at subdividerTagIndex of its lower-case name.
     QList<QString> tagValues;
@@ -100,8 +102,9 @@ public:
 
 private:
     void takeFacts(ZRSmartMovieFacts& facts, const ZRValue& movie);
-    // The names of the time and date subgroups, from the facts taken.
-    void nameSubgroupsOfFacts();
+    // What follows from the facts taken alone: the names of the time and date
+    // subgroups and the numbers of the tag values.
+    void deriveFromFacts();
 
     ZRDictionary m_containersByID;
     std::mutex m_containersLock;
@@ -124,6 +127,7 @@ private:
     QStringList m_ruleTags;
     QStringList m_subdividerTags;
     bool m_needsTagNames = false;
+    bool m_needsTagNumbers = false;
     bool m_needsDuration = false;
     bool m_needsDurationText = false;
     bool m_needsFileSizeText = false;

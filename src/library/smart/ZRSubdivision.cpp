@@ -136,7 +136,16 @@ ZRSubdivision::ZRSubdivision(
 ZRDividedSubgroup& ZRSubdivision::subgroup(const QString& key, const QString& name, const QString& dayName, bool* isNew)
 {
     m_madeSubgroup = true;
-    return subsmartGroupForKey(m_context, key, m_divided, name, dayName, m_parentID, isNew);
+    if (!key.isNull() || name.isNull())
+        return subsmartGroupForKey(m_context, key, m_divided, name, dayName, m_parentID, isNew);
+    if (ZRDividedSubgroup* known = m_subgroupsByName.value(name)) {
+        if (isNew)
+            *isNew = false;
+        return *known;
+    }
+    ZRDividedSubgroup& made = subsmartGroupForKey(m_context, key, m_divided, name, dayName, m_parentID, isNew);
+    m_subgroupsByName.insert(name, &made);
+    return made;
 }
 
 void ZRSubdivision::addProxy(ZRDividedSubgroup& subgroup, const ZRSmartMovieFacts& facts)
@@ -237,20 +246,30 @@ void ZRSubdivision::placeByTags(const ZRValue& movie, const ZRSmartMovieFacts& f
         }
         return;
     }
-    bool joined = false;
     const QString value = m_tagValueIndex >= 0 && m_tagValueIndex < facts.tagValues.size()
         ? facts.tagValues[m_tagValueIndex]
         : QString();
+    const QList<std::pair<QString, QString>>& parts = partsOfTagValue(value);
+    for (const auto& [trimmed, key] : parts)
+        addToTagSubgroup(movie, facts, key, trimmed, false);
+    if (parts.isEmpty() && m_criteria.subdividerOthersBehavior != 2)
+        addToTagSubgroup(movie, facts, {}, {}, true);
+}
+
+const QList<std::pair<QString, QString>>& ZRSubdivision::partsOfTagValue(const QString& value)
+{
+    auto found = m_partsByTagValue.constFind(value);
+    if (found != m_partsByTagValue.constEnd())
+        return *found;
+    QList<std::pair<QString, QString>> parts;
     for (const QString& part : value.split(seperatorStringWithIndex(0, false))) {
         const QString trimmed = part.trimmed();
         const QString key = trimmed.toLower();
         if (trimmed.isEmpty() || m_valuesUsedAbove.contains(key))
             continue;
-        addToTagSubgroup(movie, facts, key, trimmed, false);
-        joined = true;
+        parts.append({ trimmed, key });
     }
-    if (!joined && m_criteria.subdividerOthersBehavior != 2)
-        addToTagSubgroup(movie, facts, {}, {}, true);
+    return *m_partsByTagValue.insert(value, parts);
 }
 
 void ZRSubdivision::addToTagSubgroup(

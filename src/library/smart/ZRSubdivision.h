@@ -122,6 +122,13 @@ private:
     QString m_tagKey;
     qsizetype m_tagValueIndex = -1;
     QSet<QString> m_valuesUsedAbove;
+    // Movies share names and tag values: the subgroups by the exact name they were
+    // asked for without a key, and the parts (trimmed, and as keys) of each tag
+    // value met, so that placing a movie lower-cases and splits nothing again.
+    QHash<QString, ZRDividedSubgroup*> m_subgroupsByName;
+    QHash<QString, QList<std::pair<QString, QString>>> m_partsByTagValue;
+    // The parts of a tag value that name subgroups: trimmed, not empty, not used above.
+    const QList<std::pair<QString, QString>>& partsOfTagValue(const QString& value);
 };
 
 // Folds the small subgroups of a smart group (and, recursively, of its subgroups):
