@@ -440,12 +440,10 @@ void processMinoritiesWithThreshold(
     ZRLibraryContainer keptOthers;
     for (qsizetype i = 0; i < children.count();) {
         const ZRValue child = children.objectAtIndex(i);
-        if (ZRLibraryContainer::isMovieValue(child)) {
-            hasDirectMovies = true;
-            ++i;
-            continue;
-        }
+        // A record is never a movie: the cheap test first, the movie test only
+        // until one movie is found.
         if (!ZRLibraryContainer::isContainerValue(child)) {
+            hasDirectMovies = hasDirectMovies || ZRLibraryContainer::isMovieValue(child);
             ++i;
             continue;
         }
