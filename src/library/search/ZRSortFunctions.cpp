@@ -198,7 +198,19 @@ int ZRSortLibraryItemsByIPhotoDate(const ZRValue& a, const ZRValue& b, void* con
     return compareValuesAsItems(a, b, context, &ZRCompareLibraryItemsByIPhotoDate);
 }
 
+namespace {
+void sortLibraryItemArray(
+    ZRArray& items, ZRLibraryItemSortFunction function, void* context, const std::vector<ZRDateSortKeys>* keys);
+} // namespace
+
 void ZRSortLibraryItemArray(ZRArray& items, ZRLibraryItemSortFunction function, void* context)
+{
+    sortLibraryItemArray(items, function, context, nullptr);
+}
+
+namespace {
+void sortLibraryItemArray(
+    ZRArray& items, ZRLibraryItemSortFunction function, void* context, const std::vector<ZRDateSortKeys>* keys)
 {
     if (items.count() < 2)
         return;
@@ -259,7 +271,12 @@ void ZRSortLibraryItemArray(ZRArray& items, ZRLibraryItemSortFunction function, 
         Entry entry { interfaces.back().get(), index };
         if (byDate && entry.item) {
             entry.isContainer = entry.item->isContainer();
-            entry.date = entry.item->date().secondsSinceReferenceDate();
+            if (keys && size_t(index) < keys->size()) {
+                entry.date = (*keys)[size_t(index)].date.secondsSinceReferenceDate();
+                entry.iPhotoTime = double((*keys)[size_t(index)].iPhotoTime);
+            } else {
+                entry.date = entry.item->date().secondsSinceReferenceDate();
+            }
         }
         entries.push_back(entry);
     }
@@ -290,7 +307,14 @@ void ZRSortLibraryItemArray(ZRArray& items, ZRLibraryItemSortFunction function, 
         list[qsizetype(position)] = unsorted[entries[position].index];
 }
 
+} // namespace
+
 void ZRSortLibraryItemArrayByDate(ZRArray& items) { ZRSortLibraryItemArray(items, &ZRCompareLibraryItemsByDate, nullptr); }
+
+void ZRSortLibraryItemArrayByDate(ZRArray& items, const std::vector<ZRDateSortKeys>& keys)
+{
+    sortLibraryItemArray(items, &ZRCompareLibraryItemsByDate, nullptr, &keys);
+}
 
 int ZRSortTags(const ZRValue& a, const ZRValue& b, void*)
 {

@@ -315,11 +315,13 @@ void ZRSubdivision::finish(ZRSmartGroupEvaluator& evaluator, bool flatten)
         others.setObject(othersName, kOthers);
 
     ZRArray children = m_container.rawChildren();
+    const bool onlySubgroups = children.isEmpty();
     for (const ZRDictionary& subgroup : m_divided.subgroups())
         children.addObject(subgroup);
-    if (children.count() >= 2)
-        storeAggregates();
-    ZRSortLibraryItemArrayByDate(children);
+    if (children.count() >= 2 && onlySubgroups)
+        ZRSortLibraryItemArrayByDate(children, storeAggregates());
+    else
+        ZRSortLibraryItemArrayByDate(children);
     if (!others.isNil())
         children.addObject(others);
 
@@ -391,18 +393,21 @@ void ZRSubdivision::evaluateNextLevel(ZRSmartGroupEvaluator& evaluator, const ZR
     });
 }
 
-void ZRSubdivision::storeAggregates() const
+std::vector<ZRDateSortKeys> ZRSubdivision::storeAggregates() const
 {
     // What ZRLibraryContainer's date and iPhoto time find in the movies below a
     // generated subgroup: every subgroup's latest date (when subgroups infer dates)
-    // and its largest iPhoto time, cached under the keys the container reads.
+    // and its largest iPhoto time, stored under the keys the container stores them.
+    std::vector<ZRDateSortKeys> keys;
     for (const ZRDividedSubgroup* subgroup : m_divided.dividedSubgroups()) {
         ZRDictionary record = subgroup->record;
         const ZRDate latest = m_context.subgroupsInferDates() && subgroup->latestDate ? *subgroup->latestDate
                                                                                      : ZRDate::distantPast();
         record.setDate(latest, kLastMovieDate);
         record.setInteger(subgroup->largestIPhotoTime, kLastIPhotoTime);
+        keys.push_back({ latest, subgroup->largestIPhotoTime });
     }
+    return keys;
 }
 
 void ZRSubdivision::dissolveSingleChild(const ZRLibraryContainer& child)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/items/ZRLibraryContainer.h"
+#include "library/search/ZRSortFunctions.h"
 #include "library/smart/ZRSmartCriteria.h"
 #include "platform/values/ZRValue.h"
 
@@ -94,8 +95,9 @@ private:
     // The subgroup a movie joins, made when needed; isNew tells whether it was.
     ZRDividedSubgroup& subgroup(const QString& key, const QString& name, const QString& dayName, bool* isNew = nullptr);
     // Gives the subgroups to be sorted the aggregates their date order reads, as
-    // the containers would find them by walking their movies.
-    void storeAggregates() const;
+    // the containers would find them by walking their movies, and answers them in
+    // the subgroups' order.
+    std::vector<ZRDateSortKeys> storeAggregates() const;
     // The next level of a multi-level tag division, below each of the subgroups.
     void evaluateNextLevel(ZRSmartGroupEvaluator& evaluator, const ZRArray& subgroups, bool flatten);
     void placeByTags(const ZRValue& movie, const ZRSmartMovieFacts& facts);
