@@ -6,6 +6,7 @@
 #include "kit/help/ZRHelpManager.h"
 #include "kit/updating/ZRUpdaterWrapper.h"
 #include "kit/web/ZRBrowserWindowController.h"
+#include "playback/ZRPlayerWindowPrototype.h"
 #include "playback/ZRRemoteInterfaceWindow.h"
 #include "platform/ZRApplicationService.h"
 #include "platform/ZRLocalizedString.h"
@@ -305,6 +306,11 @@ bool ZRApplication::routeWindowEvent(QWindow* window, QEvent* event)
         }
         if (event->type() == QEvent::KeyPress && ZRRemoteInterfaceWindow::isVisible()
             && controller->handleKeyDown(key, true))
+            return true;
+        // The player's keys come before the focused view's.
+        if (event->type() == QEvent::KeyPress && !ZRRemoteInterfaceWindow::isVisible()
+            && qobject_cast<ZRPlayerWindowPrototype*>(widgetOfWindow(window))
+            && ZRPlayerWindowPrototype::offerKeyPress(key))
             return true;
         break;
     }

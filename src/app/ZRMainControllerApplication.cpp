@@ -279,6 +279,34 @@ void ZRMainControllerApplication::deleteItems(const ZRArray& items, bool confirm
     controller.saveLibrarySoon();
 }
 
+bool ZRMainControllerApplication::canDragOrDeleteItems(
+    const ZRArray& items, bool* byRemovingFromLibrary, bool* orBlacklisting)
+{
+    if (items.isNil() || items.isEmpty())
+        return false;
+    bool removes = false;
+    bool blacklists = false;
+    for (const ZRValue& value : items) {
+        const auto item = ZRLibraryItemFromValue(value);
+        if (!item || item->isSpacer() || item->isStorageSection() || item->isOnlineItem())
+            return false;
+        if (item->isContainer()) {
+            if (item->isSubsmartGroup() || !item->topLevelRole().isNull() || item->isILifeItem())
+                return false;
+            removes = true;
+        } else if (item->isILifeItem()) {
+            blacklists = true;
+        } else if (!item->isStaticPlaylistProxy()) {
+            removes = true;
+        }
+    }
+    if (byRemovingFromLibrary)
+        *byRemovingFromLibrary = removes;
+    if (orBlacklisting)
+        *orBlacklisting = blacklists;
+    return true;
+}
+
 bool ZRMainControllerApplication::canDeleteSelectedItemsFromCollectionView(QWidget* view)
 {
     // Still to come with deleting: the rules of each view (external-media items,

@@ -30,6 +30,7 @@
 #include <functional>
 
 class QAbstractItemView;
+class QDropEvent;
 class QEvent;
 class QKeyEvent;
 class QMimeData;
@@ -211,6 +212,9 @@ public:
     void doubleClickItem(const ZRValue& item);
     // A new context menu for the item (nil: none); the caller owns it.
     QMenu* contextMenuForLibraryItem(const ZRValue& item);
+    // A new context menu for items of the grid (nil items: its background); the
+    // caller owns it.
+    QMenu* contextMenuForGroupViewItems(const ZRArray& items);
     void deleteSelectedItemsFromCollectionView(QWidget* view);
     // The drag data of outline items, or null when they may not be dragged.
     QMimeData* outlineViewWriteItemsToPasteboard(QTreeView* outlineView, const ZRArray& items);
@@ -300,6 +304,7 @@ public:
     QAction* muteMenuItem() const { return m_muteMenuItem; }
     QAction* currentScaleMenuItem() const { return m_currentScaleMenuItem; }
     QAction* presentationMenuItem() const { return m_presentationMenuItem; }
+    QAction* aspectRatioLockMenuItem() const { return m_aspectRatioLockMenuItem; }
     // Menu actions of no feature: the product's home page, mail to support, the
     // help book, and two that do nothing.
     void goHome(QObject* sender);
@@ -311,6 +316,12 @@ public:
     // === Items ===
 
     void deleteItems(const ZRArray& items, bool confirm, bool confirmTrash, bool updateUI);
+    // Whether the items may be dragged or deleted: none of them a spacer, storage,
+    // storage section, generated subgroup, online item or other media library's
+    // container. Deleting them would remove something from the library (a
+    // container, or a movie that is neither another library's nor a playlist's
+    // proxy), or blacklist another media library's movie.
+    bool canDragOrDeleteItems(const ZRArray& items, bool* byRemovingFromLibrary = nullptr, bool* orBlacklisting = nullptr);
     // Deletes one movie without any question (a cancelled download), selections frozen.
     void deleteMovieRepresentationRegardless(const ZRValue& movie);
     // Whether the view's selection may be deleted (the library outline's: items that
@@ -318,6 +329,10 @@ public:
     bool canDeleteSelectedItemsFromCollectionView(QWidget* view);
     // The items of a drag that started in this process (see ZRMimeDataExtensions).
     ZRArray draggedLibraryItems() const { return m_draggedLibraryItems; }
+    // The drop (a Qt drop action; none: refused) that a drag over the grid may make,
+    // and taking it: answers whether the library changed.
+    int validateGroupViewDrop(const QDropEvent& info);
+    bool acceptGroupViewDrop(const QDropEvent& info);
     void setDraggedLibraryItems(const ZRArray& items) { m_draggedLibraryItems = items; }
 
     // (The preferences are ZRMainControllerPreferences, src/app/preferences.)

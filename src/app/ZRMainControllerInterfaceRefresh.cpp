@@ -16,6 +16,8 @@
 #include "library/items/ZRLibraryContainer.h"
 #include "library/movies/ZRMovieRepresentationPrototype.h"
 #include "platform/values/ZRUserDefaults.h"
+#include "playback/ZRMovieView.h"
+#include "playback/ZRPlayerWindowPrototype.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>
@@ -79,12 +81,11 @@ void setHiddenAndDisabled(QAbstractButton* button, bool hidden)
 }
 
 // The grid's canvas: its own width and its scroll view's height.
-QSizeF gridCanvasSize(const QWidget* grid)
+QSizeF gridCanvasSize(const ZRGroupView* grid)
 {
     if (!grid)
-        return {};
-    const auto* scroll = qobject_cast<const QScrollArea*>(grid->parentWidget() ? grid->parentWidget()->parentWidget() : nullptr);
-    return QSizeF(grid->width(), scroll ? scroll->viewport()->height() : grid->height());
+        return QSizeF();
+    return QSizeF(grid->canvasWidth(), grid->viewport()->height());
 }
 
 // The logical column of the group list whose identifier is the criterion; -1 for none.
@@ -158,7 +159,7 @@ void ZRMainControllerApplication::updateUserInterface()
         unfreezeSelections();
     }
     // 14.
-    // Still to come with magnification: selectCurrentMagnificationMenuItem.
+    controller.selectCurrentMagnificationMenuItem();
     updateWindowTitles();
     updateStatusFields();
     updateButtons();
@@ -175,12 +176,26 @@ void ZRMainControllerApplication::updateUserInterface()
 bool ZRMainControllerApplication::placePlayerForBrowsing()
 {
     ZRMainController& controller = controllerOf(this);
-    // Still to come with the player windows: loading "DedicatedPlayer" and moving the
-    // player into it when "Single Window Mode" is off; until then the player lives
-    // in the main window as in single window mode.
-    if (QWidget* dedicated = controller.dedicatedPlayerWindow(); dedicated && dedicated->isVisible())
+    const bool movieCurrent = !controller.currentMovieRepresentation().isNil();
+    bool playerInMainWindow = defaults().boolForKey(QStringLiteral("Single Window Mode"));
+    if (!playerInMainWindow && !controller.isPresenting() && movieCurrent) {
+        // Loading logs "cannot load <DedicatedPlayer.nib>" when it fails; the
+        // player then stays in the main window as in single window mode.
+        auto* dedicated = qobject_cast<ZRPlayerWindowPrototype*>(controller.loadDedicatedPlayerWindow());
+        if (!dedicated) {
+            playerInMainWindow = true;
+        } else if (ZRMovieView* player = controller.playerView()) {
+            if (m_mainWindow && controller.playerWindow() == m_mainWindow)
+                removeFromWindow(player);
+            if (!controller.playerWindow() && dedicated->playerContainer())
+                addFilling(player, dedicated->playerContainer());
+            controller.updatePlayerViewFrame();
+        }
+    } else if (QWidget* dedicated = controller.dedicatedPlayerWindow(); dedicated && dedicated->isVisible()) {
+        // Hidden, not closed: closing it is the user's way to stop the movie.
         dedicated->hide();
-    return controller.currentMovieRepresentation().isNil();
+    }
+    return !(movieCurrent && playerInMainWindow);
 }
 
 ZRMainControllerApplication::ZRShownGroup ZRMainControllerApplication::collectShownGroup()
@@ -229,8 +244,8 @@ void ZRMainControllerApplication::showPlayerInMainWindow()
         if (container)
             container->update();
     }
-    QWidget* player = controller.playerView();
-    if (player && controller.dedicatedPlayerWindow() && windowOfView(player) == controller.dedicatedPlayerWindow())
+    ZRMovieView* player = controller.playerView();
+    if (player && controller.dedicatedPlayerWindow() && controller.playerWindow() == controller.dedicatedPlayerWindow())
         removeFromWindow(player);
     if (player && !windowOfView(player)) {
         addFilling(player, container);
@@ -323,7 +338,7 @@ void ZRMainControllerApplication::showGroupContainerView()
 {
     ZRMainController& controller = controllerOf(this);
     QWidget* container = m_mainWindow ? m_mainWindow->playerContainer() : nullptr;
-    if (windowOfView(controller.playerView()) == m_mainWindow && m_mainWindow)
+    if (m_mainWindow && controller.playerWindow() == m_mainWindow)
         removeFromWindow(controller.playerView());
     if (!m_groupContainerView || windowOfView(m_groupContainerView) || !container)
         return;
@@ -398,7 +413,7 @@ void ZRMainControllerApplication::updatePreviewSizeSlider(const ZRShownGroup& sh
 void ZRMainControllerApplication::updateWindowLevels()
 {
     ZRMainController& controller = controllerOf(this);
-    QWidget* playerWindow = windowOfView(controller.playerView());
+    QWidget* playerWindow = controller.playerWindow();
     if (!playerWindow)
         playerWindow = m_mainWindow;
     const bool floating = defaults().boolForKey(QStringLiteral("Stay In Front")) && !controller.isPresenting();
@@ -502,7 +517,7 @@ void ZRMainControllerApplication::changePreviewSizeWithModifiers(QSlider* slider
     auto* grid = qobject_cast<ZRGroupView*>(controller.groupView());
     if (!slider || !grid)
         return;
-    const double canvasWidth = grid->width();
+    const double canvasWidth = grid->canvasWidth();
     const double spacing = ZRGroupView::spacing();
     // 1. and 2.
     double width = ZRPreviewSizeSliderScale::tileWidthForSliderValue(slider->value(), slider->minimum(), slider->maximum());
@@ -565,8 +580,8 @@ void ZRMainControllerApplication::updateMovieRepresentationPreviewsAfterDelay()
 void ZRMainControllerApplication::redrawMovieRepresentationPreviews()
 {
     QWidget* grid = controllerOf(this).groupView();
-    if (grid && windowOfView(grid))
-        grid->update(grid->visibleRegion());
+    if (auto* shown = qobject_cast<ZRGroupView*>(grid); shown && windowOfView(shown))
+        shown->setNeedsDisplayInRect(shown->visibleRect());
 }
 
 void ZRMainControllerApplication::updateMovieRepresentationPreview(const ZRValue& movie, bool updateMovie)
@@ -577,7 +592,8 @@ void ZRMainControllerApplication::updateMovieRepresentationPreview(const ZRValue
     QWidget* tile = grid->previewViewForMovieRepresentation(movie);
     if (!tile)
         return;
-    // Still to come with the tiles: renewing the tile's movie (updateMovie).
+    if (updateMovie)
+        static_cast<ZRPreviewView*>(tile)->updateMovie();
     tile->update();
 }
 

@@ -167,7 +167,7 @@ void ZRMainControllerApplication::applicationDidFinishLaunching()
     // 25, 26.
     if (QWidget* groupView = controller.groupView()) {
         ZRMoviePreviewSliderWindow::setScrolledAnchorView(groupView);
-        for (QWidget* view = groupView->parentWidget(); view; view = view->parentWidget()) {
+        for (QWidget* view = groupView; view; view = view->parentWidget()) {
             if (auto* scroll = qobject_cast<QAbstractScrollArea*>(view)) {
                 QPalette palette = scroll->viewport()->palette();
                 palette.setColor(QPalette::Window, ZRMovieView::backgroundColor());
@@ -267,14 +267,9 @@ void ZRMainControllerApplication::prepareMainWindowViews()
             if (event->type() != QEvent::MouseButtonDblClick)
                 return;
             QWidget* grid = controller.groupView();
-            if (grid && grid->window() && grid->isVisible()) {
-                for (QWidget* view = grid->parentWidget(); view; view = view->parentWidget()) {
-                    if (auto* scroll = qobject_cast<QScrollArea*>(view)) {
-                        scroll->verticalScrollBar()->setValue(0);
-                        scroll->horizontalScrollBar()->setValue(0);
-                        return;
-                    }
-                }
+            if (auto* scroll = qobject_cast<QAbstractScrollArea*>(grid); scroll && scroll->window() && scroll->isVisible()) {
+                scroll->verticalScrollBar()->setValue(0);
+                scroll->horizontalScrollBar()->setValue(0);
             } else if (auto* list = qobject_cast<QTableView*>(controller.groupList())) {
                 if (list->model() && list->model()->rowCount() > 0)
                     list->scrollTo(list->model()->index(0, 0));

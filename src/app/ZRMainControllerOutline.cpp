@@ -21,9 +21,11 @@
 #include "platform/values/ZRUserDefaults.h"
 
 #include <QApplication>
+#include <QDropEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QPalette>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTreeView>
 
@@ -425,6 +427,17 @@ QMenu* ZRMainControllerApplication::contextMenuForLibraryItem(const ZRValue& ite
     return menu;
 }
 
+QMenu* ZRMainControllerApplication::contextMenuForGroupViewItems(const ZRArray& items)
+{
+    // Still to come with the context menus: the actions for the grid's items (or its
+    // background) with the shown group's movies as the info pool and the sort and
+    // rearrange submenus. Until then an empty menu that names its subject.
+    auto* menu = new QMenu;
+    menu->setTitle(QStringLiteral("Context"));
+    setRepresentedObject(menu->menuAction(), items.isNil() ? ZRValue() : ZRValue(items));
+    return menu;
+}
+
 void ZRMainControllerApplication::deleteSelectedItemsFromCollectionView(QWidget* view)
 {
     // Still to come with deleting: the group list's and the grid's selections and
@@ -455,6 +468,30 @@ QMimeData* ZRMainControllerApplication::outlineViewWriteItemsToPasteboard(QTreeV
     if (!urls.isEmpty())
         data->setUrls(urls);
     return data;
+}
+
+int ZRMainControllerApplication::validateGroupViewDrop(const QDropEvent& info)
+{
+    ZRLibraryContainer group = ZRLibraryContainer::fromValue(m_groupItemsParent);
+    if (group.isNil() || !group.query().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts).isEmpty())
+        return Qt::IgnoreAction;
+    if (!group.isSmartGroup() && defaults().boolForKey(QStringLiteral("Flatten Group Contents")))
+        return Qt::IgnoreAction;
+    // Still to come with drag and drop: the operation rule for Movra's own items and
+    // which parents take which kinds of outside drops. Until then the library's
+    // items are refused and a drop from outside with files or a URL is a copy.
+    const QMimeData* data = info.mimeData();
+    if (!data || !libraryItems(data).isNil())
+        return Qt::IgnoreAction;
+    return data->hasUrls() || data->hasFormat(QStringLiteral("text/x-moz-url")) ? Qt::CopyAction : Qt::IgnoreAction;
+}
+
+bool ZRMainControllerApplication::acceptGroupViewDrop(const QDropEvent&)
+{
+    // Still to come with drag and drop: the drop itself, which adds the files and
+    // URLs to the shown group (adding them to the library comes with opening and
+    // adding movies), then the refresh. Until then nothing changes.
+    return false;
 }
 
 void ZRMainControllerApplication::invalidateDraggedLibraryItemsCache() { m_draggedLibraryItems = ZRArray::create(); }

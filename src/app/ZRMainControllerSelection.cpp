@@ -352,8 +352,7 @@ void ZRMainControllerApplication::showGroupItemFromMenuItem(QAction* menuItem)
         selectLibraryItem(parent);
     auto* grid = qobject_cast<ZRGroupView*>(controller.groupView());
     if (grid && windowOfView(grid) && grid->isVisible()) {
-        // Still to come with the grid: scrolling the tile into view and the spotlight.
-        grid->setSelectedItems(ZRArray { item });
+        grid->selectItems(ZRArray { item }, true, true, true);
         grid->setFocus();
         return;
     }

@@ -98,7 +98,10 @@ void ZRMainControllerApplication::applicationDidChangeScreenParameters()
         controller.updatePresentationWindowForScreen(nullptr);
         controller.updatePresentationShieldWindows();
     }
-    // Still to come with the remote interface: fitting its window to its screen.
+    if (ZRRemoteInterfaceWindow::isVisible()) {
+        ZRRemoteInterfaceWindow* window = ZRRemoteInterfaceWindow::remoteInterfaceWindow();
+        window->sizeToFitForScreen(window->screen(), false);
+    }
 }
 
 bool ZRMainControllerApplication::applicationShouldHandleReopen(bool hasVisibleWindows)

@@ -95,7 +95,8 @@ bool ZRMainControllerApplication::showPlayerWindowIfNotVisible(bool onlyIfHidden
     ZRMainController& controller = controllerOf(this);
     if (controller.isPresenting())
         return true;
-    QWidget* window = windowOfView(controller.playerView());
+    // (The dedicated window's picture may ride in its child carrier window.)
+    QWidget* window = controller.playerWindow();
     if (controller.currentMovieRepresentation().isNil() || !window)
         return false;
     if (!(window->isVisible() && onlyIfHidden)) {
@@ -156,7 +157,7 @@ void ZRMainControllerApplication::updateWindowTitles()
         const QString decorated = decoratedTitleForMovie(current);
         if (QWidget* controls = controller.playbackControlWindow())
             controls->setWindowTitle(decorated);
-        QWidget* playerWindow = windowOfView(controller.playerView());
+        QWidget* playerWindow = controller.playerWindow();
         const bool staticMainTitle = defaults().boolForKey(QStringLiteral("Static Main Window Title"));
         if (!(playerWindow && playerWindow == m_mainWindow && staticMainTitle)) {
             const QString plain = defaults().boolForKey(QStringLiteral("Show Full Path In Main Window Title"))
@@ -330,7 +331,7 @@ void ZRMainControllerApplication::updateStatusForWindow(QWidget* window, const Z
     }
     const int displayMode = defaults().integerForKey(QStringLiteral("Path Link Display Mode"));
     const QString shown = displayMode > 0 ? movie->displayName() : location;
-    if (windowOfView(controller.playerView()) == window
+    if (controller.playerWindow() == window
         && !defaults().boolForKey(QStringLiteral("Path Link Display Never Shows Info"))) {
         playerWindow->setStatus(shown, [&controller] { controller.showMovieInfo(nullptr); }, movie->toolTip(),
             ZRImageNamed(QStringLiteral("ZRLinkI")));
@@ -479,10 +480,10 @@ void ZRMainControllerApplication::resizeMainWindowForGroupViewing()
 
 void ZRMainControllerApplication::trimPreviewSize()
 {
-    QWidget* grid = controllerOf(this).groupView();
+    auto* grid = qobject_cast<ZRGroupView*>(controllerOf(this).groupView());
     if (!grid)
         return;
-    const int maximum = int(grid->width() - 2 * ZRGroupView::spacing());
+    const int maximum = int(grid->canvasWidth() - 2 * ZRGroupView::spacing());
     // Still to come with the grid: narrowing the shown group's tiles to the maximum.
     if (m_previewSizeSlider && maximum > m_previewSizeSlider->minimum())
         m_previewSizeSlider->setMaximum(maximum);
@@ -655,8 +656,8 @@ void ZRMainControllerApplication::windowDidResize(QWidget* window)
     ZRMainController& controller = controllerOf(this);
     if (window && window == m_mainWindow) {
         if (windowOfView(controller.groupView()) && controller.groupView()->isVisible()) {
+            // The grid tiles again, animated, for its own new size.
             trimPreviewSize();
-            // Still to come with the grid: re-tiling, animated.
         } else if (windowOfView(controller.playerView()) == m_mainWindow) {
             controller.updatePlayerViewFrame();
             controller.updateAspectRatioWindow();

@@ -8,6 +8,7 @@
 #include "app/ZRApplicationInterfaceFiles.h"
 
 #include "app/ZRMainController.h"
+#include "playback/ZRRemoteInterfaceWindow.h"
 #include "platform/ZRLocalizedString.h"
 
 #include <QAction>
@@ -129,6 +130,12 @@ QList<QObject*> ZRBuildMainMenuInterfaceFile(ZRInterfaceFileOwner* owner)
     addItem(playback, "Presentation", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), controller, nullptr,
         "presentationMenuItem");
     addSubmenu(playback, "Presentation Mode", "presentationModeMenu");
+    QAction* remote = addItem(playback, "Show Remote Control Interface", {}, controller,
+        &ZRMainController::toggleRemoteControlInterface, "remoteControlInterfaceMenuItem");
+    QObject::connect(playback, &QMenu::aboutToShow, remote, [remote] {
+        remote->setText(ZRLocalizedString(
+            ZRRemoteInterfaceWindow::isVisible() ? "Hide Remote Control Interface" : "Show Remote Control Interface"));
+    });
     playback->addSeparator();
     addSubmenu(playback, "Last Watched", "lastWatchedMenu");
 

@@ -13,6 +13,7 @@
 #include "app/ZRMainWindow.h"
 #include "browser/ZRGroupTableView.h"
 #include "browser/ZRGroupView.h"
+#include "browser/grid/ZRGroupViewSpinnerContainerView.h"
 #include "browser/ZRMovieOutlineView.h"
 #include "browser/ZRSolomonShiftButton.h"
 #include "kit/backgrounds/ZRDarkGradientView.h"
@@ -32,6 +33,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSlider>
@@ -174,14 +176,19 @@ QWidget* buildGroupContainerView(QWidget* container, ZRMainController* controlle
     groupList->setAutosaveName(QStringLiteral("GroupList"));
     groupList->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     tabs->addWidget(groupList);
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("groupScrollView"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
+    // The grid scrolls itself: it holds tiles only for what shows.
     auto* grid = new ZRGroupView;
     grid->setObjectName(QStringLiteral("groupView"));
-    scroll->setWidget(grid);
-    tabs->addWidget(scroll);
+    grid->resize(tabs->size());
+    tabs->addWidget(grid);
+    // The grid's spinner turns in the middle of the grid while an online group
+    // searches; its container keeps it centred.
+    constexpr QSize kSpinnerSize(120, 16);
+    auto* spinnerContainer = place(new ZRGroupViewSpinnerContainerView(grid), "groupViewSpinnerContainer",
+        QRect(QPoint((size.width() - kSpinnerSize.width()) / 2, (tabHeight - kSpinnerSize.height()) / 2), kSpinnerSize),
+        ZRViewFlexibleLeftMargin | ZRViewFlexibleRightMargin | ZRViewFlexibleTopMargin | ZRViewFlexibleBottomMargin);
+    auto* spinner = place(new QProgressBar(spinnerContainer), "groupViewSpinner", QRect(QPoint(), kSpinnerSize), kFill);
+    grid->setSpinner(spinner);
     tabs->setCurrentIndex(0);
 
     QWidget* searchBar = makeBar(browser, "searchMoreBar",

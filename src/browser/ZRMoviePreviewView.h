@@ -1,20 +1,24 @@
 #pragma once
 
+#include "browser/ZRPreviewView.h"
 #include "platform/values/ZRValue.h"
 
 #include <QString>
-#include <QWidget>
 
-// The hover preview of an online item: its web page plays the site's preview movie.
+// The tile of a movie in the grid.
 //
-// Still to come with the browser views: the web view, its page and the player.
-// What stands is what the item's settings hold for it: "Match ID" (the video site's
-// identifier of the result), read when the preview starts, and "Preview Movie URL"
-// (the address of the preview movie), stored when the page asks for the movie.
-class ZRMoviePreviewView : public QWidget {
+// Still to come with the movie tiles: the tile's own layout, header controls,
+// badges, hover previews and click actions. What stands is a poster under the
+// movie's name, drawn from the image the background loader holds (never decoded
+// while painting), and what an online item's settings hold for its hover preview:
+// "Match ID" (the video site's identifier of the result), read when the preview
+// starts, and "Preview Movie URL", stored when the page asks for the movie.
+class ZRMoviePreviewView : public ZRPreviewView {
     Q_OBJECT
 public:
-    explicit ZRMoviePreviewView(QWidget* parent = nullptr);
+    explicit ZRMoviePreviewView(const ZRValue& item = ZRValue(), QWidget* parent = nullptr);
+
+    void drawPreviewViewContentWithBounds(QPainter& painter, const QRectF& bounds) override;
 
     // The online item's settings record shown by the preview.
     void setItemSettings(const ZRDictionary& settings) { m_settings = settings; }

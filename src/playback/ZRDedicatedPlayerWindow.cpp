@@ -2,12 +2,14 @@
 
 #include "app/ZRMainController.h"
 #include "kit/windows/ZRAlphaValueAnimationWindowExtensions.h"
+#include "playback/ZRPlaybackControlWindow.h"
 #include "playback/ZRPlayerContainerView.h"
 #include "platform/gui/ZRAutoresizing.h"
 #include "platform/values/ZRUserDefaults.h"
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QTimer>
 
 ZRDedicatedPlayerContainerWindow::ZRDedicatedPlayerContainerWindow(QWidget* parentWindow)
     : QWidget(parentWindow, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus)
@@ -187,5 +189,29 @@ void ZRDedicatedPlayerWindow::showEvent(QShowEvent* event)
     if (m_playerContainerWindow) {
         updatePlayerContainerFrame();
         m_playerContainerWindow->show();
+        raisePlayerContainerWindowSoon();
     }
+}
+
+void ZRDedicatedPlayerWindow::changeEvent(QEvent* event)
+{
+    ZRPlayerWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        raisePlayerContainerWindowSoon();
+}
+
+void ZRDedicatedPlayerWindow::raisePlayerContainerWindowSoon()
+{
+    // The carrier is shown while this window is still being shown, so it would
+    // lie beneath it where no window manager keeps a child window above its
+    // parent: it goes on top once this window is on the screen or comes front,
+    // and the hovering controls go above the picture again.
+    QTimer::singleShot(0, this, [this] {
+        if (!m_playerContainerWindow || !isVisible())
+            return;
+        m_playerContainerWindow->raise();
+        ZRMainController* controller = ZRMainController::defaultController();
+        if (QWidget* controls = controller ? controller->playbackControlWindow() : nullptr; controls && controls->isVisible())
+            controls->raise();
+    });
 }

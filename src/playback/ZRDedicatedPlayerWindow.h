@@ -50,8 +50,11 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void raisePlayerContainerWindowSoon();
+
     QPointer<ZRDedicatedPlayerContainerWindow> m_playerContainerWindow;
     QPointer<ZRPlayerContainerView> m_playerContainerDummy;
 };

@@ -2,6 +2,8 @@
 
 #include "playback/ZRMainControllerPlayback.h"
 
+#include "kit/windows/ZRFullScreenMessageWindow.h"
+
 #include "app/ZRMainController.h"
 #include "app/ZRMainWindow.h"
 #include "browser/ZRMovieOutlineView.h"
@@ -25,6 +27,7 @@
 #include "platform/player/ZRMoviePlayer.h"
 #include "platform/values/ZRUserDefaults.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -433,7 +436,7 @@ void ZRMainControllerPlayback::enablePlaybackForCurrentMovie()
         // 6.
         if (!m_isPresenting) {
             if (toBePresented)
-                togglePresentation(nullptr);
+                togglePresentationWithShieldWindow(std::move(m_keptShield), nullptr);
             updatePlayerViewFrame();
         } else {
             updatePresentationWindowForScreen(nullptr);
@@ -460,6 +463,7 @@ void ZRMainControllerPlayback::enablePlaybackForCurrentMovie()
     // 10.
     if (controller.libraryList() && controller.libraryList()->currentIndex().isValid())
         controller.libraryList()->scrollTo(controller.libraryList()->currentIndex());
+    presentMovieIfWaitingToBePresented();
 }
 
 void ZRMainControllerPlayback::armStopCallback() { m_isStopCallbackInstalled = m_playerView && m_playerView->player(); }
@@ -773,6 +777,21 @@ void ZRMainControllerPlayback::connectPlayerViews()
     if (m_previousMovieButton)
         QObject::connect(m_previousMovieButton, &QAbstractButton::clicked, &controller,
             [&controller] { controller.backwardPlaylist(); });
+    if (m_presentationSwitch)
+        QObject::connect(m_presentationSwitch, &QAbstractButton::clicked, &controller,
+            [&controller] { controller.togglePresentation(controller.presentationSwitch()); });
+    if (m_rotateButton)
+        QObject::connect(m_rotateButton, &QAbstractButton::clicked, &controller,
+            [&controller] { controller.rotate(controller.rotateButton()); });
+    if (m_cropButton)
+        QObject::connect(m_cropButton, &QAbstractButton::clicked, &controller, [&controller] { controller.cropMovie(); });
+    if (m_aspectRatioLockSwitch)
+        QObject::connect(m_aspectRatioLockSwitch, &QAbstractButton::clicked, &controller,
+            [&controller] { controller.toggleAspectRatioLock(); });
+    if (QAction* item = controller.aspectRatioLockMenuItem())
+        QObject::connect(item, &QAction::triggered, &controller, [&controller] { controller.toggleAspectRatioLock(); });
+    if (QAction* item = controller.presentationMenuItem())
+        QObject::connect(item, &QAction::triggered, &controller, [&controller] { controller.togglePresentation(nullptr); });
     if (m_volumeSlider) {
         m_volumeSlider->setRange(0, 1000);
         m_volumeSlider->setValue(int(std::lround(volume() * 1000)));
@@ -783,81 +802,19 @@ void ZRMainControllerPlayback::connectPlayerViews()
 
 // --- Stand-ins of later features ---
 
-bool ZRMainControllerPlayback::handleKeyDown(QKeyEvent* event, bool isRemoteInterfaceEvent)
-{
-    // Still to come with the keyboard handling: the player's and the browser's keys.
-    return m_standIns.handleKeyDown ? m_standIns.handleKeyDown(event, isRemoteInterfaceEvent) : false;
-}
-
 void ZRMainControllerPlayback::userSessionDidBecomeActive()
 {
-    // Still to come with the media keys: resuming what fast user switching paused.
+    if (!defaults().boolForKey(QStringLiteral("Do Not Pause On User Switch")) && m_wasPlayingBeforeFastUserSwitch)
+        play();
 }
 
 void ZRMainControllerPlayback::userSessionDidResign()
 {
-    // Still to come with the media keys: pausing for fast user switching.
-}
-
-void ZRMainControllerPlayback::clearSystemEventTap()
-{
-    m_systemEventTapRegistered = false;
-    m_systemEventTapEnabled = true;
-}
-
-void ZRMainControllerPlayback::createRemoteControl()
-{
-    // Still to come with the remote control: the input device in exclusive mode and
-    // its multi-click behaviour, with the controller as their delegate.
-    m_hasRemoteControl = true;
-}
-
-void ZRMainControllerPlayback::startListeningToRemoteControl()
-{
-    if (m_hasRemoteControl)
-        m_isListeningToRemoteControl = true;
-}
-
-void ZRMainControllerPlayback::stopListeningToRemoteControl() { m_isListeningToRemoteControl = false; }
-
-void ZRMainControllerPlayback::showRemoteInterface() { ZRRemoteInterfaceWindow::showWindow(); }
-
-void ZRMainControllerPlayback::positionAspectRatioLockSwitchForWindow(QWidget*, bool)
-{
-    // Still to come with the aspect ratio: the switch's place beside the title.
-}
-
-void ZRMainControllerPlayback::updateAspectRatioLockSwitch()
-{
-    // Still to come with the aspect ratio: the switch's image and state.
-}
-
-void ZRMainControllerPlayback::updatePlayerViewFrame()
-{
-    // Still to come with the visible area: the movie's frame inside its container
-    // (cropped, with its aspect ratio). Until then the view fills the container.
-    if (m_playerView && m_playerView->parentWidget())
-        m_playerView->setGeometry(m_playerView->parentWidget()->rect());
-}
-
-void ZRMainControllerPlayback::updateAspectRatioWindow()
-{
-    // Still to come with the aspect ratio: the size read-out while resizing.
-}
-
-void ZRMainControllerPlayback::togglePresentation(QObject*)
-{
-    // Still to come with presentation mode: entering and leaving it.
-}
-
-void ZRMainControllerPlayback::updatePresentationWindowForScreen(QScreen*)
-{
-    // Still to come with presentation mode: refitting the presentation window.
-}
-
-void ZRMainControllerPlayback::updatePresentationShieldWindows()
-{
-    // Still to come with presentation mode: the shields over the other screens.
+    if (defaults().boolForKey(QStringLiteral("Do Not Pause On User Switch")))
+        return;
+    m_wasPlayingBeforeFastUserSwitch = isPlaying();
+    if (m_wasPlayingBeforeFastUserSwitch)
+        pause();
 }
 
 void ZRMainControllerPlayback::makeDedicatedPlayerWindowKeyAndOrderFrontByFadingIn(bool fadeIn)

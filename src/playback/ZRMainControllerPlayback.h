@@ -2,17 +2,21 @@
 
 #include "playback/ZRMovieTimeSlider.h"
 #include "playback/ZRMovieView.h"
+#include "platform/ZRMediaKeyTap.h"
+#include "platform/ZRRemoteControl.h"
 #include "platform/movie/ZRMovieTime.h"
 #include "platform/values/ZRValue.h"
 
 #include <QAbstractButton>
 #include <QDateTime>
+#include <QList>
 #include <QPointer>
 #include <QSizeF>
 #include <QSlider>
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <memory>
 
 class QInputEvent;
@@ -26,16 +30,14 @@ class ZRMovie;
 class ZRMovieRepresentationPrototype;
 #include "playback/ZRPlaybackControlWindow.h"
 class ZRPlayerWindowPrototype;
+class ZRFullScreenMessageWindow;
 class ZRShieldWindow;
 
 // Playback's part of the application controller: the movie in the player and the
 // next one, choosing and closing movies, playing, pausing and continuing through
 // the library, the Last Watched list, the clock (time display, volume, winding),
-// the player's size and the playback controls' place.
-//
-// Still to come with presentation mode, the visible area and aspect ratio, the
-// keyboard, media keys and the remote control: the operations below marked so keep
-// the state their callers rely on.
+// the player's size and the playback controls' place, presentation, the picture's
+// shape, the keys, media keys and the remote (each in a source file of its own).
 class ZRMainControllerPlayback {
 public:
     // --- The current movie ---
@@ -200,46 +202,129 @@ public:
     // Loads "DedicatedPlayer" on first use; null when it cannot be loaded.
     QWidget* loadDedicatedPlayerWindow();
 
-    // Tests: answer in place of the keyboard handling until it is built.
+    // Tests: answer in place of the playback controls and the key handling.
     struct ZRPlaybackStandIns {
         std::function<bool(QInputEvent* ifActiveOnSameScreenOnly)> showPlaybackControls;
         std::function<bool(QKeyEvent* event, bool isRemoteInterfaceEvent)> handleKeyDown;
     };
     void setPlaybackStandIns(ZRPlaybackStandIns standIns) { m_standIns = std::move(standIns); }
-    // A key for the player or the remote interface; true when it was handled.
-    // Still to come with the keyboard handling: every key; answers false.
+    // A key for the player, the library or the group views, or (the flag) the
+    // remote interface; true when it was handled (the event goes no further).
     bool handleKeyDown(QKeyEvent* event, bool isRemoteInterfaceEvent);
-    // Fast user switching. Still to come with the keyboard and media keys.
+    // The remote interface's navigation (its keys and buttons); true when handled.
+    // Enter chooses the selected movie (then presents it unless "Remote Does Not
+    // Trigger Presentation", and plays) or goes down into a container; Escape goes
+    // up or closes the interface.
+    bool remoteInterfaceEnter();
+    bool remoteInterfaceEscape();
+    bool remoteInterfaceSelectParent();
+    bool remoteInterfaceSelectChild();
+    // The rows of a container: its sorted children that can be played or entered
+    // (no missing movies, no online containers); at the top level the visible
+    // top-level items but the Downloads and Conversions storages (items that are
+    // not the library itself are shown as they are).
+    ZRArray remoteInterfaceItemsForParent(const ZRArray& items, const ZRValue& parent);
+    void toggleRemoteControlInterface(QObject* sender = nullptr);
+    // Fast user switching pauses playback and resumes it on coming back, unless
+    // "Do Not Pause On User Switch".
     void userSessionDidBecomeActive();
     void userSessionDidResign();
-    // The media-key tap. Still to come with the media keys: the tap itself; the
-    // state is kept.
-    void setSystemEventTapRegistered(bool registered) { m_systemEventTapRegistered = registered; }
-    bool isSystemEventTapRegistered() const { return m_systemEventTapRegistered; }
-    void setSystemEventTapEnabled(bool enabled) { m_systemEventTapEnabled = enabled; }
+    // The media-key tap: it exists while a movie is current (or a slideshow step is
+    // pending) and the application is active, never with "Ignore Media Keys".
+    void setSystemEventTapRegistered(bool registered);
+    bool isSystemEventTapRegistered() const { return m_systemEventTap != nullptr; }
+    ZRMediaKeyTap* systemEventTap() const { return m_systemEventTap; }
+    // Disable requests nest (a progress sheet, opening a movie): the tap is enabled
+    // again only when every request has been answered.
+    void setSystemEventTapEnabled(bool enabled) { setSystemEventTapEnabledAfterChangingDisabledLevel(enabled, true); }
+    void setSystemEventTapEnabledAfterChangingDisabledLevel(bool enabled, bool changeLevel);
+    void enableSystemEventTapWithoutChangingDisabledLevel();
     bool isSystemEventTapEnabled() const { return m_systemEventTapEnabled; }
+    int systemEventTapDisabledLevel() const { return m_systemEventTapDisabledLevel; }
     void clearSystemEventTap();
-    // The remote listener. Still to come with the remote control: the input device;
-    // the listening state is kept.
+    // A media key from the tap; true when it was handled.
+    bool handleMediaKeyEvent(ZRMediaKeyTap::ZRMediaKey key, bool isRepeat);
+    // The infrared remote: its buttons drive the player, or the remote interface
+    // while that shows. It listens while Movra is active, unless "Do Not Listen To
+    // Remote Control".
     void createRemoteControl();
-    bool hasRemoteControl() const { return m_hasRemoteControl; }
+    bool hasRemoteControl() const { return m_remoteControl != nullptr; }
+    ZRRemoteControl* remoteControl() const { return m_remoteControl; }
     void startListeningToRemoteControl();
     void stopListeningToRemoteControl();
-    bool isListeningToRemoteControl() const { return m_isListeningToRemoteControl; }
+    bool isListeningToRemoteControl() const;
+    // A button (ZRRemoteControl's identifiers) went down or up.
+    void remoteButton(int identifier, bool pressedDown);
+    // One step of a repeating button; the first (no sender) repeats after 0.4 s,
+    // the later ones every 0.1 s, until the button is let go.
+    void remoteInterfacePlus(QObject* sender);
+    void remoteInterfaceMinus(QObject* sender);
+    void remoteInterfaceRight(QObject* sender);
+    void remoteInterfaceLeft(QObject* sender);
+    // The interface over the player window's screen with the current movie's
+    // neighbourhood selected (the top level without one).
     void showRemoteInterface();
-    // Still to come with the aspect-ratio lock: its state (unlocked until then), and
-    // placing the switch in the title bar (this desktop draws title bars itself).
-    bool isAspectRatioLocked() const { return false; }
-    void positionAspectRatioLockSwitchForWindow(QWidget* window, bool forceUpdate);
+    // --- Aspect ratio, visible area and rotation ---
+    // The lock keeps the player window's shape the picture's ("Variable Aspect
+    // Ratio" off).
+    bool isAspectRatioLocked() const;
+    void toggleAspectRatioLock(QObject* sender = nullptr);
     void updateAspectRatioLockSwitch();
-    // Still to come with the visible area: the movie's frame in its container; the
-    // player view fills it until then.
+    void positionAspectRatioLockSwitchForWindow(QWidget* window, bool forceUpdate);
+    // The player view fills its container; the player cuts the visible area out.
     void updatePlayerViewFrame();
+    // The ratio read-out over the player while its window is resized freely (the
+    // lock off); it goes 0.1 s after the last step.
     void updateAspectRatioWindow();
-    // Still to come with presentation mode.
+    void closeAspectRatioWindow();
+    QWidget* aspectRatioWindow() const;
+    // "<ratio>:1" with two decimals (trailing zeros removed when trimmed), of
+    // height / width for a picture turned sideways; empty for a size too small.
+    static QString aspectRatioDescription(const QSizeF& size, bool sideways, bool trim);
+    QString currentAspectRatioDescriptionWithFrame(const QRectF& frame, bool trim);
+    // Whether the ratio (height / width; negative: the container's shape) differs
+    // from the movie's present one by about a pixel row or more.
+    bool isNotCustomAspectRatio(double ratio);
+    bool canSetCustomAspectRatio() { return isNotCustomAspectRatio(-1.0); }
+    // Sets (the given ratio, else the container's shape) or clears "Aspect Ratio";
+    // false when nothing could be done.
+    bool setCustomAspectRatioEnabled(bool enabled, std::optional<double> ratio);
+    void setCustomAspectRatio(QObject* sender);
+    void clearCustomAspectRatio(QObject* sender = nullptr);
+    void toggleCustomAspectRatio(QObject* sender = nullptr);
+    // 21:9, 16:9, 16:10, 11:8 and 4:3; the one of the movie's ratio ticked, else
+    // the container's ratio added to the first item's title.
+    void addAspectRatioPresetsToMenu(QMenu* menu, bool checkCurrentRatio);
+    // Sets or clears the visible area (an area dragged over the player).
+    void cropMovie(QObject* sender = nullptr);
+    // Lets the user drag an area over the player; false when cancelled.
+    bool selectMovieArea(QRect* area, bool displayAspectRatio, bool useScreenCoordinates);
+    void rotate(QObject* sender = nullptr);
+    void rotateFromMenuItem(QObject* menuItem);
+    void rotateMovieRepresentation(const ZRValue& movie, int angle);
+    // Re-lays the player after the current movie's crop, ratio or turn changed.
+    void updateForEditedCurrentMovie(ZRDictionary settings, double updatedRatio, bool fit, int containerWidth);
+    // --- Presentation ---
+    // Enters or leaves presentation; clicks in the player (the sender a movie view
+    // or a player container) switch between fit and fill while presenting.
     void togglePresentation(QObject* sender);
+    // The same with a shield already shown over the player window's screen.
+    void togglePresentationWithShieldWindow(std::unique_ptr<ZRShieldWindow> shield, QObject* sender);
+    // Lays the presentation window over the screen and the movie into it.
     void updatePresentationWindowForScreen(QScreen* screen);
+    // Dims the other screens while presenting with "Dim Non-Presentation Screens".
     void updatePresentationShieldWindows();
+    void setPresentationMode(int mode, QObject* sender);
+    void setPresentationModeFromMenuItem(QObject* menuItem);
+    void toggleStayInFront(QObject* sender = nullptr);
+    // The click count of the press that toggles (counted by the view: Qt reports
+    // only double clicks).
+    void setPresentationClickCount(int count) { m_presentationClickCount = count; }
+    QWidget* presentationWindow() const { return m_presentationWindow; }
+    QList<QPointer<ZRShieldWindow>> presentationShieldWindows() const { return m_presentationShieldWindows; }
+    // The movie's frame in the area for its width/height ratio: fitted (full
+    // height or width, centred) or filling it (the overhang cut evenly).
+    static QRect presentationMovieFrame(const QSize& area, double ratio, bool fill);
     void makeDedicatedPlayerWindowKeyAndOrderFrontByFadingIn(bool fadeIn);
 
 protected:
@@ -287,6 +372,19 @@ private:
     void disposeStopCallback();
     void restorePositionOfCurrentMovie(bool wasAlreadyOpen);
     void postChangedMovieNotification();
+    // Where the keyboard focus is, for the key handling.
+    struct ZRKeyContext {
+        bool mainWindowIsKey = false;
+        bool focusOnLibraryList = false;
+        bool focusOnGroupList = false;
+        bool focusOnGroupView = false;
+    };
+    ZRKeyContext keyContext();
+    bool scrollGroupViewForKey(int key);
+    bool editSelectedNameForEnter(const ZRKeyContext& context);
+    bool playSelectionForReturn(const ZRKeyContext& context);
+    void enterPresentation();
+    void leavePresentation();
     bool waitForSeek(double targetSeconds, const QString& message);
 
     ZRPlaybackStandIns m_standIns;
@@ -296,8 +394,24 @@ private:
     int m_fastButtonClickCount = 0;
     bool m_timeDisplayScheduled = false;
     bool m_playerViewsConnected = false;
-    bool m_systemEventTapRegistered = false;
+    void updateSystemEventTapState();
+    void removeSystemEventTap();
+    void refitOrResizePlayerWindow(bool zoomed);
+
+    QPointer<ZRMediaKeyTap> m_systemEventTap;
     bool m_systemEventTapEnabled = true;
-    bool m_hasRemoteControl = false;
-    bool m_isListeningToRemoteControl = false;
+    int m_systemEventTapDisabledLevel = 0;
+    void repeatRemoteStep(const QString& name, QObject* sender, void (ZRMainControllerPlayback::*step)(QObject*));
+
+    QPointer<ZRRemoteControl> m_remoteControl;
+    // Chosen through the remote interface and to be presented once it loaded.
+    ZRValue m_movieToPresentWhenPlayable;
+    void presentMovieIfWaitingToBePresented();
+    QPointer<QWidget> m_presentationWindow;
+    std::unique_ptr<ZRFullScreenMessageWindow> m_aspectRatioWindow;
+    QList<QPointer<ZRShieldWindow>> m_presentationShieldWindows;
+    bool m_isTogglingPresentation = false;
+    bool m_presentationHidesPanels = false;
+    int m_presentationClickCount = 0;
+    bool m_wasPlayingBeforeFastUserSwitch = false;
 };

@@ -39,6 +39,18 @@ QRect visibleFrameOf(const QWidget* window)
     QScreen* screen = window && window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     return screen ? screen->availableGeometry() : QRect();
 }
+
+// Window frames here are outer frames, title bar and borders included, as the
+// screen's visible frame counts them; a window's geometry is its content alone.
+QMargins frameMarginsOf(const QWidget* window)
+{
+    const QRect outer = window->frameGeometry();
+    const QRect inner = window->geometry();
+    return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+        outer.bottom() - inner.bottom());
+}
+
+void setFrameOf(QWidget* window, const QRect& frame) { window->setGeometry(frame.marginsRemoved(frameMarginsOf(window))); }
 } // namespace
 
 QSizeF ZRMainControllerPlayback::rotationAdjustedNaturalMovieSize() const
@@ -62,12 +74,13 @@ QWidget* ZRMainControllerPlayback::resizeWindowForSize(QWidget* window, const QS
     QWidget* container = player ? player->playerContainer() : nullptr;
     if (!player || !container)
         return nullptr;
-    const QRect frame = target->geometry();
+    const QRect frame = target->frameGeometry();
+    const QMargins margins = frameMarginsOf(target);
     const int growWidth = int(std::lround(size.width())) - container->width();
     const int growHeight = int(std::lround(size.height())) - container->height();
     // The top-left corner stays.
     QRect wanted(frame.topLeft(), QSize(frame.width() + growWidth, frame.height() + growHeight));
-    wanted.setSize(wanted.size().expandedTo(target->minimumSize()));
+    wanted.setSize(wanted.size().expandedTo(target->minimumSize().grownBy(margins)));
     const QRect visible = visibleFrameOf(target);
     if (!visible.isEmpty() && wanted.bottom() > visible.bottom()) {
         if (wanted.height() <= visible.height())
@@ -77,7 +90,7 @@ QWidget* ZRMainControllerPlayback::resizeWindowForSize(QWidget* window, const QS
         else
             wanted = playerWindowZoomFrameWithAspectRatioLock(true, false, true);
     }
-    target->setGeometry(wanted);
+    setFrameOf(target, wanted);
     return target;
 }
 
@@ -98,7 +111,7 @@ QWidget* ZRMainControllerPlayback::resizeWindowForCustomSize(QWidget* window, co
         return nullptr;
     // Back inside the screen: from the right edge, then the bottom and the top.
     const QRect visible = visibleFrameOf(target);
-    QRect frame = target->geometry();
+    QRect frame = target->frameGeometry();
     const int right = frame.right() - visible.right();
     if (right > 0)
         frame.moveLeft(std::max(visible.left(), frame.left() - right));
@@ -107,8 +120,8 @@ QWidget* ZRMainControllerPlayback::resizeWindowForCustomSize(QWidget* window, co
         if (frame.top() < visible.top())
             frame.moveTop(visible.top());
     }
-    if (frame != target->geometry())
-        target->setGeometry(frame);
+    if (frame != target->frameGeometry())
+        setFrameOf(target, frame);
     return target;
 }
 
@@ -129,7 +142,7 @@ QRect ZRMainControllerPlayback::playerWindowZoomFrameWithAspectRatioLock(bool lo
     QWidget* container = window->playerContainer();
     if (!m_currentMovieHasVideo || !container || movie.width() <= 0 || movie.height() <= 0)
         return result;
-    const QRect frame = window->geometry();
+    const QRect frame = window->frameGeometry();
     const int dw = frame.width() - container->width();
     const int dh = frame.height() - container->height();
     double containerWidth = 0;
@@ -160,13 +173,13 @@ QRect ZRMainControllerPlayback::playerWindowZoomFrameWithAspectRatioLock(bool lo
 bool ZRMainControllerPlayback::playerWindowIsZoomedWithAspectRatioLock(bool lock)
 {
     ZRPlayerWindowPrototype* window = playerWindow();
-    return window && window->geometry() == playerWindowZoomFrameWithAspectRatioLock(lock, true, false);
+    return window && window->frameGeometry() == playerWindowZoomFrameWithAspectRatioLock(lock, true, false);
 }
 
 void ZRMainControllerPlayback::fitPlayerWindowToScreen(QObject*)
 {
     if (ZRPlayerWindowPrototype* window = playerWindow())
-        window->setGeometry(playerWindowZoomFrameWithAspectRatioLock(isAspectRatioLocked(), true, true));
+        setFrameOf(window, playerWindowZoomFrameWithAspectRatioLock(isAspectRatioLocked(), true, true));
 }
 
 double ZRMainControllerPlayback::increasedMagnification(double magnification)

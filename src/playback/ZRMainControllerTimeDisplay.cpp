@@ -59,6 +59,8 @@ void ZRMainControllerPlayback::updateTimeDisplay(QObject* sender)
         m_timeSlider->doubleValue();
     // The display stays awake exactly while a picture plays.
     ZRDisplaySleepInhibitor::sharedInhibitor().setInhibited(videoPlaying);
+    // The desktop's media controls show whether it plays.
+    updateSystemEventTapState();
 }
 
 void ZRMainControllerPlayback::updatePlayPauseControls()

@@ -21,9 +21,11 @@ void ZRMainMovieView::handleMouseDown(const QPoint& globalPosition, Qt::MouseBut
         return;
     // Clicks on movies that play along a time line do nothing; two or more toggle
     // presentation.
-    if (m_clicks.countPress(globalPosition, button) >= 2) {
-        if (ZRMainController* controller = ZRMainController::defaultController())
+    if (const int count = m_clicks.countPress(globalPosition, button); count >= 2) {
+        if (ZRMainController* controller = ZRMainController::defaultController()) {
+            controller->setPresentationClickCount(count);
             controller->togglePresentation(this);
+        }
     }
 }
 

@@ -50,15 +50,31 @@ void ZRMovie::setAspectRatio(float ratio)
         m_naturalSizeOverride = QSizeF(width, double(ratio) * width);
 }
 
+QRectF ZRMovie::visibleAreaRect(const ZRDictionary& visibleArea)
+{
+    if (visibleArea.isNil())
+        return {};
+    const double x = visibleArea.doubleForKey(QStringLiteral("x"));
+    const double y = visibleArea.doubleForKey(QStringLiteral("y"));
+    const double w = visibleArea.doubleForKey(QStringLiteral("w"));
+    const double h = visibleArea.doubleForKey(QStringLiteral("h"));
+    if (!(w > 0 && w <= 1 && h > 0 && h <= 1))
+        return {};
+    return QRectF(x, 1.0 - y - h, w, h);
+}
+
 void ZRMovie::invalidateNaturalMovieSizeWithCustomVisibleArea(const ZRDictionary& visibleArea)
 {
+    m_visibleArea = visibleAreaRect(visibleArea);
+    if (m_player)
+        m_player->setCrop(m_visibleArea);
     const QSizeF size = naturalSize();
-    if (visibleArea.isNil() || size.isEmpty()) {
+    if (m_visibleArea.isNull() || size.isEmpty()) {
         m_naturalSizeOverride = QSizeF();
         return;
     }
-    m_naturalSizeOverride = QSizeF(std::floor(size.width() * visibleArea.doubleForKey(QStringLiteral("w"))),
-        std::floor(size.height() * visibleArea.doubleForKey(QStringLiteral("h"))));
+    m_naturalSizeOverride
+        = QSizeF(std::floor(size.width() * m_visibleArea.width()), std::floor(size.height() * m_visibleArea.height()));
 }
 
 QSizeF ZRMovie::naturalMovieSize() const
@@ -77,8 +93,10 @@ void ZRMovie::setPlayer(ZRMoviePlayer* player)
     if (m_player)
         ZRPlatformMovie::setCurrentTime(currentTime());
     m_player = player;
-    if (m_player)
+    if (m_player) {
         m_player->setVolume(m_volume);
+        m_player->setCrop(m_visibleArea);
+    }
 }
 
 ZRMovieTime ZRMovie::currentTime() const
@@ -135,4 +153,16 @@ void ZRMovie::setVolume(float volume)
     m_volume = std::clamp(volume, 0.0f, 1.0f);
     if (m_player)
         m_player->setVolume(m_volume);
+}
+
+void ZRMovie::stepForward()
+{
+    if (m_player)
+        m_player->stepFrame(true);
+}
+
+void ZRMovie::stepBackward()
+{
+    if (m_player)
+        m_player->stepFrame(false);
 }

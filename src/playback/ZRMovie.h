@@ -3,6 +3,7 @@
 #include "platform/movie/ZRPlatformMovie.h"
 
 #include <QPointer>
+#include <QRectF>
 #include <QSizeF>
 #include <QUrl>
 
@@ -44,7 +45,13 @@ public:
     void setNaturalMovieSize(const QSizeF& size) { m_naturalSizeOverride = size; }
     // A custom visible area {x, y, w, h} (fractions): the natural size becomes the
     // natural size times w and h, rounded down; nil removes the override.
+    // The player then shows only that area.
     void invalidateNaturalMovieSizeWithCustomVisibleArea(const ZRDictionary& visibleArea);
+    // The stored "Visible Area" {x, y, w, h} (fractions, y from the bottom edge) as
+    // a rectangle with its origin at the top left; null for none and for an area
+    // whose width or height is outside (0, 1] (nothing to scale up from).
+    static QRectF visibleAreaRect(const ZRDictionary& visibleArea);
+    QRectF visibleArea() const { return m_visibleArea; }
     // The override when its height is above 1, else the natural size.
     QSizeF naturalMovieSize() const;
     // Rotation lives in the tracks, so the natural size already shows it.
@@ -65,6 +72,9 @@ public:
     ZRMovieTime currentTime() const override;
     void setCurrentTime(const ZRMovieTime& time) override;
     bool isPlaying() const;
+    // One frame forward or back in the player showing it (which then pauses).
+    void stepForward();
+    void stepBackward();
     // How far the player has read ahead (the movie's time scale); 0 without one.
     qint64 maximumLoadedTimeValue() const;
     // The quarter turns the player shows the edit list with: the file's own turn
@@ -79,6 +89,7 @@ public:
 private:
     int m_angle = 0;
     QSizeF m_naturalSizeOverride;
+    QRectF m_visibleArea;
     QPointer<ZRMoviePlayer> m_player;
     float m_volume = 1.0f;
 };

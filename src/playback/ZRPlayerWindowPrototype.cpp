@@ -30,10 +30,23 @@ void ZRPlayerWindowPrototype::makeKeyAndOrderFrontByFadingIn(bool)
     activateWindow();
 }
 
+namespace {
+// The key press last offered, so that it is not offered twice on its way up.
+const QKeyEvent* gOfferedKeyPress = nullptr;
+} // namespace
+
+void ZRPlayerWindowPrototype::noteKeyPressOffered(const QKeyEvent* event) { gOfferedKeyPress = event; }
+
+bool ZRPlayerWindowPrototype::offerKeyPress(QKeyEvent* event)
+{
+    noteKeyPressOffered(event);
+    ZRMainController* controller = ZRMainController::defaultController();
+    return controller && controller->handleKeyDown(event, false);
+}
+
 void ZRPlayerWindowPrototype::keyPressEvent(QKeyEvent* event)
 {
-    if (ZRMainController* controller = ZRMainController::defaultController();
-        controller && controller->handleKeyDown(event, false)) {
+    if (event != gOfferedKeyPress && offerKeyPress(event)) {
         event->accept();
         return;
     }

@@ -31,9 +31,16 @@ public:
     virtual QWidget* playerContainerForControls(bool forControls) const { return m_playerContainer; }
     virtual void makeRoomForPlaybackControls(bool makeRoom) { }
     virtual void makeKeyAndOrderFrontByFadingIn(bool fadeIn);
+    // Offers a key press in a player window to the controller's key handling before
+    // the focused view gets it; true when it was handled.
+    static bool offerKeyPress(QKeyEvent* event);
+    // Notes that the key handling has seen the press (it may hand it to a view,
+    // from where it must not come back to it).
+    static void noteKeyPressOffered(const QKeyEvent* event);
 
 protected:
-    // Key presses go to the player's key handling first.
+    // Key presses that reach the window unoffered (from a child window) go to the
+    // key handling too.
     void keyPressEvent(QKeyEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
 

@@ -109,7 +109,7 @@ TEST_F(ZRApplicationEventsTest, MouseActivityGoesToThePlaybackControlsAndDismiss
         { "right down", QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, false, true, {}, false },
     };
     for (const auto& c : cases) {
-        ZRRemoteInterfaceWindow::showWindow();
+        ZRRemoteInterfaceWindow::remoteInterfaceWindow()->showOnScreen(nullptr);
         view->setMouseTracking(c.tracking);
         view->received.clear();
         controlsRequests.clear();
@@ -131,7 +131,7 @@ TEST_F(ZRApplicationEventsTest, KeysGoToTheRemoteInterfaceOnlyWhileItShows)
     EXPECT_TRUE(keyRequests.isEmpty());
     EXPECT_EQ(view->received, QList<QEvent::Type> { QEvent::KeyPress });
     // Shown and handled: the key goes no further.
-    ZRRemoteInterfaceWindow::showWindow();
+    ZRRemoteInterfaceWindow::remoteInterfaceWindow()->showOnScreen(nullptr);
     view->received.clear();
     keyAnswer = true;
     sendKey(QEvent::KeyPress, Qt::Key_Up);
@@ -146,7 +146,7 @@ TEST_F(ZRApplicationEventsTest, KeysGoToTheRemoteInterfaceOnlyWhileItShows)
 
 TEST_F(ZRApplicationEventsTest, ModifierChangesGoToTheControllerAndToTheKeyWindow)
 {
-    ZRRemoteInterfaceWindow::showWindow();
+    ZRRemoteInterfaceWindow::remoteInterfaceWindow()->showOnScreen(nullptr);
     keyAnswer = true; // the remote interface would take every other key
     sendKey(QEvent::KeyPress, Qt::Key_Alt);
     sendKey(QEvent::KeyRelease, Qt::Key_Alt);
@@ -317,7 +317,7 @@ TEST_F(ZRQuitTest, ReopeningShowsTheMainWindowUnlessAskedNotTo)
     controller->createRemoteControl();
     controller->applicationDidBecomeActive();
     EXPECT_TRUE(controller->isListeningToRemoteControl());
-    ZRRemoteInterfaceWindow::showWindow();
+    ZRRemoteInterfaceWindow::remoteInterfaceWindow()->showOnScreen(nullptr);
     controller->applicationDidResignActive();
     EXPECT_FALSE(controller->isListeningToRemoteControl());
     EXPECT_FALSE(ZRRemoteInterfaceWindow::isVisible());

@@ -161,7 +161,7 @@ TEST_F(ZRInterfaceRefreshTest, TheSliderSnapsToAFillingWidthUnlessShiftIsHeld)
     QSlider* slider = controller->previewSizeSlider();
     ASSERT_FALSE(slider->isHidden());
     const double spacing = ZRGroupView::spacing();
-    const double canvas = grid->width();
+    const double canvas = grid->canvasWidth();
     const int columns = 3;
     const double filling = (canvas - spacing) / columns - spacing;
     // A slider value for a width 4 % below the filling one.
@@ -188,8 +188,11 @@ TEST_F(ZRInterfaceRefreshTest, TheSliderSnapsToAFillingWidthUnlessShiftIsHeld)
 TEST_F(ZRInterfaceRefreshTest, ThreeRedrawRequestsRedrawTheGridOnce)
 {
     controller->selectLibraryItem(comedy);
-    QWidget* grid = controller->groupView();
-    ASSERT_TRUE(grid->isVisible());
+    auto* gridView = qobject_cast<ZRGroupView*>(controller->groupView());
+    ASSERT_TRUE(gridView->isVisible());
+    QWidget* grid = gridView->viewport();
+    // The refill's tiles move to their places first; those frames are no redraws.
+    ASSERT_TRUE(waitUntil([&] { return !gridView->isAnimating(); }, 2000));
     QCoreApplication::processEvents();
     PaintCounter counter;
     grid->installEventFilter(&counter);

@@ -439,7 +439,8 @@ TEST_F(ZRLibraryOutlineTest, TheMainWindowAsShown)
         ZRSaveScreenshot(flat ? QStringLiteral("outline-search-flat") : QStringLiteral("outline-search-classic"));
     }
     // A current movie: its position in the collapsed ancestors, the playing mark;
-    // the player takes the browser's place.
+    // in single window mode the player takes the browser's place.
+    appDefaults().setBool(true, QStringLiteral("Single Window Mode"));
     outline()->collapse(rowOf(series));
     const ZRValue third = ZRLibraryContainer(season).rawChildren().objectAtIndex(2);
     controller->chooseMovieRepresentation(third, QUrl(), false, false, false);

@@ -250,16 +250,18 @@ TEST_F(ZRSelectionTest, AGridRectangleIsForgottenWhenTheGridWidthChanged)
 {
     ZRMainController& c = *controller;
     auto* grid = qobject_cast<ZRGroupView*>(c.groupView());
-    grid->setMinimumHeight(3000);
+    // Tiles so large that the two movies go one below the other and scroll.
+    appDefaults().setInteger(1000, QStringLiteral("Preview Width"));
     c.mainWindow()->resize(900, 600);
     QCoreApplication::processEvents();
     c.selectLibraryItem(comedy); // shown in previews, the grid
     ASSERT_EQ(c.groupTabView()->currentIndex(), 1);
     QCoreApplication::processEvents();
     c.restoreVisibleGroupViewRect(); // makes the tables
-    auto* scroll = qobject_cast<QScrollArea*>(grid->parentWidget()->parentWidget());
-    ASSERT_NE(scroll, nullptr);
-    const QRectF rect(0, 500, grid->width(), 200);
+    QAbstractScrollArea* scroll = grid;
+    ASSERT_GT(scroll->verticalScrollBar()->maximum(), 500);
+    // Of the grid's visible size: the grid stores what it shows as it scrolls there.
+    const QRectF rect(0, 500, grid->canvasWidth(), grid->visibleRect().height());
     c.storeVisibleGroupViewRect(rect);
     scroll->verticalScrollBar()->setValue(0);
     c.restoreVisibleGroupViewRect();
@@ -269,7 +271,7 @@ TEST_F(ZRSelectionTest, AGridRectangleIsForgottenWhenTheGridWidthChanged)
     c.saveVisibleGroupViewRects();
     const ZRDictionary saved = appDefaults().unarchivedObjectForKey(QStringLiteral("Visible Rects")).toDictionary();
     EXPECT_EQ(saved.dictionaryForKey(QStringLiteral("View")).stringForKey(QStringLiteral("G-Comedy")),
-        QStringLiteral("{{0, 500}, {%1, 200}}").arg(grid->width()));
+        QStringLiteral("{{0, 500}, {%1, %2}}").arg(grid->canvasWidth()).arg(rect.height()));
     EXPECT_FALSE(saved.containsKey(QStringLiteral("List")));
 
     // Ten points wider: the rectangle is dropped and the grid goes to its top.

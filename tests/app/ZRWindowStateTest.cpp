@@ -7,6 +7,8 @@
 #include "app/ZRButtonImage.h"
 #include "library/items/ZRItemArray.h"
 #include "library/items/ZRLibraryContainer.h"
+#include "playback/ZRDedicatedPlayerWindow.h"
+#include "playback/ZRMovieView.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -95,7 +97,8 @@ TEST_F(ZRWindowStateTest, TitlesNameTheMovieOrTheShownGroup)
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Movra \u2014 %1 \u25B8 %2 \u25B8 Drama \u25B8 Shorts").arg(library, movies));
     appDefaults().setBool(false, QStringLiteral("Hide Library"));
 
-    // A movie in the main window's player names it, with its file.
+    // A movie in the main window's player (single window mode) names it, with its file.
+    appDefaults().setBool(true, QStringLiteral("Single Window Mode"));
     putPlayerIn();
     controller->chooseMovieRepresentation(ZRValue(third), {}, false, false, false);
     EXPECT_EQ(window->windowTitle(), "Third");
@@ -112,6 +115,42 @@ TEST_F(ZRWindowStateTest, TitlesNameTheMovieOrTheShownGroup)
     appDefaults().setBool(false, QStringLiteral("Static Main Window Title"));
     controller->updateWindowTitles();
     EXPECT_EQ(window->windowTitle(), "Movra");
+}
+
+TEST_F(ZRWindowStateTest, WithoutSingleWindowModeTheDedicatedWindowNamesAndShowsTheMovie)
+{
+    ZRMainWindow* window = controller->mainWindow();
+    appDefaults().setBool(false, QStringLiteral("Single Window Mode"));
+    putPlayerIn();
+    controller->chooseMovieRepresentation(ZRValue(third), {}, false, false, false);
+    auto* dedicated = qobject_cast<ZRDedicatedPlayerWindow*>(controller->dedicatedPlayerWindow());
+    ASSERT_TRUE(dedicated);
+    // The player moved out of the main window into the dedicated one (where the
+    // picture may ride in a child carrier window), and the browser came back.
+    EXPECT_EQ(controller->playerView()->playerWindow(), dedicated);
+    EXPECT_EQ(controller->playerView()->parentWidget(), dedicated->playerContainer());
+    EXPECT_EQ(controller->groupContainerView()->window(), window);
+    EXPECT_TRUE(dedicated->isVisible()) << "the window that plays is shown";
+    // The dedicated window carries the movie's title and file; the main window
+    // keeps the product's title.
+    EXPECT_EQ(dedicated->windowTitle(), "Third");
+    EXPECT_EQ(dedicated->windowFilePath(), third->path());
+    EXPECT_EQ(window->windowTitle(), "Movra");
+    EXPECT_TRUE(window->windowFilePath().isEmpty());
+    // Its status line is the one that holds the player: the movie's info button.
+    EXPECT_EQ(dedicated->statusText(), third->readableLocation());
+    EXPECT_TRUE(dedicated->statusIsAction());
+    EXPECT_NE(window->statusText(), third->readableLocation());
+
+    // Single window mode again: the player comes back, the dedicated window hides
+    // and the current movie stays.
+    appDefaults().setBool(true, QStringLiteral("Single Window Mode"));
+    controller->updateUserInterface();
+    EXPECT_EQ(controller->playerView()->window(), window);
+    EXPECT_FALSE(dedicated->isVisible());
+    EXPECT_FALSE(controller->currentMovieRepresentation().isNil());
+    EXPECT_EQ(window->windowTitle(), "Third");
+    EXPECT_TRUE(window->statusIsAction());
 }
 
 TEST_F(ZRWindowStateTest, TheStatusLineCountsTheShownGroup)

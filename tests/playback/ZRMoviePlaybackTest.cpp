@@ -96,6 +96,44 @@ TEST_F(ZRMoviePlaybackTest, TheClockAdvancesWhilePlayingAndHoldsWhilePaused)
         meanDifference(shown, ffmpegFrame(clipPath(), target + kFrame).convertToFormat(QImage::Format_RGB32)));
 }
 
+TEST_F(ZRMoviePlaybackTest, PlayAndPauseHoldAgainstTheCoresEarlierReports)
+{
+    // The core reports its pause flag in its own time; a report from before the
+    // latest request must not turn a paused player back into a playing one (or the
+    // other way round), however quickly the requests follow each other.
+    show(open(clipPath()));
+    ZRMoviePlayer* player = m_view.player();
+    bool askedPaused = true;
+    int contrary = 0;
+    QObject::connect(player, &ZRMoviePlayer::pauseChanged, &m_view, [&](bool paused) {
+        if (paused != askedPaused)
+            ++contrary;
+    });
+    for (int round = 0; round < 60; ++round) {
+        askedPaused = false;
+        player->play();
+        if (round % 2)
+            QCoreApplication::processEvents();
+        askedPaused = true;
+        player->pause();
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < 15) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+            if (!player->isPaused())
+                ++contrary;
+        }
+    }
+    EXPECT_EQ(contrary, 0);
+    EXPECT_TRUE(player->isPaused());
+    // The core's own pause still counts: held at the end, the clip is paused.
+    m_movie->setCurrentTime(seconds(secondsOf(m_movie->duration()) - 0.3));
+    ASSERT_TRUE(ZRWaitUntil([&] { return !player->isSeeking(); }, 5000));
+    player->play();
+    ASSERT_TRUE(ZRWaitUntil([&] { return player->hasEnded(); }, 5000));
+    EXPECT_TRUE(ZRWaitUntil([&] { return player->isPaused(); }, 2000));
+}
+
 TEST_F(ZRMoviePlaybackTest, TurnedMoviesShowPortraitPictures)
 {
     // ffmpeg turns a clip by the filter, and a file by its display matrix on its own.

@@ -12,6 +12,8 @@
 #include "playback/ZRPlaybackControlWindow.h"
 #include "support/ZRScreenshot.h"
 
+#include <QScreen>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -192,6 +194,17 @@ TEST_F(ZRPlayerWindowsTest, TheDedicatedWindowShowsThePictureWithoutItsFrame)
     vanishRegardless(window, true, false, 0, true, false);
     EXPECT_TRUE(carrier->isVisible());
     ZRSaveScreenshot(QStringLiteral("dedicated-window-playing"), 500);
+    // On a real display the carrier lies above the window: the screen shows the
+    // clip's colour bars there, not the window's dark background.
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        const QImage shown = window->screen()->grabWindow(0, carrier->x(), carrier->y(), carrier->width(),
+            carrier->height()).toImage();
+        qsizetype colourful = 0;
+        for (int y = 0; y < shown.height(); y += 4)
+            for (int x = 0; x < shown.width(); x += 4)
+                colourful += QColor(shown.pixel(x, y)).hsvSaturation() > 100;
+        EXPECT_GT(colourful * 16, qsizetype(shown.width()) * shown.height() / 4) << "the picture is hidden";
+    }
     window->hide();
 }
 
@@ -216,7 +229,7 @@ TEST_F(ZRPlayerWindowsTest, ZoomFramesFillTheScreenAndKeepThePictureShapeWhenLoc
     };
     for (const Case& c : { Case { "centred", true }, Case { "in place", false } }) {
         window->setGeometry(60, 50, 500, 400);
-        const QRect before = window->geometry();
+        const QRect before = window->frameGeometry();
         const QRect zoomed = controller->playerWindowZoomFrameWithAspectRatioLock(true, c.center, false);
         EXPECT_TRUE(visible.contains(zoomed)) << c.label;
         const bool fullHeight = zoomed.top() == visible.top() && zoomed.bottom() == visible.bottom();
@@ -232,15 +245,33 @@ TEST_F(ZRPlayerWindowsTest, ZoomFramesFillTheScreenAndKeepThePictureShapeWhenLoc
         }
     }
 
+    // Zoom frames are outer frames, title bar and borders included, like the
+    // screen's visible frame (this platform gives windows frame margins too).
+    const QMargins margins(window->geometry().left() - window->frameGeometry().left(),
+        window->geometry().top() - window->frameGeometry().top(),
+        window->frameGeometry().right() - window->geometry().right(),
+        window->frameGeometry().bottom() - window->geometry().bottom());
+    ASSERT_FALSE(margins.isNull()) << "no frame margins to tell the frame from the content";
+
+    // Unlocked, fitting fills the visible frame with the whole window, and the
+    // window then counts as zoomed.
+    appDefaults().setBool(true, QStringLiteral("Variable Aspect Ratio"));
+    ASSERT_FALSE(controller->isAspectRatioLocked());
+    controller->fitPlayerWindowToScreen(nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->frameGeometry(), visible);
+    EXPECT_TRUE(controller->playerWindowIsZoomedWithAspectRatioLock(false));
+
     // The locked frame applied: the picture's place keeps the movie's shape, the
     // window counts as zoomed, and the magnification follows.
-    window->setGeometry(controller->playerWindowZoomFrameWithAspectRatioLock(true, true, true));
+    window->setGeometry(60, 50, 500, 400);
+    window->setGeometry(controller->playerWindowZoomFrameWithAspectRatioLock(true, true, true).marginsRemoved(margins));
     QCoreApplication::processEvents();
     QWidget* container = window->playerContainer();
     EXPECT_LE(std::abs(container->width() * movie.height() - container->height() * movie.width()), movie.width())
         << container->width() << "x" << container->height();
-    // (The platform may shift the window by its frame margins, so sizes compare.)
-    EXPECT_EQ(window->size(), controller->playerWindowZoomFrameWithAspectRatioLock(true, true, false).size());
+    EXPECT_EQ(window->frameGeometry(), controller->playerWindowZoomFrameWithAspectRatioLock(true, true, false));
+    EXPECT_TRUE(controller->playerWindowIsZoomedWithAspectRatioLock(true));
     EXPECT_NEAR(controller->currentMagnification(), container->width() / movie.width(), 0.01);
     EXPECT_GT(controller->currentMagnification(), 1.0) << "a 160x120 movie grows to the screen";
 }

@@ -4,6 +4,7 @@
 #include "app/preferences/ZRMainControllerPreferences.h"
 
 #include "app/ZRMainController.h"
+#include "playback/ZRRemoteInterfaceWindow.h"
 #include "foundation/gui/ZRObjectExtensions.h"
 #include "foundation/gui/ZRWindowExtensions.h"
 #include "foundation/ZRSortStrings.h"
@@ -109,9 +110,7 @@ void ZRMainControllerPreferences::runSideEffect(const QString& outlet, QWidget* 
         updateUserInterfaceWhenGridShows();
     } else if (is("remoteControlInterfaceSizeSlider")) {
         auto* slider = qobject_cast<QSlider*>(control);
-        // Still to come with the remote interface: its window keeps the line height
-        // itself (setLineHeight).
-        defaults().setDouble(sliderValue(slider), QStringLiteral("Remote Control Interface Line Height"));
+        ZRRemoteInterfaceWindow::setLineHeight(sliderValue(slider));
         previewRemoteControlInterface();
     } else if (is("continueModeSelector")) {
         controller.updateButtons();
@@ -162,7 +161,8 @@ void ZRMainControllerPreferences::runSideEffect(const QString& outlet, QWidget* 
         else
             controller.stopListeningToRemoteControl();
     } else if (is("presentationModeSelector")) {
-        // Still to come with presentation mode: applying the mode (setPresentationMode).
+        if (auto* popUp = qobject_cast<QComboBox*>(control))
+            controller.setPresentationMode(popUp->currentIndex(), control);
     } else if (is("presentationShieldSwitch")) {
         controller.updatePresentationShieldWindows();
     } else if (is("missingMoviesBehaviorSelector")) {

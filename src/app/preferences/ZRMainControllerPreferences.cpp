@@ -337,11 +337,9 @@ void ZRMainControllerPreferences::fillPreferenceControls()
     const int downloads = defaults().integerForKey(QStringLiteral("Number Of Concurrent Downloads"));
     selectItemWithTag(asPopUp(preferencesControl(QStringLiteral("numberOfConcurrentDownloadsSelector"))), downloads > 0 ? downloads : 1);
     if (auto* well = qobject_cast<ZRColorWell*>(preferencesControl(QStringLiteral("remoteControlInterfaceColorWell"))))
-        well->setColor(ZRColorWell::colorFromArchivedData(
-            defaults().dataForKey(QStringLiteral("Remote Control Interface Background Color")), QColor(0, 0, 0, 204)));
-    const double lineHeight = defaults().doubleForKey(QStringLiteral("Remote Control Interface Line Height"));
+        well->setColor(ZRRemoteInterfaceWindow::backgroundColor());
     setSliderValue(qobject_cast<QSlider*>(preferencesControl(QStringLiteral("remoteControlInterfaceSizeSlider"))),
-        lineHeight > 0 ? lineHeight : 48.0);
+        ZRRemoteInterfaceWindow::lineHeight());
     if (!defaults().boolForKey(QStringLiteral("ZRWebMovieLoading: General"))) {
         if (QWidget* online = preferencesControl(QStringLiteral("includeOnlineMoviesSwitch")))
             setHiddenAndMoveSiblingsBelowUpByDelta(online, 24);
@@ -482,21 +480,26 @@ void ZRMainControllerPreferences::changeColorPreference(QObject* sender)
     auto* well = qobject_cast<ZRColorWell*>(sender);
     if (!well || !ZRColorWell::showsAlpha())
         return;
-    defaults().setObject(ZRColorWell::archivedData(well->color()), QStringLiteral("Remote Control Interface Background Color"));
-    // Still to come with the remote interface: its window takes the colour itself
-    // (setBackgroundColor).
+    ZRRemoteInterfaceWindow::setBackgroundColor(well->color());
     previewRemoteControlInterface();
 }
 
 void ZRMainControllerPreferences::previewRemoteControlInterface()
 {
-    // Still to come with the remote interface: cancelling its pending requests,
-    // fitting it to its screen and redrawing it while visible, or showing the
-    // visible top-level items. Until then it shows and hides again a second later.
-    if (!ZRRemoteInterfaceWindow::isVisible())
-        ZRRemoteInterfaceWindow::showWindow();
-    ZRDelayedPerformer::performSelector(&controllerOf(this), QStringLiteral("hideRemoteInterfacePreview"),
-        [] { ZRRemoteInterfaceWindow::vanishAndClose(); }, 1.0);
+    // The interface shows the change for a second: resized in place while it shows,
+    // else with the top level of the library.
+    ZRMainController& controller = controllerOf(this);
+    ZRRemoteInterfaceWindow* window = ZRRemoteInterfaceWindow::remoteInterfaceWindow();
+    const QString hide = QStringLiteral("hideRemoteInterfacePreview");
+    if (ZRRemoteInterfaceWindow::isVisible()) {
+        ZRDelayedPerformer::cancelPreviousPerformRequestsWithTarget(&controller, hide);
+        window->sizeToFitForScreen(window->screen(), false);
+        window->update();
+    } else {
+        window->setDisplayedItems(controller.visibleTopLevelItems(), ZRValue(), ZRValue());
+        window->showOnScreen(window->screen());
+    }
+    ZRDelayedPerformer::performSelector(&controller, hide, [] { ZRRemoteInterfaceWindow::vanishAndClose(); }, 1.0);
 }
 
 void ZRMainControllerPreferences::setIntervalFromTextField(QLineEdit* field, const QString& key)

@@ -284,7 +284,8 @@ void ZRMainControllerLibrary::updateLibraryAndInvalidateDependencies(
     ZRMainController& controller = controllerOf(this);
     ++m_refreshDepth;
 
-    // Still to come with the remote control: the media-key tap and the overlay.
+    // The media keys wait while the library changes under them.
+    controller.setSystemEventTapEnabled(false);
     controller.clearLibraryMenuForUpdate(false);
     if (saveExpansionStateFirst && m_hasRefreshedSinceLaunch)
         controller.storeLibraryListExpansionState();
@@ -307,6 +308,7 @@ void ZRMainControllerLibrary::updateLibraryAndInvalidateDependencies(
     controller.updateUserInterface();
     controller.updateDownloadsContainerSelector();
     m_hasRefreshedSinceLaunch = true;
+    controller.setSystemEventTapEnabled(true);
     --m_refreshDepth;
 
     if (m_refreshPending) {

@@ -13,6 +13,11 @@ namespace {
 enum PropertyID : quint64 { TimePos = 1, Pause, EofReached, CacheTime, Duration };
 // Replies to the question for the picture track carry the load's serial above this.
 constexpr quint64 kVideoTrackReply = 1000;
+// Replies to our own settings of the pause flag, and to the question for it.
+constexpr quint64 kPauseRequestReply = 500;
+constexpr quint64 kPauseQueryReply = 501;
+// Replies to seek requests carry the seek's serial above this.
+constexpr quint64 kSeekReply = quint64(1) << 40;
 
 void wakeUp(void* context)
 {
@@ -79,10 +84,23 @@ void ZRMoviePlayer::setProperty(const char* name, const QByteArray& value)
     mpv_set_property_async(m_handle, 0, name, MPV_FORMAT_STRING, &text);
 }
 
-void ZRMoviePlayer::setFlag(const char* name, bool value)
+// The core may still report the pause state from before a request it has not
+// taken yet (under load, a "playing" report can follow a pause asked for here):
+// such reports are ignored until the core has answered every request, and then
+// its state is asked for once.
+void ZRMoviePlayer::requestPause(bool paused)
 {
-    int flag = value ? 1 : 0;
-    mpv_set_property_async(m_handle, 0, name, MPV_FORMAT_FLAG, &flag);
+    int flag = paused ? 1 : 0;
+    if (mpv_set_property_async(m_handle, kPauseRequestReply, "pause", MPV_FORMAT_FLAG, &flag) >= 0)
+        ++m_pauseRequestsInFlight;
+}
+
+void ZRMoviePlayer::takePauseReport(bool paused)
+{
+    if (m_pauseRequestsInFlight > 0 || paused == m_paused)
+        return;
+    m_paused = paused;
+    emit pauseChanged(paused);
 }
 
 void ZRMoviePlayer::reselectVideo()
@@ -93,13 +111,19 @@ void ZRMoviePlayer::reselectVideo()
     setProperty("vid", "auto");
 }
 
-void ZRMoviePlayer::command(std::initializer_list<QByteArray> arguments)
+void ZRMoviePlayer::command(std::initializer_list<QByteArray> arguments, quint64 replyID)
 {
     std::vector<const char*> list;
     for (const QByteArray& argument : arguments)
         list.push_back(argument.constData());
     list.push_back(nullptr);
-    mpv_command_async(m_handle, 0, list.data());
+    mpv_command_async(m_handle, replyID, list.data());
+}
+
+void ZRMoviePlayer::requestSeek()
+{
+    m_seekTaken = false;
+    command({ "seek", QByteArray::number(m_seekTarget, 'f', 6), "absolute+exact" }, kSeekReply + ++m_seekSerial);
 }
 
 QString ZRMoviePlayer::rotationFilter(int quarterTurns)
@@ -114,6 +138,38 @@ QString ZRMoviePlayer::rotationFilter(int quarterTurns)
     default:
         return {};
     }
+}
+
+QString ZRMoviePlayer::cropFilter(const QRectF& crop)
+{
+    if (crop.isNull())
+        return {};
+    // Left and width from the left edge, the bottom from the bottom edge and the
+    // height up from it, each cut to whole pixels.
+    const QString number = QStringLiteral("%1");
+    auto f = [&](double value) { return number.arg(value, 0, 'f', 6); };
+    const double bottom = 1.0 - crop.bottom();
+    return QStringLiteral("lavfi=[crop=w=trunc(iw*%1):h=trunc(ih*%2):x=trunc(iw*%3):y=ih-trunc(ih*%4)-trunc(ih*%2)]")
+        .arg(f(crop.width()), f(crop.height()), f(crop.x()), f(bottom));
+}
+
+QString ZRMoviePlayer::videoFilters(int quarterTurns, const QRectF& crop)
+{
+    QStringList filters;
+    for (const QString& filter : { rotationFilter(quarterTurns), cropFilter(crop) }) {
+        if (!filter.isEmpty())
+            filters.append(filter);
+    }
+    return filters.join(QLatin1Char(','));
+}
+
+void ZRMoviePlayer::setCrop(const QRectF& crop)
+{
+    if (crop == m_crop)
+        return;
+    m_crop = crop;
+    if (m_handle)
+        setProperty("vf", videoFilters(m_quarterTurns, m_crop).toUtf8());
 }
 
 void ZRMoviePlayer::load(const QString& edl, int quarterTurns, double startSeconds)
@@ -132,10 +188,15 @@ void ZRMoviePlayer::load(const QString& edl, int quarterTurns, double startSecon
     m_duration = 0;
     m_cacheTime = 0;
     ++m_loadSerial;
-    setProperty("vf", rotationFilter(quarterTurns).toUtf8());
+    setProperty("vf", videoFilters(quarterTurns, m_crop).toUtf8());
     setProperty("start", QByteArray::number(std::max(0.0, startSeconds), 'f', 6));
-    setFlag("pause", m_paused);
-    command({ "loadfile", edl.toUtf8(), "replace" });
+    requestPause(m_paused);
+    // No movie: the core stops (loading an empty name would end in an error that
+    // arrives after the next load and is taken for its failure).
+    if (edl.isEmpty())
+        command({ "stop" });
+    else
+        command({ "loadfile", edl.toUtf8(), "replace" });
 }
 
 void ZRMoviePlayer::reload(const QString& edl, int quarterTurns) { load(edl, quarterTurns, timePosition()); }
@@ -144,7 +205,7 @@ void ZRMoviePlayer::play()
 {
     if (!m_handle)
         return;
-    setFlag("pause", false);
+    requestPause(false);
     if (m_paused) {
         m_paused = false;
         emit pauseChanged(false);
@@ -155,7 +216,7 @@ void ZRMoviePlayer::pause()
 {
     if (!m_handle)
         return;
-    setFlag("pause", true);
+    requestPause(true);
     if (!m_paused) {
         m_paused = true;
         emit pauseChanged(true);
@@ -172,7 +233,18 @@ void ZRMoviePlayer::seek(double seconds)
         m_seekAfterLoad = true;
         return;
     }
-    command({ "seek", QByteArray::number(m_seekTarget, 'f', 6), "absolute+exact" });
+    requestSeek();
+}
+
+void ZRMoviePlayer::stepFrame(bool forward)
+{
+    if (!m_handle || !m_loaded)
+        return;
+    command({ forward ? "frame-step" : "frame-back-step" });
+    if (!m_paused) {
+        m_paused = true;
+        emit pauseChanged(true);
+    }
 }
 
 void ZRMoviePlayer::setVolume(double volume)
@@ -222,7 +294,18 @@ void ZRMoviePlayer::drainEvents()
             // waiting, see setProperty).
             mpv_get_property_async(m_handle, kVideoTrackReply + m_loadSerial, "vid", MPV_FORMAT_STRING);
             break;
+        case MPV_EVENT_SET_PROPERTY_REPLY:
+            if (event->reply_userdata == kPauseRequestReply && m_pauseRequestsInFlight > 0
+                && --m_pauseRequestsInFlight == 0)
+                mpv_get_property_async(m_handle, kPauseQueryReply, "pause", MPV_FORMAT_FLAG);
+            break;
         case MPV_EVENT_GET_PROPERTY_REPLY: {
+            if (event->reply_userdata == kPauseQueryReply) {
+                const auto* property = static_cast<mpv_event_property*>(event->data);
+                if (event->error >= 0 && property->format == MPV_FORMAT_FLAG && property->data)
+                    takePauseReport(*static_cast<int*>(property->data) != 0);
+                break;
+            }
             if (event->reply_userdata != kVideoTrackReply + m_loadSerial)
                 break; // an earlier load's
             const auto* property = static_cast<mpv_event_property*>(event->data);
@@ -233,7 +316,7 @@ void ZRMoviePlayer::drainEvents()
             m_loaded = true;
             if (m_seekAfterLoad) {
                 m_seekAfterLoad = false;
-                command({ "seek", QByteArray::number(m_seekTarget, 'f', 6), "absolute+exact" });
+                requestSeek();
             }
             emit fileLoaded();
             break;
@@ -248,8 +331,18 @@ void ZRMoviePlayer::drainEvents()
             }
             break;
         }
+        case MPV_EVENT_COMMAND_REPLY:
+            if (event->reply_userdata != kSeekReply + m_seekSerial || !m_seeking)
+                break; // no seek's, or an earlier seek's
+            m_seekTaken = true;
+            if (event->error < 0) {
+                // Refused (nothing to seek in): no restart will come.
+                m_seeking = false;
+                emit seekFinished();
+            }
+            break;
         case MPV_EVENT_PLAYBACK_RESTART:
-            if (m_seeking && !m_seekAfterLoad) {
+            if (m_seeking && !m_seekAfterLoad && m_seekTaken) {
                 m_seeking = false;
                 m_timePosition = m_seekTarget;
                 emit seekFinished();
@@ -281,10 +374,8 @@ void ZRMoviePlayer::handlePropertyChange(void* changeEvent)
         }
         break;
     case Pause:
-        if (present && flag != m_paused) {
-            m_paused = flag;
-            emit pauseChanged(flag);
-        }
+        if (present)
+            takePauseReport(flag);
         break;
     case EofReached:
         // The end counts when the flag turns on; a seek back turns it off again.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QRectF>
 #include <QString>
 
 #include <atomic>
@@ -37,6 +38,14 @@ public:
     // The filter chain that turns the picture (empty for none); shared with the
     // bench, which measures a bare core against the same work.
     static QString rotationFilter(int quarterTurns);
+    // The part of the turned picture shown, in fractions with the origin at the top
+    // left; a null rectangle shows all of it. The picture is cut to whole pixels
+    // as the exporter cuts it, so the player shows what an export keeps.
+    void setCrop(const QRectF& crop);
+    QRectF crop() const { return m_crop; }
+    static QString cropFilter(const QRectF& crop);
+    // The filters of the picture: the turn, then the crop.
+    static QString videoFilters(int quarterTurns, const QRectF& crop);
 
     bool isLoaded() const { return m_loaded; }
     bool hasEnded() const { return m_ended; }
@@ -54,6 +63,8 @@ public:
     // Seeks exactly (to the frame at the time); seekFinished follows.
     void seek(double seconds);
     bool isSeeking() const { return m_seeking; }
+    // Shows the next (or the previous) frame and stays paused there.
+    void stepFrame(bool forward);
     // How far the demuxer has read ahead, in seconds of the edit list.
     double cacheTime() const { return m_cacheTime; }
     double duration() const { return m_duration; }
@@ -88,15 +99,23 @@ private:
     void handlePropertyChange(void* event);
     void setOption(const char* name, const char* value);
     void setProperty(const char* name, const QByteArray& value);
-    void setFlag(const char* name, bool value);
-    void command(std::initializer_list<QByteArray> arguments);
+    // Sets the core's pause flag; its reports count again once it has answered.
+    void requestPause(bool paused);
+    void takePauseReport(bool paused);
+    void command(std::initializer_list<QByteArray> arguments, quint64 replyID = 0);
+    // Asks the core to seek to m_seekTarget; the seek is done at the first playback
+    // restart after the core took this request (earlier restarts, of a load or of
+    // an earlier seek, are not its end).
+    void requestSeek();
 
     mpv_handle* m_handle = nullptr;
     QString m_edl;
     int m_quarterTurns = 0;
+    QRectF m_crop;
     bool m_loaded = false;
     bool m_ended = false;
     bool m_paused = true;
+    int m_pauseRequestsInFlight = 0;
     bool m_hasVideo = false;
     bool m_seeking = false;
     std::atomic<bool> m_drainQueued = false;
@@ -108,4 +127,6 @@ private:
     double m_volume = 1.0;
     QString m_loadError;
     quint64 m_loadSerial = 0;
+    quint64 m_seekSerial = 0;
+    bool m_seekTaken = false;
 };

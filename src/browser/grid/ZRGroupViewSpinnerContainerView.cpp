@@ -1,0 +1,7 @@
+#include "browser/grid/ZRGroupViewSpinnerContainerView.h"
+
+ZRGroupViewSpinnerContainerView::ZRGroupViewSpinnerContainerView(QWidget* parent)
+    : QWidget(parent)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
