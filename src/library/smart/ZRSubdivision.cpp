@@ -56,12 +56,6 @@ ZRDividedSubgroup* ZRDividedDictionary::find(const QString& key)
     return found == m_subgroups.constEnd() ? nullptr : found.value().get();
 }
 
-ZRDictionary ZRDividedDictionary::objectForKey(const QString& key) const
-{
-    const auto found = m_subgroups.constFind(key);
-    return found == m_subgroups.constEnd() ? ZRDictionary() : found.value()->record;
-}
-
 ZRDividedSubgroup& ZRDividedDictionary::setObject(const ZRDictionary& subgroup, const QString& key)
 {
     if (!m_subgroups.contains(key))

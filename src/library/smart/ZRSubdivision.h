@@ -39,7 +39,6 @@ class ZRDividedDictionary {
 public:
     // The subgroup under the key; null when there is none.
     ZRDividedSubgroup* find(const QString& key);
-    ZRDictionary objectForKey(const QString& key) const;
     ZRDividedSubgroup& setObject(const ZRDictionary& subgroup, const QString& key);
     // Takes the subgroup under the key out (nil when there is none).
     ZRDictionary takeObjectForKey(const QString& key);
