@@ -1,6 +1,7 @@
 #include "smart/ZRSmartGroupFixture.h"
 
 #include "library/movies/ZRMovieRepresentationProxy.h"
+#include "platform/values/ZRUserDefaults.h"
 
 #include <QTimeZone>
 
@@ -117,6 +118,31 @@ TEST_F(ZRSubdivisionTest, TagValuesDivideWithOthersByBehaviour)
             EXPECT_EQ(names(subgroup(genres, "Other")), QStringList { "E" });
         }
     }
+}
+
+TEST_F(ZRSubdivisionTest, SubgroupsGoByTheirNewestMovieWhenTheyInferDatesElseByName)
+{
+    // Musical and Zombie share their newest movie, so they tie on the date.
+    addMovies({
+        { "X", { { "Genre", "Zombie" } }, 0, 9 },
+        { "Y", { { "Genre", "Action" } }, 0, 1 },
+        { "Z", { { "Genre", "Musical; Zombie" } }, 0, 5 },
+    });
+    addSmartGroup("genres", with(everyMovie(), { { "Subdivider Tag", "Genre" } }));
+    ZRUserDefaults& defaults = ZRUserDefaults::standardUserDefaults();
+    for (bool infer : { true, false }) {
+        SCOPED_TRACE(infer);
+        defaults.setBool(infer, QStringLiteral("Subsmart Groups Infer Dates"));
+        refresh();
+        const QStringList expected = infer ? QStringList { "[Musical]", "[Zombie]", "[Action]" }
+                                           : QStringList { "[Action]", "[Musical]", "[Zombie]" };
+        EXPECT_EQ(names(group()), expected);
+        // What the subgroup answers afterwards is what its movies say.
+        ZRLibraryContainer zombie(subgroup(group(), "Zombie"));
+        EXPECT_EQ(zombie.date().secondsSince1970 > 0, infer);
+        EXPECT_EQ(zombie.iPhotoTimeInterval(), 0);
+    }
+    defaults.setBool(false, QStringLiteral("Subsmart Groups Infer Dates"));
 }
 
 TEST_F(ZRSubdivisionTest, SecondLevelOfTheSameTagNeverRepeatsAValue)

@@ -142,21 +142,39 @@ void ZRMainControllerLibrary::restoreSequenceRecursivelyForSmartGroup(
     if (raw.isEmpty())
         return;
 
+    const auto isSmartChild = [](const ZRValue& child) {
+        return ZRLibraryContainer::isContainerValue(child) && ZRLibraryContainer::fromValue(child).isSmartGroup();
+    };
     ZRArray smartChildren = ZRArray::create();
-    ZRArray otherChildren = ZRArray::create();
+    qsizetype otherCount = 0;
+    bool smartChildrenFirst = true;
     for (const ZRValue& child : raw) {
-        if (ZRLibraryContainer::isContainerValue(child) && ZRLibraryContainer::fromValue(child).isSmartGroup())
+        if (isSmartChild(child)) {
             smartChildren.addObject(child);
-        else
-            otherChildren.addObject(child);
+            smartChildrenFirst = smartChildrenFirst && otherCount == 0;
+        } else {
+            ++otherCount;
+        }
     }
     for (const ZRValue& child : smartChildren)
         restoreSequenceRecursivelyForSmartGroup(child.toDictionary(), ancestor);
-    if (otherChildren.count() < 2)
+    if (otherCount < 2)
         return;
 
-    ZRArray children = smartChildren.copy();
     const QStringList sequence = container.indexSequenceFromNonVolatileAncestor(ancestor);
+    if (sequence.count() < 2 && smartChildrenFirst) {
+        // The children stay in their order (smart subgroups first, the rest as
+        // they are): only the lists made from them are dropped. A smart group's
+        // refresh meets this for every group and subgroup of movies.
+        container.invalidateChildren();
+        return;
+    }
+    ZRArray otherChildren = ZRArray::create();
+    for (const ZRValue& child : raw) {
+        if (!isSmartChild(child))
+            otherChildren.addObject(child);
+    }
+    ZRArray children = smartChildren.copy();
     if (sequence.count() < 2) {
         children.addObjectsFromArray(otherChildren);
     } else {

@@ -77,6 +77,14 @@ qint32 truncatedSeconds(double seconds)
 
 using ZRValueItem = std::shared_ptr<ZRLibraryItem>;
 
+// An item's value read at the first call and kept for the following ones.
+template <class T> const T& takenOnce(ZRLibraryItem* item, std::optional<T>& value, T (ZRLibraryItem::*read)())
+{
+    if (!value)
+        value = (item->*read)();
+    return *value;
+}
+
 // The comparators over values: items by the function, values that are no items after them.
 int compareValuesAsItems(const ZRValue& a, const ZRValue& b, void* context, ZRLibraryItemSortFunction function)
 {
@@ -190,7 +198,19 @@ int ZRSortLibraryItemsByIPhotoDate(const ZRValue& a, const ZRValue& b, void* con
     return compareValuesAsItems(a, b, context, &ZRCompareLibraryItemsByIPhotoDate);
 }
 
+namespace {
+void sortLibraryItemArray(
+    ZRArray& items, ZRLibraryItemSortFunction function, void* context, const std::vector<ZRDateSortKeys>* keys);
+} // namespace
+
 void ZRSortLibraryItemArray(ZRArray& items, ZRLibraryItemSortFunction function, void* context)
+{
+    sortLibraryItemArray(items, function, context, nullptr);
+}
+
+namespace {
+void sortLibraryItemArray(
+    ZRArray& items, ZRLibraryItemSortFunction function, void* context, const std::vector<ZRDateSortKeys>* keys)
 {
     if (items.count() < 2)
         return;
@@ -199,18 +219,49 @@ void ZRSortLibraryItemArray(ZRArray& items, ZRLibraryItemSortFunction function, 
     interfaces.reserve(size_t(items.count()));
     // The date order's values are taken once per item rather than at every
     // comparison (the iPhoto time, which only ties ask for, when first asked).
+    // Without a context a tie of the dates goes on to the name chain; its values
+    // too are taken once, when first asked.
     struct Entry {
         ZRLibraryItem* item;
         qsizetype index;
         bool isContainer = false;
         double date = 0;
         mutable std::optional<double> iPhotoTime;
+        mutable std::optional<bool> isOthers;
+        mutable std::optional<QString> sortName;
+        mutable std::optional<QString> displayName;
+        mutable std::optional<ZRDate> exactDate;
+        mutable std::optional<QString> uniqueID;
         double iPhotoTimeInterval() const
         {
             if (!iPhotoTime)
                 iPhotoTime = item->iPhotoTimeInterval();
             return *iPhotoTime;
         }
+        bool isSubdivisionOthersGroup() const
+        {
+            if (!isOthers)
+                isOthers = isContainer && isSubdivisionOthers(*item);
+            return *isOthers;
+        }
+    };
+    // ZRCompareLibraryItems without a context, for two items of one kind.
+    const auto compareNameChain = [](const Entry& x, const Entry& y) {
+        if (x.isContainer && x.isSubdivisionOthersGroup() != y.isSubdivisionOthersGroup())
+            return x.isSubdivisionOthersGroup() ? 1 : -1;
+        const auto strings = [&](std::optional<QString>& a, std::optional<QString>& b, QString (ZRLibraryItem::*read)()) {
+            return ZRSortStrings(takenOnce(x.item, a, read), takenOnce(y.item, b, read));
+        };
+        int result = strings(x.sortName, y.sortName, &ZRLibraryItem::sortName);
+        if (result == 0)
+            result = strings(x.displayName, y.displayName, &ZRLibraryItem::displayName);
+        if (result == 0) {
+            result = compareValues(
+                takenOnce(x.item, x.exactDate, &ZRLibraryItem::date), takenOnce(y.item, y.exactDate, &ZRLibraryItem::date));
+        }
+        if (result == 0)
+            result = strings(x.uniqueID, y.uniqueID, &ZRLibraryItem::uniqueLibraryID);
+        return result;
     };
     const bool byDate = function == &ZRCompareLibraryItemsByDate;
     std::vector<Entry> entries;
@@ -220,12 +271,17 @@ void ZRSortLibraryItemArray(ZRArray& items, ZRLibraryItemSortFunction function, 
         Entry entry { interfaces.back().get(), index };
         if (byDate && entry.item) {
             entry.isContainer = entry.item->isContainer();
-            entry.date = entry.item->date().secondsSinceReferenceDate();
+            if (keys && size_t(index) < keys->size()) {
+                entry.date = (*keys)[size_t(index)].date.secondsSinceReferenceDate();
+                entry.iPhotoTime = double((*keys)[size_t(index)].iPhotoTime);
+            } else {
+                entry.date = entry.item->date().secondsSinceReferenceDate();
+            }
         }
         entries.push_back(entry);
     }
     // The same steps as ZRCompareLibraryItemsByDate, on the values taken.
-    const auto compareByDate = [context](const Entry& x, const Entry& y) {
+    const auto compareByDate = [context, &compareNameChain](const Entry& x, const Entry& y) {
         if (x.isContainer != y.isContainer)
             return x.isContainer ? -1 : 1;
         if (const int result = compareDateTimes(x.date, y.date))
@@ -234,6 +290,8 @@ void ZRSortLibraryItemArray(ZRArray& items, ZRLibraryItemSortFunction function, 
             return result;
         if (context == ZRSortContext::tieMarker())
             return 0;
+        if (!context)
+            return compareNameChain(x, y);
         return ZRCompareLibraryItems(*x.item, *y.item, context);
     };
     // A merge sort never leaves the range, also when a comparator is no strict
@@ -249,7 +307,14 @@ void ZRSortLibraryItemArray(ZRArray& items, ZRLibraryItemSortFunction function, 
         list[qsizetype(position)] = unsorted[entries[position].index];
 }
 
+} // namespace
+
 void ZRSortLibraryItemArrayByDate(ZRArray& items) { ZRSortLibraryItemArray(items, &ZRCompareLibraryItemsByDate, nullptr); }
+
+void ZRSortLibraryItemArrayByDate(ZRArray& items, const std::vector<ZRDateSortKeys>& keys)
+{
+    sortLibraryItemArray(items, &ZRCompareLibraryItemsByDate, nullptr, &keys);
+}
 
 int ZRSortTags(const ZRValue& a, const ZRValue& b, void*)
 {

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <vector>
+
 class QAction;
 class QUrl;
 
@@ -41,6 +43,13 @@ void ZRSortLibraryItemArray(ZRArray& items, ZRLibraryItemSortFunction function, 
 // Sorts library items in place by the date order without a context (the order of
 // generated subgroups, of Downloads and Conversions, of regenerated children).
 void ZRSortLibraryItemArrayByDate(ZRArray& items);
+// The same where the caller knows each item's date and iPhoto time (in the items'
+// present order) as the items would answer them, so that they are not asked.
+struct ZRDateSortKeys {
+    ZRDate date;
+    qint64 iPhotoTime = 0;
+};
+void ZRSortLibraryItemArrayByDate(ZRArray& items, const std::vector<ZRDateSortKeys>& keys);
 
 // Tag entries (records with "Tag") by lower-case tag name, the entry named "tags"
 // first. Two "tags" entries are the same (the order must be a strict weak order).

@@ -46,6 +46,7 @@ ZRSmartCriteria::ZRSmartCriteria(const ZRDictionary& criteria, const ZRDate& now
         if (rule.lowercaseValue.isNull())
             rule.lowercaseValue = QStringLiteral("");
         rule.action = row.integerForKey(QStringLiteral("Action"));
+        rule.number = ZRStringConversion::doubleValue(rule.lowercaseValue);
         tagRules.append(rule);
     }
     if (const ZRDictionary rule = enabledRule(criteria, QStringLiteral("Name")); !rule.isNil()) {

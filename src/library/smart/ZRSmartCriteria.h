@@ -22,7 +22,11 @@ public:
     struct TagRule {
         QString lowercaseTag;
         QString lowercaseValue;
+        // The value read as a number (0 when no number), for the actions that compare numbers.
+        double number = 0;
         int action = 0;
+        // Whether the action compares the values as numbers (codes 8 and 9).
+        bool comparesNumbers() const { return action == 8 || action == 9; }
         // Where the movie facts of the evaluation hold the tag's value.
         qsizetype factIndex = -1;
     };

@@ -15,6 +15,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <ctime>
 
@@ -106,6 +107,7 @@ void ZRSmartGroupEvaluationContext::prepare(const QList<ZRLibraryContainer>& gro
     const ZRDate now = ZRDate::now();
     m_strictness = defaults.integerForKey(QStringLiteral("Subdivision Strictness"));
     m_nameRuleAppliesToURL = defaults.boolForKey(QStringLiteral("Apply Smart Group Name Criterion To URL"));
+    m_subgroupsInferDates = defaults.boolForKey(QStringLiteral("Subsmart Groups Infer Dates"));
     m_otherName = ZRLocalizedString("Other");
     m_noRatingName = ZRLocalizedString("No Rating");
     m_neverName = ZRLocalizedString("Never");
@@ -117,6 +119,7 @@ void ZRSmartGroupEvaluationContext::prepare(const QList<ZRLibraryContainer>& gro
         for (ZRSmartCriteria::TagRule& rule : criteria.tagRules) {
             appendOnce(m_ruleTags, rule.lowercaseTag);
             rule.factIndex = m_ruleTags.indexOf(rule.lowercaseTag);
+            m_needsTagNumbers = m_needsTagNumbers || rule.comparesNumbers();
         }
         m_needsDuration = m_needsDuration || criteria.timeRule.has_value();
         switch (criteria.subdivider) {
@@ -164,31 +167,51 @@ void ZRSmartGroupEvaluationContext::prepare(const QList<ZRLibraryContainer>& gro
         m_factsIndex.insert(ZRLibraryItemIdentity(movie), index);
         ++index;
     }
-    nameSubgroupsOfFacts();
+    deriveFromFacts();
 }
 
-void ZRSmartGroupEvaluationContext::nameSubgroupsOfFacts()
+void ZRSmartGroupEvaluationContext::deriveFromFacts()
 {
-    if (!m_needsDurationText && !m_needsDateAddedNames && !m_needsLastPlaybackNames)
+    if (!m_needsDurationText && !m_needsDateAddedNames && !m_needsLastPlaybackNames && !m_needsTagNumbers)
         return;
-    // The names depend on the facts alone (no movie is asked), so the facts are
+    // These depend on the facts alone (no movie is asked), so the facts are
     // divided among threads.
     const QString format = ZRLocalizedString("%B %1d, %Y");
     const auto nameRange = [&](size_t begin, size_t end) {
         const QLocale locale;
+        // Movies share days and durations: each name is made once per thread.
+        QHash<qint64, std::pair<QString, QString>> namesByDay;
+        QHash<quint64, QString> textsByDuration;
+        const auto namesOfDay = [&](const ZRDate& date) -> const std::pair<QString, QString>& {
+            const QDate day = localDay(date);
+            auto found = namesByDay.find(day.toJulianDay());
+            if (found == namesByDay.end())
+                found = namesByDay.insert(day.toJulianDay(), { formatDate(day, format, locale), dayName(day) });
+            return *found;
+        };
         for (size_t i = begin; i < end; ++i) {
             ZRSmartMovieFacts& facts = m_facts[i];
-            if (m_needsDurationText)
-                facts.durationText = ZRDurationStringFromTimeInterval(facts.duration, false, true);
+            if (m_needsTagNumbers) {
+                facts.tagNumbers.reserve(facts.lowercaseTagValues.size());
+                for (const QString& value : facts.lowercaseTagValues)
+                    facts.tagNumbers.append(ZRStringConversion::doubleValue(value));
+            }
+            if (m_needsDurationText) {
+                const quint64 bits = std::bit_cast<quint64>(facts.duration);
+                auto found = textsByDuration.find(bits);
+                if (found == textsByDuration.end())
+                    found = textsByDuration.insert(bits, ZRDurationStringFromTimeInterval(facts.duration, false, true));
+                facts.durationText = *found;
+            }
             if (m_needsDateAddedNames) {
-                const QDate day = localDay(facts.date);
-                facts.dateAddedName = formatDate(day, format, locale);
-                facts.dateAddedDayName = dayName(day);
+                const auto& [name, day] = namesOfDay(facts.date);
+                facts.dateAddedName = name;
+                facts.dateAddedDayName = day;
             }
             if (m_needsLastPlaybackNames && facts.wasPlayed) {
-                const QDate day = localDay(facts.lastPlaybackDate);
-                facts.lastPlaybackName = formatDate(day, format, locale);
-                facts.lastPlaybackDayName = dayName(day);
+                const auto& [name, day] = namesOfDay(facts.lastPlaybackDate);
+                facts.lastPlaybackName = name;
+                facts.lastPlaybackDayName = day;
             }
         }
     };
@@ -213,11 +236,11 @@ void ZRSmartGroupEvaluationContext::takeFacts(ZRSmartMovieFacts& facts, const ZR
     facts.date = item->date();
     facts.lastPlaybackDate = item->lastPlaybackDate();
     facts.wasPlayed = !facts.lastPlaybackDate.isDistantPast();
+    facts.iPhotoTime = item->iPhotoTimeInterval();
     // The values the comparators of the subgroups read, cached now rather than by
     // several threads at once.
     item->sortName();
     item->uniqueLibraryID();
-    item->iPhotoTimeInterval();
 
     if (m_needsDuration)
         facts.duration = item->duration();

@@ -29,11 +29,15 @@ struct ZRSmartMovieFacts {
     int rating = 0;
     double duration = 0;
     ZRDate date;
+    // The time stamp of the external media library (the least number without one).
+    qint64 iPhotoTime = 0;
     ZRDate lastPlaybackDate;
     bool wasPlayed = false;
     // The lower-case value ("" when the movie lacks the tag) of each tag a rule
     // reads, at the rule's factIndex.
     QList<QString> lowercaseTagValues;
+    // The same values read as numbers (0 when no number), when a rule compares numbers.
+    QList<double> tagNumbers;
     // The "Value" as stored (null without one) of each tag that divides into
     // subgroups, at subdividerTagIndex of its lower-case name.
     QList<QString> tagValues;
@@ -80,6 +84,8 @@ public:
     // Where the facts hold the values of a subdividing tag; -1 for none.
     qsizetype subdividerTagIndex(const QString& lowercaseTag) const { return m_subdividerTags.indexOf(lowercaseTag); }
     int strictness() const { return m_strictness; }
+    // Whether generated subgroups take the latest date of their movies as their own.
+    bool subgroupsInferDates() const { return m_subgroupsInferDates; }
     const QString& otherName() const { return m_otherName; }
     const QString& noRatingName() const { return m_noRatingName; }
     const QString& neverName() const { return m_neverName; }
@@ -96,8 +102,9 @@ public:
 
 private:
     void takeFacts(ZRSmartMovieFacts& facts, const ZRValue& movie);
-    // The names of the time and date subgroups, from the facts taken.
-    void nameSubgroupsOfFacts();
+    // What follows from the facts taken alone: the names of the time and date
+    // subgroups and the numbers of the tag values.
+    void deriveFromFacts();
 
     ZRDictionary m_containersByID;
     std::mutex m_containersLock;
@@ -106,6 +113,7 @@ private:
 
     int m_strictness = 0;
     bool m_nameRuleAppliesToURL = false;
+    bool m_subgroupsInferDates = false;
     QString m_otherName;
     QString m_noRatingName;
     QString m_neverName;
@@ -119,6 +127,7 @@ private:
     QStringList m_ruleTags;
     QStringList m_subdividerTags;
     bool m_needsTagNames = false;
+    bool m_needsTagNumbers = false;
     bool m_needsDuration = false;
     bool m_needsDurationText = false;
     bool m_needsFileSizeText = false;

@@ -31,15 +31,13 @@ std::optional<bool> compareText(int action, const QString& value, const QString&
     }
 }
 
-// Codes 8 and 9 of the tag rules: both texts read as numbers (0 when no number).
-std::optional<bool> compareTagValue(int action, const QString& value, const QString& ruleValue)
+// Codes 8 and 9 of the tag rules compare both values read as numbers (0 when no
+// number), the others the texts.
+std::optional<bool> compareTagValue(const ZRSmartCriteria::TagRule& rule, const QString& value, double number)
 {
-    if (action == 8 || action == 9) {
-        const double number = ZRStringConversion::doubleValue(value);
-        const double ruleNumber = ZRStringConversion::doubleValue(ruleValue);
-        return action == 8 ? number < ruleNumber : number > ruleNumber;
-    }
-    return compareText(action, value, ruleValue);
+    if (rule.comparesNumbers())
+        return rule.action == 8 ? number < rule.number : number > rule.number;
+    return compareText(rule.action, value, rule.lowercaseValue);
 }
 
 std::optional<bool> compareRating(int action, int rating, int ruleValue)
@@ -147,10 +145,10 @@ bool ZRSmartGroupEvaluator::includes(
         if (rule.action != 0 && rule.action != 1 && rule.lowercaseValue.isEmpty() && !criteria.matchAny)
             return false;
         static const QString lacking = QStringLiteral("");
-        const QString& value = rule.factIndex >= 0 && rule.factIndex < facts.lowercaseTagValues.size()
-            ? facts.lowercaseTagValues[rule.factIndex]
-            : lacking;
-        if (!take(compareTagValue(rule.action, value, rule.lowercaseValue)))
+        const bool known = rule.factIndex >= 0 && rule.factIndex < facts.lowercaseTagValues.size();
+        const QString& value = known ? facts.lowercaseTagValues[rule.factIndex] : lacking;
+        const double number = known && rule.factIndex < facts.tagNumbers.size() ? facts.tagNumbers[rule.factIndex] : 0.0;
+        if (!take(compareTagValue(rule, value, number)))
             return false;
     }
     if (criteria.nameRule

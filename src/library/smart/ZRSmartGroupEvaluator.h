@@ -16,7 +16,9 @@ struct ZRSmartMovieFacts;
 //
 // All groups of one refresh are evaluated concurrently; the call returns when all
 // are done. A group, its raw children and its subgroups are touched only by the
-// thread that evaluates it. Movies are read only through the facts the context
+// thread that evaluates it, except that the deeper levels of a multi-level tag
+// division are evaluated on several threads, each touching only the top-level
+// subgroups it takes and what lies below them. Movies are read only through the facts the context
 // took on the main thread, so the test of a movie touches no movie at all; its
 // placement (which makes proxies of it) holds the movie's own evaluation lock, so
 // no two groups change one movie at the same time.

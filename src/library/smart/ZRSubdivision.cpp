@@ -1,5 +1,6 @@
 #include "library/smart/ZRSubdivision.h"
 
+#include "foundation/ZRConcurrentWork.h"
 #include "foundation/ZRStringExtensions.h"
 #include "library/movies/ZRMovieRepresentationPrototype.h"
 #include "library/movies/ZRMovieRepresentationProxy.h"
@@ -8,6 +9,8 @@
 #include "library/search/ZRSortFunctions.h"
 #include "platform/ZRLog.h"
 
+#include <algorithm>
+#include <atomic>
 #include <mutex>
 
 namespace {
@@ -15,6 +18,8 @@ const QString kChildren = QStringLiteral("Children");
 const QString kSubdivided = QStringLiteral("Subdivided");
 const QString kBranch = QStringLiteral("Subdivision Branch");
 const QString kOthers = QStringLiteral("Subdivision Others");
+const QString kLastMovieDate = QStringLiteral("Last Movie Date");
+const QString kLastIPhotoTime = QStringLiteral("Last iPhoto Time Interval");
 
 using Subdivider = ZRSmartCriteria::Subdivider;
 
@@ -37,17 +42,36 @@ ZRDictionary copiedBranchTags(const ZRDictionary& branch)
 
 // --- The divided dictionary ---
 
-void ZRDividedDictionary::setObject(const ZRDictionary& subgroup, const QString& key)
+void ZRDividedSubgroup::add(const ZRValue& child, const ZRSmartMovieFacts& facts)
+{
+    children.addObject(child);
+    if (!latestDate || *latestDate < facts.date)
+        latestDate = facts.date;
+    largestIPhotoTime = std::max(largestIPhotoTime, facts.iPhotoTime);
+}
+
+ZRDividedSubgroup* ZRDividedDictionary::find(const QString& key)
+{
+    const auto found = m_subgroups.constFind(key);
+    return found == m_subgroups.constEnd() ? nullptr : found.value().get();
+}
+
+ZRDividedSubgroup& ZRDividedDictionary::setObject(const ZRDictionary& subgroup, const QString& key)
 {
     if (!m_subgroups.contains(key))
         m_order.append(key);
-    m_subgroups.insert(key, subgroup);
+    auto divided = std::make_shared<ZRDividedSubgroup>();
+    divided->record = subgroup;
+    divided->children = ZRLibraryContainer::childrenOfRecord(subgroup);
+    m_subgroups.insert(key, divided);
+    return *divided;
 }
 
 ZRDictionary ZRDividedDictionary::takeObjectForKey(const QString& key)
 {
     m_order.removeOne(key);
-    return m_subgroups.take(key);
+    const std::shared_ptr<ZRDividedSubgroup> taken = m_subgroups.take(key);
+    return taken ? taken->record : ZRDictionary();
 }
 
 QList<ZRDictionary> ZRDividedDictionary::subgroups() const
@@ -55,23 +79,32 @@ QList<ZRDictionary> ZRDividedDictionary::subgroups() const
     QList<ZRDictionary> subgroups;
     subgroups.reserve(m_order.size());
     for (const QString& key : m_order)
-        subgroups.append(m_subgroups.value(key));
+        subgroups.append(m_subgroups.value(key)->record);
+    return subgroups;
+}
+
+std::vector<const ZRDividedSubgroup*> ZRDividedDictionary::dividedSubgroups() const
+{
+    std::vector<const ZRDividedSubgroup*> subgroups;
+    subgroups.reserve(size_t(m_order.size()));
+    for (const QString& key : m_order)
+        subgroups.push_back(m_subgroups.value(key).get());
     return subgroups;
 }
 
 // --- Subgroups ---
 
-ZRDictionary ZRSubdivision::subsmartGroupForKey(ZRSmartGroupEvaluationContext& context, QString key,
+ZRDividedSubgroup& ZRSubdivision::subsmartGroupForKey(ZRSmartGroupEvaluationContext& context, QString key,
     ZRDividedDictionary& divided, QString name, const QString& dayName, const QString& parentID, bool* isNew)
 {
     if (key.isNull() && name.isNull())
         name = context.otherName();
     if (key.isNull())
         key = name.toLower();
-    if (const ZRDictionary existing = divided.objectForKey(key); !existing.isNil()) {
+    if (ZRDividedSubgroup* existing = divided.find(key)) {
         if (isNew)
             *isNew = false;
-        return existing;
+        return *existing;
     }
     const QString uniqueID = QStringLiteral("%1::%2").arg(parentID, key);
     ZRDictionary subgroup { { "Type", "Container" }, { "Name", name }, { "Unique ID", uniqueID }, { "Smart", true },
@@ -79,10 +112,9 @@ ZRDictionary ZRSubdivision::subsmartGroupForKey(ZRSmartGroupEvaluationContext& c
     if (!dayName.isNull())
         subgroup.setObject(dayName, QStringLiteral("Year-Month-Day Name"));
     context.enterContainer(subgroup, uniqueID);
-    divided.setObject(subgroup, key);
     if (isNew)
         *isNew = true;
-    return subgroup;
+    return divided.setObject(subgroup, key);
 }
 
 ZRSubdivision::ZRSubdivision(
@@ -95,18 +127,27 @@ ZRSubdivision::ZRSubdivision(
 {
 }
 
-ZRDictionary ZRSubdivision::subgroup(const QString& key, const QString& name, const QString& dayName, bool* isNew)
+ZRDividedSubgroup& ZRSubdivision::subgroup(const QString& key, const QString& name, const QString& dayName, bool* isNew)
 {
     m_madeSubgroup = true;
-    return subsmartGroupForKey(m_context, key, m_divided, name, dayName, m_parentID, isNew);
+    if (!key.isNull() || name.isNull())
+        return subsmartGroupForKey(m_context, key, m_divided, name, dayName, m_parentID, isNew);
+    if (ZRDividedSubgroup* known = m_subgroupsByName.value(name)) {
+        if (isNew)
+            *isNew = false;
+        return *known;
+    }
+    ZRDividedSubgroup& made = subsmartGroupForKey(m_context, key, m_divided, name, dayName, m_parentID, isNew);
+    m_subgroupsByName.insert(name, &made);
+    return made;
 }
 
-void ZRSubdivision::addProxy(const ZRDictionary& subgroup, const ZRSmartMovieFacts& facts)
+void ZRSubdivision::addProxy(ZRDividedSubgroup& subgroup, const ZRSmartMovieFacts& facts)
 {
     if (!facts.movie)
         return;
     if (const auto proxy = facts.movie->proxy())
-        ZRDictionary(subgroup).addObject(ZRValue(proxy), kChildren);
+        subgroup.add(ZRValue(proxy), facts);
 }
 
 // --- Preparing ---
@@ -165,18 +206,18 @@ void ZRSubdivision::placeMovie(const ZRValue& movie, const ZRSmartMovieFacts& fa
         return;
     case Subdivider::Time: {
         bool isNew = false;
-        ZRDictionary group = subgroup({}, facts.durationText, {}, &isNew);
+        ZRDividedSubgroup& group = subgroup({}, facts.durationText, {}, &isNew);
         if (isNew)
-            group.setBool(true, QStringLiteral("Use Sample Duration"));
+            group.record.setBool(true, QStringLiteral("Use Sample Duration"));
         addProxy(group, facts);
         return;
     }
     case Subdivider::FileSize: {
         bool isNew = false;
-        ZRDictionary group = facts.fileSizeText.isNull() ? subgroup({}, {}, {}, &isNew)
-                                                         : subgroup({}, facts.fileSizeText, {}, &isNew);
+        ZRDividedSubgroup& group = facts.fileSizeText.isNull() ? subgroup({}, {}, {}, &isNew)
+                                                               : subgroup({}, facts.fileSizeText, {}, &isNew);
         if (isNew)
-            group.setBool(true, QStringLiteral("Use Sample Size"));
+            group.record.setBool(true, QStringLiteral("Use Sample Size"));
         addProxy(group, facts);
         return;
     }
@@ -199,29 +240,39 @@ void ZRSubdivision::placeByTags(const ZRValue& movie, const ZRSmartMovieFacts& f
         }
         return;
     }
-    bool joined = false;
     const QString value = m_tagValueIndex >= 0 && m_tagValueIndex < facts.tagValues.size()
         ? facts.tagValues[m_tagValueIndex]
         : QString();
+    const QList<std::pair<QString, QString>>& parts = partsOfTagValue(value);
+    for (const auto& [trimmed, key] : parts)
+        addToTagSubgroup(movie, facts, key, trimmed, false);
+    if (parts.isEmpty() && m_criteria.subdividerOthersBehavior != 2)
+        addToTagSubgroup(movie, facts, {}, {}, true);
+}
+
+const QList<std::pair<QString, QString>>& ZRSubdivision::partsOfTagValue(const QString& value)
+{
+    auto found = m_partsByTagValue.constFind(value);
+    if (found != m_partsByTagValue.constEnd())
+        return *found;
+    QList<std::pair<QString, QString>> parts;
     for (const QString& part : value.split(seperatorStringWithIndex(0, false))) {
         const QString trimmed = part.trimmed();
         const QString key = trimmed.toLower();
         if (trimmed.isEmpty() || m_valuesUsedAbove.contains(key))
             continue;
-        addToTagSubgroup(movie, facts, key, trimmed, false);
-        joined = true;
+        parts.append({ trimmed, key });
     }
-    if (!joined && m_criteria.subdividerOthersBehavior != 2)
-        addToTagSubgroup(movie, facts, {}, {}, true);
+    return *m_partsByTagValue.insert(value, parts);
 }
 
 void ZRSubdivision::addToTagSubgroup(
     const ZRValue& movie, const ZRSmartMovieFacts& facts, const QString& key, const QString& name, bool isOthers)
 {
     bool isNew = false;
-    ZRDictionary group = subgroup(key, name, {}, &isNew);
+    ZRDividedSubgroup& group = subgroup(key, name, {}, &isNew);
     if (isNew) {
-        group.setBool(m_moreLevels, kSubdivided);
+        group.record.setBool(m_moreLevels, kSubdivided);
         if (!m_booleanMode) {
             ZRDictionary tags = copiedBranchTags(m_container.record().dictionaryForKey(kBranch));
             if (!isOthers) {
@@ -234,11 +285,11 @@ void ZRSubdivision::addToTagSubgroup(
             }
             ZRDictionary branch { { "Tags", tags } };
             branch.setObject(m_criteria.subdividerSeparator, QStringLiteral("Separator"));
-            group.setObject(branch, kBranch);
+            group.record.setObject(branch, kBranch);
         }
     }
     if (m_moreLevels) {
-        group.addObject(movie, kChildren);
+        group.add(movie, facts);
         return;
     }
     addProxy(group, facts);
@@ -258,9 +309,13 @@ void ZRSubdivision::finish(ZRSmartGroupEvaluator& evaluator, bool flatten)
         others.setObject(othersName, kOthers);
 
     ZRArray children = m_container.rawChildren();
+    const bool onlySubgroups = children.isEmpty();
     for (const ZRDictionary& subgroup : m_divided.subgroups())
         children.addObject(subgroup);
-    ZRSortLibraryItemArrayByDate(children);
+    if (children.count() >= 2 && onlySubgroups)
+        ZRSortLibraryItemArrayByDate(children, storeAggregates());
+    else
+        ZRSortLibraryItemArrayByDate(children);
     if (!others.isNil())
         children.addObject(others);
 
@@ -269,10 +324,7 @@ void ZRSubdivision::finish(ZRSmartGroupEvaluator& evaluator, bool flatten)
             m_context.deferLogLine(QStringLiteral("subdivider recursion > 999: %1").arg(ZRCallStackDescription()), true);
             return;
         }
-        for (const ZRValue& child : children.copy()) {
-            ZRLibraryContainer subgroup = ZRLibraryContainer::fromValue(child);
-            evaluator.evaluate(subgroup, subgroup.rawChildren(), m_criteria, false, m_level + 1, flatten);
-        }
+        evaluateNextLevel(evaluator, children.copy(), flatten);
         const QString lowercaseOthers = othersName.toLower();
         for (qsizetype i = children.count() - 1; i >= 0; --i) {
             ZRLibraryContainer subgroup = ZRLibraryContainer::fromValue(children.objectAtIndex(i));
@@ -319,6 +371,39 @@ void ZRSubdivision::finish(ZRSmartGroupEvaluator& evaluator, bool flatten)
     }
 }
 
+void ZRSubdivision::evaluateNextLevel(ZRSmartGroupEvaluator& evaluator, const ZRArray& subgroups, bool flatten)
+{
+    // The top level's subgroups are evaluated on threads of their own: a group
+    // divided on two levels would otherwise be the one long task of the refresh.
+    // Each thread touches only the subgroups it takes and what lies below them.
+    const qsizetype count = subgroups.count();
+    const int threads = m_level == 0 ? int(std::min<qsizetype>(ZRSmartGroupEvaluator::maximumConcurrency(), count)) : 1;
+    std::atomic<qsizetype> next { 0 };
+    ZRRunConcurrentWork(threads, [&](int) {
+        for (qsizetype index = next++; index < count; index = next++) {
+            ZRLibraryContainer subgroup = ZRLibraryContainer::fromValue(subgroups.objectAtIndex(index));
+            evaluator.evaluate(subgroup, subgroup.rawChildren(), m_criteria, false, m_level + 1, flatten);
+        }
+    });
+}
+
+std::vector<ZRDateSortKeys> ZRSubdivision::storeAggregates() const
+{
+    // What ZRLibraryContainer's date and iPhoto time find in the movies below a
+    // generated subgroup: every subgroup's latest date (when subgroups infer dates)
+    // and its largest iPhoto time, stored under the keys the container stores them.
+    std::vector<ZRDateSortKeys> keys;
+    for (const ZRDividedSubgroup* subgroup : m_divided.dividedSubgroups()) {
+        ZRDictionary record = subgroup->record;
+        const ZRDate latest = m_context.subgroupsInferDates() && subgroup->latestDate ? *subgroup->latestDate
+                                                                                     : ZRDate::distantPast();
+        record.setDate(latest, kLastMovieDate);
+        record.setInteger(subgroup->largestIPhotoTime, kLastIPhotoTime);
+        keys.push_back({ latest, subgroup->largestIPhotoTime });
+    }
+    return keys;
+}
+
 void ZRSubdivision::dissolveSingleChild(const ZRLibraryContainer& child)
 {
     ZRDictionary record = m_container.record();
@@ -354,12 +439,10 @@ void processMinoritiesWithThreshold(
     ZRLibraryContainer keptOthers;
     for (qsizetype i = 0; i < children.count();) {
         const ZRValue child = children.objectAtIndex(i);
-        if (ZRLibraryContainer::isMovieValue(child)) {
-            hasDirectMovies = true;
-            ++i;
-            continue;
-        }
+        // A record is never a movie: the cheap test first, the movie test only
+        // until one movie is found.
         if (!ZRLibraryContainer::isContainerValue(child)) {
+            hasDirectMovies = hasDirectMovies || ZRLibraryContainer::isMovieValue(child);
             ++i;
             continue;
         }

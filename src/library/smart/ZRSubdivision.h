@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/items/ZRLibraryContainer.h"
+#include "library/search/ZRSortFunctions.h"
 #include "library/smart/ZRSmartCriteria.h"
 #include "platform/values/ZRValue.h"
 
@@ -9,24 +10,48 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+#include <optional>
+#include <vector>
+
 class ZRSmartGroupEvaluationContext;
 class ZRSmartGroupEvaluator;
 struct ZRSmartMovieFacts;
+
+// One subgroup made during an evaluation: its record, its "Children" (kept at hand,
+// so that placing a movie looks nothing up), and the aggregates of the movies
+// placed into it, which the date order of the subgroups reads.
+struct ZRDividedSubgroup {
+    ZRDictionary record;
+    ZRArray children;
+    // The latest date added and the largest iPhoto time (0 without one) of its movies.
+    std::optional<ZRDate> latestDate;
+    qint64 largestIPhotoTime = 0;
+
+    // Adds a child (a proxy, or at a level with more below, the movie itself) that
+    // stands for the movie of the facts.
+    void add(const ZRValue& child, const ZRSmartMovieFacts& facts);
+};
 
 // The subgroups of one container made during one evaluation, by key (the
 // lower-cased name unless another key is given), in the order they were made.
 class ZRDividedDictionary {
 public:
-    ZRDictionary objectForKey(const QString& key) const { return m_subgroups.value(key); }
-    void setObject(const ZRDictionary& subgroup, const QString& key);
+    // The subgroup under the key; null when there is none.
+    ZRDividedSubgroup* find(const QString& key);
+    ZRDividedSubgroup& setObject(const ZRDictionary& subgroup, const QString& key);
     // Takes the subgroup under the key out (nil when there is none).
     ZRDictionary takeObjectForKey(const QString& key);
     bool isEmpty() const { return m_order.isEmpty(); }
     // The subgroups in the order they were made.
     QList<ZRDictionary> subgroups() const;
+    // The same with their aggregates.
+    std::vector<const ZRDividedSubgroup*> dividedSubgroups() const;
 
 private:
-    QHash<QString, ZRDictionary> m_subgroups;
+    // Subgroups are kept by pointer: the divided dictionary hands them out while
+    // it grows.
+    QHash<QString, std::shared_ptr<ZRDividedSubgroup>> m_subgroups;
     QStringList m_order;
 };
 
@@ -62,12 +87,18 @@ public:
     // lock) and the divided dictionary when it is not there yet. Without a key and
     // a name the name is the localized "Other"; without a key the key is the
     // lower-cased name. A day name ("yyyy-MM-dd") becomes "Year-Month-Day Name".
-    static ZRDictionary subsmartGroupForKey(ZRSmartGroupEvaluationContext& context, QString key,
+    static ZRDividedSubgroup& subsmartGroupForKey(ZRSmartGroupEvaluationContext& context, QString key,
         ZRDividedDictionary& divided, QString name, const QString& dayName, const QString& parentID, bool* isNew);
 
 private:
     // The subgroup a movie joins, made when needed; isNew tells whether it was.
-    ZRDictionary subgroup(const QString& key, const QString& name, const QString& dayName, bool* isNew = nullptr);
+    ZRDividedSubgroup& subgroup(const QString& key, const QString& name, const QString& dayName, bool* isNew = nullptr);
+    // Gives the subgroups to be sorted the aggregates their date order reads, as
+    // the containers would find them by walking their movies, and answers them in
+    // the subgroups' order.
+    std::vector<ZRDateSortKeys> storeAggregates() const;
+    // The next level of a multi-level tag division, below each of the subgroups.
+    void evaluateNextLevel(ZRSmartGroupEvaluator& evaluator, const ZRArray& subgroups, bool flatten);
     void placeByTags(const ZRValue& movie, const ZRSmartMovieFacts& facts);
     // Adds the movie to a tag subgroup: the movie itself when more levels follow
     // (it is the next level's input), else a new proxy. A new subgroup is marked
@@ -75,7 +106,7 @@ private:
     // it is the others subgroup).
     void addToTagSubgroup(const ZRValue& movie, const ZRSmartMovieFacts& facts, const QString& key,
         const QString& name, bool isOthers);
-    static void addProxy(const ZRDictionary& subgroup, const ZRSmartMovieFacts& facts);
+    static void addProxy(ZRDividedSubgroup& subgroup, const ZRSmartMovieFacts& facts);
     void dissolveSingleChild(const ZRLibraryContainer& child);
 
     ZRSmartGroupEvaluationContext& m_context;
@@ -92,6 +123,13 @@ private:
     QString m_tagKey;
     qsizetype m_tagValueIndex = -1;
     QSet<QString> m_valuesUsedAbove;
+    // Movies share names and tag values: the subgroups by the exact name they were
+    // asked for without a key, and the parts (trimmed, and as keys) of each tag
+    // value met, so that placing a movie lower-cases and splits nothing again.
+    QHash<QString, ZRDividedSubgroup*> m_subgroupsByName;
+    QHash<QString, QList<std::pair<QString, QString>>> m_partsByTagValue;
+    // The parts of a tag value that name subgroups: trimmed, not empty, not used above.
+    const QList<std::pair<QString, QString>>& partsOfTagValue(const QString& value);
 };
 
 // Folds the small subgroups of a smart group (and, recursively, of its subgroups):
