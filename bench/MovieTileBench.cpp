@@ -10,6 +10,7 @@
 // renderer)
 
 #include "ZRBenchSupport.h"
+#include "support/ZRHover.h"
 #include "browser/ZRGroupView.h"
 #include "browser/ZRMoviePreviewView.h"
 #include "browser/tiles/ZRMoviePreviewMovieView.h"
@@ -60,15 +61,7 @@ ZRMoviePreviewView* tileAt(int index)
     return qobject_cast<ZRMoviePreviewView*>(grid->movieProxies()[size_t(index)]->view());
 }
 
-void pointAtPicture(ZRMoviePreviewView* tile)
-{
-    const QPointF centre = tile->previewFrame().center();
-    QCursor::setPos(tile->mapToGlobal(centre).toPoint());
-    QEnterEvent enter(centre, tile->mapTo(tile->window(), centre), tile->mapToGlobal(centre));
-    QCoreApplication::sendEvent(tile, &enter);
-    QMouseEvent move(QEvent::MouseMove, centre, tile->mapToGlobal(centre), Qt::NoButton, Qt::NoButton, {});
-    QCoreApplication::sendEvent(tile, &move);
-}
+void pointAtPicture(ZRMoviePreviewView* tile) { ZRSendHover(tile, tile->previewFrame().center()); }
 
 void prepare()
 {

@@ -3,6 +3,7 @@
 // IDs that could change the page or the address ask nothing, the page loads no
 // files, and the first movie file the player asks for is remembered.
 
+#include "support/ZRHover.h"
 #include "app/ZRAppTestFixture.h"
 
 #include "browser/ZRGroupView.h"
@@ -88,12 +89,7 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowActive(grid.get()));
         grid->tileByAnimating(false);
         auto* tile = qobject_cast<ZRMoviePreviewView*>(grid->movieProxies()[0]->view());
-        const QPointF centre = tile->previewFrame().center();
-        QCursor::setPos(tile->mapToGlobal(centre).toPoint());
-    QEnterEvent enter(centre, tile->mapTo(tile->window(), centre), tile->mapToGlobal(centre));
-        QCoreApplication::sendEvent(tile, &enter);
-        QMouseEvent move(QEvent::MouseMove, centre, tile->mapToGlobal(centre), Qt::NoButton, Qt::NoButton, {});
-        QCoreApplication::sendEvent(tile, &move);
+        ZRSendHover(tile, tile->previewFrame().center());
         return tile;
     }
 

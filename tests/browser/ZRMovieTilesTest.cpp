@@ -3,6 +3,7 @@
 // time, every stop letting go of the file and the core, the slider window over
 // the playing preview).
 
+#include "support/ZRHover.h"
 #include "app/ZRAppTestFixture.h"
 
 #include "browser/ZRGroupView.h"
@@ -50,23 +51,6 @@ int openDescriptorsFor(const QString& path)
             ++count;
     }
     return count;
-}
-
-void sendHover(QWidget* tile, const QPointF& point)
-{
-    // The cursor goes there too: Qt re-checks it when views appear under it.
-    QCursor::setPos(tile->mapToGlobal(point).toPoint());
-    QEnterEvent enter(point, tile->mapTo(tile->window(), point), tile->mapToGlobal(point));
-    QCoreApplication::sendEvent(tile, &enter);
-    QMouseEvent move(QEvent::MouseMove, point, tile->mapToGlobal(point), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(tile, &move);
-}
-
-void sendLeave(QWidget* tile)
-{
-    QCursor::setPos(tile->mapToGlobal(QPoint(-50, -50)));
-    QEvent leave(QEvent::Leave);
-    QCoreApplication::sendEvent(tile, &leave);
 }
 
 class ZRMovieTilesTest : public ::testing::Test {
@@ -134,7 +118,7 @@ protected:
     // Hovers the tile's picture and waits until its preview plays on.
     bool hoverUntilPlaying(ZRMoviePreviewView* tile)
     {
-        sendHover(tile, pictureCentre(tile));
+        ZRSendHover(tile, pictureCentre(tile));
         if (!waitUntil([&] { return playerOf(tile) && playerOf(tile)->isPlaying(); }, 8000))
             return false;
         const double start = playerOf(tile)->timePosition();
@@ -349,14 +333,14 @@ TEST_F(ZRMovieTilesTest, AHoveredTilePlaysItsPreviewAndEveryStopLetsGo)
     grid->verticalScrollBar()->setValue(0);
 
     // A second hover stops the first.
-    sendLeave(first);
+    ZRSendLeave(first);
     ASSERT_TRUE(hoverUntilPlaying(second));
     EXPECT_FALSE(first->moviePreviewMovieView()->hasPlayer());
     EXPECT_EQ(openDescriptorsFor(firstPath), 0) << "the stopped preview holds no file";
     EXPECT_EQ(sliderWindow->movieView(), second->moviePreviewMovieView());
 
     // Leaving the picture stops and unloads; no core remains.
-    sendLeave(second);
+    ZRSendLeave(second);
     EXPECT_EQ(ZRMoviePreviewView::playingPreviewView(), nullptr);
     EXPECT_FALSE(second->moviePreviewMovieView()->hasPlayer());
     EXPECT_FALSE(second->moviePreviewMovieView()->isVisible());
@@ -374,7 +358,7 @@ TEST_F(ZRMovieTilesTest, AHoveredTilePlaysItsPreviewAndEveryStopLetsGo)
     ASSERT_TRUE(QTest::qWaitForWindowActive(grid.get()));
 
     // A tile scrolled away mid-preview stops it.
-    sendLeave(first);
+    ZRSendLeave(first);
     ASSERT_TRUE(hoverUntilPlaying(first));
     grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
     QCoreApplication::processEvents();
@@ -392,28 +376,28 @@ TEST_F(ZRMovieTilesTest, SettingsAndModesThatKeepThePreviewOrSliderAway)
     appDefaults().setBool(true, QStringLiteral("Hide Preview Controls"));
     ASSERT_TRUE(hoverUntilPlaying(tile));
     EXPECT_TRUE(!ZRMoviePreviewSliderWindow::sharedWindow() || !ZRMoviePreviewSliderWindow::sharedWindow()->isVisible());
-    sendLeave(tile);
+    ZRSendLeave(tile);
     appDefaults().setBool(false, QStringLiteral("Hide Preview Controls"));
 
     appDefaults().setInteger(1, QStringLiteral("Preview Mode (Current)"));
-    sendHover(tile, pictureCentre(tile));
+    ZRSendHover(tile, pictureCentre(tile));
     EXPECT_FALSE(tile->isPreviewPlayerTimerActive()) << "cover mode plays no previews";
     EXPECT_TRUE(waitUntil([&] { return tile->badgeAnimationStage() >= 1.0; }, 2000)) << "but the badge fades in";
-    sendLeave(tile);
+    ZRSendLeave(tile);
     appDefaults().setInteger(0, QStringLiteral("Preview Mode (Current)"));
 
     appDefaults().setBool(true, QStringLiteral("Do Not Start Preview On Hover"));
-    sendHover(tile, pictureCentre(tile));
+    ZRSendHover(tile, pictureCentre(tile));
     EXPECT_FALSE(tile->isPreviewPlayerTimerActive());
-    sendLeave(tile);
+    ZRSendLeave(tile);
     appDefaults().setBool(false, QStringLiteral("Do Not Start Preview On Hover"));
 
     // The current movie plays in the player, never as a preview.
     ASSERT_TRUE(controller->chooseMovieRepresentation(grid->movieProxies()[1]->representedItem(), false, false, false));
     ZRMoviePreviewView* current = tileAt(1);
-    sendHover(current, pictureCentre(current));
+    ZRSendHover(current, pictureCentre(current));
     EXPECT_FALSE(current->isPreviewPlayerTimerActive());
-    sendLeave(current);
+    ZRSendLeave(current);
     controller->chooseNoMovie();
 }
 
@@ -446,7 +430,7 @@ TEST_F(ZRMovieTilesTest, TheSliderSeeksToItsFractionOfTheDuration)
     QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(strip.x() + strip.width() / 10, strip.center().y()));
     EXPECT_LT(sliderWindow->slider()->value(), ZRMoviePreviewSlider::resolution() / 5);
     EXPECT_EQ(ZRMoviePreviewView::playingPreviewView(), tile) << "the slider click leaves the preview playing";
-    sendLeave(tile);
+    ZRSendLeave(tile);
 }
 
 TEST_F(ZRMovieTilesTest, ATileGridOfPostersRatingsAndAPlayingPreview)
@@ -463,7 +447,7 @@ TEST_F(ZRMovieTilesTest, ATileGridOfPostersRatingsAndAPlayingPreview)
     tileAt(6)->mouseEnteredHeader();
     ASSERT_TRUE(hoverUntilPlaying(tileAt(0)));
     ZRSaveScreenshot(QStringLiteral("movie-tiles-preview-mode"), 600);
-    sendLeave(tileAt(0));
+    ZRSendLeave(tileAt(0));
     appDefaults().setInteger(1, QStringLiteral("Preview Mode (Current)"));
     for (const ZRValue& movie : movies)
         movie.objectAs<ZRMovieRepresentationPrototype>()->setCoverImage(posterImage(QColor(90, 120, 200)).scaled(200, 280));
