@@ -9,9 +9,16 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <QPointer>
+
 #include <algorithm>
+#include <functional>
 #include <memory>
 
+class QAction;
+class QComboBox;
+class QFileDialog;
+class QMenu;
 class QObject;
 class ZRCrawlerRun;
 class ZRMovieRepresentationPrototype;
@@ -119,9 +126,52 @@ public:
     // Merges movies into one sequence package (the sender's represented movies).
     void mergeSequence(QObject* sender);
 
+    // The save, convert and export commands (acquisition/export/ZRMainControllerExport.cpp,
+    // docs/export-commands.md). Each records conversion orders that the conversion
+    // queue carries out; copying runs here under the progress sheet. Refusals are a
+    // log line and a beep; a cancelled panel or dialog ends a command quietly.
+    //
+    // The exporters' items in their three groups (players, others, exporters that
+    // cannot be opened), each representing {"Component", "Movies"}; choosing one
+    // calls the action (none: items without action).
+    void addConversionComponentMenuItemsWithAction(
+        const std::function<void(QAction*)>& action, QMenu* menu, const ZRArray& movies);
+    // The Convert submenu's items, aimed at convert.
+    void addConvertMenuItemsToMenu(QMenu* menu, const ZRArray& movies);
+    // The current movie saves itself (its edits in place, or a web movie downloads).
+    void save(QObject* sender);
+    // A flattened save under a new name of the sender's represented movie (else the
+    // current one): whole, named after the movie / its selection only.
+    void saveAs(QObject* sender);
+    void saveSelectionAs(QObject* sender);
+    // Records a save order of the opened movie: to the path (none: in place), or,
+    // with a prompt, to where the save panel says.
+    void saveMovieForMovieRepresentation(const ZRValue& movie, bool selectionOnly, const QString& toFile,
+        const QString& suggestedName, bool promptForName);
+    // Re-encodes the item's {"Component", "Movies"} (no movies: the current one)
+    // with the exporter and replaces each movie's file, once the user agreed.
+    void convert(QObject* sender);
+    // Tag 1 copies the movies' files; any other tag exports them (the sender's
+    // represented movies). Named so since export is a keyword of the language.
+    void exportMovies(QObject* sender);
+    // Exports the selection of the sender's represented movie, else the current one.
+    void exportSelection(QObject* sender);
+    // Asks for a file (one movie) or folder (several) and an exporter, and records
+    // the exports; answers whether at least one was recorded.
+    bool exportMovieRepresentations(const ZRArray& movies, bool selectionOnly);
+    // Fills the format selector when needed, preselects the exporter last chosen and
+    // puts it in the panel; false when there are no exporters.
+    bool setExportFormatSelectorAsAccessoryViewForSavePanel(QFileDialog* panel);
+    // The selector's exporter becomes the panel's only file type (save panels) and
+    // the one last chosen ("Export Format").
+    void setExportExtension(QObject* sender);
+    QComboBox* exportFormatSelector() const;
+
 protected:
     ZRMainControllerAcquisition();
     ~ZRMainControllerAcquisition();
+
+    QPointer<QComboBox> m_exportFormatSelector;
 
 private:
     // The online stubs' road of openMoviesWithURLs.

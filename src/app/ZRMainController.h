@@ -8,6 +8,7 @@
 #include "metadata/ZRMainControllerMetadata.h"
 #include "playback/ZRMainControllerIndexImages.h"
 #include "playback/ZRMainControllerPlayback.h"
+#include "playback/editing/ZRMainControllerEditing.h"
 #include "platform/gui/ZRInterfaceFile.h"
 
 #include <QObject>
@@ -29,6 +30,7 @@ class ZRMainController final : public QObject,
                                public ZRMainControllerLibrary,
                                public ZRMainControllerBrowser,
                                public ZRMainControllerPlayback,
+                               public ZRMainControllerEditing,
                                public ZRMainControllerIndexImages,
                                public ZRMainControllerAcquisition,
                                public ZRMainControllerMetadata {

@@ -124,6 +124,9 @@ public:
     void showProgressSheetWithStatus(const QString& status, bool isIndeterminate, QWidget* forWindow, bool mayCancel);
     void hideProgressSheetIfVisible();
     bool isProgressSheetVisible() const;
+    // While the sheet shows: its text (a null text keeps the old one) and the bar's
+    // percentage, drawn at once.
+    void setProgressSheetStatus(const QString& text, int percent);
     QDialog* progressPanel() const { return m_progressPanel; }
     QProgressBar* progressBar() const { return m_progressBar; }
     QLabel* progressText() const { return m_progressText; }

@@ -15,6 +15,7 @@
 #include "playback/ZRPlaybackControlWindow.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -57,6 +58,7 @@ const QList<ZRMainController::ZROutlet>& ZRMainController::outlets()
             outlet("mainWindow", "ZRMainWindow", &ZRMainController::m_mainWindow),
             outlet("mainWindowSolomon", "ZRSolomonShiftButton", &ZRMainController::m_mainWindowSolomon),
             outlet("playerView", "ZRMovieView", &ZRMainController::m_playerView),
+            outlet("exportFormatSelector", "QComboBox", &ZRMainController::m_exportFormatSelector),
             outlet("groupContainerView", "QWidget", &ZRMainController::m_groupContainerView),
             outlet("groupTabView", "QStackedWidget", &ZRMainController::m_groupTabView),
             outlet("groupViewListModeButton", "QAbstractButton", &ZRMainController::m_groupViewListModeButton),

@@ -625,6 +625,16 @@ void ZRMainControllerApplication::hideProgressSheetIfVisible()
 
 bool ZRMainControllerApplication::isProgressSheetVisible() const { return m_progressPanel && m_progressPanel->isVisible(); }
 
+void ZRMainControllerApplication::setProgressSheetStatus(const QString& text, int percent)
+{
+    if (!isProgressSheetVisible())
+        return;
+    if (!text.isNull())
+        m_progressText->setText(text);
+    m_progressBar->setValue(percent);
+    m_progressPanel->repaint();
+}
+
 // --- The window delegate ---
 
 bool ZRMainControllerApplication::windowShouldClose(QWidget* window)

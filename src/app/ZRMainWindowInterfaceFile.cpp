@@ -7,6 +7,7 @@
 
 #include "app/ZRApplicationInterfaceFiles.h"
 
+#include "acquisition/export/ZRExportPanels.h"
 #include "app/ZRButtonImage.h"
 #include "app/ZRLibraryOutlineModel.h"
 #include "app/ZRMainController.h"
@@ -28,6 +29,7 @@
 #include "platform/ZRLocalizedString.h"
 #include "platform/gui/ZRAutoresizing.h"
 
+#include <QComboBox>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLayout>
@@ -327,5 +329,10 @@ QList<QObject*> ZRBuildMainWindowInterfaceFile(ZRInterfaceFileOwner* owner)
     holder->resize(kPlayerWidth, kPlayerHeight);
     QObject::connect(window, &QObject::destroyed, holder, &QObject::deleteLater);
     buildPlayerViews(holder, controller);
+    // The export panels show the format selector below their own controls.
+    auto* formats = ZRExportPanels::makeFormatSelectorView(holder)->findChild<QComboBox*>();
+    if (controller)
+        QObject::connect(formats, &QComboBox::currentIndexChanged, controller,
+            [controller, formats] { controller->setExportExtension(formats); });
     return { window, holder };
 }

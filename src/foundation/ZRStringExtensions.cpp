@@ -196,6 +196,20 @@ QStringList componentsSeparatedByWhitespaceAndNewlines(const QString& text)
     return words;
 }
 
+QString stringWithIndexCountAndName(const QString& format, qsizetype index, qsizetype count, const QString& name)
+{
+    QString text = format;
+    for (const qsizetype number : { index, count }) {
+        const qsizetype at = text.indexOf(QLatin1String("%d"));
+        if (at >= 0)
+            text.replace(at, 2, QString::number(number));
+    }
+    const qsizetype at = text.indexOf(QLatin1String("%@"));
+    if (at >= 0)
+        text.replace(at, 2, name);
+    return text;
+}
+
 // Symbols -----------------------------------------------------------------------
 
 QString newUUIDString()

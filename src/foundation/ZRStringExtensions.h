@@ -43,6 +43,10 @@ QString substringBetweenPrefix(const QString& text, const QString& prefix, const
 QStringList componentsSeparatedByNewlines(const QString& text);
 QStringList componentsSeparatedByWhitespaceAndNewlines(const QString& text);
 
+// A progress text of the form "... %d of %d: %@": the two numbers and the name
+// in their places.
+QString stringWithIndexCountAndName(const QString& format, qsizetype index, qsizetype count, const QString& name);
+
 // Symbols -----------------------------------------------------------------------
 
 // A new UUID, upper case, 8-4-4-4-12 hexadecimal digits.

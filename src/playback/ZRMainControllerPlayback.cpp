@@ -31,7 +31,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QImageReader>
 #include <QPushButton>
 #include <QTimer>
 
@@ -223,12 +222,8 @@ bool ZRMainControllerPlayback::chooseMovieRepresentation(
     // 11. The player view gets the movie.
     if (m_playerView) {
         m_playerView->setMovie(movie);
-        if (drawnDirectly) {
-            // Still to come with still images: loading them in the background.
-            QImageReader reader(chosen->path());
-            reader.setAutoTransform(true);
-            m_playerView->setMovieReplacingImage(reader.read());
-        }
+        if (drawnDirectly)
+            controller.showMovieReplacingImage();
         m_playerView->update();
         if (startPlaying && !byContinuing && m_playerView->window())
             makeViewFirstResponderIfAppropriate(m_playerView->window(), m_playerView);

@@ -367,9 +367,13 @@ protected:
     QPointer<QWidget> m_goToTimeWindow;
     QPointer<QLineEdit> m_goToTimeField;
 
-private:
+public:
+    // The end-of-movie callback of the player's movie (armed while a movie plays in
+    // the player; editing arms it again on a movie opened afresh).
     void armStopCallback();
     void disposeStopCallback();
+
+private:
     void restorePositionOfCurrentMovie(bool wasAlreadyOpen);
     void postChangedMovieNotification();
     // Where the keyboard focus is, for the key handling.

@@ -2,14 +2,19 @@
 
 #include "app/ZRMainController.h"
 #include "foundation/gui/ZRStringDrawing.h"
+#include "foundation/movies/ZRMovieEditing.h"
 #include "kit/windows/ZRShieldWindow.h"
 #include "playback/ZRMovie.h"
 #include "playback/ZRPlayerWindowPrototype.h"
+#include "platform/movie/ZRMoviePasteboard.h"
 #include "platform/player/ZRMoviePlayer.h"
 #include "platform/player/ZRMoviePlayerGLWidget.h"
 #include "platform/player/ZRMoviePlayerRenderer.h"
 #include "platform/values/ZRUserDefaults.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -143,6 +148,31 @@ void ZRMovieView::renderSoftwareFrame()
     ++m_softwareFrames;
     update();
     emit frameDrawn();
+}
+
+bool ZRMovieView::copy()
+{
+    if (!m_movie)
+        return false;
+    QMimeData* data = ZRMoviePasteboard::mimeDataForRange(*m_movie, m_movie->selection());
+    if (!data)
+        return false;
+    QGuiApplication::clipboard()->setMimeData(data);
+    return true;
+}
+
+bool ZRMovieView::cut()
+{
+    if (!m_movie || !ZRMovieEditing::makeEditable(*m_movie))
+        return false;
+    const ZRMovieTimeRange selection = m_movie->selection();
+    if (selection.duration.timeValue < 1)
+        return true;
+    if (!copy() || !m_movie->deleteSegment(selection))
+        return false;
+    m_movie->setSelection({ selection.time, ZRMovieTime::make(0, selection.duration.timeScale) });
+    m_movie->reloadPlayerIfEdited();
+    return true;
 }
 
 quint64 ZRMovieView::drawnFrameCount() const { return m_glWidget ? m_glWidget->drawnFrameCount() : m_softwareFrames; }

@@ -48,6 +48,13 @@ public:
     void pause();
     bool isPlaying() const;
 
+    // The clipboard commands on the movie's selection. copy puts the selection on
+    // the clipboard (false when nothing is selected). cut puts it there too and
+    // removes it from the movie, which then shows the rest; with nothing selected it
+    // changes nothing and answers true. False without an editable movie.
+    bool copy();
+    bool cut();
+
     // The image shown in place of the movie (a still image), or a null image. The
     // setter does not redraw by itself.
     QImage movieReplacingImage() const { return m_movieReplacingImage; }

@@ -4,6 +4,7 @@
 // user's scripts, and waiting on the event loop.
 
 #include "app/ZRMainController.h"
+#include "app/ZRMainWindow.h"
 #include "platform/values/ZRPropertyList.h"
 #include "platform/values/ZRUserDefaults.h"
 #include "support/ZRLibraryRecords.h"
@@ -103,6 +104,31 @@ inline ZRMainController& controllerWithMainWindow()
         ZRInterfaceFile::loadNibNamed(QStringLiteral("MainWindow"), &controller);
     }
     return controller;
+}
+
+// The player in the main window, as a single-window launch places it (after the
+// library is set); showPlayerInMainWindow's counterpart puts it back and empties
+// the library.
+inline void showPlayerInMainWindow(ZRMainController& controller)
+{
+    appDefaults().setBool(true, QStringLiteral("Single Window Mode"));
+    controller.connectPlayerViews(); // as the launch does
+    ZRMainWindow* window = controller.mainWindow();
+    window->show();
+    controller.groupContainerView()->hide();
+    controller.playerView()->setParent(window->playerContainer());
+    controller.playerView()->setGeometry(window->playerContainer()->rect());
+    controller.playerView()->show();
+}
+
+inline void removePlayerFromMainWindowAndEmptyLibrary(ZRMainController& controller)
+{
+    controller.chooseNoMovie();
+    QWidget* holder = controller.playbackControlView()->parentWidget();
+    controller.playerView()->setParent(holder);
+    controller.groupContainerView()->show();
+    controller.setLibrary(ZRArray());
+    controller.updateLibraryAndInvalidateDependencies(true, false, false);
 }
 
 // A clip made by the ffmpeg program once per test program and length (a movie the

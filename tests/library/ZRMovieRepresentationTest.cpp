@@ -200,7 +200,7 @@ TEST_F(ZRMovieRepresentationTest, ConversionOrdersAreRefusedWhileOneIsSet)
     movie->userSettings().setInteger(90, ZRMovieUserSettings::Angle);
     movie->userSettings().setFloat(0.5f, ZRMovieUserSettings::AspectRatio);
     movie->addEditingStepWithAction(QStringLiteral("Trim"),
-        ZRMovieTimeRange::make(ZRMovieTime::make(0, 600), ZRMovieTime::make(600, 600)), nullptr);
+        ZRMovieTimeRange::make(ZRMovieTime::make(0, 600), ZRMovieTime::make(600, 600)));
     ASSERT_TRUE(
         movie->kickOffExportingToPath(QStringLiteral("/out/a.mp4"), ZRDictionary(), false, false, ZRDictionary()));
     QStringList actions;

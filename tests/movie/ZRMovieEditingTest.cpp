@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -273,17 +274,46 @@ TEST_F(ZRMovieEditingReplay, GoesOnAfterAFailedStep)
     EXPECT_EQ(movie->naturalSize(), QSizeF(240, 320));
 }
 
-TEST_F(ZRMovieEditingReplay, TreatsTheCurrentAngleAsNothingToDo)
+// The angle the movie has already, and the cut of an empty selection, change nothing.
+TEST_F(ZRMovieEditingReplay, TreatsTheCurrentAngleAndAnEmptyCutAsNothingToDo)
 {
     auto movie = openClip();
     ZRLogCapture log;
     EXPECT_TRUE(replay(*movie,
-        { { { "Action", "Set Angle" }, { "Angle", 360 } }, { { "Action", "Trim" }, { "Range", rangeText(1, 2) } } }));
+        { { { "Action", "Set Angle" }, { "Angle", 360 } }, { { "Action", "Cut" }, { "Range", rangeText(0.5, 0) } },
+            { { "Action", "Trim" }, { "Range", rangeText(1, 2) } } }));
     EXPECT_TRUE(log.lines.isEmpty());
     EXPECT_NEAR(movie->duration().seconds(), 2.0, kFrame);
     EXPECT_EQ(movie->naturalSize(), QSizeF(320, 240));
     // An empty list changes nothing.
     EXPECT_TRUE(replay(*movie, {}));
+}
+
+// A snippet is the movie rendered into a new file of the movie's own folder, which
+// the replay pastes; IDs that are no plain file names get none.
+TEST_F(ZRMovieEditingReplay, WritesSnippetsThatTheReplayPastes)
+{
+    auto pasted = openClip(snippetPath());
+    QString error;
+    const QString name = ZRMovieEditing::writeMovieSnippet(*pasted, snippets, kUniqueID, &error);
+    ASSERT_FALSE(name.isEmpty()) << error.toStdString();
+    EXPECT_NE(name, kSnippetName);
+    const Probe written = probe(snippets + "/" + kUniqueID + "/" + name);
+    ASSERT_TRUE(written.ok);
+    EXPECT_NEAR(written.duration, 1.0, kFrame);
+    auto movie = openClip();
+    EXPECT_TRUE(replay(*movie, { { { "Action", "Paste" }, { "Range", rangeText(1, 0) }, { "Movie Snippet", name } } }));
+    EXPECT_NEAR(movie->duration().seconds(), 5.0, kFrame);
+    EXPECT_LT(meanDifference(movie->frameImageAtTime(seconds(1.5)), ffmpegFrame(snippetPath(), 0.5)), 12.0);
+
+    for (const QString& id : { QStringLiteral("../x"), QStringLiteral(".hidden"), QString() }) {
+        EXPECT_TRUE(ZRMovieEditing::writeMovieSnippet(*pasted, snippets, id, &error).isEmpty()) << id.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(folder->filePath("x"))) << id.toStdString();
+    }
+    // Removing the folder removes every snippet; a folder that is gone already is fine.
+    EXPECT_TRUE(ZRMovieEditing::removeMovieSnippets(snippets, kUniqueID));
+    EXPECT_FALSE(QFileInfo::exists(snippets + "/" + kUniqueID));
+    EXPECT_TRUE(ZRMovieEditing::removeMovieSnippets(snippets, kUniqueID));
 }
 
 } // namespace

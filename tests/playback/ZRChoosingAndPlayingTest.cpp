@@ -145,24 +145,9 @@ protected:
         second = makeGroup(QStringLiteral("Second"), ZRArray { missing2, d });
         controller->setLibrary(ZRArray { makeStorage(QStringLiteral("Library"), ZRArray { first, second }) });
         controller->updateLibraryAndInvalidateDependencies(true, false, false);
-        appDefaults().setBool(true, QStringLiteral("Single Window Mode"));
-        controller->connectPlayerViews(); // as the launch does
-        ZRMainWindow* window = controller->mainWindow();
-        window->show();
-        controller->groupContainerView()->hide();
-        controller->playerView()->setParent(window->playerContainer());
-        controller->playerView()->setGeometry(window->playerContainer()->rect());
-        controller->playerView()->show();
+        showPlayerInMainWindow(*controller);
     }
-    void TearDown() override
-    {
-        controller->chooseNoMovie();
-        QWidget* holder = controller->playbackControlView()->parentWidget();
-        controller->playerView()->setParent(holder);
-        controller->groupContainerView()->show();
-        controller->setLibrary(ZRArray());
-        controller->updateLibraryAndInvalidateDependencies(true, false, false);
-    }
+    void TearDown() override { removePlayerFromMainWindowAndEmptyLibrary(*controller); }
     Movie clip(const QString& name, int seconds)
     {
         EXPECT_TRUE(writeClip(folder->path() + u'/' + name + QStringLiteral(".mov"), seconds));

@@ -25,6 +25,21 @@ bool nameIsOnTheBus(const QString& name)
     return QDBusConnection::sessionBus().interface()->isServiceRegistered(name).value();
 }
 
+// Whether this process holds one of the player names (the other test programs of a
+// parallel run share the session bus and may hold the plain one).
+bool holdsAPlayerName()
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    const QString own = bus.baseService();
+    const QString plain = QStringLiteral("org.mpris.MediaPlayer2.movra");
+    const QString instance = plain + QStringLiteral(".instance%1").arg(QCoreApplication::applicationPid());
+    for (const QString& name : { plain, instance }) {
+        if (bus.interface()->serviceOwner(name).value() == own)
+            return true;
+    }
+    return false;
+}
+
 // dbus-send from a process of its own, answered while the event loop runs.
 QString dbusSend(const QStringList& arguments)
 {
@@ -63,7 +78,7 @@ protected:
 TEST_F(ZRMediaKeysTest, TheDesktopsPlayPauseFromAnotherProcessPlaysAndPauses)
 {
     EXPECT_FALSE(controller->isSystemEventTapRegistered());
-    EXPECT_FALSE(nameIsOnTheBus(QStringLiteral("org.mpris.MediaPlayer2.movra")));
+    EXPECT_FALSE(holdsAPlayerName());
     chooseClip();
     ZRMediaKeyTap* tap = controller->systemEventTap();
     ASSERT_TRUE(tap);
@@ -100,7 +115,7 @@ TEST_F(ZRMediaKeysTest, IgnoreMediaKeysRemovesTheTap)
     appDefaults().setBool(true, QStringLiteral("Ignore Media Keys"));
     controller->updatePlayPauseControls();
     EXPECT_FALSE(controller->isSystemEventTapRegistered());
-    EXPECT_FALSE(nameIsOnTheBus(QStringLiteral("org.mpris.MediaPlayer2.movra")));
+    EXPECT_FALSE(holdsAPlayerName());
 }
 
 TEST_F(ZRMediaKeysTest, NestedDisableRequestsNeedAsManyEnables)

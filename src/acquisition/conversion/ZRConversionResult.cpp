@@ -121,10 +121,9 @@ QString ZRConversionResult::moveConvertedFileInPlace(
 
 void ZRConversionResult::forgetEditsMadeIntoTheFile(ZRMovieRepresentationOriginal& movie, const QString& extension)
 {
+    // The steps go with the edited duration and the movie's snippets.
+    movie.removeEditingSteps();
     ZRDictionary settings = movie.userSettings();
-    // Still to come with the recorded editing steps: removeEditingSteps, which also
-    // drops the edited duration and the movie's snippets; until then the steps go.
-    settings.removeObjectForKey(Settings::EditingSteps);
     movie.deleteAngle();
     settings.removeObjectsForKeys({ Settings::Size, Settings::AspectRatio, Settings::VisibleArea });
     // A name of the user's that shows the file's extension follows the new one.

@@ -198,8 +198,11 @@ bool ZRMovieRepresentationPrototype::didSaveRightAway()
     if (isDownloading())
         return false;
     if (canSaveChangedMovie()) {
-        // Still to come with the save commands: saving the movie in place
-        // (saveMovieForMovieRepresentation); until then nothing is written.
+        // Saved in place: the converter writes the edited movie, which then takes
+        // the file's place.
+        if (ZRMainController* controller = ZRMainController::defaultController())
+            controller->saveMovieForMovieRepresentation(
+                ZRValue(std::static_pointer_cast<ZRObject>(shared_from_this())), false, QString(), QString(), false);
         return false;
     }
     const QUrl url = URL();

@@ -1,11 +1,15 @@
 #include "foundation/movies/ZRMovieEditing.h"
 
+#include "foundation/ZRFileManagerExtensions.h"
+#include "foundation/ZRPathExtensions.h"
+#include "foundation/movies/ZRMovieConversion.h"
 #include "platform/ZRLog.h"
 #include "platform/movie/ZRPlatformMovie.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QUuid>
 
 #include <cmath>
 #include <limits>
@@ -205,6 +209,40 @@ QString ZRMovieEditing::snippetPath(
     return QDir(folder).filePath(snippetName);
 }
 
+QString ZRMovieEditing::writeMovieSnippet(
+    ZRPlatformMovie& movie, const QString& snippetsPath, const QString& uniqueLibraryID, QString* error)
+{
+    const QString folder = snippetFolderPath(snippetsPath, uniqueLibraryID);
+    if (folder.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("no snippet folder for movie %1").arg(uniqueLibraryID);
+        return {};
+    }
+    if (!checkFolderPathAndCreateIfNecessary(folder)) {
+        if (error)
+            *error = QStringLiteral("cannot create the snippet folder <%1>").arg(folder);
+        return {};
+    }
+    const QString path = availablePath(
+        QDir(folder).filePath(QStringLiteral("Snippet ") + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()));
+    const QString name = lastPathComponent(path);
+    // Only a name the replay accepts is worth writing.
+    if (snippetPath(snippetsPath, uniqueLibraryID, name).isEmpty() || !ZRMovieConversion::saveToPath(movie, path)) {
+        if (error)
+            *error = QStringLiteral("cannot write the snippet <%1>").arg(path);
+        return {};
+    }
+    return name;
+}
+
+bool ZRMovieEditing::removeMovieSnippets(const QString& snippetsPath, const QString& uniqueLibraryID)
+{
+    const QString folder = snippetFolderPath(snippetsPath, uniqueLibraryID);
+    if (folder.isEmpty() || !fileExistsAtPath(folder))
+        return true;
+    return removeItemAtPath(folder);
+}
+
 bool ZRMovieEditing::performEditingSteps(
     ZRPlatformMovie& movie, const ZRArray& steps, const QString& snippetsPath, const QString& uniqueLibraryID)
 {
@@ -237,6 +275,8 @@ bool ZRMovieEditing::performEditingSteps(
                 range = ZRMovieTimeRange::fromString(step.stringForKey(QStringLiteral("Range")));
             if (!range)
                 done = false;
+            else if (action == QLatin1String("Cut") && range->duration.timeValue == 0)
+                done = true; // the cut of an empty selection removed nothing
             else if (action == QLatin1String("Trim"))
                 done = trimToTimeRange(movie, *range);
             else if (action == QLatin1String("Paste"))

@@ -53,10 +53,20 @@ public:
     // The path of a snippet, or "" unless the name is "Snippet " followed by a UUID
     // (optionally a numbered variant " <n>" and an extension).
     static QString snippetPath(const QString& snippetsPath, const QString& uniqueLibraryID, const QString& snippetName);
+    // Renders the movie into a new snippet file of the movie with the unique ID (its
+    // folder made when missing): "Snippet " followed by a new UUID, made unique in
+    // the folder. Answers the file's name, or "" when nothing was written (the
+    // reason goes to the error).
+    static QString writeMovieSnippet(ZRPlatformMovie& movie, const QString& snippetsPath,
+        const QString& uniqueLibraryID, QString* error = nullptr);
+    // Removes the snippet folder of the movie with the unique ID; true when it is
+    // gone (or never was).
+    static bool removeMovieSnippets(const QString& snippetsPath, const QString& uniqueLibraryID);
 
     // Replays the steps in order, starting at angle 0. A step that fails is logged
     // and the steps after it still run; the answer is NO when any step failed.
-    // Steps without the key they need, and unknown actions, are skipped.
+    // Steps without the key they need, and unknown actions, are skipped. A "Cut"
+    // without duration (a cut with nothing selected) is nothing to do.
     static bool performEditingSteps(
         ZRPlatformMovie& movie, const ZRArray& steps, const QString& snippetsPath, const QString& uniqueLibraryID);
 };

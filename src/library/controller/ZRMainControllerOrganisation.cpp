@@ -8,6 +8,7 @@
 #include "app/ZRMainWindow.h"
 #include "foundation/movies/ZRMovieSequencingStringAdditions.h"
 #include "foundation/ZRPathExtensions.h"
+#include "foundation/ZRStringExtensions.h"
 #include "foundation/gui/ZRApplicationExtensions.h"
 #include "library/items/ZRLibraryContainer.h"
 #include "library/movies/ZRMovieRepresentationPrototype.h"
@@ -44,38 +45,6 @@ ZRUserDefaults& defaults() { return ZRUserDefaults::standardUserDefaults(); }
 ZRMainController& controllerOf(ZRMainControllerLibrary* facet) { return static_cast<ZRMainController&>(*facet); }
 
 bool entryExists(const QString& path) { return QFileInfo(path).exists() || QFileInfo(path).isSymLink(); }
-
-// The progress sheet's panel, when it is up.
-QDialog* visibleProgressPanel()
-{
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (widget->objectName() == QLatin1String("progressPanel") && widget->isVisible())
-            return qobject_cast<QDialog*>(widget);
-    return nullptr;
-}
-
-void setProgress(const QString& text, int percent)
-{
-    QDialog* panel = visibleProgressPanel();
-    if (!panel)
-        return;
-    if (auto* label = panel->findChild<QLabel*>(); label && !text.isNull())
-        label->setText(text);
-    if (auto* bar = panel->findChild<QProgressBar*>())
-        bar->setValue(percent);
-    panel->repaint();
-}
-
-QString fillStatus(const QString& format, qsizetype i, qsizetype n, const QString& name)
-{
-    QString text = format;
-    text.replace(text.indexOf(QLatin1String("%d")), 2, QString::number(i));
-    text.replace(text.indexOf(QLatin1String("%d")), 2, QString::number(n));
-    const qsizetype at = text.indexOf(QLatin1String("%@"));
-    if (at >= 0)
-        text.replace(at, 2, name);
-    return text;
-}
 
 // A folder tree, file by file; fails when any entry exists at the target.
 bool copyTree(const QString& source, const QString& target)
@@ -213,7 +182,8 @@ bool ZRMainControllerLibrary::updateFileLocationsWithBasePaths(const ZRArray& it
                 sheetShown = true;
             }
             if (sheetShown) {
-                setProgress(fillStatus(showProgress, index + 1, n, libraryItem->displayName()),
+                controller.setProgressSheetStatus(
+                    stringWithIndexCountAndName(showProgress, index + 1, n, libraryItem->displayName()),
                     int(std::floor(100.0 * double(index + 1) / double(n + 1))));
                 // The sheet's Cancel button closes the sheet.
                 QCoreApplication::processEvents();
@@ -296,7 +266,7 @@ bool ZRMainControllerLibrary::updateFileLocationsWithBasePaths(const ZRArray& it
         relocateMovie(node, target);
     }
     if (!showProgress.isEmpty() && sheetShown)
-        setProgress(QString(), 100);
+        controller.setProgressSheetStatus(QString(), 100);
     return true;
 }
 
@@ -439,7 +409,8 @@ void ZRMainControllerLibrary::moveToLibraryFolder(QObject* menuItem)
         // Without any bytes to count, the movies count instead.
         const double fraction = total > 0 ? double(before) / double(total) : double(index) / double(count);
         before += qMax<qint64>(0, QFileInfo(path).size());
-        setProgress(fillStatus(ZRLocalizedString("Moving movie %d of %d: %@"), index + 1, count, movie->displayName()),
+        controller.setProgressSheetStatus(
+            stringWithIndexCountAndName(ZRLocalizedString("Moving movie %d of %d: %@"), index + 1, count, movie->displayName()),
             int(100.0 * fraction));
         updateApplicationImageWithTopCount(int(count - index), 0, fraction, false);
         QCoreApplication::processEvents();
@@ -462,7 +433,7 @@ void ZRMainControllerLibrary::moveToLibraryFolder(QObject* menuItem)
         moved.addObject(movies.objectAtIndex(index));
     }
     if (moved.count() > 0) {
-        setProgress(ZRLocalizedString("Cleaning up"), 100);
+        controller.setProgressSheetStatus(ZRLocalizedString("Cleaning up"), 100);
         controller.freezeSelections();
         updateLibraryAndInvalidateDependencies(true, true, true);
         controller.unfreezeSelections();

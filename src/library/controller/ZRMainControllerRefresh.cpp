@@ -3,6 +3,7 @@
 // after it, and the refresh on mounts and unmounts. See docs/library-refresh.md.
 
 #include "app/ZRMainController.h"
+#include "playback/ZRRemoteInterfaceWindow.h"
 #include "foundation/ZRDebugLog.h"
 #include "foundation/ZRDelayedPerformer.h"
 #include "foundation/ZRFileManagerExtensions.h"
@@ -284,8 +285,10 @@ void ZRMainControllerLibrary::updateLibraryAndInvalidateDependencies(
     ZRMainController& controller = controllerOf(this);
     ++m_refreshDepth;
 
-    // The media keys wait while the library changes under them.
+    // The media keys wait while the library changes under them; the remote
+    // interface, which shows its items, closes.
     controller.setSystemEventTapEnabled(false);
+    ZRRemoteInterfaceWindow::vanishAndClose();
     controller.clearLibraryMenuForUpdate(false);
     if (saveExpansionStateFirst && m_hasRefreshedSinceLaunch)
         controller.storeLibraryListExpansionState();

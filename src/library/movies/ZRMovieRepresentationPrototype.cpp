@@ -6,7 +6,6 @@
 #include "foundation/ZRDebugLog.h"
 #include "foundation/ZRFileManagerExtensions.h"
 #include "foundation/ZRFileSize.h"
-#include "foundation/movies/ZRMovieEditing.h"
 #include "foundation/movies/ZRMovieSequencingStringAdditions.h"
 #include "foundation/ZRPathExtensions.h"
 #include "foundation/ZRStringExtensions.h"
@@ -674,35 +673,7 @@ void ZRMovieRepresentationPrototype::addTagValuesFromSubdivisionBranch(const ZRD
             addValue(value.toString(), tag, separatorIndex);
 }
 
-// Recorded editing ------------------------------------------------------------------------
-
-ZRArray ZRMovieRepresentationPrototype::editingSteps() { return userSettings().arrayForKey(Settings::EditingSteps); }
-
-bool ZRMovieRepresentationPrototype::performEditingSteps()
-{
-    const auto movie = movieInstanceOnly(true, false);
-    if (!movie)
-        return false;
-    // Still to come with the library settings folder: its movie snippets path.
-    const QString snippetsPath;
-    return ZRMovieEditing::performEditingSteps(*movie, editingSteps(), snippetsPath, uniqueLibraryID());
-}
-
-void ZRMovieRepresentationPrototype::addEditingStepWithAction(
-    const QString& action, const ZRMovieTimeRange& range, const QMimeData* pasteboard)
-{
-    ZRArray steps = editingSteps().copy();
-    if (steps.isNil())
-        steps = ZRArray::create();
-    ZRDictionary step { { QStringLiteral("Action"), action }, { QStringLiteral("Range"), range.toString() } };
-    if (pasteboard) {
-        // Still to come with selection editing: movies on the pasteboard and their
-        // snippet files. Until then no pasteboard holds a movie.
-        ZRLog(QStringLiteral("pasted movie reference error: %1").arg(QStringLiteral("no movie on the pasteboard")));
-    }
-    steps.addObject(step);
-    userSettings().setObject(steps, Settings::EditingSteps);
-}
+// Exporting ------------------------------------------------------------------------------
 
 bool ZRMovieRepresentationPrototype::kickOffExportingToPath(const QString& exportPath, const ZRDictionary& component,
     bool save, bool selectionOnly, const ZRDictionary& settings)

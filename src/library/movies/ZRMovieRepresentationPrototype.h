@@ -23,6 +23,7 @@ class ZRFileSystemSnapshot;
 class ZRMovie;
 class ZRMovieRepresentationOriginal;
 class ZRMovieRepresentationProxy;
+class ZRMovieView;
 
 // The abstract movie of the library tree. Every movie is an original, which owns
 // all state, or a proxy, which shows an original in another place (smart groups,
@@ -295,18 +296,50 @@ public:
     void setTags(const ZRDictionary& tags);
     void setValueForTag(const QString& value, const QString& tag);
 
-    // Recorded editing ------------------------------------------------------------
+    // Recorded editing (ZRMovieRepresentationEditing.cpp) ----------------------------
+    // Edits of the opened movie are recorded as steps under "Editing Steps" and
+    // replayed whenever the movie opens; each change of length drops the cached
+    // "Duration", which is then asked again. Every edit is recorded only after it
+    // succeeded, so the list always describes the movie as shown.
     ZRArray editingSteps();
     // Replays the steps on the opened movie; false without one or when a step fails.
     bool performEditingSteps();
-    // Appends a step ("Trim", "Delete", "Cut", "Paste") with its range.
-    void addEditingStepWithAction(const QString& action, const ZRMovieTimeRange& range, const QMimeData* pasteboard);
+    // Keeps only the range, or removes it; false (nothing recorded) when the movie
+    // is not open or the edit fails. With the flag a "Trim" or "Delete" step follows.
+    bool trimToTimeRange(const ZRMovieTimeRange& range, bool recordEditingStep);
+    bool deleteTimeRange(const ZRMovieTimeRange& range, bool recordEditingStep);
+    // The view's cut of the movie's selection, then (when asked) a "Cut" step with
+    // the selection (the zero range with nothing selected).
+    bool cutFromMovieView(ZRMovieView* view, bool recordEditingStep);
+    // Inserts the clipboard's movie at the movie's current time. Recording, the
+    // clipboard movie is first rendered into a snippet file and that file's movie is
+    // inserted, as the replay will; a paste whose snippet cannot be written is
+    // refused. False (a log line) when nothing was pasted.
+    bool pasteToMovieView(ZRMovieView* view, bool recordEditingStep);
+    // Appends a step ("Trim", "Delete", "Cut", "Paste") with its range and, for a
+    // paste, the name of its snippet file.
+    void addEditingStepWithAction(const QString& action, const ZRMovieTimeRange& range, const QString& movieSnippet = {});
+    // Renders the clipboard's movie into a new snippet file of this movie; its name,
+    // or "" (logged) when the clipboard holds no movie or nothing could be written.
+    QString writeMovieSnippetFromPasteboard(const QMimeData* pasteboard);
+    // Forgets every edit: "Editing Steps", "Duration" and the snippet folder go and
+    // the opened movie is given back, so that the next use opens the unedited file.
+    void removeEditingSteps();
+    // Deletes the movie's snippet folder; a failure is logged.
+    void removeMovieSnippets();
+    // The library's movie snippets folder ("" without an application controller).
+    static QString movieSnippetsPath();
     // Called after a conversion wrote the rotation into the new file.
     void deleteAngle();
     // Gives the movie a conversion order holding the steps that make the movie as
     // shown (recorded steps, angle, area, ratio, selection); false when it has one.
     bool kickOffExportingToPath(const QString& exportPath, const ZRDictionary& component, bool save, bool selectionOnly,
         const ZRDictionary& settings);
+    // A flattened save to the path (none: in place of the movie's file).
+    bool kickOffSavingToPath(const QString& path, bool selectionOnly)
+    {
+        return kickOffExportingToPath(path, ZRDictionary(), true, selectionOnly, ZRDictionary());
+    }
     // The order just recorded joins the conversion queue (the long-term count of
     // conversions starts afresh).
     void queueRecordedConversion();

@@ -389,12 +389,18 @@ void ZRMoviePlayer::drainEvents()
             }
             if (event->reply_userdata != kSeekReply + m_seekSerial || !m_seeking)
                 break; // no seek's, or an earlier seek's
-            m_seekTaken = true;
             if (event->error < 0) {
-                // Refused (nothing to seek in): no restart will come.
-                m_seeking = false;
-                emit seekFinished();
+                // Refused while the core is still starting the file's playback
+                // (seen under load): asked again a moment later while it is loaded;
+                // the seek's waiter gives up after its own time-out.
+                const quint64 serial = m_seekSerial;
+                QTimer::singleShot(10, this, [this, serial] {
+                    if (m_seeking && serial == m_seekSerial && m_loaded)
+                        requestSeek();
+                });
+                break;
             }
+            m_seekTaken = true;
             break;
         case MPV_EVENT_PLAYBACK_RESTART:
             if (m_seeking && !m_seekAfterLoad && m_seekTaken) {
