@@ -614,7 +614,12 @@ void ZRMainControllerApplication::hideProgressSheetIfVisible()
     if (!isProgressSheetVisible())
         return;
     m_progressBar->setRange(0, 100);
+    // The window the sheet was on is active again, as it was before the sheet
+    // (where no window manager hands the focus back, nothing would be).
+    const bool wasActive = m_progressPanel->isActiveWindow();
     m_progressPanel->hide();
+    if (QWidget* window = m_progressPanel->parentWidget(); wasActive && window && window->isVisible())
+        window->activateWindow();
     controllerOf(this).setSystemEventTapEnabled(true);
 }
 

@@ -9,10 +9,15 @@
 #include "foundation/movies/ZRCrawlerProtocol.h"
 #include "movie/ZRMovieFixture.h"
 #include "support/ZRTestEnvironment.h"
+#include "support/ZRTestHTTPServer.h"
 #include "support/ZRWaitUntil.h"
 
 #include <QDir>
 #include <QFile>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -118,16 +123,30 @@ TEST_F(ZRCrawlerToolTest, AnswersEachPairInOrderAndEndsItsSession)
 TEST_F(ZRCrawlerToolTest, EndsWithOneWhenTheServerGoesAwayMidBatch)
 {
     // After the first answer the application gives the name up, and another
-    // process takes it: the tool must not answer that one.
+    // process takes it: the tool must not answer that one. The second movie is
+    // fetched from a server that holds the tool until the name has changed, so the
+    // tool asks for the owner only after that, however late this process reads
+    // the first answer.
+    std::atomic<bool> nameChanged = false;
+    ZRTestHTTPServer web;
+    web.route("/held.mov", [&](const ZRTestHTTPRequest&) {
+        for (int waited = 0; !nameChanged && waited < 30000; waited += 10)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return ZRTestHTTPResponse::withStatus("404 Not Found");
+    });
     ZRCrawlerServer* second = nullptr;
     ZRCrawlerServer& server = addServer([&](const ZRDictionary&) {
         servers.front()->invalidate();
         ASSERT_TRUE(second->registerService());
+        nameChanged = true;
     });
     second = &addServer();
     ASSERT_TRUE(server.registerService());
     const QString clip = ZRMovieFixture::clipPath();
-    EXPECT_EQ(run({ "0.05000", clip, "A", clip, "B", clip, "C" }), 1);
+    EXPECT_EQ(run({ "0.05000", clip, "A", web.url(QStringLiteral("/held.mov")).toString(), "B", clip, "C" }), 1);
+    // The tool was held at the second movie until the name had changed.
+    EXPECT_FALSE(web.requests().isEmpty());
+    EXPECT_TRUE(nameChanged);
     EXPECT_EQ(replies[0].size(), 1);
     EXPECT_TRUE(replies[1].isEmpty());
     EXPECT_EQ(finishes[0] + finishes[1], 0);

@@ -9,8 +9,10 @@
 #include "library/items/ZRLibraryContainer.h"
 #include "playback/ZRDedicatedPlayerWindow.h"
 #include "playback/ZRMovieView.h"
+#include "support/ZRWaitUntil.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -334,9 +336,12 @@ TEST_F(ZRWindowStateTest, TheProgressSheetShowsOverItsWindow)
     // A second request while it shows changes nothing.
     c.showProgressSheetWithStatus(QStringLiteral("Other"), false, c.mainWindow(), true);
     EXPECT_EQ(c.progressText()->text(), "Moving files");
+    // Its window is active again once it goes (the media keys need an active window).
+    ASSERT_TRUE(ZRWaitUntil([&] { return QApplication::activeWindow() == c.progressPanel(); }, 3000));
     c.hideProgressSheetIfVisible();
     EXPECT_FALSE(c.isProgressSheetVisible());
     EXPECT_TRUE(c.isSystemEventTapEnabled());
+    EXPECT_TRUE(ZRWaitUntil([&] { return QApplication::activeWindow() == c.mainWindow(); }, 3000));
     // A cancellable sheet ends by its Cancel button.
     c.showProgressSheetWithStatus(QString(), false, c.mainWindow(), true);
     EXPECT_TRUE(c.progressText()->text().isEmpty());

@@ -18,6 +18,22 @@ constexpr quint64 kPauseRequestReply = 500;
 constexpr quint64 kPauseQueryReply = 501;
 // Replies to seek requests carry the seek's serial above this.
 constexpr quint64 kSeekReply = quint64(1) << 40;
+// Replies to load commands carry the load's serial above this.
+constexpr quint64 kLoadReply = quint64(1) << 41;
+
+// The playlist entry a load command made, from its reply; 0 when it names none.
+qint64 playlistEntryOfReply(const mpv_event* event)
+{
+    const auto* reply = static_cast<const mpv_event_command*>(event->data);
+    if (!reply || reply->result.format != MPV_FORMAT_NODE_MAP)
+        return 0;
+    const mpv_node_list* map = reply->result.u.list;
+    for (int n = 0; n < map->num; ++n) {
+        if (qstrcmp(map->keys[n], "playlist_entry_id") == 0 && map->values[n].format == MPV_FORMAT_INT64)
+            return map->values[n].u.int64;
+    }
+    return 0;
+}
 
 void wakeUp(void* context)
 {
@@ -188,6 +204,8 @@ void ZRMoviePlayer::load(const QString& edl, int quarterTurns, double startSecon
     m_duration = 0;
     m_cacheTime = 0;
     ++m_loadSerial;
+    m_loadEntryID = 0;
+    m_videoTrackAsked = false;
     setProperty("vf", videoFilters(quarterTurns, m_crop).toUtf8());
     setProperty("start", QByteArray::number(std::max(0.0, startSeconds), 'f', 6));
     requestPause(m_paused);
@@ -196,7 +214,33 @@ void ZRMoviePlayer::load(const QString& edl, int quarterTurns, double startSecon
     if (edl.isEmpty())
         command({ "stop" });
     else
-        command({ "loadfile", edl.toUtf8(), "replace" });
+        command({ "loadfile", edl.toUtf8(), "replace" }, kLoadReply + m_loadSerial);
+}
+
+// The core's reports of loading name the playlist entry they are about; only the
+// entry of the latest load counts (an earlier load still under way when this one
+// was asked for reports too, and its file or its error is not this load's).
+void ZRMoviePlayer::takeLoadProgress()
+{
+    if (m_loadEntryID == 0 || m_loaded || m_videoTrackAsked || !m_loadError.isEmpty())
+        return;
+    if (m_failedEntryID == m_loadEntryID) {
+        failLoad(m_failedEntryError);
+    } else if (m_loadedEntryID == m_loadEntryID) {
+        // Loaded once the core says whether it shows a picture (asked without
+        // waiting, see setProperty).
+        m_videoTrackAsked = true;
+        mpv_get_property_async(m_handle, kVideoTrackReply + m_loadSerial, "vid", MPV_FORMAT_STRING);
+    }
+}
+
+void ZRMoviePlayer::failLoad(int error)
+{
+    m_loaded = false;
+    m_seeking = false;
+    m_seekAfterLoad = false;
+    m_loadError = QString::fromUtf8(mpv_error_string(error));
+    emit loadFailed(m_loadError);
 }
 
 void ZRMoviePlayer::reload(const QString& edl, int quarterTurns) { load(edl, quarterTurns, timePosition()); }
@@ -289,10 +333,13 @@ void ZRMoviePlayer::drainEvents()
             return;
         case MPV_EVENT_SHUTDOWN:
             return;
+        case MPV_EVENT_START_FILE:
+            m_startedEntryID = static_cast<mpv_event_start_file*>(event->data)->playlist_entry_id;
+            break;
         case MPV_EVENT_FILE_LOADED:
-            // Loaded once the core says whether it shows a picture (asked without
-            // waiting, see setProperty).
-            mpv_get_property_async(m_handle, kVideoTrackReply + m_loadSerial, "vid", MPV_FORMAT_STRING);
+            // The file of the entry that started last.
+            m_loadedEntryID = m_startedEntryID;
+            takeLoadProgress();
             break;
         case MPV_EVENT_SET_PROPERTY_REPLY:
             if (event->reply_userdata == kPauseRequestReply && m_pauseRequestsInFlight > 0
@@ -324,14 +371,22 @@ void ZRMoviePlayer::drainEvents()
         case MPV_EVENT_END_FILE: {
             const auto* end = static_cast<mpv_event_end_file*>(event->data);
             if (end->reason == MPV_END_FILE_REASON_ERROR) {
-                m_loaded = false;
-                m_seeking = false;
-                m_loadError = QString::fromUtf8(mpv_error_string(end->error));
-                emit loadFailed(m_loadError);
+                m_failedEntryID = end->playlist_entry_id;
+                m_failedEntryError = end->error;
+                takeLoadProgress();
             }
             break;
         }
         case MPV_EVENT_COMMAND_REPLY:
+            if (event->reply_userdata == kLoadReply + m_loadSerial) {
+                if (event->error < 0) {
+                    failLoad(event->error);
+                } else {
+                    m_loadEntryID = playlistEntryOfReply(event);
+                    takeLoadProgress();
+                }
+                break;
+            }
             if (event->reply_userdata != kSeekReply + m_seekSerial || !m_seeking)
                 break; // no seek's, or an earlier seek's
             if (event->error < 0) {
@@ -373,7 +428,9 @@ void ZRMoviePlayer::handlePropertyChange(void* changeEvent)
     // A change carries the id the property was observed with.
     switch (event->reply_userdata) {
     case TimePos:
-        if (present) {
+        // Until the load is done the reports are of the movie loaded before; the
+        // time shown is the one the load starts at.
+        if (present && m_loaded) {
             m_timePosition = number;
             if (!m_seeking)
                 emit timeChanged(number);

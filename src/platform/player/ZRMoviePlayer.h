@@ -103,6 +103,10 @@ private:
     void requestPause(bool paused);
     void takePauseReport(bool paused);
     void command(std::initializer_list<QByteArray> arguments, quint64 replyID = 0);
+    // Asks whether the latest load shows a picture once the core has loaded its
+    // entry, or fails it when the core could not.
+    void takeLoadProgress();
+    void failLoad(int error);
     // Asks the core to seek to m_seekTarget; the seek is done at the first playback
     // restart after the core took this request (earlier restarts, of a load or of
     // an earlier seek, are not its end).
@@ -127,6 +131,14 @@ private:
     double m_volume = 1.0;
     QString m_loadError;
     quint64 m_loadSerial = 0;
+    // Playlist entries of the core: the latest load's (0 until its command is
+    // answered), the one started last, the last one loaded and the last one failed.
+    qint64 m_loadEntryID = 0;
+    qint64 m_startedEntryID = 0;
+    qint64 m_loadedEntryID = 0;
+    qint64 m_failedEntryID = 0;
+    int m_failedEntryError = 0;
+    bool m_videoTrackAsked = false;
     quint64 m_seekSerial = 0;
     bool m_seekTaken = false;
 };
