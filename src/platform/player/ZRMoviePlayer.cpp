@@ -18,6 +18,7 @@ constexpr quint64 kPauseRequestReply = 500;
 constexpr quint64 kPauseQueryReply = 501;
 // Replies to seek requests carry the seek's serial above this.
 constexpr quint64 kSeekReply = quint64(1) << 40;
+constexpr int kMaximumSeekRetries = 50;
 // Replies to load commands carry the load's serial above this.
 constexpr quint64 kLoadReply = quint64(1) << 41;
 
@@ -273,6 +274,7 @@ void ZRMoviePlayer::seek(double seconds)
         return;
     m_seekTarget = std::max(0.0, seconds);
     m_seeking = true;
+    m_seekRetries = 0;
     if (!m_loaded) {
         m_seekAfterLoad = true;
         return;
@@ -391,8 +393,13 @@ void ZRMoviePlayer::drainEvents()
                 break; // no seek's, or an earlier seek's
             if (event->error < 0) {
                 // Refused while the core is still starting the file's playback
-                // (seen under load): asked again a moment later while it is loaded;
-                // the seek's waiter gives up after its own time-out.
+                // (seen under load): asked again a moment later while it is loaded,
+                // for half a second at most; a file the core will not seek in is not
+                // asked forever. The seek's waiter gives up after its own time-out.
+                if (++m_seekRetries > kMaximumSeekRetries) {
+                    ZRLog(QStringLiteral("the player refused a seek to %1 s").arg(m_seekTarget));
+                    break;
+                }
                 const quint64 serial = m_seekSerial;
                 QTimer::singleShot(10, this, [this, serial] {
                     if (m_seeking && serial == m_seekSerial && m_loaded)

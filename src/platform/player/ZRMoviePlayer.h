@@ -141,4 +141,6 @@ private:
     bool m_videoTrackAsked = false;
     quint64 m_seekSerial = 0;
     bool m_seekTaken = false;
+    // How often the seek asked for was asked again after the core refused it.
+    int m_seekRetries = 0;
 };
