@@ -12,7 +12,7 @@
 #include "ZRBenchSupport.h"
 #include "support/ZRHover.h"
 #include "browser/ZRGroupView.h"
-#include "browser/ZRMoviePreviewView.h"
+#include "browser/tiles/ZRMoviePreviewView.h"
 #include "browser/tiles/ZRMoviePreviewMovieView.h"
 #include "library/movies/ZRMovieRepresentationOriginal.h"
 #include "platform/player/ZRMoviePlayer.h"

@@ -7,7 +7,7 @@
 
 #include "ZRBenchLibrary.h"
 #include "ZRBenchSupport.h"
-#include "app/ZRLibraryOutlineModel.h"
+#include "app/outline/ZRLibraryOutlineModel.h"
 #include "app/ZRMainController.h"
 #include "browser/ZRMovieCellDelegate.h"
 #include "browser/ZRMovieOutlineView.h"

@@ -5,7 +5,7 @@
 #include "ZRBenchSupport.h"
 #include "app/ZRMainController.h"
 #include "library/movies/ZRMovieRepresentationOriginal.h"
-#include "playback/ZRRemoteInterfaceWindow.h"
+#include "playback/presentation/ZRRemoteInterfaceWindow.h"
 #include "platform/gui/ZRInterfaceFile.h"
 #include "platform/values/ZRUserDefaults.h"
 

@@ -8,7 +8,7 @@
 #include "kit/updating/ZRUpdaterWrapper.h"
 #include "kit/web/ZRBrowserWindowController.h"
 #include "playback/ZRPlayerWindowPrototype.h"
-#include "playback/ZRRemoteInterfaceWindow.h"
+#include "playback/presentation/ZRRemoteInterfaceWindow.h"
 #include "platform/ZRApplicationService.h"
 #include "platform/ZRLocalizedString.h"
 #include "platform/ZRLog.h"

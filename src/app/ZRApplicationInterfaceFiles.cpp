@@ -3,7 +3,7 @@
 #include "acquisition/opening/ZROpeningInterfaceFiles.h"
 #include "app/preferences/ZRPreferencesInterfaceFiles.h"
 #include "platform/gui/ZRInterfaceFile.h"
-#include "playback/ZRIndexImagePanel.h"
+#include "playback/indeximages/ZRIndexImagePanel.h"
 #include "playback/ZRPlaybackInterfaceFiles.h"
 
 void ZRRegisterApplicationInterfaceFiles()

@@ -6,7 +6,7 @@
 #include "browser/ZRMainControllerBrowser.h"
 #include "library/controller/ZRMainControllerLibrary.h"
 #include "metadata/ZRMainControllerMetadata.h"
-#include "playback/ZRMainControllerIndexImages.h"
+#include "playback/indeximages/ZRMainControllerIndexImages.h"
 #include "playback/ZRMainControllerPlayback.h"
 #include "playback/editing/ZRMainControllerEditing.h"
 #include "platform/gui/ZRInterfaceFile.h"

@@ -4,11 +4,11 @@
 #include "app/ZRMainController.h"
 
 #include "app/ZRButtonImage.h"
-#include "app/ZRLibraryOutlineModel.h"
+#include "app/outline/ZRLibraryOutlineModel.h"
 #include "app/ZRMimeDataExtensions.h"
 #include "app/ZRUserScript.h"
 #include "browser/ZRGroupView.h"
-#include "browser/ZRMoviePreviewSliderWindow.h"
+#include "browser/tiles/ZRMoviePreviewSliderWindow.h"
 #include "browser/ZRMovieOutlineView.h"
 #include "foundation/ZRDebugLog.h"
 #include "foundation/gui/ZRExportSettingsDialog.h"

@@ -5,7 +5,7 @@
 
 #include "app/ZRMainController.h"
 
-#include "app/ZRLibraryOutlineModel.h"
+#include "app/outline/ZRLibraryOutlineModel.h"
 #include "browser/ZRGroupView.h"
 #include "browser/ZRMovieOutlineView.h"
 #include "foundation/ZRArrayExtensions.h"

@@ -13,7 +13,7 @@
 #include "library/items/ZRLibraryContainer.h"
 #include "library/movies/ZRMovieRepresentationPrototype.h"
 #include "library/search/ZRSortFunctions.h"
-#include "playback/ZRRemoteInterfaceWindow.h"
+#include "playback/presentation/ZRRemoteInterfaceWindow.h"
 #include "platform/ZRLocalizedString.h"
 #include "platform/values/ZRUserDefaults.h"
 

@@ -8,7 +8,7 @@
 #include "app/ZRMainWindow.h"
 #include "playback/ZRDedicatedPlayerWindow.h"
 #include "browser/ZRGroupView.h"
-#include "browser/ZRMoviePreviewSliderWindow.h"
+#include "browser/tiles/ZRMoviePreviewSliderWindow.h"
 #include "browser/ZRMovieOutlineView.h"
 #include "foundation/ZRStringExtensions.h"
 #include "foundation/gui/ZRControlExtensions.h"

@@ -8,7 +8,7 @@
 #include "app/ZRApplicationInterfaceFiles.h"
 
 #include "app/ZRMainController.h"
-#include "playback/ZRRemoteInterfaceWindow.h"
+#include "playback/presentation/ZRRemoteInterfaceWindow.h"
 #include "platform/ZRLocalizedString.h"
 
 #include <QAction>

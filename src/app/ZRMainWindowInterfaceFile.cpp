@@ -9,7 +9,7 @@
 
 #include "acquisition/export/ZRExportPanels.h"
 #include "app/ZRButtonImage.h"
-#include "app/ZRLibraryOutlineModel.h"
+#include "app/outline/ZRLibraryOutlineModel.h"
 #include "app/ZRMainController.h"
 #include "app/ZRMainWindow.h"
 #include "browser/ZRGroupTableView.h"

@@ -2,8 +2,8 @@
 
 #include "app/ZRMainController.h"
 #include "app/ZRMimeDataExtensions.h"
-#include "browser/ZRMoviePreviewView.h"
-#include "browser/ZRPreviewView.h"
+#include "browser/tiles/ZRMoviePreviewView.h"
+#include "browser/tiles/ZRPreviewView.h"
 #include "browser/grid/ZRGroupViewMouseTracking.h"
 #include "foundation/gui/ZREventExtensions.h"
 #include "foundation/gui/ZRMenuExtensions.h"

@@ -1,6 +1,6 @@
 #include "browser/ZRMovieOutlineView.h"
 
-#include "app/ZRLibraryOutlineModel.h"
+#include "app/outline/ZRLibraryOutlineModel.h"
 #include "app/ZRMainController.h"
 #include "browser/ZRMovieCellDelegate.h"
 #include "kit/drawing/ZRFlatUserInterfaceDrawing.h"

@@ -15,7 +15,7 @@ class ZRMovieCellDelegate;
 
 // The library outline of the main window (the controller's libraryList): one column
 // of library items over the lazy model that asks the application controller's
-// data-source operations (app/ZRLibraryOutlineModel.h); no header, no expansion
+// data-source operations (app/outline/ZRLibraryOutlineModel.h); no header, no expansion
 // state of its own (the controller stores and restores it). Rows are drawn by a
 // ZRMovieCell that the controller fills for each row painted.
 //

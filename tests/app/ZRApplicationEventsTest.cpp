@@ -5,7 +5,7 @@
 
 #include "app/ZRApplication.h"
 #include "library/items/ZRLibraryContainer.h"
-#include "playback/ZRRemoteInterfaceWindow.h"
+#include "playback/presentation/ZRRemoteInterfaceWindow.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -4,7 +4,7 @@
 
 #include "app/ZRAppTestFixture.h"
 
-#include "app/ZRLibraryOutlineModel.h"
+#include "app/outline/ZRLibraryOutlineModel.h"
 #include "browser/ZRMovieCell.h"
 #include "browser/ZRMovieCellDelegate.h"
 #include "browser/ZRMovieOutlineView.h"

@@ -10,7 +10,7 @@
 #include "app/preferences/ZRPreferenceControls.h"
 #include "kit/windows/ZRPreferencesWindow.h"
 #include "library/items/ZRLibraryContainer.h"
-#include "playback/ZRRemoteInterfaceWindow.h"
+#include "playback/presentation/ZRRemoteInterfaceWindow.h"
 #include "support/ZRLogCapture.h"
 #include "support/ZRScreenshot.h"
 

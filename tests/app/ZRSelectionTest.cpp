@@ -4,7 +4,7 @@
 
 #include "app/ZRAppTestFixture.h"
 
-#include "app/ZRLibraryOutlineModel.h"
+#include "app/outline/ZRLibraryOutlineModel.h"
 #include "browser/ZRGroupView.h"
 #include "foundation/gui/ZRWindowExtensions.h"
 #include "library/items/ZRLibraryContainer.h"

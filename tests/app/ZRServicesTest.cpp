@@ -7,7 +7,7 @@
 // that every row's home is a header of the sources and that no row comes twice.
 
 #include "acquisition/ZRMainControllerAcquisition.h"
-#include "app/ZRLibraryOutlineModel.h"
+#include "app/outline/ZRLibraryOutlineModel.h"
 #include "app/ZRMainController.h"
 #include "app/ZRMainControllerApplication.h"
 #include "app/preferences/ZRMainControllerPreferences.h"

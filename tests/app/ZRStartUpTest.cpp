@@ -6,7 +6,7 @@
 
 #include "acquisition/crawler/ZRCrawlerServer.h"
 
-#include "app/ZRLibraryOutlineModel.h"
+#include "app/outline/ZRLibraryOutlineModel.h"
 #include "app/ZRMainController.h"
 #include "foundation/gui/ZRMenuItemExtensions.h"
 #include "library/items/ZRLibraryContainer.h"

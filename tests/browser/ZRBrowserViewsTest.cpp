@@ -1,5 +1,5 @@
 #include "browser/ZRGroupView.h"
-#include "browser/ZRPreviewView.h"
+#include "browser/tiles/ZRPreviewView.h"
 #include "foundation/images/ZRImageExtensions.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 
 #include "app/ZRMimeDataExtensions.h"
 #include "browser/ZRGroupView.h"
-#include "browser/ZRMoviePreviewView.h"
+#include "browser/tiles/ZRMoviePreviewView.h"
 #include "browser/grid/ZRGroupPreviewView.h"
 #include "foundation/gui/ZRMenuItemExtensions.h"
 #include "library/items/ZRLibraryContainer.h"

@@ -7,7 +7,7 @@
 #include "app/ZRAppTestFixture.h"
 
 #include "browser/ZRGroupView.h"
-#include "browser/ZRMoviePreviewView.h"
+#include "browser/tiles/ZRMoviePreviewView.h"
 #include "browser/tiles/ZRMoviePreviewWebView.h"
 #include "library/movies/ZRMovieRepresentationOnlineStub.h"
 

@@ -7,8 +7,8 @@
 #include "app/ZRAppTestFixture.h"
 
 #include "browser/ZRGroupView.h"
-#include "browser/ZRMoviePreviewSliderWindow.h"
-#include "browser/ZRMoviePreviewView.h"
+#include "browser/tiles/ZRMoviePreviewSliderWindow.h"
+#include "browser/tiles/ZRMoviePreviewView.h"
 #include "browser/controls/ZROnStateViaActionSwitch.h"
 #include "browser/controls/ZRRatingView.h"
 #include "browser/tiles/ZRMoviePreviewMovieView.h"

@@ -11,7 +11,7 @@
 #include "library/movies/ZRIndexImageSettings.h"
 #include "library/movies/ZRMovieRepresentationOriginal.h"
 #include "platform/values/ZRUserDefaults.h"
-#include "playback/ZRIndexImageView.h"
+#include "playback/indeximages/ZRIndexImageView.h"
 #include "support/ZRLogCapture.h"
 #include "support/ZRScreenshot.h"
 #include "support/ZRTestEnvironment.h"

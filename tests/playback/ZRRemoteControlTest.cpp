@@ -5,7 +5,7 @@
 
 #include "platform/ZRRemoteControl.h"
 #include "playback/ZRMovie.h"
-#include "playback/ZRRemoteInterfaceWindow.h"
+#include "playback/presentation/ZRRemoteInterfaceWindow.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>

@@ -5,8 +5,8 @@
 
 #include "app/ZRMainController.h"
 #include "browser/ZRGroupView.h"
-#include "browser/ZRMoviePreviewView.h"
-#include "playback/ZRRemoteInterfaceWindow.h"
+#include "browser/tiles/ZRMoviePreviewView.h"
+#include "playback/presentation/ZRRemoteInterfaceWindow.h"
 #include "foundation/gui/ZRObjectExtensions.h"
 #include "foundation/gui/ZRWindowExtensions.h"
 #include "foundation/ZRSortStrings.h"

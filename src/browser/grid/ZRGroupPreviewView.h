@@ -1,6 +1,6 @@
 #pragma once
 
-#include "browser/ZRPreviewView.h"
+#include "browser/tiles/ZRPreviewView.h"
 
 // The one-line tile of a subgroup: its name, the number of its items in a small
 // bezel and a highlight while the pointer is over it; a click opens the subgroup.

@@ -1,7 +1,7 @@
 #include "browser/grid/ZRGroupViewItemProxy.h"
 
 #include "browser/ZRGroupView.h"
-#include "browser/ZRPreviewView.h"
+#include "browser/tiles/ZRPreviewView.h"
 #include "foundation/ZRUtilities.h"
 #include "library/items/ZRLibraryItem.h"
 

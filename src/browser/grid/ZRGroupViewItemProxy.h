@@ -1,6 +1,6 @@
 #pragma once
 
-#include "browser/ZRPreviewView.h"
+#include "browser/tiles/ZRPreviewView.h"
 #include "platform/values/ZRValue.h"
 
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "browser/grid/ZRGroupViewMouseTracking.h"
 
-#include "browser/ZRPreviewView.h"
+#include "browser/tiles/ZRPreviewView.h"
 #include "browser/grid/ZRGroupViewSelectionWindow.h"
 #include "foundation/ZRUtilities.h"
 #include "foundation/gui/ZRWindowExtensions.h"

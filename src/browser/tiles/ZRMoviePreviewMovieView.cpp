@@ -1,7 +1,7 @@
 #include "browser/tiles/ZRMoviePreviewMovieView.h"
 
-#include "browser/ZRMoviePreviewSliderWindow.h"
-#include "browser/ZRPreviewView.h"
+#include "browser/tiles/ZRMoviePreviewSliderWindow.h"
+#include "browser/tiles/ZRPreviewView.h"
 #include "foundation/gui/ZRStringDrawing.h"
 
 #include <QMouseEvent>

@@ -3,7 +3,7 @@
 // after it, and the refresh on mounts and unmounts. See docs/library-refresh.md.
 
 #include "app/ZRMainController.h"
-#include "playback/ZRRemoteInterfaceWindow.h"
+#include "playback/presentation/ZRRemoteInterfaceWindow.h"
 #include "foundation/ZRDebugLog.h"
 #include "foundation/ZRDelayedPerformer.h"
 #include "foundation/ZRFileManagerExtensions.h"

@@ -13,7 +13,7 @@
 #include "library/movies/ZRMovieRepresentationPrototype.h"
 #include "playback/ZRMovie.h"
 #include "playback/ZRPlayerWindowPrototype.h"
-#include "playback/ZRRemoteInterfaceWindow.h"
+#include "playback/presentation/ZRRemoteInterfaceWindow.h"
 #include "platform/values/ZRUserDefaults.h"
 
 #include <QAbstractScrollArea>

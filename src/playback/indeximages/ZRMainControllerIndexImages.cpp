@@ -1,4 +1,4 @@
-#include "playback/ZRMainControllerIndexImages.h"
+#include "playback/indeximages/ZRMainControllerIndexImages.h"
 
 #include "app/ZRMainController.h"
 #include "foundation/gui/ZRMenuItemExtensions.h"

@@ -16,7 +16,7 @@
 #include "library/movies/ZRMovieRepresentationPrototype.h"
 #include "library/movies/ZRMovieUserSettings.h"
 #include "playback/ZRMovie.h"
-#include "playback/ZRMovieAreaSelectionWindow.h"
+#include "playback/presentation/ZRMovieAreaSelectionWindow.h"
 #include "playback/ZRPlayerWindowPrototype.h"
 #include "platform/ZRLocalizedString.h"
 #include "platform/values/ZRUserDefaults.h"

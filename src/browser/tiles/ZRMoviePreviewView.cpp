@@ -1,8 +1,8 @@
-#include "browser/ZRMoviePreviewView.h"
+#include "browser/tiles/ZRMoviePreviewView.h"
 
 #include "app/ZRMainController.h"
 #include "browser/ZRGroupView.h"
-#include "browser/ZRMoviePreviewSliderWindow.h"
+#include "browser/tiles/ZRMoviePreviewSliderWindow.h"
 #include "browser/tiles/ZRMoviePreviewMovieView.h"
 #include "browser/tiles/ZRMoviePreviewWebView.h"
 #include "foundation/gui/ZRDrawingUtilities.h"

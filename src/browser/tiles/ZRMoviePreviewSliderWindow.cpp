@@ -1,4 +1,4 @@
-#include "browser/ZRMoviePreviewSliderWindow.h"
+#include "browser/tiles/ZRMoviePreviewSliderWindow.h"
 
 #include "browser/tiles/ZRMoviePreviewSlider.h"
 #include "kit/windows/ZRAlphaValueAnimationWindowExtensions.h"

@@ -1,13 +1,13 @@
 // The index-image panel and its interface file "IndexImage": the settings'
 // controls in a strip above the view that shows the sheet.
 
-#include "playback/ZRIndexImagePanel.h"
+#include "playback/indeximages/ZRIndexImagePanel.h"
 
 #include "app/ZRMainController.h"
 #include "app/preferences/ZRColorWell.h"
 #include "platform/ZRLocalizedString.h"
 #include "platform/gui/ZRAutoresizing.h"
-#include "playback/ZRIndexImageView.h"
+#include "playback/indeximages/ZRIndexImageView.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "playback/ZRPresentationWindow.h"
+#include "playback/presentation/ZRPresentationWindow.h"
 
 ZRPresentationWindow::ZRPresentationWindow()
     : ZRPlayerWindowPrototype(nullptr, Qt::Window | Qt::FramelessWindowHint)

@@ -1,8 +1,8 @@
-#include "browser/ZRPreviewView.h"
+#include "browser/tiles/ZRPreviewView.h"
 
 #include "app/ZRMainController.h"
 #include "browser/ZRGroupView.h"
-#include "browser/ZRMoviePreviewView.h"
+#include "browser/tiles/ZRMoviePreviewView.h"
 #include "browser/grid/ZRGroupPreviewView.h"
 #include "foundation/gui/ZRFontExtensions.h"
 #include "foundation/gui/ZRPlusDarker.h"

@@ -3,7 +3,7 @@
 // of a missing movie, the header with its menu button, stars and name, the duration
 // bezel and the badges. Only images the item already holds are drawn.
 
-#include "browser/ZRMoviePreviewView.h"
+#include "browser/tiles/ZRMoviePreviewView.h"
 
 #include "app/ZRMainController.h"
 #include "browser/ZRGroupView.h"

@@ -12,7 +12,7 @@
 #include "playback/ZRPlayerContainerView.h"
 #include "playback/ZRPlayerWindow.h"
 #include "playback/ZRPlayerWindowPrototype.h"
-#include "playback/ZRPresentationWindow.h"
+#include "playback/presentation/ZRPresentationWindow.h"
 #include "platform/values/ZRUserDefaults.h"
 
 #include <QAction>

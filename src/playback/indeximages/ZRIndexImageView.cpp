@@ -1,4 +1,4 @@
-#include "playback/ZRIndexImageView.h"
+#include "playback/indeximages/ZRIndexImageView.h"
 
 #include "app/preferences/ZRColorWell.h"
 #include "foundation/ZRDelayedPerformer.h"

@@ -1,4 +1,4 @@
-#include "app/ZRLibraryOutlineModel.h"
+#include "app/outline/ZRLibraryOutlineModel.h"
 
 #include "app/ZRMainController.h"
 #include "library/items/ZRLibraryItem.h"

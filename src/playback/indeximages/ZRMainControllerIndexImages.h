@@ -1,7 +1,7 @@
 #pragma once
 
 #include "library/movies/ZRIndexImageProgressDelegate.h"
-#include "playback/ZRIndexImageView.h"
+#include "playback/indeximages/ZRIndexImageView.h"
 
 #include <QPointer>
 #include <QRect>

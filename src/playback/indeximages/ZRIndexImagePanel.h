@@ -1,6 +1,6 @@
 #pragma once
 
-#include "playback/ZRIndexImageView.h"
+#include "playback/indeximages/ZRIndexImageView.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -5,7 +5,7 @@
 
 #include "app/ZRMainController.h"
 
-#include "app/ZRLibraryOutlineModel.h"
+#include "app/outline/ZRLibraryOutlineModel.h"
 #include "app/ZRMimeDataExtensions.h"
 #include "browser/ZRGroupView.h"
 #include "browser/ZRMovieCell.h"

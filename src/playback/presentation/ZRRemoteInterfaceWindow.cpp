@@ -1,4 +1,4 @@
-#include "playback/ZRRemoteInterfaceWindow.h"
+#include "playback/presentation/ZRRemoteInterfaceWindow.h"
 
 #include "app/preferences/ZRColorWell.h"
 #include "foundation/gui/ZRDrawingUtilities.h"

@@ -10,7 +10,7 @@
 #include "library/items/ZRLibraryContainer.h"
 #include "library/movies/ZRMovieRepresentationPrototype.h"
 #include "playback/ZRPlayerWindowPrototype.h"
-#include "playback/ZRRemoteInterfaceWindow.h"
+#include "playback/presentation/ZRRemoteInterfaceWindow.h"
 #include "platform/values/ZRUserDefaults.h"
 
 #include <QApplication>

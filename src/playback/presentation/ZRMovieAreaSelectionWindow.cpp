@@ -1,4 +1,4 @@
-#include "playback/ZRMovieAreaSelectionWindow.h"
+#include "playback/presentation/ZRMovieAreaSelectionWindow.h"
 
 #include "platform/ZRLocalizedString.h"
 
