@@ -83,6 +83,16 @@ public:
     // The shutdown steps in their order; answers whether the application may end now.
     bool applicationShouldTerminate(QObject* sender);
     // A bulleted list of item names (or paths), at most ten lines.
+    // The movies an action without movies of its own applies to (the original's
+    // infoMovieRepresentations operation, named apart from the info editor's field
+    // of that name, infoMovieRepresentations()).
+    // Still to come with the context menus: the current movie when the player
+    // window is in front, else the selection of the focused list, grid or outline;
+    // until then the current movie, else the movies among the outline's selection.
+    ZRArray infoMovieRepresentationsForAction();
+    // The sender's info record ({"Movies", "Pool"}, a menu item's represented
+    // object) when it has one, else infoMovieRepresentationsForAction without a pool.
+    ZRArray infoMovieRepresentationsFromRepresentingObject(QObject* sender, ZRArray* getPool);
     QString namesListForItems(
         const ZRArray& items, const QStringList& files, bool listReadablePaths, const QString& relativeToPath);
 

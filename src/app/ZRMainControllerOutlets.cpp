@@ -141,7 +141,7 @@ bool ZRMainController::setOutlet(const QString& name, QObject* object)
         if (name == QLatin1String(entry.name))
             return entry.set(*this, object);
     }
-    return setPreferencesOutlet(name, object) || setIndexImageOutlet(name, object);
+    return setPreferencesOutlet(name, object) || setIndexImageOutlet(name, object) || setInfoEditorOutlet(name, object);
 }
 
 QList<QPair<QString, QString>> ZRMainController::outletNamesAndClasses()

@@ -1,0 +1,301 @@
+// The info editor with the real controller, the "Meta" panel and real movies in a
+// library: opening for one and several movies, the rating switch, OK, Cancel and
+// what it keeps, stepping, the batch-rename question, and the bad inputs.
+
+#include "app/ZRAppTestFixture.h"
+
+#include "foundation/gui/ZRMenuItemExtensions.h"
+#include "library/movies/ZRMovieUserSettings.h"
+#include "library/tags/ZRTagDictionary.h"
+#include "metadata/info/ZRInfoTagRow.h"
+#include "support/ZRLogCapture.h"
+#include "support/ZRScreenshot.h"
+
+#include <QAction>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+using Row = ZRInfoTagRow;
+
+class ZRInfoEditorTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ZRTestEnvironment::resetUserDefaults();
+        controller = &controllerWithMainWindow();
+        folder = ZRTestEnvironment::makeTemporaryFolder();
+        for (const char* name : { "Alpha", "Bravo", "Charlie" })
+            movies.append(makeMovie(folder->path(), QString::fromLatin1(name)));
+        alpha()->setValueForTag(QStringLiteral("Drama"), QStringLiteral("Genre"));
+        bravo()->setValueForTag(QStringLiteral("War"), QStringLiteral("Genre"));
+        alpha()->setValueForTag(QStringLiteral("Alpha's notes"), QStringLiteral("Notes"));
+        ZRArray children = ZRArray::create();
+        for (const auto& movie : movies)
+            children.addObject(movie);
+        group = makeGroup(QStringLiteral("Comedy"), children);
+        ZRDictionary section = makeGroup(QStringLiteral("Movies"), ZRArray { group });
+        section.setObject(QStringLiteral("Movies"), QStringLiteral("Library Section"));
+        controller->setLibrary(ZRArray { makeStorage(QStringLiteral("Library"), ZRArray { section }) });
+        controller->updateLibraryAndInvalidateDependencies(true, false, false);
+        controller->setLibraryAlertRunner([this](const QString& message, const QString&, const QStringList&) {
+            alerts.append(message);
+            return alertAnswer;
+        });
+    }
+    void TearDown() override
+    {
+        if (controller->infoWindow() && controller->infoWindow()->isVisible())
+            controller->infoCancel(nullptr);
+        controller->setLibraryAlertRunner({});
+        controller->setLibrary(ZRArray());
+        controller->updateLibraryAndInvalidateDependencies(true, false, false);
+    }
+
+    std::shared_ptr<ZRMovieRepresentationOriginal> alpha() { return movies[0]; }
+    std::shared_ptr<ZRMovieRepresentationOriginal> bravo() { return movies[1]; }
+    std::shared_ptr<ZRMovieRepresentationOriginal> charlie() { return movies[2]; }
+
+    // Opens the panel as a menu item with an info record does.
+    void open(const QList<std::shared_ptr<ZRMovieRepresentationOriginal>>& edited, int chapter = 0)
+    {
+        ZRArray list = ZRArray::create();
+        for (const auto& movie : edited)
+            list.addObject(movie);
+        QAction item;
+        item.setProperty("tag", chapter);
+        ZRDictionary record { { "Movies", list } };
+        if (edited.size() == 1)
+            record.setObject(ZRArray { movies[0], movies[1], movies[2] }, QStringLiteral("Pool"));
+        setRepresentedObject(&item, record);
+        controller->showMovieInfo(&item);
+    }
+    ZRDictionary row(const QString& name)
+    {
+        for (const ZRValue& value : controller->infoTags()) {
+            if (Row::name(value.toDictionary()).compare(name, Qt::CaseInsensitive) == 0)
+                return value.toDictionary();
+        }
+        return {};
+    }
+    static QString tagOf(const std::shared_ptr<ZRMovieRepresentationOriginal>& movie, const char* key)
+    {
+        return ZRTagDictionary::valueForKey(movie->tags(), QString::fromLatin1(key));
+    }
+
+    ZRMainController* controller = nullptr;
+    std::unique_ptr<QTemporaryDir> folder;
+    QList<std::shared_ptr<ZRMovieRepresentationOriginal>> movies;
+    ZRDictionary group;
+    QStringList alerts;
+    int alertAnswer = 0;
+};
+} // namespace
+
+TEST_F(ZRInfoEditorTest, OneMovieShowsItsInfoAndHidesTheRatingSwitch)
+{
+    open({ alpha() });
+    ASSERT_TRUE(controller->infoWindow());
+    EXPECT_TRUE(controller->infoWindow()->isVisible());
+    EXPECT_EQ(controller->infoWindow()->windowModality(), Qt::ApplicationModal);
+    EXPECT_EQ(controller->infoWindow()->windowTitle(), QStringLiteral("\"Alpha\""));
+    EXPECT_EQ(controller->infoNameField()->text(), QStringLiteral("Alpha"));
+    EXPECT_FALSE(controller->infoNameField()->isHidden());
+    EXPECT_EQ(controller->infoLocationField()->text(), QStringLiteral("Show in Finder"));
+    EXPECT_EQ(controller->infoChapterSelector()->tabText(1), QStringLiteral("Info"));
+    EXPECT_TRUE(controller->infoRatingSwitch()->isHidden());
+    EXPECT_TRUE(controller->infoTagNotesSwitch()->isHidden());
+    EXPECT_EQ(controller->infoTagNotesField()->toPlainText(), QStringLiteral("Alpha's notes"));
+    // The siblings are the pool: previous and next show.
+    EXPECT_EQ(controller->infoMovieRepresentationsPool().count(), 3);
+    EXPECT_FALSE(controller->infoNextButton()->isHidden());
+    EXPECT_EQ(Row::value(row("Genre")), QStringLiteral("Drama"));
+    EXPECT_TRUE(Row::isTagsRow(controller->infoTags().objectAtIndex(0).toDictionary()));
+    ZRSaveScreenshot(QStringLiteral("info-one-movie"));
+    // A second request while it shows only selects the chapter.
+    QAction info;
+    info.setProperty("tag", 1);
+    controller->showMovieInfo(&info);
+    EXPECT_EQ(controller->infoChapterSelector()->currentIndex(), 1);
+    EXPECT_EQ(controller->infoMovieRepresentations().count(), 1);
+    ZRSaveScreenshot(QStringLiteral("info-one-movie-info-chapter"));
+}
+
+TEST_F(ZRInfoEditorTest, TheRatingSwitchByMovieCount)
+{
+    const struct {
+        const char* what;
+        int alphaRating, bravoRating;
+        bool showAll;
+        int count;
+        bool hidden, enabled, checked;
+        int shown;
+    } cases[] = {
+        { "one movie", 3, 0, false, 1, true, false, true, 3 },
+        { "one movie, every check box shown", 3, 0, true, 1, true, false, true, 3 },
+        { "several with one rating", 2, 2, false, 2, true, false, true, 2 },
+        { "several with one rating, every check box shown", 2, 2, true, 2, false, false, true, 2 },
+        { "several with different ratings", 2, 4, false, 2, false, true, false, 5 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        alpha()->setRatingFloatValue(float(c.alphaRating));
+        bravo()->setRatingFloatValue(float(c.bravoRating));
+        appDefaults().setBool(c.showAll, QStringLiteral("Show All Tag Editor Checkboxes"));
+        open(c.count == 1 ? QList { alpha() } : QList { alpha(), bravo() });
+        EXPECT_EQ(controller->infoRatingSwitch()->isHidden(), c.hidden);
+        EXPECT_EQ(controller->infoRatingSwitch()->isEnabled(), c.enabled);
+        EXPECT_EQ(controller->infoRatingSwitch()->isChecked(), c.checked);
+        EXPECT_EQ(controller->infoRatingSelector()->rating(), c.shown);
+        controller->infoCancel(nullptr);
+    }
+}
+
+TEST_F(ZRInfoEditorTest, SeveralMoviesMergeTheirRowsAndOKWritesThem)
+{
+    open({ alpha(), bravo() });
+    EXPECT_EQ(controller->infoWindow()->windowTitle(), QStringLiteral("2 movies"));
+    EXPECT_TRUE(controller->infoNameField()->isHidden());
+    EXPECT_EQ(controller->infoChapterSelector()->tabText(1), QStringLiteral("Names"));
+    EXPECT_TRUE(controller->infoNextButton()->isHidden());
+    // The genres disagree; the notes only the first movie has.
+    const ZRDictionary genre = row("Genre");
+    EXPECT_EQ(Row::value(genre), QString());
+    EXPECT_FALSE(Row::isEnabled(genre));
+    EXPECT_EQ(genre.longLongForKey(Row::CounterKey), 2);
+    EXPECT_FALSE(controller->infoTagNotesSwitch()->isHidden());
+    EXPECT_FALSE(controller->infoTagNotesSwitch()->isChecked());
+    ZRSaveScreenshot(QStringLiteral("info-several-movies"));
+
+    // A new value for both, the rating for both; the notes stay each movie's own.
+    ZRDictionary tags = row("Tags");
+    tags.setObject("Favourite", Row::ValueKey);
+    controller->infoRatingSwitch()->setChecked(true);
+    controller->infoRatingSelector()->setRating(4);
+    controller->infoOK(nullptr);
+    EXPECT_FALSE(controller->infoWindow()->isVisible());
+    EXPECT_TRUE(controller->infoMovieRepresentations().isNil());
+    for (const auto& movie : { alpha(), bravo() }) {
+        EXPECT_EQ(tagOf(movie, "tags"), QStringLiteral("Favourite"));
+        EXPECT_EQ(movie->rating().intValue(), 4);
+    }
+    EXPECT_EQ(tagOf(alpha(), "genre"), QStringLiteral("Drama"));
+    EXPECT_EQ(tagOf(bravo(), "genre"), QStringLiteral("War"));
+    EXPECT_EQ(tagOf(alpha(), "notes"), QStringLiteral("Alpha's notes"));
+    EXPECT_TRUE(tagOf(bravo(), "notes").isNull());
+    EXPECT_TRUE(charlie()->tags().isNil() || charlie()->tags().isEmpty());
+}
+
+TEST_F(ZRInfoEditorTest, TheNotesSwitchDecidesWithSeveralMovies)
+{
+    for (bool on : { false, true }) {
+        SCOPED_TRACE(on ? "switch on" : "switch off");
+        alpha()->setValueForTag(QStringLiteral("Alpha's notes"), QStringLiteral("Notes"));
+        open({ alpha(), bravo() });
+        controller->infoTagNotesField()->setPlainText(QStringLiteral("Shared notes"));
+        // Typing ticks the switch; the test sets the state it checks.
+        controller->infoTagNotesSwitch()->setChecked(on);
+        controller->infoOK(nullptr);
+        EXPECT_EQ(tagOf(alpha(), "notes"), on ? QStringLiteral("Shared notes") : QStringLiteral("Alpha's notes"));
+        EXPECT_EQ(tagOf(bravo(), "notes"), on ? QStringLiteral("Shared notes") : QString());
+    }
+    // Blank notes are removed.
+    open({ alpha() });
+    controller->infoTagNotesField()->setPlainText(QStringLiteral("  \n "));
+    controller->infoOK(nullptr);
+    EXPECT_TRUE(tagOf(alpha(), "notes").isNull());
+}
+
+TEST_F(ZRInfoEditorTest, CancelThrowsEditsAwayButDeletedPersistentRowsAndClearStay)
+{
+    controller->infoPersistentTagNames().setObject(QStringLiteral("Mood"), QStringLiteral("mood"));
+    appDefaults().setObject(controller->infoPersistentTagNames(), QStringLiteral("Persistent Tags"));
+    alpha()->userSettings().setObject(ZRArray { "item" }, QStringLiteral("Auto-Tag XML Items"));
+    alpha()->setRatingFloatValue(1);
+    open({ alpha() });
+    controller->infoNameField()->setText(QStringLiteral("Renamed"));
+    controller->infoRatingSelector()->setRating(5);
+    ZRDictionary genre = row("Genre");
+    genre.setObject("Comedy", Row::ValueKey);
+    const ZRDictionary mood = row("Mood");
+    ASSERT_FALSE(mood.isNil());
+    EXPECT_TRUE(controller->deleteTag(mood));
+    EXPECT_TRUE(row("Mood").isNil());
+    controller->infoCancel(nullptr);
+
+    EXPECT_FALSE(controller->infoWindow()->isVisible());
+    EXPECT_EQ(alpha()->displayName(), QStringLiteral("Alpha"));
+    EXPECT_EQ(alpha()->rating().intValue(), 1);
+    EXPECT_EQ(tagOf(alpha(), "genre"), QStringLiteral("Drama"));
+    EXPECT_TRUE(controller->infoTags().isNil());
+    EXPECT_TRUE(controller->infoMovieRepresentationsPool().isNil());
+    EXPECT_FALSE(appDefaults().dictionaryForKey(QStringLiteral("Persistent Tags")).containsKey(QStringLiteral("mood")));
+
+    // "Clear" drops the auto-tag results at once; the rows are only emptied.
+    open({ alpha() });
+    controller->infoClearTags(nullptr);
+    EXPECT_FALSE(alpha()->userSettings().containsKey(QStringLiteral("Auto-Tag XML Items")));
+    EXPECT_EQ(Row::value(row("Genre")), QString());
+    controller->infoCancel(nullptr);
+    EXPECT_EQ(tagOf(alpha(), "genre"), QStringLiteral("Drama"));
+}
+
+TEST_F(ZRInfoEditorTest, SteppingWrapsAndKeepsTheEdits)
+{
+    open({ charlie() });
+    controller->infoNameField()->setText(QStringLiteral("Charlie Renamed"));
+    controller->infoStep(controller->infoNextButton());
+    // Past the last sibling: the first; the left movie's edit was applied.
+    EXPECT_TRUE(controller->infoWindow()->isVisible());
+    EXPECT_EQ(charlie()->displayName(), QStringLiteral("Charlie Renamed"));
+    ASSERT_EQ(controller->infoMovieRepresentations().count(), 1);
+    EXPECT_EQ(controller->infoMovieRepresentations().firstObject().objectAs<ZRMovieRepresentationOriginal>(),
+        alpha());
+    EXPECT_EQ(controller->infoNameField()->text(), QStringLiteral("Alpha"));
+    EXPECT_EQ(controller->infoMovieRepresentationsPool().count(), 3);
+    // And back before the first.
+    controller->infoStep(controller->infoPreviousButton());
+    EXPECT_EQ(controller->infoMovieRepresentations().firstObject().objectAs<ZRMovieRepresentationOriginal>(),
+        charlie());
+    EXPECT_EQ(controller->infoNameField()->text(), QStringLiteral("Charlie Renamed"));
+}
+
+TEST_F(ZRInfoEditorTest, TheBatchRenameQuestionOnlyOffTheNamesChapter)
+{
+    for (int chapter : { 0, 1 }) {
+        SCOPED_TRACE(chapter);
+        alerts.clear();
+        alertAnswer = 0;
+        open({ alpha(), bravo() }, chapter);
+        controller->infoBatchRenameSwitch()->setChecked(true);
+        controller->setInfoBatchRenameNewNames(ZRArray { QStringLiteral("First %1").arg(chapter), QStringLiteral("") });
+        controller->infoOK(nullptr);
+        EXPECT_EQ(alerts, chapter == 0 ? QStringList { "Batch Rename Movies?" } : QStringList());
+        EXPECT_EQ(alpha()->displayName(), QStringLiteral("First %1").arg(chapter));
+        EXPECT_EQ(bravo()->displayName(), QStringLiteral("Bravo"));
+    }
+    // Answered with Cancel: no renaming, but the tags are written.
+    alerts.clear();
+    alertAnswer = 1;
+    open({ alpha(), bravo() }, 0);
+    controller->infoBatchRenameSwitch()->setChecked(true);
+    controller->setInfoBatchRenameNewNames(ZRArray { QStringLiteral("Not This"), QStringLiteral("") });
+    ZRDictionary tags = row("Tags");
+    tags.setObject("Seen", Row::ValueKey);
+    controller->infoOK(nullptr);
+    EXPECT_EQ(alerts.size(), 1);
+    EXPECT_EQ(alpha()->displayName(), QStringLiteral("First 1"));
+    EXPECT_EQ(tagOf(bravo(), "tags"), QStringLiteral("Seen"));
+}
+
+TEST_F(ZRInfoEditorTest, NoMoviesOrAnOnlineOneOpenNothing)
+{
+    QAction none;
+    setRepresentedObject(&none, ZRDictionary { { "Movies", ZRArray::create() } });
+    controller->showMovieInfo(&none);
+    EXPECT_TRUE(!controller->infoWindow() || !controller->infoWindow()->isVisible());
+    // Without a represented record: the movies an action applies to, none here.
+    controller->showMovieInfo(nullptr);
+    EXPECT_TRUE(!controller->infoWindow() || !controller->infoWindow()->isVisible());
+}
