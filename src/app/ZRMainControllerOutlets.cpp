@@ -25,6 +25,7 @@
 #include <QPlainTextEdit>
 #include <QSlider>
 #include <QStackedWidget>
+#include <QTableView>
 
 #include <functional>
 
@@ -131,6 +132,11 @@ const QList<ZRMainController::ZROutlet>& ZRMainController::outlets()
             outlet("progressBar", "QProgressBar", &ZRMainController::m_progressBar),
             outlet("progressText", "QLabel", &ZRMainController::m_progressText),
             outlet("progressCancelButton", "QPushButton", &ZRMainController::m_progressCancelButton),
+            // "Smart": the rule table and the controls its table operations use
+            // ("Meta"'s outlets are the info editor's, setInfoEditorOutlet).
+            outlet("smartPlaylistTagList", "QTableView", &ZRMainController::m_smartPlaylistTagList),
+            outlet("smartPlaylistTagExplanationField", "QWidget", &ZRMainController::m_smartPlaylistTagExplanationField),
+            outlet("smartPlaylistTagDeleteButton", "QWidget", &ZRMainController::m_smartPlaylistTagDeleteButton),
         };
         return table;
 }

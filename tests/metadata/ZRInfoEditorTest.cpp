@@ -4,7 +4,9 @@
 
 #include "app/ZRAppTestFixture.h"
 
+#include "browser/table/ZRTableDataSourceModel.h"
 #include "foundation/gui/ZRMenuItemExtensions.h"
+#include "kit/events/ZRCurrentEvent.h"
 #include "library/movies/ZRMovieUserSettings.h"
 #include "library/tags/ZRTagDictionary.h"
 #include "metadata/info/ZRInfoTagRow.h"
@@ -25,6 +27,8 @@ protected:
     {
         ZRTestEnvironment::resetUserDefaults();
         controller = &controllerWithMainWindow();
+        // The persistent names outlive a test in the controller, as they outlive a panel.
+        controller->infoPersistentTagNames().removeAllObjects();
         folder = ZRTestEnvironment::makeTemporaryFolder();
         for (const char* name : { "Alpha", "Bravo", "Charlie" })
             movies.append(makeMovie(folder->path(), QString::fromLatin1(name)));
@@ -78,6 +82,21 @@ protected:
                 return value.toDictionary();
         }
         return {};
+    }
+    // The property table's row of the named tag.
+    int propertyRow(const QString& name)
+    {
+        const qsizetype index = controller->infoTags().indexOfObjectIdenticalTo(row(name));
+        return index < 1 ? -1 : int(index - 1);
+    }
+    ZRTableDataSourceModel* modelOf(QAbstractItemView* table)
+    {
+        return qobject_cast<ZRTableDataSourceModel*>(table->model());
+    }
+    // An edit of a cell as the table's editor hands it over.
+    void edit(QAbstractItemView* table, const ZRValue& value, const char* column, qsizetype row)
+    {
+        controller->tableViewSetObjectValueForTableColumnRow(table, value, QString::fromLatin1(column), row);
     }
     static QString tagOf(const std::shared_ptr<ZRMovieRepresentationOriginal>& movie, const char* key)
     {
@@ -298,4 +317,210 @@ TEST_F(ZRInfoEditorTest, NoMoviesOrAnOnlineOneOpenNothing)
     // Without a represented record: the movies an action applies to, none here.
     controller->showMovieInfo(nullptr);
     EXPECT_TRUE(!controller->infoWindow() || !controller->infoWindow()->isVisible());
+}
+
+// --- The tag tables ---
+
+TEST_F(ZRInfoEditorTest, TheEnabledColumnOnlyWithSeveralMovies)
+{
+    for (int count : { 1, 2, 1 }) {
+        SCOPED_TRACE(count);
+        open(count == 1 ? QList { alpha() } : QList { alpha(), bravo() });
+        for (QAbstractItemView* table : { static_cast<QAbstractItemView*>(controller->infoTagTagList()),
+                 static_cast<QAbstractItemView*>(controller->infoTagPropertyList()) }) {
+            const int enabled = modelOf(table)->columnWithIdentifier("Enabled");
+            const int value = modelOf(table)->columnWithIdentifier("Value");
+            const bool tagList = table == controller->infoTagTagList();
+            EXPECT_EQ(enabled, count == 1 ? -1 : (tagList ? 1 : 2));
+            // The value column: tag list 1 or 2, property list 2 or 3.
+            EXPECT_EQ(value, (tagList ? 1 : 2) + (count == 1 ? 0 : 1));
+        }
+        // The check box of a row the movies disagree on (only with several).
+        EXPECT_EQ(controller->tableViewShouldEditTableColumnRow(
+                      controller->infoTagPropertyList(), "Enabled", propertyRow("Genre")),
+            count > 1);
+        controller->infoCancel(nullptr);
+    }
+}
+
+TEST_F(ZRInfoEditorTest, CellValuesAndTokens)
+{
+    open({ alpha() });
+    QAbstractItemView* properties = controller->infoTagPropertyList();
+    QAbstractItemView* tagList = controller->infoTagTagList();
+    EXPECT_EQ(controller->numberOfRowsInTableView(tagList), 1);
+    EXPECT_EQ(controller->numberOfRowsInTableView(properties), controller->infoTags().count() - 1);
+    const int genre = propertyRow("Genre");
+    EXPECT_EQ(controller->tableViewObjectValueForTableColumnRow(properties, "Tag", genre).toString(), QStringLiteral("Genre"));
+    const ZRValue value = controller->tableViewObjectValueForTableColumnRow(properties, "Value", genre);
+    EXPECT_EQ(value.toArray().stringList(), QStringList { "Drama" });
+    // The same array comes back for the same value.
+    EXPECT_TRUE(value.toArray().isIdenticalTo(
+        controller->tableViewObjectValueForTableColumnRow(properties, "Value", genre).toArray()));
+    EXPECT_EQ(controller->tableViewObjectValueForTableColumnRow(properties, "ChooseValue", genre).intValue(), 0);
+    EXPECT_EQ(controller->tableViewObjectValueForTableColumnRow(properties, "Enabled", genre).intValue(), 1);
+    // Which cells edit in place.
+    EXPECT_TRUE(controller->tableViewCanEditColumnWithIdentifierRow(tagList, "Value", 0));
+    EXPECT_FALSE(controller->tableViewCanEditColumnWithIdentifierRow(tagList, "Tag", 0));
+    EXPECT_TRUE(controller->tableViewCanEditColumnWithIdentifierRow(properties, "Tag", genre));
+    EXPECT_TRUE(controller->tableViewShouldEditTableColumnRow(properties, "ChooseValue", genre));
+    EXPECT_FALSE(controller->tableViewShouldEditTableColumnRow(properties, "Enabled", genre));
+
+    // Tokens: a spelling only once (the first), joined; the cache holds the array.
+    edit(tagList, ZRArray { " Drama", "drama", "Crime " }, "Value", 0);
+    EXPECT_EQ(Row::value(row("Tags")), QStringLiteral("Drama; Crime"));
+    EXPECT_EQ(controller->infoTagValueValues().arrayForKey("Drama; Crime").stringList(), (QStringList { "Drama", "Crime" }));
+    // "Clear" empties it; the empty "Tags" value asks to be clicked.
+    edit(tagList, 0, "ChooseValue", 0); // the pop-up's title item: nothing
+    EXPECT_EQ(Row::value(row("Tags")), QStringLiteral("Drama; Crime"));
+    edit(tagList, 2, "ChooseValue", 0);
+    EXPECT_EQ(Row::value(row("Tags")), QString());
+    const auto appearance = modelOf(tagList)->index(0, modelOf(tagList)->columnWithIdentifier("Value"))
+                                .data(ZRTableCellAppearanceRole)
+                                .value<ZRTableCellAppearance>();
+    EXPECT_EQ(appearance.placeholder, QStringLiteral("Click to add ->"));
+    EXPECT_TRUE(appearance.alignment & Qt::AlignRight);
+    controller->infoOK(nullptr);
+    EXPECT_TRUE(tagOf(alpha(), "tags").isNull());
+}
+
+TEST_F(ZRInfoEditorTest, MultipleValuesAndAnEditEnablesTheRow)
+{
+    open({ alpha(), bravo() });
+    QAbstractItemView* properties = controller->infoTagPropertyList();
+    const int genre = propertyRow("Genre");
+    const int value = modelOf(properties)->columnWithIdentifier("Value");
+    const auto appearance = modelOf(properties)->index(genre, value).data(ZRTableCellAppearanceRole).value<ZRTableCellAppearance>();
+    EXPECT_EQ(appearance.placeholder, QStringLiteral("multiple values"));
+    edit(properties, ZRArray { "Crime" }, "Value", genre);
+    EXPECT_TRUE(Row::isEnabled(row("Genre")));
+    controller->infoOK(nullptr);
+    EXPECT_EQ(tagOf(alpha(), "genre"), QStringLiteral("Crime"));
+    EXPECT_EQ(tagOf(bravo(), "genre"), QStringLiteral("Crime"));
+}
+
+TEST_F(ZRInfoEditorTest, TabWrapsInThePropertyListOnly)
+{
+    alpha()->setValueForTag(QStringLiteral("1999"), QStringLiteral("Year"));
+    open({ alpha() });
+    QAbstractItemView* properties = controller->infoTagPropertyList();
+    const int value = modelOf(properties)->columnWithIdentifier("Value");
+    const int last = int(controller->numberOfRowsInTableView(properties)) - 1;
+    ASSERT_GE(last, 1);
+    {
+        const ZRCurrentEvent::Scope tab(ZRCurrentEvent::keyDown(Qt::Key_Tab));
+        edit(properties, ZRArray { "2001" }, "Value", last);
+    }
+    QTest::qWait(50);
+    EXPECT_EQ(properties->currentIndex().row(), 0);
+    EXPECT_EQ(properties->currentIndex().column(), value);
+    EXPECT_EQ(controller->infoTagPropertyList()->selectedRow(), 0);
+    // In the tag list Tab does not go on.
+    QAbstractItemView* tagList = controller->infoTagTagList();
+    {
+        const ZRCurrentEvent::Scope tab(ZRCurrentEvent::keyDown(Qt::Key_Tab));
+        edit(tagList, ZRArray { "Seen" }, "Value", 0);
+    }
+    QTest::qWait(50);
+    EXPECT_EQ(controller->infoTagTagList()->selectedRow(), -1);
+    EXPECT_EQ(controller->infoTagPropertyList()->selectedRow(), 0);
+}
+
+TEST_F(ZRInfoEditorTest, RenamingProperties)
+{
+    // Genre is used by Bravo too (the census counts 2): renaming it in Alpha asks,
+    // after the edit has ended.
+    open({ alpha() });
+    QAbstractItemView* properties = controller->infoTagPropertyList();
+    EXPECT_EQ(row("Genre").longLongForKey(Row::CounterKey), Row::CensusCounter);
+    // Only the case: no question.
+    edit(properties, "genre", "Tag", propertyRow("Genre"));
+    QTest::qWait(20);
+    EXPECT_TRUE(alerts.isEmpty());
+    EXPECT_EQ(Row::name(row("genre")), QStringLiteral("genre"));
+
+    // "Rename in selected movies": two rows, the old one emptied for removal.
+    alertAnswer = 0;
+    edit(properties, "Kind", "Tag", propertyRow("genre"));
+    EXPECT_TRUE(alerts.isEmpty()); // not inside the edit
+    QTest::qWait(20);
+    EXPECT_EQ(alerts, QStringList { "Renaming Property" });
+    const ZRDictionary old = row("genre");
+    const ZRDictionary kind = row("Kind");
+    ASSERT_FALSE(old.isNil());
+    ASSERT_FALSE(kind.isNil());
+    EXPECT_EQ(Row::value(old), QString());
+    EXPECT_TRUE(Row::isUndisablable(old));
+    EXPECT_EQ(Row::value(kind), QStringLiteral("Drama"));
+    EXPECT_EQ(kind.longLongForKey(Row::CounterKey), 1);
+    EXPECT_TRUE(appDefaults().dictionaryForKey("Persistent Tags").containsKey("kind"));
+    controller->infoOK(nullptr);
+    EXPECT_TRUE(tagOf(alpha(), "genre").isNull());
+    EXPECT_EQ(tagOf(alpha(), "kind"), QStringLiteral("Drama"));
+    EXPECT_EQ(tagOf(bravo(), "genre"), QStringLiteral("War"));
+
+    // "Cancel" changes nothing (Charlie shares Bravo's genre now).
+    charlie()->setValueForTag(QStringLiteral("War"), QStringLiteral("Genre"));
+    controller->updateLibraryAndInvalidateDependencies(true, false, false);
+    alerts.clear();
+    alertAnswer = 1;
+    open({ bravo() });
+    edit(controller->infoTagPropertyList(), "Style", "Tag", propertyRow("Genre"));
+    QTest::qWait(20);
+    EXPECT_EQ(alerts.size(), 1);
+    EXPECT_FALSE(row("Genre").isNil());
+    EXPECT_TRUE(row("Style").isNil());
+    controller->infoCancel(nullptr);
+}
+
+TEST_F(ZRInfoEditorTest, RenameAllWithADisabledRowKeepsEachMoviesValue)
+{
+    // Charlie has a genre too, so the census counts more movies than are edited.
+    charlie()->setValueForTag(QStringLiteral("Comedy"), QStringLiteral("Genre"));
+    controller->updateLibraryAndInvalidateDependencies(true, false, false);
+    open({ alpha(), bravo() });
+    EXPECT_FALSE(Row::isEnabled(row("Genre")));
+    alertAnswer = 2; // "Rename all"
+    edit(controller->infoTagPropertyList(), "Kind", "Tag", propertyRow("Genre"));
+    QTest::qWait(20);
+    EXPECT_EQ(alerts, QStringList { "Renaming Property" });
+    EXPECT_EQ(controller->infoGloballyRenamedTagNames().stringForKey("genre"), QStringLiteral("Kind"));
+    controller->infoOK(nullptr);
+    EXPECT_EQ(tagOf(alpha(), "kind"), QStringLiteral("Drama"));
+    EXPECT_EQ(tagOf(bravo(), "kind"), QStringLiteral("War"));
+    EXPECT_EQ(tagOf(charlie(), "kind"), QStringLiteral("Comedy"));
+    for (const auto& movie : movies)
+        EXPECT_TRUE(tagOf(movie, "genre").isNull());
+    EXPECT_EQ(alpha()->tags().dictionaryForKey("kind").stringForKey("Tag"), QStringLiteral("Kind"));
+}
+
+TEST_F(ZRInfoEditorTest, TheNewValuesSheet)
+{
+    open({ alpha() });
+    QAbstractItemView* properties = controller->infoTagPropertyList();
+    const int genre = propertyRow("Genre");
+    controller->infoTagPropertyList()->selectRow(genre);
+    edit(properties, 1, "ChooseValue", genre);
+    ASSERT_TRUE(controller->infoNewTagPanel());
+    EXPECT_TRUE(controller->infoNewTagPanel()->isVisible());
+    EXPECT_EQ(controller->infoNewTagTitleField()->text(), QStringLiteral("New \"Genre\" Values"));
+    EXPECT_FALSE(controller->infoNewTagOKButton()->isEnabled());
+    controller->infoNewTagTokenField()->setText(QStringLiteral("War; war; Crime"));
+    EXPECT_TRUE(controller->infoNewTagOKButton()->isEnabled());
+    controller->infoNewTagOKButton()->click();
+    EXPECT_FALSE(controller->infoNewTagPanel()->isVisible());
+    EXPECT_EQ(Row::value(row("Genre")), QStringLiteral("Crime; Drama; War"));
+    EXPECT_TRUE(controller->allTagTypes().dictionaryForKey("genre").dictionaryForKey("Values").containsKey("crime"));
+}
+
+TEST_F(ZRInfoEditorTest, AnEditWithoutRowsIsLogged)
+{
+    open({ alpha() });
+    QAbstractItemView* properties = controller->infoTagPropertyList();
+    controller->infoCancel(nullptr);
+    ZRLogCapture log;
+    appDefaults().setBool(true, QStringLiteral("ZRDebugLog"));
+    edit(properties, "x", "Value", 0);
+    EXPECT_TRUE(controller->infoTags().isNil());
+    EXPECT_TRUE(log.lines.contains(QStringLiteral("[Movra Debug Log] cannot set value for undead property")));
 }

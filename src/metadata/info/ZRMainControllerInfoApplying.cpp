@@ -64,18 +64,17 @@ void ZRMainControllerInfoEditor::absorbInfo()
     const int rating = writesRating ? m_infoRatingSelector->rating() : 0;
 
     // 2. Tags renamed in all movies move to their new names first.
-    if (!m_infoGloballyRenamedTagNames.isNil()) {
+    const ZRDictionary renames = controller.infoGloballyRenamedTagNames();
+    if (!renames.isEmpty()) {
         for (const ZRValue& value : controller.nonProxyUnfilteredMovieRepresentations()) {
             const auto movie = value.objectAs<ZRMovieRepresentationPrototype>();
             const ZRDictionary moved
-                = movie ? ZRInfoTagApplication::tagsMovedToNewNames(movie->tags(), m_infoGloballyRenamedTagNames)
+                = movie ? ZRInfoTagApplication::tagsMovedToNewNames(movie->tags(), renames)
                         : ZRDictionary();
             if (!moved.isNil())
                 movie->setTags(moved);
         }
-        ZRDictionary persistentNames = controller.infoPersistentTagNames();
-        if (!persistentNames.isNil())
-            persistentNames.removeObjectsForKeys(m_infoGloballyRenamedTagNames.allKeys());
+        controller.infoPersistentTagNames().removeObjectsForKeys(renames.allKeys());
     }
 
     // 3. and 4. What the rows write.
@@ -85,7 +84,7 @@ void ZRMainControllerInfoEditor::absorbInfo()
     application.arithmetic = defaults().boolForKey(QStringLiteral("Add/Subtract Tag Values"));
     application.separatorIndex
         = application.arithmetic ? defaults().integerForKey(QStringLiteral("Auto-Tag Separator")) : 0;
-    application.globallyRenamedTagNames = m_infoGloballyRenamedTagNames;
+    application.globallyRenamedTagNames = renames;
 
     // 5. Each movie.
     for (const ZRValue& value : movies) {
@@ -190,8 +189,9 @@ void ZRMainControllerInfoEditor::releaseEditingState()
 {
     m_infoMovieRepresentations = ZRArray();
     m_infoTags = ZRArray();
-    m_infoGloballyRenamedTagNames = ZRDictionary();
-    m_infoTagValueValues = ZRDictionary();
+    ZRMainController& controller = controllerOf(this);
+    controller.releaseInfoGloballyRenamedTagNames();
+    controller.releaseInfoTagValueValues();
     m_infoAutoTagXMLValues = ZRArray();
     m_infoBatchRenameNewNames = ZRArray();
 }

@@ -6,6 +6,7 @@
 
 #include "app/ZRButtonImage.h"
 #include "app/ZRMainController.h"
+#include "browser/table/ZRTableDataSourceModel.h"
 #include "browser/controls/ZROnStateViaActionSwitch.h"
 #include "browser/controls/ZRRatingView.h"
 #include "browser/controls/ZRTabSegmentedControl.h"
@@ -67,10 +68,8 @@ bool alternateFunctionalityHeld()
 
 void reload(QTableView* table)
 {
-    if (table && table->model()) {
-        // Still to come with the table operations: the tag tables' model resets.
-        table->viewport()->update();
-    }
+    if (auto* model = table ? qobject_cast<ZRTableDataSourceModel*>(table->model()) : nullptr)
+        model->reloadData();
 }
 
 template <class T>
@@ -131,6 +130,10 @@ bool ZRMainControllerInfoEditor::setInfoEditorOutlet(const QString& name, QObjec
             [](auto& f, QObject* o) { return take(f.m_infoBatchRenameNIdentifierSwitch, o); } },
         { QStringLiteral("infoBatchRenameNDigitsSelector"),
             [](auto& f, QObject* o) { return take(f.m_infoBatchRenameNDigitsSelector, o); } },
+        { QStringLiteral("infoNewTagPanel"), [](auto& f, QObject* o) { return take(f.m_infoNewTagPanel, o); } },
+        { QStringLiteral("infoNewTagTitleField"), [](auto& f, QObject* o) { return take(f.m_infoNewTagTitleField, o); } },
+        { QStringLiteral("infoNewTagTokenField"), [](auto& f, QObject* o) { return take(f.m_infoNewTagTokenField, o); } },
+        { QStringLiteral("infoNewTagOKButton"), [](auto& f, QObject* o) { return take(f.m_infoNewTagOKButton, o); } },
     };
     const auto found = outlets.constFind(name);
     return found != outlets.constEnd() && (*found)(*this, object);
@@ -396,8 +399,39 @@ void ZRMainControllerInfoEditor::infoTagRowsChanged()
 
 void ZRMainControllerInfoEditor::updateInfoTagTableColumns()
 {
-    // Still to come with the table operations: the "Enabled" column of both tag
-    // tables is present only while several movies are edited.
+    // The "Enabled" column: tag list at position 1, property list at 2.
+    updateEnabledColumn(m_infoTagTagList, 1, editsSeveralMovies());
+    updateEnabledColumn(m_infoTagPropertyList, 2, editsSeveralMovies());
+}
+
+void ZRMainControllerInfoEditor::updateEnabledColumn(ZRTagEditorTableView* table, int position, bool present)
+{
+    auto* model = table ? qobject_cast<ZRTableDataSourceModel*>(table->model()) : nullptr;
+    if (!model)
+        return;
+    std::optional<ZRTableColumn>& removed = m_removedEnabledColumns[table == m_infoTagTagList.data() ? 0 : 1];
+    QList<ZRTableColumn> columns = model->columns();
+    const int index = model->columnWithIdentifier(QStringLiteral("Enabled"));
+    if (present == (index >= 0))
+        return;
+    QList<int> widths;
+    for (int i = 0; i < columns.size(); ++i)
+        widths.append(table->columnWidth(i));
+    if (present && removed) {
+        const int at = std::min<int>(position, int(columns.size()));
+        columns.insert(at, *removed);
+        widths.insert(at, removed->width);
+        removed.reset();
+    } else if (!present) {
+        removed = columns.takeAt(index);
+        removed->width = widths.takeAt(index);
+    }
+    model->setColumns(columns);
+    for (int i = 0; i < columns.size(); ++i)
+        table->setColumnWidth(i, widths.at(i));
+    // The value column (second-to-last) fills what is left.
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    table->horizontalHeader()->setSectionResizeMode(int(columns.size()) - 2, QHeaderView::Stretch);
 }
 
 void ZRMainControllerInfoEditor::updateInfoTagNotesFieldAndFixAttributes(bool fixAttributes)

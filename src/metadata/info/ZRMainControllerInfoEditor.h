@@ -6,6 +6,7 @@
 #include <QUrl>
 
 #include <functional>
+#include <optional>
 
 #include "browser/controls/ZROnStateViaActionSwitch.h"
 #include "browser/controls/ZRRatingView.h"
@@ -14,7 +15,9 @@
 #include "metadata/info/ZRAutoTagButton.h"
 #include "metadata/info/ZRPropertyEditorPanel.h"
 #include "metadata/info/ZRPropertyEditorTableView.h"
+#include "browser/table/ZRTableColumn.h"
 #include "platform/gui/ZRImageWell.h"
+#include "platform/gui/ZRTokenField.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,11 +28,13 @@
 #include <QTableView>
 #include <QTextEdit>
 
+class QAbstractItemView;
 class QKeyEvent;
 class QObject;
 class QWidget;
 class ZRContextButton;
 class ZRMovieRepresentationPrototype;
+struct ZRTableCellAppearance;
 
 // The info editor: one application-modal panel ("Meta") that edits the name,
 // rating, images, application, notes and tags of one movie or of several movies at
@@ -105,8 +110,6 @@ public:
     ZRArray infoMovieRepresentationsPool() const { return m_infoMovieRepresentationsPool; }
     // The rows of both tag tables, the "Tags" row first.
     ZRArray infoTags() const { return m_infoTags; }
-    ZRDictionary infoGloballyRenamedTagNames() const { return m_infoGloballyRenamedTagNames; }
-    ZRDictionary infoTagValueValues() const { return m_infoTagValueValues; }
     ZRArray infoAutoTagXMLValues() const { return m_infoAutoTagXMLValues; }
     void setInfoAutoTagXMLValues(const ZRArray& values) { m_infoAutoTagXMLValues = values; }
     QUrl infoAutoTagCoverURL() const { return m_infoAutoTagCoverURL; }
@@ -114,6 +117,35 @@ public:
     // Per edited movie, the name the batch rename last computed.
     ZRArray infoBatchRenameNewNames() const { return m_infoBatchRenameNewNames; }
     void setInfoBatchRenameNewNames(const ZRArray& names) { m_infoBatchRenameNewNames = names; }
+
+    // The tag tables' branches of the table operations (ZRMainControllerInfoTagTables.cpp)
+    // The "Tags" table has the one row infoTags[0]; the property table's row r is
+    // infoTags[r + 1]. Columns: "Enabled" (several movies only), "Tag" (property
+    // table), "Value" (tokens), "ChooseValue" (the value pop-up).
+    qsizetype infoTagTableNumberOfRows(QAbstractItemView* table);
+    ZRValue infoTagTableObjectValue(QAbstractItemView* table, const QString& column, qsizetype row);
+    // An edit: a rename (asked about after the editor closed when other movies use
+    // the tag), the check box, the value pop-up ("New..." opens the new-values
+    // sheet, "Clear" empties) or the value; Tab goes on in the property table.
+    void infoTagTableSetObjectValue(QAbstractItemView* table, const ZRValue& value, const QString& column, qsizetype row);
+    bool infoTagTableCanEditColumn(QAbstractItemView* table, const QString& column, qsizetype row);
+    bool infoTagTableShouldEditColumn(QAbstractItemView* table, const QString& column, qsizetype row);
+    void infoTagTableWillDisplayCell(
+        QAbstractItemView* table, ZRTableCellAppearance& cell, const QString& column, qsizetype row);
+    void infoTagTableSelectionDidChange(QAbstractItemView* table);
+    // The row a tag table's row stands for; nil for none.
+    ZRDictionary infoTagTableRow(QAbstractItemView* table, qsizetype row) const;
+    // Enters the values in the tag census under the row's tag (each lower-case
+    // spelling once); a row without name is logged.
+    void storeTagTypeValuesForTag(const QStringList& values, const ZRDictionary& row);
+    // The new-values sheet ("NewTagValue") of a row's value pop-up: OK adds the
+    // sheet's tokens to the selected row's value.
+    void newTagValueOK(QObject* sender);
+    void newTagValueCancel(QObject* sender);
+    QDialog* infoNewTagPanel() const { return m_infoNewTagPanel; }
+    ZRTokenField* infoNewTagTokenField() const { return m_infoNewTagTokenField; }
+    QPushButton* infoNewTagOKButton() const { return m_infoNewTagOKButton; }
+    QLabel* infoNewTagTitleField() const { return m_infoNewTagTitleField; }
 
     // Batch rename (the names chapter) --------------------------------------------------
     // Refreshes the status line of the names chapter.
@@ -174,6 +206,15 @@ private:
     void prepareInfoForSeveralMovies();
     void updateInfoTagTableColumns();
     void absorbBatchRename();
+    void updateEnabledColumn(ZRTagEditorTableView* table, int position, bool present);
+    bool editsSeveralMovies() const;
+    bool canToggleInfoTagRow(const ZRDictionary& row) const;
+    void setInfoTagRowValue(
+        QAbstractItemView* table, ZRDictionary record, const QString& value, const QStringList& tokens, bool keptTokens);
+    void renameInfoTagRow(ZRDictionary record, const QString& typedName);
+    void askAndRenameInfoTagRow(ZRDictionary record, const QString& oldKey, const QString& newName);
+    void finishRenamingInfoTagRow(ZRDictionary record, const QString& newName);
+    void showNewTagValueSheetForRow(const ZRDictionary& record);
     void absorbSingleMovieInfo(ZRMovieRepresentationPrototype& movie);
 
 protected:
@@ -208,12 +249,18 @@ protected:
     QPointer<QLineEdit> m_infoBatchRenameNIdentifierField;
     QPointer<QCheckBox> m_infoBatchRenameNIdentifierSwitch;
     QPointer<QComboBox> m_infoBatchRenameNDigitsSelector;
+    QPointer<QDialog> m_infoNewTagPanel;
+    QPointer<QLabel> m_infoNewTagTitleField;
+    QPointer<ZRTokenField> m_infoNewTagTokenField;
+    QPointer<QPushButton> m_infoNewTagOKButton;
+    // The row whose new-values sheet shows.
+    ZRDictionary m_infoNewTagRow;
+    // The "Enabled" columns taken out of the tag tables while one movie is edited.
+    std::optional<ZRTableColumn> m_removedEnabledColumns[2];
 
     ZRArray m_infoMovieRepresentations;
     ZRArray m_infoMovieRepresentationsPool;
     ZRArray m_infoTags;
-    ZRDictionary m_infoGloballyRenamedTagNames;
-    ZRDictionary m_infoTagValueValues;
     ZRArray m_infoAutoTagXMLValues;
     QUrl m_infoAutoTagCoverURL;
     ZRArray m_infoBatchRenameNewNames;

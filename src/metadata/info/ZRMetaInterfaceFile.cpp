@@ -8,6 +8,7 @@
 #include "metadata/info/ZRMetaInterfaceFile.h"
 
 #include "app/ZRMainController.h"
+#include "browser/table/ZRTableDataSourceModel.h"
 #include "browser/controls/ZROnStateViaActionSwitch.h"
 #include "browser/controls/ZRRatingView.h"
 #include "browser/controls/ZRTabSegmentedControl.h"
@@ -20,9 +21,11 @@
 #include "platform/gui/ZRAutoresizing.h"
 #include "platform/gui/ZRImageWell.h"
 #include "platform/gui/ZRInterfaceFile.h"
+#include "platform/gui/ZRTokenField.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -70,6 +73,24 @@ QComboBox* popUp(QWidget* parent, const char* name, const QStringList& items, co
     return box;
 }
 
+// The table's model asks the controller's table operations; the columns are the
+// file's (identifier, title, kind, width).
+void setColumns(QTableView* table, ZRMainController* controller, const QList<ZRTableColumn>& columns)
+{
+    if (!controller)
+        return;
+    auto* model = new ZRTableDataSourceModel(controller, table, table);
+    model->setColumns(columns);
+    table->setModel(model);
+    for (int i = 0; i < columns.size(); ++i)
+        table->setColumnWidth(i, columns.at(i).width);
+}
+
+ZRTableColumn column(const char* identifier, ZRTableCellKind kind, int width, const QString& title = {})
+{
+    return { QString::fromLatin1(identifier), title, kind, width };
+}
+
 QStringList numbers(int from, int to)
 {
     QStringList list;
@@ -98,6 +119,23 @@ void buildTagsChapter(QWidget* page, ZRMainController* controller)
         properties, "infoTagPropertyList", QRect(0, 0, kInner, 222), ZRViewFlexibleWidth | ZRViewFlexibleHeight);
     propertyList->setSiblingEditorTableView(tagList);
     tagList->setSiblingEditorTableView(propertyList);
+    // The second-to-last column fills the width; "Enabled" shows only while
+    // several movies are edited.
+    setColumns(tagList, controller,
+        { column("", ZRTableCellKind::Text, 8), column("Enabled", ZRTableCellKind::CheckBox, 22),
+            column("Value", ZRTableCellKind::Token, kInner - 8 - 22 - 28 - 2),
+            column("ChooseValue", ZRTableCellKind::PopUp, 28) });
+    setColumns(propertyList, controller,
+        { column("", ZRTableCellKind::Text, 8), column("Tag", ZRTableCellKind::Text, 150),
+            column("Enabled", ZRTableCellKind::CheckBox, 22),
+            column("Value", ZRTableCellKind::Token, kInner - 8 - 150 - 22 - 28 - 20),
+            column("ChooseValue", ZRTableCellKind::PopUp, 28) });
+    for (QTableView* table : { static_cast<QTableView*>(tagList), static_cast<QTableView*>(propertyList) }) {
+        table->horizontalHeader()->setStretchLastSection(false);
+        if (table->model())
+            table->horizontalHeader()->setSectionResizeMode(
+                table->model()->columnCount() - 2, QHeaderView::Stretch);
+    }
     const ZRAutoresizingMask atBottom = ZRViewFlexibleTopMargin | ZRViewFlexibleRightMargin;
     auto* add = make<ZRContextButton>(properties, "infoAddTagButton", QRect(0, 226, 24, 22), atBottom);
     add->setIcon(QIcon::fromTheme(QStringLiteral("list-add")));
@@ -211,7 +249,13 @@ void buildNamesPage(QWidget* page, ZRMainController* controller)
         ZRViewFlexibleWidth | ZRViewFlexibleHeight);
     list->setSelectionMode(QAbstractItemView::NoSelection);
     list->verticalHeader()->hide();
+    setColumns(list, controller,
+        { column("Old", ZRTableCellKind::Text, 230, ZRLocalizedString("Old")), column("Arrow", ZRTableCellKind::Text, 24),
+            column("New", ZRTableCellKind::Text, 230, ZRLocalizedString("New")) });
+    // "Old" and "New" share the width equally.
     list->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    if (list->model())
+        list->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Fixed);
     make<QLabel>(page, "infoBatchRenameStatusField", QRect(kMargin, 432, kInner, 20), ZRViewFlexibleWidth | ZRViewFlexibleTopMargin);
 
     if (!controller)
@@ -284,7 +328,36 @@ QList<QObject*> ZRBuildMetaInterfaceFile(ZRInterfaceFileOwner* owner)
     return { panel };
 }
 
+QList<QObject*> ZRBuildNewTagValueInterfaceFile(ZRInterfaceFileOwner* owner)
+{
+    auto* controller = dynamic_cast<ZRMainController*>(owner);
+    auto* panel = new QDialog;
+    panel->setObjectName(QStringLiteral("infoNewTagPanel"));
+    panel->resize(360, 124);
+    auto* title = make<QLabel>(panel, "infoNewTagTitleField", QRect(20, 14, 320, 20), ZRViewFlexibleWidth);
+    title->setTextFormat(Qt::PlainText);
+    auto* tokens = make<ZRTokenField>(panel, "infoNewTagTokenField", QRect(20, 40, 320, 26), ZRViewFlexibleWidth);
+    tokens->setPlaceholderText(ZRLocalizedString("Values, separated by \";\""));
+    const ZRAutoresizingMask atBottomRight = ZRViewFlexibleTopMargin | ZRViewFlexibleLeftMargin;
+    auto* cancel = make<QPushButton>(panel, "infoNewTagCancelButton", QRect(156, 82, 90, 28), atBottomRight);
+    cancel->setText(ZRLocalizedString("Cancel"));
+    cancel->setAutoDefault(false);
+    auto* ok = make<QPushButton>(panel, "infoNewTagOKButton", QRect(250, 82, 90, 28), atBottomRight);
+    ok->setText(ZRLocalizedString("Add"));
+    ok->setDefault(true);
+    ok->setEnabled(false);
+    // OK is enabled while the field holds a token.
+    QObject::connect(tokens, &QLineEdit::textChanged, ok, [tokens, ok] { ok->setEnabled(!tokens->tokens().isEmpty()); });
+    if (controller) {
+        QObject::connect(ok, &QPushButton::clicked, controller, [controller, ok] { controller->newTagValueOK(ok); });
+        QObject::connect(cancel, &QPushButton::clicked, controller, [controller, cancel] { controller->newTagValueCancel(cancel); });
+        QObject::connect(panel, &QDialog::rejected, controller, [controller] { controller->newTagValueCancel(nullptr); });
+    }
+    return { panel };
+}
+
 void ZRRegisterMetadataInterfaceFiles()
 {
     ZRInterfaceFile::registerBuilder(QStringLiteral("Meta"), &ZRBuildMetaInterfaceFile);
+    ZRInterfaceFile::registerBuilder(QStringLiteral("NewTagValue"), &ZRBuildNewTagValueInterfaceFile);
 }
