@@ -4,6 +4,7 @@
 
 #include "app/ZRAppTestFixture.h"
 
+#include "app/ZRButtonImage.h"
 #include "browser/table/ZRTableDataSourceModel.h"
 #include "foundation/gui/ZRMenuItemExtensions.h"
 #include "kit/events/ZRCurrentEvent.h"
@@ -14,6 +15,9 @@
 #include "support/ZRScreenshot.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QMimeData>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -523,4 +527,77 @@ TEST_F(ZRInfoEditorTest, AnEditWithoutRowsIsLogged)
     edit(properties, "x", "Value", 0);
     EXPECT_TRUE(controller->infoTags().isNil());
     EXPECT_TRUE(log.lines.contains(QStringLiteral("[Movra Debug Log] cannot set value for undead property")));
+}
+
+TEST_F(ZRInfoEditorTest, ShiftAndAltSwitchTheButtons)
+{
+    open({ alpha() });
+    QAbstractButton* rotate = controller->rotateButton();
+    QAbstractButton* add = controller->libraryAddButton();
+    const struct {
+        const char* what;
+        Qt::KeyboardModifiers modifiers;
+        const char *rotateImage, *addImage, *deleteImage;
+    } cases[] = {
+        // "Rotate Counterclockwise" is off: the held alternate shows the other way.
+        { "none", Qt::NoModifier, "ZRRotateClockwise", "ZRAddPlaylist", "ZRRemove" },
+        { "Shift", Qt::ShiftModifier, "ZRRotateCounterclockwise", "ZRAddPlaylist", "ZRStopProgress" },
+        { "Alt", Qt::AltModifier, "ZRRotateCounterclockwise", "ZRSmartBadge", "ZRStopProgress" },
+        { "Control is no alternate", Qt::ControlModifier, "ZRRotateClockwise", "ZRAddPlaylist", "ZRRemove" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Qt folds a modifier key's own flag into its event's modifiers; the state
+        // after the change is what counts, so any key stands in for it here.
+        QKeyEvent event(QEvent::KeyPress, Qt::Key_unknown, c.modifiers);
+        controller->flagsChanged(&event);
+        EXPECT_EQ(buttonImageName(rotate), QString::fromLatin1(c.rotateImage));
+        EXPECT_EQ(buttonImageName(add), QString::fromLatin1(c.addImage));
+        EXPECT_EQ(buttonImageName(controller->infoTagDeleteButton()), QString::fromLatin1(c.deleteImage));
+    }
+    // Clearing is possible (Genre has a value), so the button is enabled for it.
+    QKeyEvent alt(QEvent::KeyPress, Qt::Key_unknown, Qt::AltModifier);
+    controller->flagsChanged(&alt);
+    EXPECT_TRUE(controller->infoTagDeleteButton()->isEnabled());
+}
+
+TEST_F(ZRInfoEditorTest, ImageWellsTakePastedAndDroppedImagesAndOKWritesThem)
+{
+    open({ alpha() }, 1);
+    ZRImageWell* cover = controller->infoCoverImageWell();
+    ZRImageWell* preview = controller->infoPreviewImageWell();
+    EXPECT_EQ(cover->tag(), 0);
+    QImage red(40, 60, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QApplication::clipboard()->setImage(red);
+    cover->setFocus();
+    QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+    QApplication::sendEvent(cover, &paste);
+    EXPECT_EQ(cover->tag(), 1);
+    EXPECT_EQ(cover->image().size(), red.size());
+    // A dropped image file.
+    QImage blue(64, 36, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    const QString file = folder->path() + QStringLiteral("/poster.png");
+    ASSERT_TRUE(blue.save(file));
+    QMimeData data;
+    data.setUrls({ QUrl::fromLocalFile(file) });
+    EXPECT_EQ(ZRImageWell::imageFromMimeData(&data).size(), blue.size());
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(preview, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(preview, &drop);
+    EXPECT_EQ(preview->tag(), 1);
+    controller->infoOK(nullptr);
+    EXPECT_FALSE(alpha()->cacheCircumventingCoverImage().isNull());
+    EXPECT_TRUE(alpha()->hasCustomPosterImage());
+    // Deleting empties the well: the cover goes.
+    open({ alpha() }, 1);
+    EXPECT_FALSE(controller->infoCoverImageWell()->image().isNull());
+    QKeyEvent remove(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QApplication::sendEvent(controller->infoCoverImageWell(), &remove);
+    EXPECT_EQ(controller->infoCoverImageWell()->tag(), 2);
+    controller->infoOK(nullptr);
+    EXPECT_TRUE(alpha()->cacheCircumventingCoverImage().isNull());
 }

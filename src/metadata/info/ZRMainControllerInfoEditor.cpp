@@ -12,6 +12,7 @@
 #include "browser/controls/ZRTabSegmentedControl.h"
 #include "foundation/ZRArrayExtensions.h"
 #include "foundation/gui/ZRMenuItemExtensions.h"
+#include "foundation/gui/ZRTextAttributes.h"
 #include "foundation/gui/ZRWindowExtensions.h"
 #include "kit/buttons/ZRContextButton.h"
 #include "kit/controls/ZRLinkTextField.h"
@@ -20,6 +21,7 @@
 #include "library/movies/ZRMovieRepresentationPrototype.h"
 #include "library/movies/ZRMovieUserSettings.h"
 #include "metadata/info/ZRAutoTagButton.h"
+#include "metadata/info/ZRInfoPreviewWell.h"
 #include "metadata/info/ZRInfoTagRow.h"
 #include "metadata/info/ZRInfoTagRows.h"
 #include "metadata/info/ZRPropertyEditorPanel.h"
@@ -442,16 +444,9 @@ void ZRMainControllerInfoEditor::updateInfoTagNotesFieldAndFixAttributes(bool fi
     if (!notes || !notesContainer || !properties || !m_infoWindow)
         return;
     if (fixAttributes) {
-        const QSignalBlocker blocker(notes);
         QFont font = QApplication::font();
         font.setPointSizeF(11);
-        QTextCharFormat format;
-        format.setFont(font);
-        format.setForeground(Qt::black);
-        QTextCursor cursor(notes->document());
-        cursor.select(QTextCursor::Document);
-        cursor.mergeCharFormat(format);
-        notes->setCurrentCharFormat(format);
+        ZRTextAttributes { font, QColor(Qt::black) }.applyToWholeTextOf(notes);
     }
     notes->document()->setTextWidth(notes->viewport()->width());
     constexpr double kTextInsetHeight = 3;
@@ -473,6 +468,18 @@ void ZRMainControllerInfoEditor::updateInfoTagNotesFieldAndFixAttributes(bool fi
     const QRect notesFrame = notesContainer->geometry();
     setFrame(notesContainer, notesFrame.adjusted(0, -d, 0, 0));
     setFrame(properties, properties->geometry().adjusted(0, 0, 0, -d));
+}
+
+void ZRInfoPreviewImageDidChangeForMovieRepresentation(ZRMainController& controller, ZRMovieRepresentationPrototype& movie)
+{
+    ZRImageWell* well = controller.infoPreviewImageWell();
+    const ZRArray edited = controller.infoMovieRepresentations();
+    if (!controller.infoWindow() || !controller.infoWindow()->isVisible() || !well || well->tag() > 0
+        || edited.count() != 1)
+        return;
+    const auto shown = movieAt(edited, 0);
+    if (shown && shown->unproxiedMovie() == movie.unproxiedMovie())
+        well->setImage(movie.cacheCircumventingPosterImageWithMaximumSizeApplied(false, true));
 }
 
 // --- Tag rows ---
