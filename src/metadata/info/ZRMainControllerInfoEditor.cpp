@@ -367,6 +367,8 @@ void ZRMainControllerInfoEditor::prepareInfoTagEditorIncludingRating(bool includ
         m_infoRatingSelector->setRating(common ? rating : 5);
         const bool showAll = showsAllTagEditorCheckboxes();
         m_infoRatingSwitch->setHidden(showAll ? movies.count() == 1 : common);
+        if (auto* ratingLabel = m_infoRatingSwitch->parentWidget()->findChild<QWidget*>(QStringLiteral("infoRatingLabel")))
+            ratingLabel->setHidden(!m_infoRatingSwitch->isHidden());
     }
 
     if (m_infoTagNotesSwitch) {

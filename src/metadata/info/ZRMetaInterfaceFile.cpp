@@ -7,6 +7,7 @@
 
 #include "metadata/info/ZRMetaInterfaceFile.h"
 
+#include "app/ZRButtonImage.h"
 #include "app/ZRMainController.h"
 #include "browser/table/ZRTableDataSourceModel.h"
 #include "browser/controls/ZROnStateViaActionSwitch.h"
@@ -104,6 +105,9 @@ void buildTagsChapter(QWidget* page, ZRMainController* controller)
     auto* ratingSwitch = make<ZROnStateViaActionSwitch>(page, "infoRatingSwitch", QRect(kMargin, 8, 80, 22),
         ZRViewFlexibleRightMargin | ZRViewFlexibleBottomMargin);
     ratingSwitch->setText(ZRLocalizedString("Rating"));
+    // In the switch's place while the switch is hidden (every movie agrees).
+    label(page, ZRLocalizedString("Rating"), QRect(kMargin, 8, 80, 22), ZRViewFlexibleRightMargin)
+        ->setObjectName(QStringLiteral("infoRatingLabel"));
     auto* rating = make<ZRRatingView>(page, "infoRatingSelector", QRect(kMargin + 86, 8, 100, 22),
         ZRViewFlexibleRightMargin | ZRViewFlexibleBottomMargin);
     rating->setOnStateSwitch(ratingSwitch);
@@ -138,7 +142,7 @@ void buildTagsChapter(QWidget* page, ZRMainController* controller)
     }
     const ZRAutoresizingMask atBottom = ZRViewFlexibleTopMargin | ZRViewFlexibleRightMargin;
     auto* add = make<ZRContextButton>(properties, "infoAddTagButton", QRect(0, 226, 24, 22), atBottom);
-    add->setIcon(QIcon::fromTheme(QStringLiteral("list-add")));
+    setButtonImageNamed(add, QStringLiteral("ZRAddPlaylist"));
     add->setToolTip(ZRLocalizedString("Add Property"));
     auto* remove = make<ZRContextButton>(properties, "infoTagDeleteButton", QRect(26, 226, 24, 22), atBottom);
     remove->setToolTip(ZRLocalizedString("Delete Property (Shift or Alt: Clear All)"));

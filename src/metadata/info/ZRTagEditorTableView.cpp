@@ -4,6 +4,8 @@
 #include <QItemSelectionModel>
 #include <QMouseEvent>
 
+// Still to come with the tag editor tables: as a ZRSingleClickEditTableView, the
+// cells painted by the controller's tables' cell delegate.
 ZRTagEditorTableView::ZRTagEditorTableView(QWidget* parent)
     : QTableView(parent)
 {
