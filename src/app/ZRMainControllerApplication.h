@@ -120,6 +120,15 @@ public:
     // A new context menu for a few of the controller's own views (null for
     // others), made anew at each call; the caller owns it.
     QMenu* menuForView(QWidget* view);
+    // The movies a menu item designates: the "Movies" of the info record it
+    // represents (with its "Pool" when asked for), else infoMovieRepresentations
+    // (and no pool).
+    ZRArray infoMovieRepresentationsFromRepresentingObject(QObject* sender, ZRArray* pool);
+    // The current movie when the player window is in front, else the selection of
+    // the focused list, grid or outline.
+    // Still to come with the context menus: until then the current movie, else the
+    // movies among the outline's selected items.
+    ZRArray infoMovieRepresentations();
 
     // The progress sheet (the interface file "Progress").
     void showProgressSheetWithStatus(const QString& status, bool isIndeterminate, QWidget* forWindow, bool mayCancel);
