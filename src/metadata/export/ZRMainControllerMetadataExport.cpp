@@ -5,8 +5,8 @@
 #include "metadata/ZRMainControllerMetadata.h"
 #include "metadata/export/ZRMetadataCSV.h"
 #include "platform/ZRLocalizedString.h"
+#include "platform/gui/ZRBeep.h"
 
-#include <QApplication>
 #include <QFileDialog>
 
 void ZRMainControllerMetadata::exportMetadataCSV(QObject* sender)
@@ -14,7 +14,7 @@ void ZRMainControllerMetadata::exportMetadataCSV(QObject* sender)
     ZRMainController& controller = static_cast<ZRMainController&>(*this);
     const ZRArray movies = controller.infoMovieRepresentationsFromRepresentingObject(sender, nullptr);
     if (movies.isEmpty()) {
-        QApplication::beep();
+        ZRBeep();
         return;
     }
     const std::unique_ptr<QFileDialog> panel = ZRExportPanels::savePanel(
@@ -24,5 +24,5 @@ void ZRMainControllerMetadata::exportMetadataCSV(QObject* sender)
         return;
     const QString text = ZRMetadataCSV(controller.allTagTypes()).stringWithMovies(movies);
     if (!ZRMetadataCSV::writeToPath(text, path))
-        QApplication::beep();
+        ZRBeep();
 }
