@@ -34,17 +34,24 @@ QString ZRMetadataCSV::headerLine() const
 
 QString ZRMetadataCSV::lineForMovie(ZRMovieRepresentationPrototype& movie) const
 {
-    QString line = ZRCSVStringWithField(movie.displayName(), kSeparator);
-    line += kSeparator + ZRCSVStringWithField(movie.locationKey(), kSeparator);
-    line += kSeparator + QString::number(std::max(0, movie.rating().intValue()));
+    QString line;
+    appendLineForMovie(line, movie);
+    return line;
+}
+
+void ZRMetadataCSV::appendLineForMovie(QString& text, ZRMovieRepresentationPrototype& movie) const
+{
+    text += ZRCSVStringWithField(movie.displayName(), kSeparator);
+    text += kSeparator;
+    text += ZRCSVStringWithField(movie.locationKey(), kSeparator);
+    text += kSeparator;
+    text += QString::number(std::max(0, movie.rating().intValue()));
     const ZRDictionary tags = movie.tags();
     for (const QString& key : m_tagKeys) {
-        line += kSeparator;
-        const ZRDictionary entry = tags.dictionaryForKey(key);
-        if (!entry.isNil())
-            line += ZRCSVStringWithField(ZRTagEntry::value(entry), kSeparator);
+        text += kSeparator;
+        if (const ZRDictionary entry = tags.dictionaryForKey(key); !entry.isNil())
+            text += ZRCSVStringWithField(ZRTagEntry::value(entry), kSeparator);
     }
-    return line;
 }
 
 QString ZRMetadataCSV::stringWithMovies(const ZRArray& movies) const
@@ -55,7 +62,7 @@ QString ZRMetadataCSV::stringWithMovies(const ZRArray& movies) const
         if (!movie)
             continue;
         text += u'\n';
-        text += lineForMovie(*movie);
+        appendLineForMovie(text, *movie);
     }
     return text;
 }

@@ -29,6 +29,8 @@ public:
     static bool writeToPath(const QString& text, const QString& path);
 
 private:
+    void appendLineForMovie(QString& text, ZRMovieRepresentationPrototype& movie) const;
+
     QStringList m_tagKeys;   // lower-case tag names, in column order
     QStringList m_tagNames;  // their display names
 };
