@@ -106,20 +106,15 @@ ZRArray ZRMainControllerApplication::infoMovieRepresentationsFromRepresentingObj
             *pool = record.arrayForKey(QStringLiteral("Pool"));
         return record.arrayForKey(QStringLiteral("Movies"));
     }
-    return infoMovieRepresentations();
-}
-
-ZRArray ZRMainControllerApplication::infoMovieRepresentations()
-{
     ZRMainController& controller = static_cast<ZRMainController&>(*this);
     ZRArray movies = ZRArray::create();
     if (controller.currentMovieRepresentation().objectAs<ZRMovieRepresentationPrototype>()) {
         movies.addObject(controller.currentMovieRepresentation());
         return movies;
     }
-    for (const ZRValue& item : selectedLibraryItems()) {
-        if (item.objectAs<ZRMovieRepresentationPrototype>())
-            movies.addObject(item);
+    for (const ZRValue& selected : selectedLibraryItems()) {
+        if (selected.objectAs<ZRMovieRepresentationPrototype>())
+            movies.addObject(selected);
     }
     return movies;
 }
