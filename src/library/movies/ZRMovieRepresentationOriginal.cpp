@@ -380,8 +380,3 @@ bool ZRMovieRepresentationOriginal::setConversion(const ZRDictionary& conversion
     return true;
 }
 
-void ZRMovieRepresentationOriginal::autoTag(QObject*)
-{
-    // Still to come with automatic tagging: queueing the movie for the background
-    // lookup (spoolAutoTagging) when "Auto-Auto-Tag" is on and it has no tags.
-}

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+class ZRAutoTagLookup;
 class ZRConversionRun;
 class ZRImageLoadRequest;
 struct ZRConversionUpdate;
@@ -112,7 +113,15 @@ public:
     // another file than the converter's output, change nothing.
     void updateConversion(const ZRDistributedNotificationCenter::Notification& notification);
 
+    // Background tagging (metadata/autotag/ZRMovieRepresentationAutoTagging.cpp):
+    // with "Auto-Auto-Tag" on, a movie without tags of its own is queued for a
+    // lookup in the product database (spoolAutoTagging; null: the running lookup
+    // finished); the lookup's body on its thread, whose result (nil: no
+    // connection) the main thread applies.
     void autoTag(QObject* sender) override;
+    static void spoolAutoTagging(const std::shared_ptr<ZRMovieRepresentationOriginal>& movie);
+    static ZRArray autoTagInSeparateThreadWithName(const ZRAutoTagLookup& lookup, const QString& name);
+    void finishAutoTaggingWithMatches(const ZRArray& matches);
 
 protected:
     friend class ZRMovieRepresentationPrototype;
