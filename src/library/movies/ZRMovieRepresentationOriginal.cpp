@@ -58,7 +58,6 @@ void ZRMovieRepresentationOriginal::initialise(const QUrl& url, bool download)
     // A new settings record has no "Added Timestamp": asking stamps it now.
     date();
     m_lastMovieSize = QSizeF(0, 0);
-    m_downloadFraction = 0.0f;
     m_conversionFraction = 0.0f;
     if (url.isEmpty())
         return;
