@@ -186,7 +186,7 @@ void ZRMainControllerAcquisition::convert(QObject* sender)
     }
     ZRArray movies = represented.arrayForKey(ZRConversionComponentList::moviesKey);
     if (movies.isEmpty())
-        movies = controller.infoMovieRepresentationsForAction();
+        movies = controller.infoMovieRepresentationsFromRepresentingObject(nullptr, nullptr);
     if (movies.isEmpty() || holdsOnlineItem(movies)) {
         refuse(QStringLiteral("no movies"));
         return;
@@ -219,7 +219,7 @@ void ZRMainControllerAcquisition::exportMovies(QObject* sender)
 {
     ZRArray movies = representedMovies(sender);
     if (movies.isEmpty())
-        movies = controllerOf(this).infoMovieRepresentationsForAction();
+        movies = controllerOf(this).infoMovieRepresentationsFromRepresentingObject(nullptr, nullptr);
     if (tagOfItem(sender) != 1) {
         exportMovieRepresentations(movies, false);
         return;
