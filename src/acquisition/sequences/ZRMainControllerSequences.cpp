@@ -138,7 +138,11 @@ void ZRMainControllerAcquisition::mergeSequence(QObject* sender)
     if (!first)
         return refuse(QStringLiteral("no mergeable items"));
 
-    QString name = commonPrefix(movies);
+    QStringList names;
+    for (const ZRValue& value : movies)
+        if (const Movie movie = movieOf(value))
+            names.append(movie->displayName());
+    QString name = commonPrefix(names);
     if (name.isEmpty())
         name = stringByDeletingPathExtension(first->displayName());
     const QString message
