@@ -3,6 +3,7 @@
 #include "acquisition/ZRMainControllerAcquisition.h"
 #include "app/ZRMainControllerApplication.h"
 #include "app/preferences/ZRMainControllerPreferences.h"
+#include "app/tables/ZRMainControllerTables.h"
 #include "browser/ZRMainControllerBrowser.h"
 #include "library/controller/ZRMainControllerLibrary.h"
 #include "metadata/ZRMainControllerMetadata.h"
@@ -27,6 +28,7 @@ class ZRMainController final : public QObject,
                                public ZRInterfaceFileOwner,
                                public ZRMainControllerApplication,
                                public ZRMainControllerPreferences,
+                               public ZRMainControllerTables,
                                public ZRMainControllerLibrary,
                                public ZRMainControllerBrowser,
                                public ZRMainControllerPlayback,

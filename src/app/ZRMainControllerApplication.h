@@ -266,6 +266,9 @@ public:
     void freezeSelections();
     void unfreezeSelections();
     void releaseFrozenSelections();
+    // Freezes and refreshes with the frozen selections on the next pass of the
+    // event loop, which lifts the freeze; changes before it join the pending one.
+    void updateLibraryWithFrozenSelectionsSoon();
     bool isSelectionFrozen() const { return m_selectionFreezeLevel > 0; }
     int selectionFreezeLevel() const { return m_selectionFreezeLevel; }
     void correctLibrarySelection();

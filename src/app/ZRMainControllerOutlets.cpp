@@ -25,6 +25,7 @@
 #include <QPlainTextEdit>
 #include <QSlider>
 #include <QStackedWidget>
+#include <QTableView>
 
 #include <functional>
 
@@ -131,6 +132,15 @@ const QList<ZRMainController::ZROutlet>& ZRMainController::outlets()
             outlet("progressBar", "QProgressBar", &ZRMainController::m_progressBar),
             outlet("progressText", "QLabel", &ZRMainController::m_progressText),
             outlet("progressCancelButton", "QPushButton", &ZRMainController::m_progressCancelButton),
+            // "Meta" and "Smart": the editors' tables and the controls their table
+            // operations use.
+            outlet("infoBatchRenameList", "QTableView", &ZRMainController::m_infoBatchRenameList),
+            outlet("infoTagTagList", "QTableView", &ZRMainController::m_infoTagTagList),
+            outlet("infoTagPropertyList", "QTableView", &ZRMainController::m_infoTagPropertyList),
+            outlet("infoBatchRenameSwitch", "QAbstractButton", &ZRMainController::m_infoBatchRenameSwitch),
+            outlet("smartPlaylistTagList", "QTableView", &ZRMainController::m_smartPlaylistTagList),
+            outlet("smartPlaylistTagExplanationField", "QWidget", &ZRMainController::m_smartPlaylistTagExplanationField),
+            outlet("smartPlaylistTagDeleteButton", "QWidget", &ZRMainController::m_smartPlaylistTagDeleteButton),
         };
         return table;
 }

@@ -8,6 +8,7 @@
 #include "app/outline/ZRLibraryOutlineModel.h"
 #include "browser/ZRGroupView.h"
 #include "browser/ZRMovieOutlineView.h"
+#include "foundation/ZRDelayedPerformer.h"
 #include "foundation/ZRArrayExtensions.h"
 #include "foundation/gui/ZRMenuItemExtensions.h"
 #include "foundation/gui/ZRWindowExtensions.h"
@@ -511,6 +512,17 @@ void ZRMainControllerApplication::restoreFrozenGroupSelection()
             items.addObject(movie);
     }
     selectGroupListItems(items);
+}
+
+void ZRMainControllerApplication::updateLibraryWithFrozenSelectionsSoon()
+{
+    ZRMainController& controller = controllerOf(this);
+    const QString refresh = QStringLiteral("updateLibraryWithFrozenSelections");
+    if (ZRDelayedPerformer::hasPendingPerformRequest(&controller, refresh))
+        return;
+    freezeSelections();
+    ZRDelayedPerformer::performSelector(
+        &controller, refresh, [&controller] { controller.updateLibraryWithFrozenSelections(); }, 0.0);
 }
 
 void ZRMainControllerApplication::unfreezeSelections()

@@ -10,7 +10,6 @@
 #include "browser/ZRGroupView.h"
 #include "browser/ZRMovieCell.h"
 #include "browser/ZRMovieOutlineView.h"
-#include "foundation/ZRDelayedPerformer.h"
 #include "foundation/ZRStringExtensions.h"
 #include "foundation/gui/ZRImageResources.h"
 #include "foundation/gui/ZRMenuItemExtensions.h"
@@ -362,14 +361,7 @@ void ZRMainControllerApplication::outlineViewSetObjectValueForTableColumnByItem(
         ZRDate());
     updateWindowTitles();
     updateStatusFields();
-    // One refresh on the next pass of the event loop, which lifts one freeze:
-    // renames before it join the pending one.
-    const QString refresh = QStringLiteral("updateLibraryWithFrozenSelections");
-    if (!ZRDelayedPerformer::hasPendingPerformRequest(&controller, refresh)) {
-        freezeSelections();
-        ZRDelayedPerformer::performSelector(
-            &controller, refresh, [&controller] { controller.updateLibraryWithFrozenSelections(); }, 0.0);
-    }
+    updateLibraryWithFrozenSelectionsSoon();
     controller.saveLibrarySoon();
 }
 
