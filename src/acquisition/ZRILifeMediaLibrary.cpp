@@ -69,6 +69,28 @@ ZRDictionary readDictionaryFile(const QString& path)
     return root.toDictionary();
 }
 
+// Hands the change out when asked for; answers it.
+bool reportChange(bool didChange, bool* changed)
+{
+    if (changed)
+        *changed = didChange;
+    return didChange;
+}
+
+// For an iPhoto or Aperture image record that is a movie with a file: true, and
+// the movie of it (null when the library leaves it out or none can be made).
+bool albumMovie(const ZRDictionary& image, const QHash<QString, Movie>& pool, const QString& uniqueID,
+    const QString& sourceTagsKey, Movie* movie)
+{
+    if (!ZRMediaLibraryEntries::isAlbumMovie(image))
+        return false;
+    const QString path = ZRMediaLibraryEntries::albumImagePath(image);
+    if (path.isEmpty())
+        return false;
+    *movie = isIgnoredPath(path) ? nullptr : takeOverOrMakeMovie(pool, uniqueID, QUrl::fromLocalFile(path), sourceTagsKey);
+    return true;
+}
+
 // The values of a record, in its key order.
 ZRArray valuesOf(const ZRDictionary& record)
 {
@@ -117,10 +139,7 @@ bool ZRILifeMediaLibrary::noteModificationDate(const QString& path, std::optiona
 ZRArray ZRILifeMediaLibrary::iTunesItemsAfterChange(bool* changed)
 {
     const QString path = iTunesDictionaryPath();
-    const bool didChange = noteModificationDate(path, m_iTunesLastDictionaryDate);
-    if (changed)
-        *changed = didChange;
-    if (didChange)
+    if (reportChange(noteModificationDate(path, m_iTunesLastDictionaryDate), changed))
         m_iTunesItems = ZRArray();
     if (m_iTunesItems.isNil()) {
         const ZRDictionary tracks = readDictionaryFile(path).dictionaryForKey(QStringLiteral("Tracks"));
@@ -133,10 +152,7 @@ ZRArray ZRILifeMediaLibrary::iTunesItemsAfterChange(bool* changed)
 ZRArray ZRILifeMediaLibrary::photosItemsAfterChange(bool* changed)
 {
     const QString path = photosDatabasePath();
-    const bool didChange = noteModificationDate(path, m_photosLastDatabaseDate);
-    if (changed)
-        *changed = didChange;
-    if (didChange)
+    if (reportChange(noteModificationDate(path, m_photosLastDatabaseDate), changed))
         m_photosItems = ZRArray();
     if (m_photosItems.isNil() && !path.isEmpty()) {
         const ZRArray items = photosItemsFromApertureDatabaseAtPath(
@@ -150,10 +166,7 @@ ZRArray ZRILifeMediaLibrary::photosItemsAfterChange(bool* changed)
 ZRArray ZRILifeMediaLibrary::iPhotoItemsAfterChange(bool* changed)
 {
     const QString path = iPhotoDictionaryPath();
-    const bool didChange = noteModificationDate(path, m_iPhotoLastDictionaryDate);
-    if (changed)
-        *changed = didChange;
-    if (didChange) {
+    if (reportChange(noteModificationDate(path, m_iPhotoLastDictionaryDate), changed)) {
         m_iPhotoItems = ZRArray();
         m_iPhotoKeywords = ZRDictionary();
     }
@@ -173,10 +186,7 @@ ZRArray ZRILifeMediaLibrary::iPhotoItemsAfterChange(bool* changed)
 ZRDictionary ZRILifeMediaLibrary::apertureItemsAfterChange(bool* changed)
 {
     const QString path = apertureDictionaryPath();
-    const bool didChange = noteModificationDate(path, m_apertureLastDictionaryDate);
-    if (changed)
-        *changed = didChange;
-    if (didChange)
+    if (reportChange(noteModificationDate(path, m_apertureLastDictionaryDate), changed))
         m_apertureItems = ZRDictionary();
     if (m_apertureItems.isNil())
         m_apertureItems = readDictionaryFile(path).dictionaryForKey(QStringLiteral("Master Image List"));
@@ -271,16 +281,10 @@ ZRArray ZRILifeMediaLibrary::readIPhotoMovies(const ZRArray& pool)
     ZRArray kept = ZRArray::create();
     for (const ZRValue& value : items) {
         const ZRDictionary image = value.toDictionary();
-        if (!ZRMediaLibraryEntries::isAlbumMovie(image))
-            continue;
-        const QString path = ZRMediaLibraryEntries::albumImagePath(image);
-        if (path.isEmpty())
+        Movie movie;
+        if (!albumMovie(image, poolByID, ZRMediaLibraryEntries::iPhotoImageID(image), Settings::IPhotoTags, &movie))
             continue;
         kept.addObject(image);
-        if (isIgnoredPath(path))
-            continue;
-        const Movie movie = takeOverOrMakeMovie(
-            poolByID, ZRMediaLibraryEntries::iPhotoImageID(image), QUrl::fromLocalFile(path), Settings::IPhotoTags);
         if (!movie)
             continue;
         movie->setIPhotoItem(image);
@@ -300,16 +304,10 @@ ZRArray ZRILifeMediaLibrary::readApertureMovies(const ZRArray& pool)
     ZRDictionary kept = ZRDictionary::create();
     for (const auto& [key, value] : items.entries()) {
         const ZRDictionary image = value.toDictionary();
-        if (!ZRMediaLibraryEntries::isAlbumMovie(image))
-            continue;
-        const QString path = ZRMediaLibraryEntries::albumImagePath(image);
-        if (path.isEmpty())
+        Movie movie;
+        if (!albumMovie(image, poolByID, QStringLiteral("ApertureImage-") + key, Settings::ApertureTags, &movie))
             continue;
         kept.setObject(image, key);
-        if (isIgnoredPath(path))
-            continue;
-        const Movie movie = takeOverOrMakeMovie(
-            poolByID, QStringLiteral("ApertureImage-") + key, QUrl::fromLocalFile(path), Settings::ApertureTags);
         if (!movie)
             continue;
         movie->setApertureItem(image);

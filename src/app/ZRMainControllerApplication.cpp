@@ -5,7 +5,6 @@
 #include "kit/help/ZRHelpManager.h"
 #include "kit/scopebar/ZRLTScopeBar.h"
 #include "library/items/ZRLibraryContainer.h"
-#include "library/movies/ZRMovieRepresentationPrototype.h"
 #include "playback/ZRMovieView.h"
 #include "platform/ZRLocalizedString.h"
 #include "platform/ZRLog.h"
@@ -85,25 +84,6 @@ bool ZRMainControllerApplication::hasBlackInterface()
     QWidget* playerView = controller.playerView();
     QWidget* groupView = controller.groupView();
     return (playerView && playerView->window() == m_mainWindow) || (groupView && groupView->window() == m_mainWindow);
-}
-
-ZRArray ZRMainControllerApplication::infoMovieRepresentations()
-{
-    // Still to come with the context menus: the current movie when the player
-    // window is in front, else the selection of the focused list, grid or outline;
-    // until then the current movie, else the movies among the outline's selected
-    // items.
-    ZRMainController& controller = controllerOf(this);
-    ZRArray movies = ZRArray::create();
-    if (controller.currentMovieRepresentation().objectAs<ZRMovieRepresentationPrototype>()) {
-        movies.addObject(controller.currentMovieRepresentation());
-        return movies;
-    }
-    for (const ZRValue& item : controller.selectedLibraryItems()) {
-        if (item.objectAs<ZRMovieRepresentationPrototype>())
-            movies.addObject(item);
-    }
-    return movies;
 }
 
 QMenu* ZRMainControllerApplication::menuForView(QWidget* view)

@@ -120,8 +120,6 @@ public:
     // A new context menu for a few of the controller's own views (null for
     // others), made anew at each call; the caller owns it.
     QMenu* menuForView(QWidget* view);
-    // The movies a command without represented movies works on.
-    ZRArray infoMovieRepresentations();
 
     // The progress sheet (the interface file "Progress").
     void showProgressSheetWithStatus(const QString& status, bool isIndeterminate, QWidget* forWindow, bool mayCancel);

@@ -105,6 +105,8 @@ ZRArray ZRMainControllerAcquisition::mergeableMovieRepresentationsFromItems(cons
     return movies;
 }
 
+// Both ask about the info panel's movies; the menus give their items the movies
+// themselves as represented objects.
 ZRArray ZRMainControllerAcquisition::mergeableMovieRepresentations()
 {
     return mergeableMovieRepresentationsFromItems(controllerOf(this).infoMovieRepresentations());
