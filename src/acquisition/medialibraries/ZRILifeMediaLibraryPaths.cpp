@@ -111,7 +111,8 @@ QString ZRILifeMediaLibrary::iTunesDictionaryPath()
                 return candidate;
             }
         }
-        ZRLog(QStringLiteral("cannot find iTunes XML file"));
+        // A machine without iTunes is no failure: said in the debug log only.
+        ZRDebugLog(QStringLiteral("cannot find iTunes XML file"));
         return candidate;
     });
 }
@@ -122,7 +123,8 @@ QString ZRILifeMediaLibrary::photosLibraryPath()
         const QString domainName = QStringLiteral("com.apple.Photos");
         const ZRDictionary domain = ZRUserDefaults::persistentDomainForName(domainName);
         if (domain.isNil()) {
-            ZRLog(QStringLiteral("cannot access %1 user defaults").arg(domainName));
+            // Without Photos there are no settings of it: said in the debug log only.
+            ZRDebugLog(QStringLiteral("cannot access %1 user defaults").arg(domainName));
             return {};
         }
         const QByteArray bookmark = domain.dataForKey(QStringLiteral("IPXDefaultLibraryURLBookmark"));
