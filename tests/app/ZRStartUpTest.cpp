@@ -126,9 +126,12 @@ TEST_F(ZRStartUpTest, EveryOutletIsSetWithItsClass)
         objects.append(window);
     const QList<QObject*> named = ZRInterfaceFile::namedObjects(objects);
     for (const auto& [name, className] : ZRMainController::outletNamesAndClasses()) {
-        // The progress sheet, the dedicated player, the time and URL panels load on first use.
+        // The progress sheet, the dedicated player, the time and URL panels, the info
+        // panel and the smart playlist editor load on first use.
         if (name.startsWith(QLatin1String("progress")) || name.startsWith(QLatin1String("goToTime"))
-            || name.startsWith(QLatin1String("openURL")) || name == QLatin1String("dedicatedPlayerWindow"))
+            || name.startsWith(QLatin1String("openURL")) || name == QLatin1String("dedicatedPlayerWindow")
+            || name.startsWith(QLatin1String("infoBatchRename")) || name.startsWith(QLatin1String("infoTag"))
+            || name.startsWith(QLatin1String("smartPlaylist")))
             continue;
         const auto found = std::find_if(
             named.begin(), named.end(), [&name](const QObject* object) { return object->objectName() == name; });
