@@ -294,6 +294,22 @@ void ZRMainControllerApplication::selectLibraryItems(const ZRArray& items)
 
 void ZRMainControllerApplication::selectLibraryItem(const ZRValue& item) { selectLibraryItems(ZRArray { item }); }
 
+namespace {
+// The rows of the movies whose key is among the wanted ones, in one pass.
+template <class Key, class KeyOf>
+QList<int> rowsOf(const ZRArray& movies, const QSet<Key>& wanted, KeyOf keyOf)
+{
+    QList<int> rows;
+    if (wanted.isEmpty())
+        return rows;
+    for (qsizetype row = 0; row < movies.count(); ++row) {
+        if (wanted.contains(keyOf(movies.objectAtIndex(row))))
+            rows.append(int(row));
+    }
+    return rows;
+}
+} // namespace
+
 void ZRMainControllerApplication::selectGroupListItems(const ZRArray& items)
 {
     auto* list = qobject_cast<ZRGroupTableView*>(controllerOf(this).groupList());
@@ -302,14 +318,7 @@ void ZRMainControllerApplication::selectGroupListItems(const ZRArray& items)
     QSet<const void*> wanted;
     for (const ZRValue& item : items)
         wanted.insert(ZRLibraryItemIdentity(item));
-    QList<int> rows;
-    if (!wanted.isEmpty()) {
-        for (qsizetype row = 0; row < m_groupMovieItems.count(); ++row) {
-            if (wanted.contains(ZRLibraryItemIdentity(m_groupMovieItems.objectAtIndex(row))))
-                rows.append(int(row));
-        }
-    }
-    list->selectRows(rows);
+    list->selectRows(rowsOf(m_groupMovieItems, wanted, [](const ZRValue& movie) { return ZRLibraryItemIdentity(movie); }));
 }
 
 void ZRMainControllerApplication::chooseContainer(const ZRValue& item)
@@ -508,14 +517,7 @@ void ZRMainControllerApplication::restoreFrozenGroupSelection()
         return;
     // The rows of the remembered unique IDs, found in one pass over the shown movies.
     const QSet<QString> wanted(m_frozenGroupSelection.cbegin(), m_frozenGroupSelection.cend());
-    QList<int> rows;
-    if (!wanted.isEmpty()) {
-        for (qsizetype row = 0; row < m_groupMovieItems.count(); ++row) {
-            if (wanted.contains(uniqueIDOf(m_groupMovieItems.objectAtIndex(row))))
-                rows.append(int(row));
-        }
-    }
-    list->selectRows(rows);
+    list->selectRows(rowsOf(m_groupMovieItems, wanted, [](const ZRValue& movie) { return uniqueIDOf(movie); }));
 }
 
 void ZRMainControllerApplication::updateLibraryWithFrozenSelectionsSoon()

@@ -321,6 +321,14 @@ TEST_F(ZRGroupListTest, ColumnsAreMadeShownHiddenAndSurviveSavingAndRestoring)
 
 TEST_F(ZRGroupListTest, Screenshot)
 {
+    // Enough rows for the scroll bar and its corner button.
+    for (int number = 1; number <= 40; ++number) {
+        auto extra = makeMovie(folder->path(), QStringLiteral("Short %1").arg(number), 30 + number);
+        extra->setRating(qint64(number % 6));
+        ZRLibraryContainer(drama).rawChildren().addObject(extra);
+    }
+    controller->updateLibraryAndInvalidateDependencies(true, false, false);
+    show(drama);
     movies.at(0)->setRating(qint64(3));
     movies.at(2)->setRating(qint64(5));
     movies.at(1)->setMissing(true, false);

@@ -110,32 +110,29 @@ void ZRSingleClickEditTableView::mousePressEvent(QMouseEvent* event)
         selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
 }
 
-void ZRSingleClickEditTableView::mouseMoveEvent(QMouseEvent* event)
+bool ZRSingleClickEditTableView::continueRatingTracking(QMouseEvent* event)
 {
     const QModelIndex tracked = m_cellDelegate->trackedRatingIndex();
-    if (!tracked.isValid()) {
-        QTableView::mouseMoveEvent(event);
-        return;
-    }
+    if (!tracked.isValid())
+        return false;
     QStyleOptionViewItem option;
     initViewItemOption(&option);
     option.rect = visualRect(tracked);
     m_cellDelegate->continueRatingTracking(event, option);
     event->accept();
+    return true;
+}
+
+void ZRSingleClickEditTableView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!continueRatingTracking(event))
+        QTableView::mouseMoveEvent(event);
 }
 
 void ZRSingleClickEditTableView::mouseReleaseEvent(QMouseEvent* event)
 {
-    const QModelIndex tracked = m_cellDelegate->trackedRatingIndex();
-    if (!tracked.isValid() || event->button() != Qt::LeftButton) {
+    if (event->button() != Qt::LeftButton || !continueRatingTracking(event))
         QTableView::mouseReleaseEvent(event);
-        return;
-    }
-    QStyleOptionViewItem option;
-    initViewItemOption(&option);
-    option.rect = visualRect(tracked);
-    m_cellDelegate->continueRatingTracking(event, option);
-    event->accept();
 }
 
 // --- Editing ---

@@ -65,6 +65,9 @@ protected:
     bool eventFilter(QObject* object, QEvent* event) override;
 
 private:
+    // The moves and the release of a press on stars go to the delegate, wherever
+    // the pointer is; false when no stars are being dragged.
+    bool continueRatingTracking(QMouseEvent* event);
     void editorCreated(QWidget* editor);
     void textDidChange(QLineEdit* field, const QString& text);
     void doTimedAutoComplete();

@@ -27,24 +27,17 @@ const QAbstractItemView* viewOf(const QStyleOptionViewItem& option)
     return qobject_cast<const QAbstractItemView*>(option.widget);
 }
 
-// The selected row of a focused table in the active window: its text turns light.
-bool isKeyHighlighted(const QStyleOptionViewItem& option)
-{
-    const QWidget* view = option.widget;
-    if (!option.state.testFlag(QStyle::State_Selected) || !view || !view->isActiveWindow())
-        return false;
-    const QWidget* focus = QApplication::focusWidget();
-    return focus && (focus == view || view->isAncestorOf(focus));
-}
-
 // The colour a text is drawn in: the cell's own, the control text colour turning
-// into the highlighted text colour in a key-highlighted row.
+// into the highlighted text colour on a selected row (the style fills it with the
+// highlight of the window's state).
 QColor textColorFor(const QStyleOptionViewItem& option, const ZRTableCellAppearance& cell)
 {
     const QColor control = option.palette.color(QPalette::Active, QPalette::Text);
     const QColor own = cell.textColor.isValid() ? cell.textColor : control;
-    if (isKeyHighlighted(option) && own == control)
-        return option.palette.color(QPalette::Active, QPalette::HighlightedText);
+    if (option.state.testFlag(QStyle::State_Selected) && own == control) {
+        const bool active = option.widget && option.widget->isActiveWindow();
+        return option.palette.color(active ? QPalette::Active : QPalette::Inactive, QPalette::HighlightedText);
+    }
     return own;
 }
 
