@@ -3,7 +3,9 @@
 #include "app/ZRMainController.h"
 #include "app/ZRMainWindow.h"
 #include "kit/help/ZRHelpManager.h"
+#include "foundation/gui/ZRMenuItemExtensions.h"
 #include "kit/scopebar/ZRLTScopeBar.h"
+#include "library/movies/ZRMovieRepresentationPrototype.h"
 #include "library/items/ZRLibraryContainer.h"
 #include "playback/ZRMovieView.h"
 #include "platform/ZRLocalizedString.h"
@@ -91,6 +93,30 @@ QMenu* ZRMainControllerApplication::menuForView(QWidget* view)
     // Still to come with the views that have one: the aspect-ratio lock button, the
     // auto-tag button, the two library-location buttons and the time slider.
     return nullptr;
+}
+
+ZRArray ZRMainControllerApplication::infoMovieRepresentationsFromRepresentingObject(QObject* sender, ZRArray* pool)
+{
+    if (pool)
+        *pool = ZRArray();
+    const auto* item = qobject_cast<QAction*>(sender);
+    const ZRDictionary record = item ? representedObject(item).toDictionary() : ZRDictionary();
+    if (record.containsKey(QStringLiteral("Movies"))) {
+        if (pool)
+            *pool = record.arrayForKey(QStringLiteral("Pool"));
+        return record.arrayForKey(QStringLiteral("Movies"));
+    }
+    ZRMainController& controller = static_cast<ZRMainController&>(*this);
+    ZRArray movies = ZRArray::create();
+    if (controller.currentMovieRepresentation().objectAs<ZRMovieRepresentationPrototype>()) {
+        movies.addObject(controller.currentMovieRepresentation());
+        return movies;
+    }
+    for (const ZRValue& selected : selectedLibraryItems()) {
+        if (selected.objectAs<ZRMovieRepresentationPrototype>())
+            movies.addObject(selected);
+    }
+    return movies;
 }
 
 // --- Actions of no feature ---

@@ -120,6 +120,15 @@ public:
     // A new context menu for a few of the controller's own views (null for
     // others), made anew at each call; the caller owns it.
     QMenu* menuForView(QWidget* view);
+    // The movies a menu item designates: the "Movies" of the info record it
+    // represents (with its "Pool" when asked for), else (and for no sender) the
+    // movies an action without represented movies applies to, and no pool: the
+    // current movie when the player window is in front, else the selection of the
+    // focused list, grid or outline.
+    // Still to come with the context menus: that rule; until then the current
+    // movie, else the movies among the outline's selected items. (The rule's own
+    // name, infoMovieRepresentations, is the info editor's list here.)
+    ZRArray infoMovieRepresentationsFromRepresentingObject(QObject* sender, ZRArray* pool);
 
     // The progress sheet (the interface file "Progress").
     void showProgressSheetWithStatus(const QString& status, bool isIndeterminate, QWidget* forWindow, bool mayCancel);

@@ -14,6 +14,7 @@ namespace {
 struct ZRFetchResult {
     std::optional<QByteArray> body;
     QUrl finalURL;
+    int statusCode = 0;
 };
 
 // One request on the calling thread, with a manager and an event loop of its own.
@@ -41,6 +42,7 @@ ZRFetchResult fetchOnThisThread(const QUrl& url)
     if (transportFailed || !answered)
         return result;
     result.finalURL = reply->url();
+    result.statusCode = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     result.body = reply->readAll();
     return result;
 }
@@ -54,10 +56,12 @@ bool isFetchableURL(const QUrl& url)
 
 } // namespace
 
-std::optional<QByteArray> dataViaSynchronousConnectionWithReturnedURL(const QUrl& url, QUrl* returnedURL)
+std::optional<QByteArray> dataViaSynchronousConnectionWithReturnedURL(const QUrl& url, QUrl* returnedURL, int* statusCode)
 {
     if (returnedURL)
         *returnedURL = QUrl();
+    if (statusCode)
+        *statusCode = 0;
     if (!isFetchableURL(url))
         return std::nullopt;
     ZRFetchResult result;
@@ -73,6 +77,8 @@ std::optional<QByteArray> dataViaSynchronousConnectionWithReturnedURL(const QUrl
     }
     if (returnedURL)
         *returnedURL = result.finalURL;
+    if (statusCode)
+        *statusCode = result.statusCode;
     return result.body;
 }
 

@@ -23,8 +23,10 @@ inline constexpr int ZRSynchronousConnectionTimeout = 5;
 // The response body, or none when no response arrived (no connection, time-out,
 // a URL that is not http or https). Any answer of the server counts, an error
 // page too. The final URL after redirects is handed back when asked for (empty
-// when there was no response).
-std::optional<QByteArray> dataViaSynchronousConnectionWithReturnedURL(const QUrl& url, QUrl* returnedURL);
+// when there was no response), and so is the final HTTP status (0 when there was
+// no response).
+std::optional<QByteArray> dataViaSynchronousConnectionWithReturnedURL(
+    const QUrl& url, QUrl* returnedURL, int* statusCode = nullptr);
 // The body read as ISO Latin-1 (every byte one character); null when there is none.
 QString stringViaSynchronousConnection(const QUrl& url);
 

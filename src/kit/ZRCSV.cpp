@@ -2,7 +2,6 @@
 
 #include "kit/ZRCSVScanner.h"
 
-#include <algorithm>
 
 bool ZRCSVIsNewlineCharacter(QChar c)
 {
@@ -10,13 +9,26 @@ bool ZRCSVIsNewlineCharacter(QChar c)
     return (u >= 0x0A && u <= 0x0D) || u == 0x85 || u == 0x2028 || u == 0x2029;
 }
 
+namespace {
+bool fieldNeedsQuotes(const QString& field, const QString& separator)
+{
+    // One pass over the field for the usual one-character separator; exports run
+    // this for every field of every movie.
+    const char16_t single = separator.size() == 1 ? separator.front().unicode() : 0;
+    for (const QChar c : field) {
+        const char16_t u = c.unicode();
+        if (u == u'"' || (single && u == single) || ZRCSVIsNewlineCharacter(c))
+            return true;
+    }
+    return separator.size() > 1 && field.contains(separator);
+}
+} // namespace
+
 QString ZRCSVStringWithField(const QString& field, const QString& separator)
 {
     if (field.isEmpty())
         return QStringLiteral("");
-    const bool needsQuotes = (!separator.isEmpty() && field.contains(separator)) || field.contains(u'"')
-        || std::any_of(field.begin(), field.end(), ZRCSVIsNewlineCharacter);
-    if (!needsQuotes)
+    if (!fieldNeedsQuotes(field, separator))
         return field;
     QString quoted = field;
     quoted.replace(QStringLiteral("\""), QStringLiteral("\"\""));

@@ -94,3 +94,57 @@ QString ZRXMLDocument::localNamePath(const QString& path)
     }
     return parts.join(u'/');
 }
+
+ZRXMLDocument::Node ZRXMLDocument::rootElement() const { return xmlDocGetRootElement(m_document); }
+
+QString ZRXMLDocument::localName(Node node)
+{
+    if (!node || !node->name)
+        return {};
+    return QString::fromUtf8(reinterpret_cast<const char*>(node->name));
+}
+
+QList<ZRXMLDocument::Node> ZRXMLDocument::childElements(Node node, const QString& name)
+{
+    QList<Node> children;
+    if (!node)
+        return children;
+    for (xmlNodePtr child = node->children; child; child = child->next) {
+        if (child->type == XML_ELEMENT_NODE && (name.isNull() || localName(child) == name))
+            children.append(child);
+    }
+    return children;
+}
+
+ZRXMLDocument::Node ZRXMLDocument::firstChildElement(Node node, const QString& name)
+{
+    if (!node)
+        return nullptr;
+    for (xmlNodePtr child = node->children; child; child = child->next) {
+        if (child->type == XML_ELEMENT_NODE && localName(child) == name)
+            return child;
+    }
+    return nullptr;
+}
+
+void ZRXMLDocument::removeNode(Node node)
+{
+    if (!node)
+        return;
+    xmlUnlinkNode(node);
+    xmlFreeNode(node);
+}
+
+QString ZRXMLDocument::xmlString(Node node) const
+{
+    if (!node)
+        return {};
+    xmlBufferPtr buffer = xmlBufferCreate();
+    if (!buffer)
+        return {};
+    QString text;
+    if (xmlNodeDump(buffer, m_document, node, 0, 0) >= 0)
+        text = QString::fromUtf8(reinterpret_cast<const char*>(xmlBufferContent(buffer)), xmlBufferLength(buffer));
+    xmlBufferFree(buffer);
+    return text;
+}

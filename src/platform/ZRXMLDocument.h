@@ -31,6 +31,18 @@ public:
     // The text content of a node (an attribute's value, an element's text).
     static QString stringValue(Node node);
 
+    // Walking elements by their local names, whatever namespace the answer
+    // declares: the root element, a node's child elements (all, or those of one
+    // name) and the first of them (null when none).
+    Node rootElement() const;
+    static QString localName(Node node);
+    static QList<Node> childElements(Node node, const QString& localName = QString());
+    static Node firstChildElement(Node node, const QString& localName);
+    // Takes the node out of the document and frees it (and its children).
+    static void removeNode(Node node);
+    // The node and its children as XML text, as they stand now.
+    QString xmlString(Node node) const;
+
     // "//entry", "./media:group/yt:duration/@seconds" and the like, made to match
     // by local names, so that the answers' namespaces need no declaring:
     // "//*[local-name()='entry']".

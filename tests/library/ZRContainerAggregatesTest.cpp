@@ -159,6 +159,44 @@ TEST_F(ZRContainerAggregatesTest, DatesOfOrdinaryAndGeneratedGroups)
     EXPECT_TRUE(groupOf({ first }).lastPlaybackDate().isDistantPast());
 }
 
+TEST_F(ZRContainerAggregatesTest, InferredDatesAreCachedUntilInvalidation)
+{
+    auto first = movie("First");
+    auto second = movie("Second");
+    first->date_ = day(1);
+    second->date_ = day(2);
+    first->creationDate_ = day(-3);
+    first->lastPlaybackDate_ = day(5);
+
+    ZRLibraryContainer generated = groupOf({ first, second }, true);
+    ZRLibraryContainer ordinary = groupOf({ first, second });
+    EXPECT_EQ(generated.date(), day(2));
+    EXPECT_EQ(generated.creationDate(), day(-3));
+    EXPECT_EQ(generated.lastPlaybackDate(), day(5));
+    EXPECT_EQ(ordinary.lastPlaybackDate(), day(5));
+
+    // The movies change without the containers being told: the cached dates answer.
+    second->date_ = day(20);
+    first->creationDate_ = day(30);
+    second->lastPlaybackDate_ = day(40);
+    EXPECT_EQ(generated.date(), day(2));
+    EXPECT_EQ(generated.creationDate(), day(-3));
+    EXPECT_EQ(generated.lastPlaybackDate(), day(5));
+    EXPECT_EQ(ordinary.lastPlaybackDate(), day(5));
+
+    generated.invalidateChildren();
+    ordinary.invalidateChildren();
+    EXPECT_EQ(generated.date(), day(20));
+    EXPECT_EQ(generated.creationDate(), day(30));
+    EXPECT_EQ(generated.lastPlaybackDate(), day(40));
+    EXPECT_EQ(ordinary.lastPlaybackDate(), day(40));
+
+    // A date a subdivision stored while placing the movies answers as well.
+    ZRLibraryContainer placed = groupOf({ first, second }, true);
+    placed.record().setDate(day(99), QStringLiteral("Last Movie Date"));
+    EXPECT_EQ(placed.date(), day(99));
+}
+
 TEST_F(ZRContainerAggregatesTest, TheExternalTimeStampIsTheLargestFromZero)
 {
     auto before = movie("Before");

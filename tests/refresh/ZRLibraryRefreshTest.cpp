@@ -2,6 +2,7 @@
 #include "support/ZRLibraryRecords.h"
 
 #include "library/movies/ZRMovieRepresentationOriginal.h"
+#include "library/tags/ZRTagTypeCensus.h"
 #include "library/tags/ZRTagTypeEntry.h"
 #include "platform/ZRMountTable.h"
 #include "platform/ZRMountWatcher.h"
@@ -148,6 +149,34 @@ TEST_F(ZRLibraryRefreshTest, TagCensusAndStaticPlaylists)
     controller().updateLibraryAndInvalidateDependencies(true, false, false);
     EXPECT_FALSE(playlist.containsKey("Smart Playlists Folder"));
     EXPECT_FALSE(playlist.containsKey("Static Proxies"));
+}
+
+TEST(ZRTagTypeCensusTest, TheFirstNameAndTheLastSpellingOfEachValueCount)
+{
+    const auto tags = [](const char* name, const char* value) {
+        ZRDictionary entry { { "Tag", QString::fromUtf8(name) } };
+        if (value)
+            entry.setObject(QString::fromUtf8(value), QStringLiteral("Value"));
+        return ZRDictionary { { QString::fromUtf8(name).toLower(), entry } };
+    };
+    ZRTagTypeCensus census;
+    // A spelling met again after another is the last one again.
+    for (const auto& [name, value] : std::vector<std::pair<const char*, const char*>> { { "Genre", "Drama" },
+             { "GENRE", "drama" }, { "genre", "Drama" }, { "Genre", "Comedy" }, { "Mood", nullptr } })
+        census.addTags(tags(name, value));
+    ZRDictionary allTagTypes = ZRDictionary::create();
+    census.enterInto(allTagTypes);
+
+    EXPECT_EQ(allTagTypes.count(), 2);
+    const ZRDictionary genre = allTagTypes.dictionaryForKey("genre");
+    EXPECT_EQ(genre.stringForKey(ZRTagTypeEntry::NameKey), "Genre");
+    EXPECT_EQ(genre.integerForKey(ZRTagTypeEntry::CounterKey), 4);
+    EXPECT_EQ(genre.dictionaryForKey(ZRTagTypeEntry::ValuesKey),
+        (ZRDictionary { { "drama", "Drama" }, { "comedy", "Comedy" } }));
+    // A tag without a value counts the movie only.
+    const ZRDictionary mood = allTagTypes.dictionaryForKey("mood");
+    EXPECT_EQ(mood.integerForKey(ZRTagTypeEntry::CounterKey), 1);
+    EXPECT_EQ(mood.dictionaryForKey(ZRTagTypeEntry::ValuesKey).count(), 0);
 }
 
 TEST_F(ZRLibraryRefreshTest, TwoRefreshesInARowGiveIdenticalIndexes)

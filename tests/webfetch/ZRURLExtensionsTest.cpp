@@ -40,20 +40,23 @@ struct FetchCase {
     const char* path;
     std::optional<QByteArray> body;
     const char* finalPath; // nullptr: no response
+    int statusCode;        // the final answer's
 };
 
 const FetchCase kFetchCases[] = {
-    { "/final", QByteArray("final page"), "/final" },
-    { "/redirect", QByteArray("final page"), "/final" },
-    { "/missing", QByteArray("gone"), "/missing" },
+    { "/final", QByteArray("final page"), "/final", 200 },
+    { "/redirect", QByteArray("final page"), "/final", 200 },
+    { "/missing", QByteArray("gone"), "/missing", 404 },
 };
 
 void expectFetches(const ZRFetchTestServer& server)
 {
     for (const FetchCase& c : kFetchCases) {
         QUrl finalURL(QStringLiteral("http://stale.example/"));
-        EXPECT_EQ(dataViaSynchronousConnectionWithReturnedURL(server.url(c.path), &finalURL), c.body) << c.path;
+        int statusCode = -1;
+        EXPECT_EQ(dataViaSynchronousConnectionWithReturnedURL(server.url(c.path), &finalURL, &statusCode), c.body) << c.path;
         EXPECT_EQ(finalURL, server.url(c.finalPath)) << c.path;
+        EXPECT_EQ(statusCode, c.statusCode) << c.path;
     }
 }
 
@@ -78,8 +81,10 @@ TEST(ZRURLExtensions, FetchWithoutResponseAnswersNone)
         = { refused, QUrl(QStringLiteral("file:///etc/hostname")), QUrl(QStringLiteral("ftp://127.0.0.1/x")), QUrl() };
     for (const QUrl& url : urls) {
         QUrl finalURL(QStringLiteral("http://stale.example/"));
-        EXPECT_EQ(dataViaSynchronousConnectionWithReturnedURL(url, &finalURL), std::nullopt)
+        int statusCode = -1;
+        EXPECT_EQ(dataViaSynchronousConnectionWithReturnedURL(url, &finalURL, &statusCode), std::nullopt)
             << url.toString().toStdString();
+        EXPECT_EQ(statusCode, 0) << url.toString().toStdString();
         EXPECT_TRUE(finalURL.isEmpty()) << url.toString().toStdString();
         EXPECT_TRUE(stringViaSynchronousConnection(url).isNull()) << url.toString().toStdString();
     }

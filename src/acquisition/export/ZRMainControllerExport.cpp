@@ -43,25 +43,6 @@ void refuse(const QString& line)
     QApplication::beep();
 }
 
-// The movies a command without represented movies works on.
-ZRArray infoMovieRepresentations(ZRMainController& controller)
-{
-    // Still to come with the context menus: infoMovieRepresentations (the current
-    // movie when the player window is in front, else the selection of the focused
-    // list, grid or outline); until then the current movie, else the movies among
-    // the outline's selected items.
-    ZRArray movies = ZRArray::create();
-    if (controller.currentMovieRepresentation().objectAs<ZRMovieRepresentationPrototype>()) {
-        movies.addObject(controller.currentMovieRepresentation());
-        return movies;
-    }
-    for (const ZRValue& item : controller.selectedLibraryItems()) {
-        if (item.objectAs<ZRMovieRepresentationPrototype>())
-            movies.addObject(item);
-    }
-    return movies;
-}
-
 ZRArray representedMovies(QObject* sender)
 {
     const auto* item = qobject_cast<QAction*>(sender);
@@ -205,7 +186,7 @@ void ZRMainControllerAcquisition::convert(QObject* sender)
     }
     ZRArray movies = represented.arrayForKey(ZRConversionComponentList::moviesKey);
     if (movies.isEmpty())
-        movies = infoMovieRepresentations(controller);
+        movies = controller.infoMovieRepresentationsFromRepresentingObject(nullptr, nullptr);
     if (movies.isEmpty() || holdsOnlineItem(movies)) {
         refuse(QStringLiteral("no movies"));
         return;
@@ -238,7 +219,7 @@ void ZRMainControllerAcquisition::exportMovies(QObject* sender)
 {
     ZRArray movies = representedMovies(sender);
     if (movies.isEmpty())
-        movies = infoMovieRepresentations(controllerOf(this));
+        movies = controllerOf(this).infoMovieRepresentationsFromRepresentingObject(nullptr, nullptr);
     if (tagOfItem(sender) != 1) {
         exportMovieRepresentations(movies, false);
         return;

@@ -299,8 +299,8 @@ QString ZRMovieRepresentationOriginal::downloadNameWithUniqueFallBack(bool uniqu
         if (name.isEmpty())
             return uniqueFallBack ? newUUIDString() : QString();
     }
-    if (pathExtension(name).isEmpty() && m_download) {
-        const QString extension = pathExtension(m_download->requestURL().path());
+    if (pathExtension(name).isEmpty() && download()) {
+        const QString extension = pathExtension(download()->requestURL().path());
         if (!extension.isEmpty())
             name += u'.' + extension;
     }
@@ -309,10 +309,11 @@ QString ZRMovieRepresentationOriginal::downloadNameWithUniqueFallBack(bool uniqu
 
 QString ZRMovieRepresentationOriginal::intermediateDownloadTargetPath()
 {
-    if (m_intermediateDownloadTargetPath.isEmpty())
-        m_intermediateDownloadTargetPath = availablePath(stringByAppendingPathComponent(
+    QString& path = downloadState().intermediateTargetPath;
+    if (path.isEmpty())
+        path = availablePath(stringByAppendingPathComponent(
             intermediateDownloadTargetBasePath(), cleanFileName(downloadNameWithUniqueFallBack(true, true))));
-    return m_intermediateDownloadTargetPath;
+    return path;
 }
 
 // --- Resolution and transfer -----------------------------------------------------------------
@@ -368,13 +369,13 @@ std::unique_ptr<ZRURLDownload> ZRMovieRepresentationOriginal::resumedDownload(co
     const QString path = stringByExpandingTildeInPath(storedPath);
     if (!isPartialDownloadFile(path)) {
         // Not a partial file of ours: left alone, and the download gets a path of its own.
-        if (m_intermediateDownloadTargetPath == path)
-            m_intermediateDownloadTargetPath.clear();
+        if (downloadState().intermediateTargetPath == path)
+            downloadState().intermediateTargetPath.clear();
         return nullptr;
     }
     std::unique_ptr<ZRURLDownload> download = ZRURLDownload::initWithResumeData(resumeData, path, headers, this);
     if (download)
-        m_intermediateDownloadTargetPath = path;
+        downloadState().intermediateTargetPath = path;
     return download;
 }
 
@@ -398,26 +399,30 @@ bool ZRMovieRepresentationOriginal::startDownload(const QUrl& url, const QString
     }
     if (!download)
         return false;
-    m_download.reset(download.release());
+    downloadState().transfer.reset(download.release());
     if (ZRMainController* main = controller())
         main->updateMovieRepresentationDownloadStatus(ZRValue(selfOriginal()));
-    m_downloadHold = selfOriginal();
+    downloadState().hold = selfOriginal();
     return true;
 }
 
 void ZRMovieRepresentationOriginal::releaseDownload()
 {
-    m_download.reset();
-    m_downloadResponse.reset();
-    m_expectedDownloadBytes = 0;
-    m_downloadOffset = 0;
-    m_downloadBytes = 0;
-    m_downloadFraction = 0.0f;
+    if (!m_downloadState)
+        return;
+    // The target path stays for the next download of the movie.
+    ZRMovieDownloadState& state = *m_downloadState;
+    state.transfer.reset();
+    state.response.reset();
+    state.expectedBytes = 0;
+    state.offset = 0;
+    state.bytes = 0;
+    state.fraction = 0.0f;
     // Given up on the next pass of the event loop, so that no caller inside this
     // movie sees it go.
-    if (m_downloadHold) {
-        QTimer::singleShot(0, QCoreApplication::instance(), [hold = std::move(m_downloadHold)] { });
-        m_downloadHold.reset();
+    if (state.hold) {
+        QTimer::singleShot(0, QCoreApplication::instance(), [hold = std::move(state.hold)] { });
+        state.hold.reset();
     }
 }
 
@@ -426,9 +431,9 @@ bool ZRMovieRepresentationOriginal::cancelDownloadAndCleanUp(bool cleanUp, bool 
     if (!isDownloading())
         return false;
     const auto self = selfOriginal();
-    if (m_download) {
-        const ZRDictionary resumeData = m_download->resumeData();
-        m_download->cancel();
+    if (ZRURLDownload* transfer = download()) {
+        const ZRDictionary resumeData = transfer->resumeData();
+        transfer->cancel();
         if (storeResumeData && !resumeData.isNil()) {
             userSettings().setObject(resumeData, Settings::ResumeData);
             userSettings().setObject(stringByAbbreviatingWithTildeInPath(intermediateDownloadTargetPath()), Settings::ResumePath);
@@ -457,13 +462,13 @@ bool ZRMovieRepresentationOriginal::cancelDownloadAndCleanUp(bool cleanUp, bool 
 
 void ZRMovieRepresentationOriginal::downloadDidReceiveResponse(ZRURLDownload* download, const ZRURLResponse& response)
 {
-    if (download != m_download.get())
+    if (download != this->download())
         return;
-    m_downloadResponse = response;
-    m_expectedDownloadBytes = response.expectedContentLength;
+    downloadState().response = response;
+    downloadState().expectedBytes = response.expectedContentLength;
     // A response that starts the body afresh (also the answer to a resumption).
-    m_downloadOffset = 0;
-    m_downloadBytes = 0;
+    downloadState().offset = 0;
+    downloadState().bytes = 0;
     invalidateDownloadDate(true);
     const QString extension = pathExtension(response.suggestedFilename).toLower();
     if (!extension.isEmpty() && !extension.startsWith(QLatin1String("htm")) && !extension.startsWith(QLatin1String("txt"))
@@ -476,39 +481,40 @@ void ZRMovieRepresentationOriginal::downloadDidReceiveResponse(ZRURLDownload* do
 void ZRMovieRepresentationOriginal::downloadWillResumeWithResponseFromByte(
     ZRURLDownload* download, const ZRURLResponse& response, qint64 startingByte)
 {
-    if (download != m_download.get())
+    if (download != this->download())
         return;
-    m_downloadResponse = response;
-    m_expectedDownloadBytes = response.expectedContentLength;
-    m_downloadOffset = startingByte;
-    m_downloadBytes = 0;
+    downloadState().response = response;
+    downloadState().expectedBytes = response.expectedContentLength;
+    downloadState().offset = startingByte;
+    downloadState().bytes = 0;
     invalidateDownloadDate(true);
 }
 
 QString ZRMovieRepresentationOriginal::downloadDecideDestinationWithSuggestedFilename(ZRURLDownload* download, const QString&)
 {
-    return download == m_download.get() ? intermediateDownloadTargetPath() : QString();
+    return download == this->download() ? intermediateDownloadTargetPath() : QString();
 }
 
 void ZRMovieRepresentationOriginal::downloadDidReceiveDataOfLength(ZRURLDownload* download, qint64 length)
 {
-    if (download != m_download.get())
+    if (download != this->download())
         return;
-    m_downloadBytes += length;
-    if (m_expectedDownloadBytes <= 0)
+    ZRMovieDownloadState& state = downloadState();
+    state.bytes += length;
+    if (state.expectedBytes <= 0)
         return;
     const float fraction
-        = float(double(m_downloadBytes + m_downloadOffset) / double(m_expectedDownloadBytes + m_downloadOffset));
-    if (fraction <= m_downloadFraction + kProgressStep)
+        = float(double(state.bytes + state.offset) / double(state.expectedBytes + state.offset));
+    if (fraction <= state.fraction + kProgressStep)
         return;
-    m_downloadFraction = fraction;
+    state.fraction = fraction;
     if (ZRMainController* main = controller())
         main->updateMovieRepresentationDownloadStatus(ZRValue(selfOriginal()));
 }
 
 void ZRMovieRepresentationOriginal::downloadDidFinish(ZRURLDownload* download)
 {
-    if (download != m_download.get())
+    if (download != this->download())
         return;
     const auto self = selfOriginal();
     userSettings().removeObjectForKey(Settings::ResumesDownload);
@@ -536,7 +542,7 @@ void ZRMovieRepresentationOriginal::downloadDidFinish(ZRURLDownload* download)
 
 void ZRMovieRepresentationOriginal::downloadDidFailWithError(ZRURLDownload* download, const QString& error)
 {
-    if (download != m_download.get())
+    if (download != this->download())
         return;
     const auto self = selfOriginal();
     QFile::remove(intermediateDownloadTargetPath());
@@ -564,29 +570,30 @@ void ZRMovieRepresentationOriginal::downloadDidFailWithError(ZRURLDownload* down
 
 QString ZRMovieRepresentationOriginal::shortDownloadStatus()
 {
-    const int percent = int(m_downloadFraction * 100.0f);
+    const int percent = int(downloadFraction() * 100.0f);
     return percent >= 1 ? ZRLocalizedString("%1%").arg(percent) : ellipsisString();
 }
 
 QString ZRMovieRepresentationOriginal::longDownloadStatus()
 {
-    if (m_expectedDownloadBytes <= 0)
+    if (!m_downloadState || m_downloadState->expectedBytes <= 0)
         return ZRLocalizedString("Download pending");
-    const quint64 done = quint64(m_downloadBytes + m_downloadOffset);
-    const quint64 total = quint64(m_expectedDownloadBytes + m_downloadOffset);
+    const ZRMovieDownloadState& state = *m_downloadState;
+    const quint64 done = quint64(state.bytes + state.offset);
+    const quint64 total = quint64(state.expectedBytes + state.offset);
     const QString partial = ZRFileSize::partialFileSizeDescriptionWithBytesCount(done, total);
     const QString totalText = ZRFileSize::fileSizeDescriptionWithBytesCount(total);
     const double elapsed = ZRDate::now().secondsSince1970 - downloadDate().secondsSince1970;
     if (elapsed < 1.0)
         return ZRLocalizedString("%1 of %2").arg(partial, totalText);
-    quint64 rate = quint64(double(m_downloadBytes) / elapsed);
+    quint64 rate = quint64(double(state.bytes) / elapsed);
     if (rate >= 1025 && rate <= 1048575)
         rate -= rate % 1024;
     const QString rateText = ZRFileSize::fileSizeDescriptionWithBytesCount(rate);
-    const double remaining = m_downloadBytes > 0
-        ? elapsed * double(m_expectedDownloadBytes - m_downloadBytes) / double(m_downloadBytes)
+    const double remaining = state.bytes > 0
+        ? elapsed * double(state.expectedBytes - state.bytes) / double(state.bytes)
         : 0.0;
-    if (m_downloadBytes <= 0 || remaining <= 0.999)
+    if (state.bytes <= 0 || remaining <= 0.999)
         return ZRLocalizedString("%1 of %2 at %3/s").arg(partial, totalText, rateText);
     return ZRLocalizedString("%1 of %2 at %3/s - %4 remaining")
         .arg(partial, totalText, rateText, ZRDurationStringFromTimeInterval(remaining, false, true));

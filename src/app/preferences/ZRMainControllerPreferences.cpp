@@ -45,6 +45,16 @@
 
 namespace {
 ZRMainController& controllerOf(ZRMainControllerPreferences* facet) { return static_cast<ZRMainController&>(*facet); }
+
+// The fields of the auto-tag names and the product database's field each names.
+const QList<std::pair<const char*, const char*>>& autoTagFields()
+{
+    static const QList<std::pair<const char*, const char*>> fields { { "autoTagActorsField", "Actor" },
+        { "autoTagAudienceRatingField", "AudienceRating" }, { "autoTagDirectorsField", "Director" },
+        { "autoTagGenreField", "Genre" }, { "autoTagReviewField", "EditorialReviews" },
+        { "autoTagStudioField", "Studio" }, { "autoTagTheaterYearField", "TheatricalReleaseDate" } };
+    return fields;
+}
 ZRUserDefaults& defaults() { return ZRUserDefaults::standardUserDefaults(); }
 
 const QString kToolbarIdentifier = QStringLiteral("Preferences Toolbar 4013");
@@ -311,16 +321,10 @@ void ZRMainControllerPreferences::fillPreferenceControls()
         prefixes->setText(sortPrefixesString());
     if (QLineEdit* whitelist = field("supportedFileExtensionsField"))
         whitelist->setText(defaults().stringArrayForKey(QStringLiteral("Whitelist")).join(QLatin1Char(' ')));
-    // Still to come with the auto-tag lookup: the tag names of the product
-    // database's fields (autoTagNameForKeyword); until then the fields show the
-    // field names as placeholders.
-    const QList<std::pair<const char*, const char*>> autoTagFields { { "autoTagActorsField", "Actor" },
-        { "autoTagAudienceRatingField", "AudienceRating" }, { "autoTagDirectorsField", "Director" },
-        { "autoTagGenreField", "Genre" }, { "autoTagReviewField", "EditorialReviews" },
-        { "autoTagStudioField", "Studio" }, { "autoTagTheaterYearField", "TheatricalReleaseDate" } };
-    for (const auto& [name, keyword] : autoTagFields)
+    // The tag names under which the product database's fields are stored.
+    for (const auto& [name, keyword] : autoTagFields())
         if (QLineEdit* tagField = field(name))
-            tagField->setPlaceholderText(QLatin1String(keyword));
+            tagField->setText(controllerOf(this).autoTagNameForKeyword(QLatin1String(keyword)));
 
     // Switches that enable the control below them.
     setDependentEnabled("rememberPlayerPositionCriterionSelector", isOn(preferencesControl(QStringLiteral("rememberPlayerPositionSwitch"))));
@@ -529,8 +533,11 @@ void ZRMainControllerPreferences::controlTextDidChange(QObject* control)
         const QStringList words = componentsSeparatedByWhitespaceAndNewlines(field->text());
         defaults().setOrRemoveObject(words.isEmpty() ? ZRValue() : ZRValue(ZRArray::fromStringList(words)), QStringLiteral("Whitelist"));
     }
-    // Still to come with the text-field changes: the sort prefixes' delayed rebuild
-    // and the auto-tag names.
+    for (const auto& [fieldName, keyword] : autoTagFields()) {
+        if (name == QLatin1String(fieldName))
+            controllerOf(this).setAutoTagName(field->text(), QLatin1String(keyword));
+    }
+    // Still to come with the text-field changes: the sort prefixes' delayed rebuild.
 }
 
 void ZRMainControllerPreferences::textDidChange(QObject* textView)

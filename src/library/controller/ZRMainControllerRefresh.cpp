@@ -18,8 +18,7 @@
 #include "library/search/ZRSearchIndex.h"
 #include "library/search/ZRSortContext.h"
 #include "library/search/ZRSortFunctions.h"
-#include "library/tags/ZRTagEntry.h"
-#include "library/tags/ZRTagTypeEntry.h"
+#include "library/tags/ZRTagTypeCensus.h"
 #include "platform/ZRLocalizedString.h"
 #include "platform/ZRMountTable.h"
 #include "platform/ZRMountWatcher.h"
@@ -87,21 +86,12 @@ void ZRMainControllerLibrary::invalidateLibraryDependencies()
     startReleasingRetiredChildren();
 
     // The tag census.
+    ZRTagTypeCensus census;
     for (const ZRValue& value : m_nonProxyUnfilteredMovieRepresentations) {
-        const auto movie = value.objectAs<ZRMovieRepresentationPrototype>();
-        if (!movie)
-            continue;
-        const ZRDictionary tags = movie->tags();
-        for (const auto& [key, value] : tags.entries()) {
-            const ZRDictionary tagEntry = value.toDictionary();
-            ZRDictionary entry = m_allTagTypes.dictionaryForKey(key);
-            if (entry.isNil()) {
-                entry = ZRTagTypeEntry::entryWithName(tagEntry.stringForKey(ZRTagEntry::TagKey));
-                m_allTagTypes.setObject(entry, key);
-            }
-            ZRTagTypeEntry::addValue(entry, ZRTagEntry::value(tagEntry));
-        }
+        if (const auto movie = value.objectAs<ZRMovieRepresentationPrototype>())
+            census.addTags(movie->tags());
     }
+    census.enterInto(m_allTagTypes);
 
     evaluateSmartGroups(smartGroups);
     m_retiredChildren.finishRelease();

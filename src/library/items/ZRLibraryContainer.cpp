@@ -330,9 +330,9 @@ ZRDate ZRLibraryContainer::dateWithAggregateKey(
         m_record.setDate(now, timestampKey);
         return now;
     }
-    const ZRValue cached = m_record.objectForKey(key);
-    if (cached.isDate())
-        return cached.toDate();
+    // Stored as a number by setDate, here and by the subdivisions that place movies.
+    if (const std::optional<ZRDate> cached = m_record.dateForKey(key))
+        return *cached;
     std::optional<ZRDate> latest;
     if (defaults().boolForKey(QStringLiteral("Subsmart Groups Infer Dates"))) {
         for (const ZRValue& movie : allUnproxiedMovieChildren()) {

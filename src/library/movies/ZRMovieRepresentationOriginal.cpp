@@ -58,7 +58,6 @@ void ZRMovieRepresentationOriginal::initialise(const QUrl& url, bool download)
     // A new settings record has no "Added Timestamp": asking stamps it now.
     date();
     m_lastMovieSize = QSizeF(0, 0);
-    m_downloadFraction = 0.0f;
     m_conversionFraction = 0.0f;
     if (url.isEmpty())
         return;
@@ -380,8 +379,3 @@ bool ZRMovieRepresentationOriginal::setConversion(const ZRDictionary& conversion
     return true;
 }
 
-void ZRMovieRepresentationOriginal::autoTag(QObject*)
-{
-    // Still to come with automatic tagging: queueing the movie for the background
-    // lookup (spoolAutoTagging) when "Auto-Auto-Tag" is on and it has no tags.
-}

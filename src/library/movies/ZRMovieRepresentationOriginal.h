@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+class ZRAutoTagLookup;
 class ZRConversionRun;
 class ZRImageLoadRequest;
 struct ZRConversionUpdate;
@@ -112,7 +113,15 @@ public:
     // another file than the converter's output, change nothing.
     void updateConversion(const ZRDistributedNotificationCenter::Notification& notification);
 
+    // Background tagging (metadata/autotag/ZRMovieRepresentationAutoTagging.cpp):
+    // with "Auto-Auto-Tag" on, a movie without tags of its own is queued for a
+    // lookup in the product database (spoolAutoTagging; null: the running lookup
+    // finished); the lookup's body on its thread, whose result (nil: no
+    // connection) the main thread applies.
     void autoTag(QObject* sender) override;
+    static void spoolAutoTagging(const std::shared_ptr<ZRMovieRepresentationOriginal>& movie);
+    static ZRArray autoTagInSeparateThreadWithName(const ZRAutoTagLookup& lookup, const QString& name);
+    void finishAutoTaggingWithMatches(const ZRArray& matches);
 
 protected:
     friend class ZRMovieRepresentationPrototype;
@@ -210,16 +219,16 @@ public:
     QString downloadNameWithUniqueFallBack(bool uniqueFallBack, bool startWithDisplayName) override;
     // The file being downloaded: a free name in the Downloads folder, made on first use.
     QString intermediateDownloadTargetPath() override;
-    void setIntermediateDownloadTargetPath(const QString& path) { m_intermediateDownloadTargetPath = path; }
+    void setIntermediateDownloadTargetPath(const QString& path) { downloadState().intermediateTargetPath = path; }
     bool cancelDownloadAndCleanUp(bool cleanUp, bool storeResumeData, bool kickOffNextDownload) override;
-    float downloadFraction() override { return m_downloadFraction; }
+    float downloadFraction() override { return m_downloadState ? m_downloadState->fraction : 0.0f; }
     // "Download pending", "1.2 of 4.5 MB at 300 KB/s - 12 seconds remaining", ...
     QString longDownloadStatus() override;
     // "42%", or the ellipsis below 1 %.
     QString shortDownloadStatus() override;
     void setDownloadingMovieBeforePlaying(bool downloading) override { m_isDownloading = downloading; }
     bool isDownloading() override { return m_isDownloading; }
-    bool isCurrentlyDownloading() override { return m_download != nullptr; }
+    bool isCurrentlyDownloading() override { return download() != nullptr; }
 
     // The end of the resolution (main thread): names the movie and starts the
     // transfer, or marks it a lemon. A result for a movie whose download was
@@ -230,11 +239,14 @@ public:
     virtual bool startDownload(const QUrl& url, const QString& referer);
     // Drops the transfer and its counters, and the movie's hold on itself.
     void releaseDownload();
-    ZRURLDownload* download() const { return m_download.get(); }
-    const std::optional<ZRURLResponse>& downloadResponse() const { return m_downloadResponse; }
-    qint64 expectedDownloadBytes() const { return m_expectedDownloadBytes; }
-    qint64 downloadOffset() const { return m_downloadOffset; }
-    qint64 downloadBytes() const { return m_downloadBytes; }
+    ZRURLDownload* download() const { return m_downloadState ? m_downloadState->transfer.get() : nullptr; }
+    std::optional<ZRURLResponse> downloadResponse() const
+    {
+        return m_downloadState ? m_downloadState->response : std::nullopt;
+    }
+    qint64 expectedDownloadBytes() const { return m_downloadState ? m_downloadState->expectedBytes : 0; }
+    qint64 downloadOffset() const { return m_downloadState ? m_downloadState->offset : 0; }
+    qint64 downloadBytes() const { return m_downloadState ? m_downloadState->bytes : 0; }
     // The queue's start of a download: the resolution begins (counted as active).
     void beginResolution();
     bool isResolving() const { return m_pendingResolutions > 0; }
@@ -267,16 +279,28 @@ private:
         void operator()(ZRURLDownload* download) const;
     };
 
+    // What a download keeps (about 200 bytes), made at the movie's first download:
+    // the movies of a library that never download do not carry it.
+    struct ZRMovieDownloadState {
+        QString intermediateTargetPath;
+        std::unique_ptr<ZRURLDownload, ZRDownloadDeleter> transfer;
+        std::optional<ZRURLResponse> response;
+        qint64 expectedBytes = 0;
+        qint64 offset = 0;
+        qint64 bytes = 0;
+        float fraction = 0.0f;
+        // The movie keeps itself alive while it transfers.
+        std::shared_ptr<ZRMovieRepresentationOriginal> hold;
+    };
+    ZRMovieDownloadState& downloadState()
+    {
+        if (!m_downloadState)
+            m_downloadState = std::make_unique<ZRMovieDownloadState>();
+        return *m_downloadState;
+    }
+
     bool m_isDownloading = false;
-    QString m_intermediateDownloadTargetPath;
-    std::unique_ptr<ZRURLDownload, ZRDownloadDeleter> m_download;
-    std::optional<ZRURLResponse> m_downloadResponse;
-    qint64 m_expectedDownloadBytes = 0;
-    qint64 m_downloadOffset = 0;
-    qint64 m_downloadBytes = 0;
-    float m_downloadFraction = 0.0f;
-    // The movie keeps itself alive while it transfers.
-    std::shared_ptr<ZRMovieRepresentationOriginal> m_downloadHold;
+    std::unique_ptr<ZRMovieDownloadState> m_downloadState;
     // Resolutions started and not yet ended, and of those the ones whose download
     // was cancelled meanwhile (their results are dropped).
     int m_pendingResolutions = 0;

@@ -122,6 +122,7 @@ void ZRSmartGroupEvaluationContext::prepare(const QList<ZRLibraryContainer>& gro
             m_needsTagNumbers = m_needsTagNumbers || rule.comparesNumbers();
         }
         m_needsDuration = m_needsDuration || criteria.timeRule.has_value();
+        m_needsNameForRule = m_needsNameForRule || criteria.nameRule.has_value();
         switch (criteria.subdivider) {
         case ZRSmartCriteria::Subdivider::Time: m_needsDurationText = true; break;
         case ZRSmartCriteria::Subdivider::FileSize: m_needsFileSizeText = true; break;
@@ -172,7 +173,8 @@ void ZRSmartGroupEvaluationContext::prepare(const QList<ZRLibraryContainer>& gro
 
 void ZRSmartGroupEvaluationContext::deriveFromFacts()
 {
-    if (!m_needsDurationText && !m_needsDateAddedNames && !m_needsLastPlaybackNames && !m_needsTagNumbers)
+    if (!m_needsDurationText && !m_needsDateAddedNames && !m_needsLastPlaybackNames && !m_needsTagNumbers
+        && !m_needsNameForRule)
         return;
     // These depend on the facts alone (no movie is asked), so the facts are
     // divided among threads.
@@ -191,6 +193,10 @@ void ZRSmartGroupEvaluationContext::deriveFromFacts()
         };
         for (size_t i = begin; i < end; ++i) {
             ZRSmartMovieFacts& facts = m_facts[i];
+            if (m_needsNameForRule) {
+                facts.lowercaseNameForRule
+                    = facts.lowercaseNameForRule.isNull() ? QStringLiteral("") : facts.lowercaseNameForRule.toLower();
+            }
             if (m_needsTagNumbers) {
                 facts.tagNumbers.reserve(facts.lowercaseTagValues.size());
                 for (const QString& value : facts.lowercaseTagValues)
@@ -230,8 +236,9 @@ void ZRSmartGroupEvaluationContext::takeFacts(ZRSmartMovieFacts& facts, const ZR
     const auto movie = value.objectAs<ZRMovieRepresentationPrototype>();
     facts.movie = movie;
     facts.displayName = item->displayName();
-    QString name = m_nameRuleAppliesToURL ? (movie ? movie->URLString() : QString()) : facts.displayName;
-    facts.lowercaseNameForRule = name.isNull() ? QStringLiteral("") : name.toLower();
+    // Lower-cased with the other derived facts, on several threads.
+    if (m_needsNameForRule)
+        facts.lowercaseNameForRule = m_nameRuleAppliesToURL ? (movie ? movie->URLString() : QString()) : facts.displayName;
     facts.rating = item->rating().intValue();
     facts.date = item->date();
     facts.lastPlaybackDate = item->lastPlaybackDate();

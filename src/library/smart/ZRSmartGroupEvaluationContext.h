@@ -24,7 +24,7 @@ struct ZRSmartMovieFacts {
     std::shared_ptr<ZRMovieRepresentationPrototype> movie; // null for other items
     QString displayName;
     // The name rule's value: the display name or (by the user default) the URL
-    // string, lower-cased; "" without one.
+    // string, lower-cased; "" without one. Empty when no group has a name rule.
     QString lowercaseNameForRule;
     int rating = 0;
     double duration = 0;
@@ -126,6 +126,7 @@ private:
     // What the facts must hold, from all groups' criteria.
     QStringList m_ruleTags;
     QStringList m_subdividerTags;
+    bool m_needsNameForRule = false;
     bool m_needsTagNames = false;
     bool m_needsTagNumbers = false;
     bool m_needsDuration = false;
