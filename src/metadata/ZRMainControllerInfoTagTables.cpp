@@ -33,3 +33,11 @@ QStringList ZRMainControllerMetadata::valuesForTagPrefixPreferValuesFromMovieRep
 {
     return {};
 }
+
+QStringList ZRMainControllerMetadata::controlTextViewCompletionsForPartialWordRangeIndexOfSelectedItem(
+    QWidget*, const QString&, int* selectedIndex)
+{
+    if (selectedIndex)
+        *selectedIndex = -1;
+    return {};
+}
