@@ -68,6 +68,11 @@ public:
     QStringList tagNamesWithPrefix(const QString& prefix);
     QStringList valuesForTagPrefixPreferValuesFromMovieRepresentations(
         const QString& tag, const QString& prefix, const ZRArray& movies);
+    // The completions of the partial word typed into a cell of the control (a
+    // table), the one to preselect in the index (-1: none).
+    // Still to come with tag completion: none until then.
+    QStringList controlTextViewCompletionsForPartialWordRangeIndexOfSelectedItem(
+        QWidget* control, const QString& partialWord, int* selectedIndex);
 
 protected:
     ZRMainControllerMetadata() = default;

@@ -11,3 +11,11 @@ QStringList ZRMainControllerMetadata::valuesForTagPrefixPreferValuesFromMovieRep
 {
     return {};
 }
+
+QStringList ZRMainControllerMetadata::controlTextViewCompletionsForPartialWordRangeIndexOfSelectedItem(
+    QWidget*, const QString&, int* selectedIndex)
+{
+    if (selectedIndex)
+        *selectedIndex = -1;
+    return {};
+}

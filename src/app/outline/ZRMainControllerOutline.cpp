@@ -430,6 +430,17 @@ QMenu* ZRMainControllerApplication::contextMenuForGroupViewItems(const ZRArray& 
     return menu;
 }
 
+QMenu* ZRMainControllerApplication::contextMenuForGroupListRowIndexes(const QList<int>& rows)
+{
+    // Still to come with the context menus: the actions for the rows' movies (or the
+    // list's background) with the shown group's movies as the info pool. Until then
+    // an empty menu that names its subject.
+    auto* menu = new QMenu;
+    menu->setTitle(QStringLiteral("Context"));
+    setRepresentedObject(menu->menuAction(), rows.isEmpty() ? ZRValue() : ZRValue(groupListItemsForIndexSet(rows)));
+    return menu;
+}
+
 void ZRMainControllerApplication::deleteSelectedItemsFromCollectionView(QWidget* view)
 {
     // Still to come with deleting: the group list's and the grid's selections and

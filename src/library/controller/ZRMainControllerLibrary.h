@@ -225,6 +225,7 @@ public:
     using ZRLibraryAlertRunner
         = std::function<int(const QString& message, const QString& informativeText, const QStringList& buttons)>;
     void setLibraryAlertRunner(ZRLibraryAlertRunner runner) { m_libraryAlertRunner = std::move(runner); }
+    bool hasLibraryAlertRunner() const { return bool(m_libraryAlertRunner); }
     // The modal alert (the application's alerts go through it too, so that tests
     // answer every alert with one runner); answers the button's index.
     int runLibraryAlert(const QString& message, const QString& informativeText, const QStringList& buttons);
