@@ -147,6 +147,41 @@ TEST_F(ZRGroupListTest, TheNameCellShowsPlayingMissingAndDownloadingMovies)
     controller->chooseNoMovie();
 }
 
+TEST_F(ZRGroupListTest, ASelectedRowDrawsItsNameLightAsItsOtherCells)
+{
+    const int row = rowOf(movies.at(2));
+    list()->selectRows({ row });
+    // The text of a cell: its light and its dark pixels on the row's highlight.
+    const auto inks = [&](const char* column) {
+        QRect text = list()->visualRect(cell(row, column));
+        text.setLeft(text.left() + 22); // past the name cell's icon
+        text.setWidth(qMin(text.width(), 60));
+        const QImage image = list()->viewport()->grab(text).toImage();
+        int light = 0, dark = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const int gray = qGray(image.pixel(x, y));
+                light += gray > 200;
+                dark += gray < 80;
+            }
+        }
+        return std::pair { light, dark };
+    };
+    for (const bool focused : { true, false }) {
+        SCOPED_TRACE(focused ? "focused" : "not focused");
+        if (focused)
+            list()->setFocus();
+        else
+            controller->libraryList()->setFocus();
+        QApplication::processEvents();
+        for (const char* column : { "GroupListName", "GroupListTime" }) {
+            const auto [light, dark] = inks(column);
+            EXPECT_GT(light, 10) << column;
+            EXPECT_EQ(dark, 0) << column;
+        }
+    }
+}
+
 TEST_F(ZRGroupListTest, StarsAreHighlightedWhenRatedOrSelectedAndADragRefreshesOnce)
 {
     const int row = rowOf(movies.at(3));
