@@ -105,11 +105,13 @@ ZRArray ZRMainControllerAcquisition::mergeableMovieRepresentationsFromItems(cons
     return movies;
 }
 
-// Both ask about the info panel's movies; the menus give their items the movies
+// Both ask about the movies a command without represented movies applies to (the
+// current movie, else the selection); the menus give their items the movies
 // themselves as represented objects.
 ZRArray ZRMainControllerAcquisition::mergeableMovieRepresentations()
 {
-    return mergeableMovieRepresentationsFromItems(controllerOf(this).infoMovieRepresentations());
+    return mergeableMovieRepresentationsFromItems(
+        controllerOf(this).infoMovieRepresentationsFromRepresentingObject(nullptr, nullptr));
 }
 
 ZRValue ZRMainControllerAcquisition::splittableMovieRepresentationFromItems(const ZRArray& items)
@@ -126,7 +128,8 @@ ZRValue ZRMainControllerAcquisition::splittableMovieRepresentationFromItems(cons
 
 ZRValue ZRMainControllerAcquisition::splittableMovieRepresentation()
 {
-    return splittableMovieRepresentationFromItems(controllerOf(this).infoMovieRepresentations());
+    return splittableMovieRepresentationFromItems(
+        controllerOf(this).infoMovieRepresentationsFromRepresentingObject(nullptr, nullptr));
 }
 
 void ZRMainControllerAcquisition::mergeSequence(QObject* sender)

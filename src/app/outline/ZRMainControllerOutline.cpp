@@ -178,9 +178,9 @@ bool ZRMainControllerApplication::outlineViewShouldSelectItem(QTreeView* outline
 
 void ZRMainControllerApplication::outlineViewSelectionDidChange(QTreeView* outlineView)
 {
-    // Still to come with the info editor: correcting also while frozen when its
-    // panel is visible.
-    if (!isSelectionFrozen())
+    // While the info panel shows, a frozen selection is corrected too.
+    QWidget* infoWindow = controllerOf(this).infoWindow();
+    if (!isSelectionFrozen() || (infoWindow && infoWindow->isVisible()))
         correctLibrarySelection();
 }
 
