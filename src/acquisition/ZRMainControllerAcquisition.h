@@ -29,12 +29,9 @@ class ZRCrawlerRun;
 class ZRMovieRepresentationPrototype;
 
 // Media acquisition's part of the application controller: opening and adding
-// movies, new files in the library folders, the crawler client, merging
-// sequences, and the download and conversion counters.
-//
-// Still to come with acquisition: importing new files of the library folders, the
-// download queue, merging and splitting sequences. The operations below keep the
-// state and the checks their neighbours rely on; each says what it still lacks.
+// movies, new files in the library folders, the other media libraries, the
+// crawler client, merging and splitting sequences, and the download and
+// conversion counters.
 class ZRMainControllerAcquisition {
 public:
     // URL string -> library movie: every movie of the Downloads storage under its URL
@@ -82,11 +79,32 @@ public:
     QString crawlerLaunchPath() const;
     void setCrawlerLaunchPath(const QString& path) { m_crawlerLaunchPath = path; }
 
-    // Files in the library folders that are not in the library yet.
+    // === New files in the library folders (newfiles/ZRMainControllerNewFiles.cpp) ===
+    //
+    // Appends the files in and below the folder that may be movies of the library
+    // but are not known to it (a sequence package counts as one file), skipping the
+    // settings folder, aliases and paths containing "no auto-check". With "Check For
+    // Non-Library Files Via Top-Level Modification Date" a folder whose date is
+    // the one recorded by a check that found nothing new in it is skipped whole.
+    void collectNonLibraryFiles(QStringList& list, const QString& folder, const QString& settingsFolder);
+    // The new files of every library folder (those on external volumes only when
+    // asked), sorted; empty when there are none.
     QStringList nonLibraryFilesFromAllVolumes(bool includeExternalVolumes);
-    void includeNonLibraryFiles(const QStringList& paths, bool askForPermission, bool mayChangeAutoDetectSetting);
-    // Answers whether new files were found and handled.
+    // Offers the files in the alert "Found New Files in Library Folder" (when asked)
+    // and adds them into containers that mirror their folders, blacklists them, or
+    // (when offered) stops the automatic check. False only for an empty list.
+    bool includeNonLibraryFiles(const QStringList& paths, bool askForPermission, bool mayChangeAutoDetectSetting);
+    // The menu item's paths (its represented object), asking when its tag is 0;
+    // beeps when nothing was done.
+    void includeNonLibraryFilesFromMenuItem(QObject* menuItem);
+    // The automatic check; answers whether it ran and had files to offer.
     bool autoDetectAndIncludeNonLibraryFiles();
+
+    // === The other media libraries (medialibraries/ZRMainControllerMediaLibraries.cpp) ===
+    //
+    // Whether a movie of another media library is left out: the library holds a
+    // movie at the path already, or the path is blacklisted.
+    bool ignoreILifeMediaAtPath(const QString& path);
 
     // === Opening and adding (opening/ZRMainControllerOpening.cpp) ===
     //
@@ -166,8 +184,27 @@ public:
     bool downloadMovieRepresentationOnlineStubs(const ZRArray& stubs);
     void downloadMovieRepresentationOnlineStubsFromMenuItem(QObject* menuItem);
 
-    // Merges movies into one sequence package (the sender's represented movies).
+    // === Merging and splitting sequences (sequences/ZRMainControllerSequences.cpp) ===
+    //
+    // The originals of the items, sorted, when they are at least two movies with
+    // files, none of another media library and none a package; else nil.
+    ZRArray mergeableMovieRepresentationsFromItems(const ZRArray& items);
+    ZRArray mergeableMovieRepresentations();
+    // The one item's original when its file is a package; else null.
+    ZRValue splittableMovieRepresentationFromItems(const ZRArray& items);
+    ZRValue splittableMovieRepresentation();
+    // Moves the movies' files (the sender's represented movies, else the mergeable
+    // ones) into a new "mseq" package beside the first and puts one movie for it in
+    // their place, once the user agreed.
     void mergeSequence(QObject* sender);
+    // Moves the package's files (of the sender's represented movie, else the
+    // splittable one) out beside it, each becoming a movie where the package's
+    // stood, once the user agreed; an emptied package goes.
+    void splitSequence(QObject* sender);
+    // Tests: how merging and splitting move a file (by default moveFileToPath); an
+    // empty function restores it.
+    using ZRSequenceFileMover = std::function<bool(const QString& source, const QString& target)>;
+    void setSequenceFileMover(ZRSequenceFileMover mover) { m_sequenceFileMover = std::move(mover); }
 
     // The save, convert and export commands (acquisition/export/ZRMainControllerExport.cpp,
     // docs/export-commands.md). Each records conversion orders that the conversion
@@ -246,6 +283,8 @@ private:
     quint64 m_crawlerRunNumber = 0; // of the current run; each launch counts up
     QString m_crawlerLaunchPath;
     ZROpenFilePanelRunner m_openFilePanelRunner;
+    ZRSequenceFileMover m_sequenceFileMover;
+    bool moveSequenceFile(const QString& source, const QString& target);
     bool m_mayContinueCrawling = false;
     qint32 m_longTermNumberOfDownloads = 0;
     qint32 m_longTermNumberOfConversions = 0;

@@ -2,6 +2,7 @@
 
 #include "acquisition/opening/ZROpeningInterfaceFiles.h"
 #include "app/preferences/ZRPreferencesInterfaceFiles.h"
+#include "metadata/info/ZRMetaInterfaceFile.h"
 #include "platform/gui/ZRInterfaceFile.h"
 #include "playback/indeximages/ZRIndexImagePanel.h"
 #include "playback/ZRPlaybackInterfaceFiles.h"
@@ -16,4 +17,5 @@ void ZRRegisterApplicationInterfaceFiles()
     ZRInterfaceFile::registerBuilder(QStringLiteral("IndexImage"), &ZRBuildIndexImageInterfaceFile);
     ZRRegisterPlaybackInterfaceFiles();
     ZRRegisterOpeningInterfaceFiles();
+    ZRRegisterMetadataInterfaceFiles();
 }

@@ -228,6 +228,9 @@ public:
     // A new context menu for items of the grid (nil items: its background); the
     // caller owns it.
     QMenu* contextMenuForGroupViewItems(const ZRArray& items);
+    // A new context menu for the group list's rows (sorted; none: its background);
+    // the caller owns it.
+    QMenu* contextMenuForGroupListRowIndexes(const QList<int>& rows);
     void deleteSelectedItemsFromCollectionView(QWidget* view);
     // The drag data of outline items, or null when they may not be dragged.
     QMimeData* outlineViewWriteItemsToPasteboard(QTreeView* outlineView, const ZRArray& items);

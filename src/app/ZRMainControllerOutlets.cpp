@@ -132,12 +132,8 @@ const QList<ZRMainController::ZROutlet>& ZRMainController::outlets()
             outlet("progressBar", "QProgressBar", &ZRMainController::m_progressBar),
             outlet("progressText", "QLabel", &ZRMainController::m_progressText),
             outlet("progressCancelButton", "QPushButton", &ZRMainController::m_progressCancelButton),
-            // "Meta" and "Smart": the editors' tables and the controls their table
-            // operations use.
-            outlet("infoBatchRenameList", "QTableView", &ZRMainController::m_infoBatchRenameList),
-            outlet("infoTagTagList", "QTableView", &ZRMainController::m_infoTagTagList),
-            outlet("infoTagPropertyList", "QTableView", &ZRMainController::m_infoTagPropertyList),
-            outlet("infoBatchRenameSwitch", "QAbstractButton", &ZRMainController::m_infoBatchRenameSwitch),
+            // "Smart": the rule table and the controls its table operations use
+            // ("Meta"'s outlets are the info editor's, setInfoEditorOutlet).
             outlet("smartPlaylistTagList", "QTableView", &ZRMainController::m_smartPlaylistTagList),
             outlet("smartPlaylistTagExplanationField", "QWidget", &ZRMainController::m_smartPlaylistTagExplanationField),
             outlet("smartPlaylistTagDeleteButton", "QWidget", &ZRMainController::m_smartPlaylistTagDeleteButton),
@@ -151,7 +147,7 @@ bool ZRMainController::setOutlet(const QString& name, QObject* object)
         if (name == QLatin1String(entry.name))
             return entry.set(*this, object);
     }
-    return setPreferencesOutlet(name, object) || setIndexImageOutlet(name, object);
+    return setPreferencesOutlet(name, object) || setIndexImageOutlet(name, object) || setInfoEditorOutlet(name, object);
 }
 
 QList<QPair<QString, QString>> ZRMainController::outletNamesAndClasses()

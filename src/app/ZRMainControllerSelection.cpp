@@ -6,6 +6,7 @@
 #include "app/ZRMainController.h"
 
 #include "app/outline/ZRLibraryOutlineModel.h"
+#include "browser/ZRGroupTableView.h"
 #include "browser/ZRGroupView.h"
 #include "browser/ZRMovieOutlineView.h"
 #include "foundation/ZRDelayedPerformer.h"
@@ -27,6 +28,7 @@
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QStackedWidget>
 #include <QTableView>
 
@@ -173,10 +175,14 @@ ZRArray ZRMainControllerApplication::selectedGroupListItems()
     auto* list = qobject_cast<QTableView*>(controllerOf(this).groupList());
     if (!list || !list->selectionModel())
         return ZRArray::create();
+    // By the selection's ranges: a list with every row selected holds one.
     QList<int> rows;
-    for (const QModelIndex& index : list->selectionModel()->selectedRows())
-        rows.append(index.row());
+    for (const QItemSelectionRange& range : list->selectionModel()->selection()) {
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            rows.append(row);
+    }
     std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     return groupListItemsForIndexSet(rows);
 }
 
@@ -288,31 +294,31 @@ void ZRMainControllerApplication::selectLibraryItems(const ZRArray& items)
 
 void ZRMainControllerApplication::selectLibraryItem(const ZRValue& item) { selectLibraryItems(ZRArray { item }); }
 
+namespace {
+// The rows of the movies whose key is among the wanted ones, in one pass.
+template <class Key, class KeyOf>
+QList<int> rowsOf(const ZRArray& movies, const QSet<Key>& wanted, KeyOf keyOf)
+{
+    QList<int> rows;
+    if (wanted.isEmpty())
+        return rows;
+    for (qsizetype row = 0; row < movies.count(); ++row) {
+        if (wanted.contains(keyOf(movies.objectAtIndex(row))))
+            rows.append(int(row));
+    }
+    return rows;
+}
+} // namespace
+
 void ZRMainControllerApplication::selectGroupListItems(const ZRArray& items)
 {
-    auto* list = qobject_cast<QTableView*>(controllerOf(this).groupList());
+    auto* list = qobject_cast<ZRGroupTableView*>(controllerOf(this).groupList());
     if (!list || !list->selectionModel() || !list->model())
         return;
-    QItemSelection selection;
-    int first = -1;
-    for (const ZRValue& item : items) {
-        const void* identity = ZRLibraryItemIdentity(item);
-        for (qsizetype row = 0; row < m_groupMovieItems.count(); ++row) {
-            if (ZRLibraryItemIdentity(m_groupMovieItems.objectAtIndex(row)) != identity)
-                continue;
-            const QModelIndex index = list->model()->index(int(row), 0);
-            selection.select(index, index);
-            if (first < 0)
-                first = int(row);
-            break;
-        }
-    }
-    if (first < 0) {
-        list->clearSelection();
-        return;
-    }
-    list->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    list->scrollTo(list->model()->index(first, 0));
+    QSet<const void*> wanted;
+    for (const ZRValue& item : items)
+        wanted.insert(ZRLibraryItemIdentity(item));
+    list->selectRows(rowsOf(m_groupMovieItems, wanted, [](const ZRValue& movie) { return ZRLibraryItemIdentity(movie); }));
 }
 
 void ZRMainControllerApplication::chooseContainer(const ZRValue& item)
@@ -506,12 +512,12 @@ void ZRMainControllerApplication::restoreFrozenGroupSelection()
         grid->selectItemsWithIDs(m_frozenGroupSelection);
         return;
     }
-    ZRArray items = ZRArray::create();
-    for (const ZRValue& movie : m_groupMovieItems) {
-        if (m_frozenGroupSelection.contains(uniqueIDOf(movie)))
-            items.addObject(movie);
-    }
-    selectGroupListItems(items);
+    auto* list = qobject_cast<ZRGroupTableView*>(controller.groupList());
+    if (!list)
+        return;
+    // The rows of the remembered unique IDs, found in one pass over the shown movies.
+    const QSet<QString> wanted(m_frozenGroupSelection.cbegin(), m_frozenGroupSelection.cend());
+    list->selectRows(rowsOf(m_groupMovieItems, wanted, [](const ZRValue& movie) { return uniqueIDOf(movie); }));
 }
 
 void ZRMainControllerApplication::updateLibraryWithFrozenSelectionsSoon()

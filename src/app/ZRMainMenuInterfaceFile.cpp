@@ -97,9 +97,10 @@ QList<QObject*> ZRBuildMainMenuInterfaceFile(ZRInterfaceFileOwner* owner)
     QMenu* edit = addMenu(bar, "Edit");
     addItem(edit, "Find", QKeySequence::Find, controller, &ZRMainController::performTextFinderAction, "findMenuItem");
     edit->addSeparator();
-    // Still to come with the info editor and batch rename.
-    addItem(edit, "Info", QKeySequence(Qt::CTRL | Qt::Key_I), controller, nullptr, "infoMenuItem");
-    addItem(edit, "Batch Rename...", {}, controller, nullptr, "batchRenameMenuItem");
+    // The info panel on its tags chapter, and on the names of several movies.
+    addItem(edit, "Info", QKeySequence(Qt::CTRL | Qt::Key_I), controller, &ZRMainController::showMovieInfo,
+        "infoMenuItem", 0);
+    addItem(edit, "Batch Rename...", {}, controller, &ZRMainController::showMovieInfo, "batchRenameMenuItem", 1);
     addSubmenu(edit, "Rating", "ratingMenu");
 
     QMenu* view = addMenu(bar, "View");

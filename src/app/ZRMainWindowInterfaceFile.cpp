@@ -178,7 +178,16 @@ QWidget* buildGroupContainerView(QWidget* container, ZRMainController* controlle
     auto* groupList = new ZRGroupTableView;
     groupList->setObjectName(QStringLiteral("groupList"));
     groupList->setAutosaveName(QStringLiteral("GroupList"));
-    groupList->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    groupList->setController(controller);
+    // The columns shown at first; the others are copies of the time, date and name
+    // columns, made when the user shows them.
+    groupList->setInitialColumns({
+        { QStringLiteral("GroupListIndex"), QStringLiteral("#"), ZRTableCellKind::Text, 36 },
+        { QStringLiteral("GroupListName"), QStringLiteral("Name"), ZRTableCellKind::MovieCell, 320 },
+        { QStringLiteral("GroupListRating"), QStringLiteral("Rating"), ZRTableCellKind::Rating, 74 },
+        { QStringLiteral("GroupListTime"), QStringLiteral("Time"), ZRTableCellKind::Text, 70 },
+        { QStringLiteral("GroupListDate"), QStringLiteral("Date Added"), ZRTableCellKind::Text, 130 },
+    });
     tabs->addWidget(groupList);
     // The grid scrolls itself: it holds tiles only for what shows.
     auto* grid = new ZRGroupView;

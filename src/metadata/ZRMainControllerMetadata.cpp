@@ -25,17 +25,6 @@ ZRDictionary ZRMainControllerMetadata::autoTagNames()
     return m_autoTagNames;
 }
 
-void ZRMainControllerMetadata::flagsChanged(QKeyEvent* event)
-{
-    if (m_flagsChangedStandIn)
-        m_flagsChangedStandIn(event);
-}
-
-void ZRMainControllerMetadata::showMovieInfo(QObject* sender)
-{
-    // Still to come with the info editor: preparing and showing the info panel.
-}
-
 void ZRMainControllerMetadata::addSmartPlaylist(QObject* sender)
 {
     // Still to come with the smart playlist editor: the new smart playlist and its

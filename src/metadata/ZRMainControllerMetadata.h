@@ -1,26 +1,23 @@
 #pragma once
 
+#include "metadata/info/ZRMainControllerInfoEditor.h"
 #include "platform/values/ZRValue.h"
 
-#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-
-class QKeyEvent;
 class QObject;
 class QWidget;
 class ZRAutoTagLookup;
-struct ZRTableCellAppearance;
 
-// Metadata and tagging's part of the application controller.
+// Metadata and tagging's part of the application controller: the info editor
+// (metadata/info/ZRMainControllerInfoEditor.h) and the rest below.
 //
-// Still to come with metadata editing: the info editor, tag completion, the
-// auto-tag menu and applying matches, batch rename and the smart playlist editor.
-class ZRMainControllerMetadata {
+// Still to come with metadata editing: tag completion, the auto-tag menu and
+// applying matches, batch rename and the smart playlist editor.
+class ZRMainControllerMetadata : public ZRMainControllerInfoEditor {
 public:
     // The auto-tag keyword map, product-search attribute -> tag name, kept in the
     // user default "Auto-Tag Keywords": made with its default entries and stored
@@ -50,57 +47,20 @@ public:
     // CSV file the user chooses (src/metadata/export/).
     void exportMetadataCSV(QObject* sender);
 
-    // A modifier key went down or up (null: the main window became key): switches
-    // the images of the rotate button, the library add button and the info
-    // editor's tag delete button.
-    // Still to come with the info editor: the switching; a test's stand-in is
-    // called in its place.
-    void flagsChanged(QKeyEvent* event);
-    // Opens the info panel for the current movie or the selection.
-    // Still to come with the info editor.
-    void showMovieInfo(QObject* sender);
     // Makes a new smart playlist and opens the smart playlist editor on it.
     // Still to come with the smart playlist editor.
     void addSmartPlaylist(QObject* sender);
-    using ZRFlagsChangedStandIn = std::function<void(QKeyEvent* event)>;
-    void setFlagsChangedStandIn(ZRFlagsChangedStandIn standIn) { m_flagsChangedStandIn = std::move(standIn); }
 
-    // === The editors' tables (their table operations: app/tables/ZRMainControllerTables.h) ===
+    // === The smart playlist editor's table (its table operations: app/tables/ZRMainControllerTables.h) ===
 
-    QAbstractItemView* infoBatchRenameList() const { return m_infoBatchRenameList; }
-    QAbstractItemView* infoTagTagList() const { return m_infoTagTagList; }
-    QAbstractItemView* infoTagPropertyList() const { return m_infoTagPropertyList; }
     QAbstractItemView* smartPlaylistTagList() const { return m_smartPlaylistTagList; }
-    // The batch rename's switch (new names apply while it is on), the rule table's
-    // explanation of the value column and its delete button.
-    QAbstractButton* infoBatchRenameSwitch() const { return m_infoBatchRenameSwitch; }
+    // The rule table's explanation of the value column and its delete button.
     QWidget* smartPlaylistTagExplanationField() const { return m_smartPlaylistTagExplanationField; }
     QWidget* smartPlaylistTagDeleteButton() const { return m_smartPlaylistTagDeleteButton; }
-
-    // The movies the info panel edits (set when the panel is prepared).
-    ZRArray infoMovieRepresentations() const { return m_infoMovieRepresentations; }
-    void setInfoMovieRepresentations(const ZRArray& movies) { m_infoMovieRepresentations = movies; }
-    // The batch rename's new names, one per edited movie (set by the batch rename).
-    ZRArray infoBatchRenameNewNames() const { return m_infoBatchRenameNewNames; }
-    void setInfoBatchRenameNewNames(const ZRArray& names) { m_infoBatchRenameNewNames = names; }
     // The rules the smart playlist editor edits: mutable records {"Tag", "Value",
     // "Enabled", "Action"} (set by the editor).
     ZRArray currentlyEditedSmartPlaylistTags() const { return m_currentlyEditedSmartPlaylistTags; }
     void setCurrentlyEditedSmartPlaylistTags(const ZRArray& rules) { m_currentlyEditedSmartPlaylistTags = rules; }
-
-    // The tag tables' branches of the table operations, for infoTagTagList and
-    // infoTagPropertyList.
-    // Still to come with the info editor: the "tags" row and the property rows of
-    // infoTags, their values, edits (renames, the new-values sheet), editability
-    // and display; until then the tables have no rows and take no edits.
-    qsizetype infoTagTableNumberOfRows(QAbstractItemView* table);
-    ZRValue infoTagTableObjectValue(QAbstractItemView* table, const QString& column, qsizetype row);
-    void infoTagTableSetObjectValue(QAbstractItemView* table, const ZRValue& value, const QString& column, qsizetype row);
-    bool infoTagTableCanEditColumn(QAbstractItemView* table, const QString& column, qsizetype row);
-    bool infoTagTableShouldEditColumn(QAbstractItemView* table, const QString& column, qsizetype row);
-    void infoTagTableWillDisplayCell(
-        QAbstractItemView* table, ZRTableCellAppearance& cell, const QString& column, qsizetype row);
-    void infoTagTableSelectionDidChange(QAbstractItemView* table);
 
     // Tag completion: the known tag names beginning with the prefix (null: all), and
     // a tag's known values beginning with the prefix, those of the movies first.
@@ -108,23 +68,21 @@ public:
     QStringList tagNamesWithPrefix(const QString& prefix);
     QStringList valuesForTagPrefixPreferValuesFromMovieRepresentations(
         const QString& tag, const QString& prefix, const ZRArray& movies);
+    // The completions of the partial word typed into a cell of the control (a
+    // table), the one to preselect in the index (-1: none).
+    // Still to come with tag completion: none until then.
+    QStringList controlTextViewCompletionsForPartialWordRangeIndexOfSelectedItem(
+        QWidget* control, const QString& partialWord, int* selectedIndex);
 
 protected:
     ZRMainControllerMetadata() = default;
     ~ZRMainControllerMetadata() = default;
 
-    QPointer<QAbstractItemView> m_infoBatchRenameList;
-    QPointer<QAbstractItemView> m_infoTagTagList;
-    QPointer<QAbstractItemView> m_infoTagPropertyList;
     QPointer<QAbstractItemView> m_smartPlaylistTagList;
-    QPointer<QAbstractButton> m_infoBatchRenameSwitch;
     QPointer<QWidget> m_smartPlaylistTagExplanationField;
     QPointer<QWidget> m_smartPlaylistTagDeleteButton;
 
 private:
-    ZRArray m_infoMovieRepresentations;
-    ZRArray m_infoBatchRenameNewNames;
     ZRArray m_currentlyEditedSmartPlaylistTags;
     ZRDictionary m_autoTagNames;
-    ZRFlagsChangedStandIn m_flagsChangedStandIn;
 };

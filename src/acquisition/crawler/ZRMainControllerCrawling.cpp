@@ -6,6 +6,7 @@
 
 #include "acquisition/crawler/ZRCrawlerRun.h"
 #include "app/ZRMainController.h"
+#include "metadata/info/ZRInfoPreviewWell.h"
 #include "browser/ZRGroupView.h"
 #include "foundation/ZRBundleExtensions.h"
 #include "foundation/ZRDebugLog.h"
@@ -268,9 +269,8 @@ bool ZRMainControllerAcquisition::applyCrawledPreviewImage(
     movie->setPosterImage(
         ZRBackgroundMovieRepresentationImageLoader::posterImageFromImage(image, movie->userSettings(), 0, QSizeF()),
         false);
-    // Still to come with the info editor: the info panel's preview well, when it
-    // shows exactly this movie, gets the poster fresh from disk.
     movie->uncacheImages();
+    ZRInfoPreviewImageDidChangeForMovieRepresentation(controllerOf(this), *movie);
     // A tile that shows the movie loads the new poster in the background and draws
     // it when it is there.
     if (auto* grid = qobject_cast<ZRGroupView*>(controllerOf(this).groupView())) {

@@ -178,9 +178,9 @@ bool ZRMainControllerApplication::outlineViewShouldSelectItem(QTreeView* outline
 
 void ZRMainControllerApplication::outlineViewSelectionDidChange(QTreeView* outlineView)
 {
-    // Still to come with the info editor: correcting also while frozen when its
-    // panel is visible.
-    if (!isSelectionFrozen())
+    // While the info panel shows, a frozen selection is corrected too.
+    QWidget* infoWindow = controllerOf(this).infoWindow();
+    if (!isSelectionFrozen() || (infoWindow && infoWindow->isVisible()))
         correctLibrarySelection();
 }
 
@@ -427,6 +427,17 @@ QMenu* ZRMainControllerApplication::contextMenuForGroupViewItems(const ZRArray& 
     auto* menu = new QMenu;
     menu->setTitle(QStringLiteral("Context"));
     setRepresentedObject(menu->menuAction(), items.isNil() ? ZRValue() : ZRValue(items));
+    return menu;
+}
+
+QMenu* ZRMainControllerApplication::contextMenuForGroupListRowIndexes(const QList<int>& rows)
+{
+    // Still to come with the context menus: the actions for the rows' movies (or the
+    // list's background) with the shown group's movies as the info pool. Until then
+    // an empty menu that names its subject.
+    auto* menu = new QMenu;
+    menu->setTitle(QStringLiteral("Context"));
+    setRepresentedObject(menu->menuAction(), rows.isEmpty() ? ZRValue() : ZRValue(groupListItemsForIndexSet(rows)));
     return menu;
 }
 

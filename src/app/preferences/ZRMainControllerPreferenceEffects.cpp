@@ -3,6 +3,8 @@
 
 #include "app/preferences/ZRMainControllerPreferences.h"
 
+#include "foundation/gui/ZRTextAttributes.h"
+
 #include "app/ZRMainController.h"
 #include "browser/ZRGroupView.h"
 #include "browser/tiles/ZRMoviePreviewView.h"
@@ -375,15 +377,11 @@ void ZRMainControllerPreferences::updateBlacklistAttributes()
         return;
     QFont font = QApplication::font();
     font.setPointSize(12);
-    const QSignalBlocker blocker(m_blacklistField);
-    m_blacklistField->setFont(font);
-    QTextCharFormat format;
-    format.setFont(font);
-    format.setForeground(Qt::white);
-    QTextCursor all(m_blacklistField->document());
-    all.select(QTextCursor::Document);
-    all.mergeCharFormat(format);
-    m_blacklistField->mergeCurrentCharFormat(format);
+    {
+        const QSignalBlocker blocker(m_blacklistField);
+        m_blacklistField->setFont(font);
+    }
+    ZRTextAttributes { font, QColor(Qt::white) }.applyToWholeTextOf(m_blacklistField.data());
 }
 
 void ZRMainControllerPreferences::blacklistOK(QObject*)

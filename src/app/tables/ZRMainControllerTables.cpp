@@ -242,13 +242,6 @@ ZRDictionary ZRMainControllerTables::infoTagValueValues()
     return m_infoTagValueValues;
 }
 
-ZRDictionary ZRMainControllerTables::infoPersistentTagNames()
-{
-    if (m_infoPersistentTagNames.isNil())
-        m_infoPersistentTagNames = ZRDictionary::create();
-    return m_infoPersistentTagNames;
-}
-
 ZRDictionary ZRMainControllerTables::infoGloballyRenamedTagNames()
 {
     if (m_infoGloballyRenamedTagNames.isNil())

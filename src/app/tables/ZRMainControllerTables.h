@@ -53,8 +53,6 @@ public:
     // its components, so that token cells get the same array back.
     ZRDictionary infoTagValueValues();
     void releaseInfoTagValueValues() { m_infoTagValueValues = ZRDictionary(); }
-    // Lower-case tag name -> the spelling the user gave it (made on first use).
-    ZRDictionary infoPersistentTagNames();
     // Lower-case old tag name -> new name of tags renamed in every movie (made on
     // first use).
     ZRDictionary infoGloballyRenamedTagNames();
@@ -93,6 +91,5 @@ private:
     void rulesWillDisplayCell(QAbstractItemView* table, ZRTableCellAppearance& cell, const QString& column, qsizetype row);
 
     ZRDictionary m_infoTagValueValues;
-    ZRDictionary m_infoPersistentTagNames;
     ZRDictionary m_infoGloballyRenamedTagNames;
 };

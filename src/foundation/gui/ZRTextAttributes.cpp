@@ -2,6 +2,10 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QSignalBlocker>
+#include <QTextCursor>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QStringList>
 
 QSizeF ZRTextAttributes::sizeOfString(const QString& text) const
@@ -22,4 +26,29 @@ void ZRTextAttributes::drawStringInRect(QPainter& painter, const QString& text, 
     painter.setPen(foregroundColor.value_or(QColor(Qt::black)));
     painter.drawText(rect, int(alignment | Qt::AlignTop), lines.join(u'\n'));
     painter.restore();
+}
+
+namespace {
+template <class TextView>
+void applyFormatToWholeText(TextView* textView, const QFont& font, const QColor& color)
+{
+    const QSignalBlocker blocker(textView);
+    QTextCharFormat format;
+    format.setFont(font);
+    format.setForeground(color);
+    QTextCursor all(textView->document());
+    all.select(QTextCursor::Document);
+    all.mergeCharFormat(format);
+    textView->mergeCurrentCharFormat(format);
+}
+} // namespace
+
+void ZRTextAttributes::applyToWholeTextOf(QTextEdit* textView) const
+{
+    applyFormatToWholeText(textView, font, foregroundColor.value_or(QColor(Qt::black)));
+}
+
+void ZRTextAttributes::applyToWholeTextOf(QPlainTextEdit* textView) const
+{
+    applyFormatToWholeText(textView, font, foregroundColor.value_or(QColor(Qt::black)));
 }

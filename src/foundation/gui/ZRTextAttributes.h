@@ -9,6 +9,8 @@
 class QPainter;
 class QRectF;
 class QSizeF;
+class QPlainTextEdit;
+class QTextEdit;
 
 // The attributes text is drawn and measured with: a font, an optional foreground
 // colour, and the paragraph style (horizontal alignment, where a too long line is
@@ -25,4 +27,8 @@ struct ZRTextAttributes {
     // Draws the text from the top of the rectangle, aligned and each line truncated
     // to the rectangle's width as the attributes say (black without a colour).
     void drawStringInRect(QPainter& painter, const QString& text, const QRectF& rect) const;
+    // The whole text of the view and what is typed next take the font and colour
+    // (black without one); the view's change signals stay silent meanwhile.
+    void applyToWholeTextOf(QTextEdit* textView) const;
+    void applyToWholeTextOf(QPlainTextEdit* textView) const;
 };

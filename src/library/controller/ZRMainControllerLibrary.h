@@ -210,8 +210,14 @@ public:
     bool saveLibrary() { return saveLibraryAndCleanUpCoverAndPosterImages(false, false); }
     // Whether a load has put a library in place (a library never loaded is never saved).
     bool libraryWasLoaded() const { return m_libraryWasLoaded; }
-    // The info editor's table of persistent tag names (lower-case name -> name).
-    ZRDictionary infoPersistentTagNames() const { return m_infoPersistentTagNames; }
+    // The info editor's table of persistent tag names (lower-case name -> name),
+    // made empty on first use before a library load fills it.
+    ZRDictionary infoPersistentTagNames()
+    {
+        if (m_infoPersistentTagNames.isNil())
+            m_infoPersistentTagNames = ZRDictionary::create();
+        return m_infoPersistentTagNames;
+    }
 
     // The modal alerts of loading and saving: message, informative text and button
     // titles; answers the index of the button clicked. Tests answer for the user; an
@@ -219,6 +225,7 @@ public:
     using ZRLibraryAlertRunner
         = std::function<int(const QString& message, const QString& informativeText, const QStringList& buttons)>;
     void setLibraryAlertRunner(ZRLibraryAlertRunner runner) { m_libraryAlertRunner = std::move(runner); }
+    bool hasLibraryAlertRunner() const { return bool(m_libraryAlertRunner); }
     // The modal alert (the application's alerts go through it too, so that tests
     // answer every alert with one runner); answers the button's index.
     int runLibraryAlert(const QString& message, const QString& informativeText, const QStringList& buttons);

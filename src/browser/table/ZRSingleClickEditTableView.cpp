@@ -1,0 +1,258 @@
+#include "browser/table/ZRSingleClickEditTableView.h"
+
+#include "app/ZRMainController.h"
+#include "browser/table/ZRTableCellDelegate.h"
+#include "browser/table/ZRTableDataSourceModel.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCompleter>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QStringListModel>
+#include <QTimer>
+
+namespace {
+// The partial word a completion replaces: the text after the last ";" (a token
+// being typed), without the blanks before it.
+qsizetype partialWordStart(const QString& text)
+{
+    qsizetype start = text.lastIndexOf(QLatin1Char(';')) + 1;
+    while (start < text.size() && text.at(start).isSpace())
+        ++start;
+    return start;
+}
+} // namespace
+
+ZRSingleClickEditTableView::ZRSingleClickEditTableView(QWidget* parent)
+    : QTableView(parent)
+    , m_cellDelegate(new ZRTableCellDelegate(this))
+    , m_autoCompleteTimer(new QTimer(this))
+{
+    setItemDelegate(m_cellDelegate);
+    setEditTriggers(QAbstractItemView::SelectedClicked);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setShowGrid(false);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setHighlightSections(false);
+    m_autoCompleteTimer->setSingleShot(true);
+    m_autoCompleteTimer->setInterval(0);
+    connect(m_autoCompleteTimer, &QTimer::timeout, this, &ZRSingleClickEditTableView::doTimedAutoComplete);
+    connect(m_cellDelegate, &ZRTableCellDelegate::editorCreated, this, &ZRSingleClickEditTableView::editorCreated);
+    connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (m_controller)
+            m_controller->tableViewDidReceiveDoubleClickInRow(this, index);
+    });
+}
+
+ZRSingleClickEditTableView::~ZRSingleClickEditTableView() = default;
+
+void ZRSingleClickEditTableView::setController(ZRMainController* controller)
+{
+    m_controller = controller;
+    QAbstractItemModel* old = model();
+    m_tableModel = controller ? new ZRTableDataSourceModel(controller, this, this) : nullptr;
+    setModel(m_tableModel);
+    if (old && old->parent() == this)
+        old->deleteLater();
+    updateRowHeight();
+}
+
+void ZRSingleClickEditTableView::updateRowHeight()
+{
+    const double height = m_controller ? m_controller->tableViewHeightOfRow(this, 0) : -1;
+    verticalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setDefaultSectionSize(height > 0 ? int(height) : fontMetrics().height() + 6);
+}
+
+// --- Keys ---
+
+void ZRSingleClickEditTableView::keyPressEvent(QKeyEvent* event)
+{
+    if (state() == EditingState) {
+        QTableView::keyPressEvent(event);
+        return;
+    }
+    if (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete) {
+        if (m_controller && m_controller->canDeleteSelectedItemsFromCollectionView(this))
+            m_controller->deleteSelectedItemsFromCollectionView(this);
+        else
+            QApplication::beep();
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+// --- Stars ---
+
+void ZRSingleClickEditTableView::mousePressEvent(QMouseEvent* event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    // Stars pressed in an unselected row rate that row, which becomes the selected one.
+    if (event->button() == Qt::LeftButton && index.isValid() && index.flags().testFlag(Qt::ItemIsEditable)
+        && index.data(ZRTableCellAppearanceRole).value<ZRTableCellAppearance>().kind == ZRTableCellKind::Rating
+        && !selectionModel()->isRowSelected(index.row(), QModelIndex())) {
+        selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    }
+    QTableView::mousePressEvent(event);
+    // The pressed cell becomes the current one: a click on a selected row edits the
+    // cell clicked, not the one that was current before.
+    if (event->button() == Qt::LeftButton && index.isValid() && selectionModel()
+        && selectionModel()->isRowSelected(index.row(), QModelIndex()))
+        selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+}
+
+bool ZRSingleClickEditTableView::continueRatingTracking(QMouseEvent* event)
+{
+    const QModelIndex tracked = m_cellDelegate->trackedRatingIndex();
+    if (!tracked.isValid())
+        return false;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.rect = visualRect(tracked);
+    m_cellDelegate->continueRatingTracking(event, option);
+    event->accept();
+    return true;
+}
+
+void ZRSingleClickEditTableView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!continueRatingTracking(event))
+        QTableView::mouseMoveEvent(event);
+}
+
+void ZRSingleClickEditTableView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !continueRatingTracking(event))
+        QTableView::mouseReleaseEvent(event);
+}
+
+// --- Editing ---
+
+bool ZRSingleClickEditTableView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    return QTableView::edit(index, trigger, event);
+}
+
+void ZRSingleClickEditTableView::editorCreated(QWidget* editor)
+{
+    m_editor = editor;
+    m_lastTextChangeWasCompletion = false;
+    m_lastKey = 0;
+    editor->installEventFilter(this);
+    if (auto* field = qobject_cast<QLineEdit*>(editor))
+        connect(field, &QLineEdit::textEdited, this, [this, field](const QString& text) { textDidChange(field, text); });
+}
+
+void ZRSingleClickEditTableView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    m_autoCompleteTimer->stop();
+    // Return and Tab never start editing another cell here: the controller goes on
+    // after Tab itself.
+    QTableView::closeEditor(editor, hint == QAbstractItemDelegate::RevertModelCache ? hint : QAbstractItemDelegate::NoHint);
+    m_editor = nullptr;
+    // The table keeps the focus once the editor is gone, unless it went elsewhere.
+    QTimer::singleShot(0, this, [this] {
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus || focus == window())
+            setFocus(Qt::OtherFocusReason);
+    });
+}
+
+void ZRSingleClickEditTableView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
+{
+    QTableView::selectionChanged(selected, deselected);
+    if (m_controller)
+        m_controller->tableViewSelectionDidChange(this);
+}
+
+// --- Completion while typing ---
+
+void ZRSingleClickEditTableView::textDidChange(QLineEdit* field, const QString&)
+{
+    m_autoCompleteTimer->stop();
+    if (m_lastTextChangeWasCompletion) {
+        m_lastTextChangeWasCompletion = false;
+        return;
+    }
+    const bool deleting = m_lastKey == Qt::Key_Backspace || m_lastKey == Qt::Key_Delete || m_lastKey == Qt::Key_Escape;
+    if (field == m_editor && m_lastKey != 0 && !deleting && supportsAutoComplete())
+        m_autoCompleteTimer->start();
+}
+
+void ZRSingleClickEditTableView::doTimedAutoComplete()
+{
+    auto* field = qobject_cast<QLineEdit*>(m_editor.data());
+    if (!field || !m_controller)
+        return;
+    const QString text = field->text();
+    const qsizetype start = partialWordStart(text);
+    int selected = -1;
+    const QStringList completions
+        = m_controller->controlTextViewCompletionsForPartialWordRangeIndexOfSelectedItem(this, text.mid(start), &selected);
+    if (completions.isEmpty())
+        return;
+    auto* completer = field->findChild<QCompleter*>();
+    if (!completer) {
+        completer = new QCompleter(new QStringListModel(field), field);
+        completer->setWidget(field);
+        completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+        completer->popup()->installEventFilter(this);
+        m_completionPopup = completer->popup();
+        connect(completer, qOverload<const QString&>(&QCompleter::activated), field, [this, field](const QString& chosen) {
+            m_lastTextChangeWasCompletion = true;
+            const QString current = field->text();
+            field->setText(current.left(partialWordStart(current)) + chosen);
+        });
+    }
+    static_cast<QStringListModel*>(completer->model())->setStringList(completions);
+    completer->complete();
+    if (selected >= 0 && selected < completions.count())
+        completer->popup()->setCurrentIndex(completer->completionModel()->index(selected, 0));
+}
+
+bool ZRSingleClickEditTableView::eventFilter(QObject* object, QEvent* event)
+{
+    if (object == m_editor && event->type() == QEvent::KeyPress)
+        m_lastKey = static_cast<QKeyEvent*>(event)->key();
+    else if (object == m_completionPopup && event->type() == QEvent::Hide)
+        m_lastTextChangeWasCompletion = true;
+    return QTableView::eventFilter(object, event);
+}
+
+// --- Drawing ---
+
+void ZRSingleClickEditTableView::paintEvent(QPaintEvent* event)
+{
+    QTableView::paintEvent(event);
+    if (!drawsVerticalGridline() || !model())
+        return;
+    QPainter painter(viewport());
+    painter.setPen(palette().color(QPalette::Midlight));
+    const QHeaderView* header = horizontalHeader();
+    const int bottom = model()->rowCount() > 0 ? std::min(viewport()->height(), rowViewportPosition(model()->rowCount() - 1)
+                                                         + rowHeight(model()->rowCount() - 1))
+                                               : 0;
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int logical = header->logicalIndex(visual);
+        if (header->isSectionHidden(logical))
+            continue;
+        const int x = header->sectionViewportPosition(logical) + header->sectionSize(logical) - 1;
+        if (x >= 0 && x < viewport()->width())
+            painter.drawLine(x, 0, x, bottom);
+    }
+}
+
+ZRNoKeyTableView::ZRNoKeyTableView(QWidget* parent)
+    : QTableView(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+}
