@@ -147,6 +147,41 @@ TEST_F(ZRGroupListTest, TheNameCellShowsPlayingMissingAndDownloadingMovies)
     controller->chooseNoMovie();
 }
 
+TEST_F(ZRGroupListTest, ASelectedRowDrawsItsNameLightAsItsOtherCells)
+{
+    const int row = rowOf(movies.at(2));
+    list()->selectRows({ row });
+    // The text of a cell: its light and its dark pixels on the row's highlight.
+    const auto inks = [&](const char* column) {
+        QRect text = list()->visualRect(cell(row, column));
+        text.setLeft(text.left() + 22); // past the name cell's icon
+        text.setWidth(qMin(text.width(), 60));
+        const QImage image = list()->viewport()->grab(text).toImage();
+        int light = 0, dark = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const int gray = qGray(image.pixel(x, y));
+                light += gray > 200;
+                dark += gray < 80;
+            }
+        }
+        return std::pair { light, dark };
+    };
+    for (const bool focused : { true, false }) {
+        SCOPED_TRACE(focused ? "focused" : "not focused");
+        if (focused)
+            list()->setFocus();
+        else
+            controller->libraryList()->setFocus();
+        QApplication::processEvents();
+        for (const char* column : { "GroupListName", "GroupListTime" }) {
+            const auto [light, dark] = inks(column);
+            EXPECT_GT(light, 10) << column;
+            EXPECT_EQ(dark, 0) << column;
+        }
+    }
+}
+
 TEST_F(ZRGroupListTest, StarsAreHighlightedWhenRatedOrSelectedAndADragRefreshesOnce)
 {
     const int row = rowOf(movies.at(3));
@@ -237,6 +272,56 @@ TEST_F(ZRGroupListTest, AClickOnTheSelectedRowsNameEditsItAndReturnKeepsTheRow)
         const int now = rowOf(movies.at(0));
         return now >= 0 && list()->selectionModel()->isRowSelected(now, QModelIndex());
     }));
+}
+
+TEST_F(ZRGroupListTest, ARenameInTheListMovesTheFileInAnOrganisedLibraryNeverOverAnother)
+{
+    // An organised library folder whose Drama folder holds the group's files.
+    const QString library = folder->path() + QStringLiteral("/Library Folder");
+    const QString dramaFolder = library + QStringLiteral("/Drama/");
+    appDefaults().setObject(library, QStringLiteral("Library Path"));
+    QList<std::shared_ptr<ZRMovieRepresentationOriginal>> organised;
+    ZRArray children = ZRArray::create();
+    for (const char* name : { "Rebecca", "Notorious" }) {
+        const QString title = QString::fromLatin1(name);
+        writeFile(dramaFolder + title + QStringLiteral(".mov"), title.toUtf8());
+        organised.append(makeMovie(library + QStringLiteral("/Drama"), title));
+        children.addObject(organised.last());
+    }
+    drama = makeGroup(QStringLiteral("Drama"), children);
+    ZRDictionary section = makeGroup(QStringLiteral("Movies"), ZRArray { drama });
+    section.setObject(QStringLiteral("Movies"), QStringLiteral("Library Section"));
+    controller->setLibrary(ZRArray { makeStorage(QStringLiteral("Library"), ZRArray { section }) });
+    controller->updateLibraryAndInvalidateDependencies(true, false, false);
+    show(drama);
+    ASSERT_EQ(model()->rowCount(), 2);
+
+    // The edit as the list's editor commits it.
+    const auto rename = [&](const std::shared_ptr<ZRMovieRepresentationOriginal>& movie, const QString& name) {
+        const int row = rowOf(movie);
+        ASSERT_GE(row, 0);
+        ASSERT_TRUE(model()->setData(cell(row, "GroupListName"), name, Qt::EditRole));
+    };
+    rename(organised.at(0), QStringLiteral("Suspicion"));
+    EXPECT_EQ(organised.at(0)->path(), dramaFolder + QStringLiteral("Suspicion.mov"));
+    EXPECT_EQ(readFile(dramaFolder + QStringLiteral("Suspicion.mov")), QByteArray("Rebecca"));
+    EXPECT_FALSE(QFileInfo::exists(dramaFolder + QStringLiteral("Rebecca.mov")));
+
+    // A file bearing the new name stays as it is; the movie's file goes beside it.
+    writeFile(dramaFolder + QStringLiteral("Spellbound.mov"), "someone else's");
+    rename(organised.at(1), QStringLiteral("Spellbound"));
+    EXPECT_EQ(readFile(dramaFolder + QStringLiteral("Spellbound.mov")), QByteArray("someone else's"));
+    EXPECT_EQ(organised.at(1)->path(), dramaFolder + QStringLiteral("Spellbound 1.mov"));
+    EXPECT_EQ(readFile(dramaFolder + QStringLiteral("Spellbound 1.mov")), QByteArray("Notorious"));
+    EXPECT_FALSE(QFileInfo::exists(dramaFolder + QStringLiteral("Notorious.mov")));
+    EXPECT_EQ(organised.at(1)->displayName(), QStringLiteral("Spellbound"));
+
+    // The refresh the rename queued keeps both files where they are.
+    EXPECT_TRUE(waitUntil([&] { return rowOf(organised.at(1)) >= 0 && model()->rowCount() == 2; }));
+    QTest::qWait(50);
+    EXPECT_EQ(readFile(dramaFolder + QStringLiteral("Spellbound.mov")), QByteArray("someone else's"));
+    EXPECT_EQ(organised.at(1)->path(), dramaFolder + QStringLiteral("Spellbound 1.mov"));
+    EXPECT_EQ(organised.at(0)->path(), dramaFolder + QStringLiteral("Suspicion.mov"));
 }
 
 TEST_F(ZRGroupListTest, TheEmptyListSaysEmptyOrNoMatches)

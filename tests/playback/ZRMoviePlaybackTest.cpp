@@ -134,6 +134,33 @@ TEST_F(ZRMoviePlaybackTest, PlayAndPauseHoldAgainstTheCoresEarlierReports)
     EXPECT_TRUE(ZRWaitUntil([&] { return player->isPaused(); }, 2000));
 }
 
+// Between two frames (1.48 s and 1.52 s) the core shows the later one and reports
+// its time; paused, the time is the one asked for.
+TEST_F(ZRMoviePlaybackTest, PausedTimesStayWhereTheyWereSetAndPlayingReachesTheEndOnce)
+{
+    show(open(clipPath()));
+    ZRMoviePlayer* player = m_view.player();
+    int ends = 0;
+    QObject::connect(player, &ZRMoviePlayer::endReached, [&] { ++ends; });
+
+    m_movie->setCurrentTime(seconds(1.5));
+    ASSERT_TRUE(ZRWaitUntil([&] { return !player->isSeeking(); }, 5000));
+    waitFor(300); // the core's reports of the frame shown arrive meanwhile
+    EXPECT_DOUBLE_EQ(player->timePosition(), 1.5);
+    EXPECT_DOUBLE_EQ(secondsOf(m_movie->currentTime()), 1.5);
+    // A frame step moves on from there.
+    player->stepFrame(true);
+    EXPECT_TRUE(ZRWaitUntil([&] { return player->timePosition() > 1.5 + kFrame / 2; }, 3000)) << player->timePosition();
+
+    // Played to the end: reached once.
+    m_movie->setCurrentTime(seconds(secondsOf(m_movie->duration()) - 0.3));
+    ASSERT_TRUE(ZRWaitUntil([&] { return !player->isSeeking(); }, 5000));
+    player->play();
+    EXPECT_TRUE(ZRWaitUntil([&] { return ends == 1; }, 5000));
+    waitFor(300);
+    EXPECT_EQ(ends, 1);
+}
+
 TEST_F(ZRMoviePlaybackTest, TurnedMoviesShowPortraitPictures)
 {
     // ffmpeg turns a clip by the filter, and a file by its display matrix on its own.

@@ -9,6 +9,8 @@
 
 #include <mpv/client.h>
 
+#include <utility>
+
 namespace {
 enum PropertyID : quint64 { TimePos = 1, Pause, EofReached, CacheTime, Duration };
 // Replies to the question for the picture track carry the load's serial above this.
@@ -117,6 +119,8 @@ void ZRMoviePlayer::takePauseReport(bool paused)
     if (m_pauseRequestsInFlight > 0 || paused == m_paused)
         return;
     m_paused = paused;
+    if (!paused)
+        m_holdingSeekTarget = false;
     emit pauseChanged(paused);
 }
 
@@ -139,7 +143,7 @@ void ZRMoviePlayer::command(std::initializer_list<QByteArray> arguments, quint64
 
 void ZRMoviePlayer::requestSeek()
 {
-    m_seekTaken = false;
+    m_seekProgress = SeekProgress::Asked;
     command({ "seek", QByteArray::number(m_seekTarget, 'f', 6), "absolute+exact" }, kSeekReply + ++m_seekSerial);
 }
 
@@ -202,6 +206,7 @@ void ZRMoviePlayer::load(const QString& edl, int quarterTurns, double startSecon
     m_timePosition = startSeconds;
     m_seeking = false;
     m_seekAfterLoad = false;
+    m_holdingSeekTarget = false;
     m_duration = 0;
     m_cacheTime = 0;
     ++m_loadSerial;
@@ -251,6 +256,8 @@ void ZRMoviePlayer::play()
     if (!m_handle)
         return;
     requestPause(false);
+    m_playAsked = true;
+    m_holdingSeekTarget = false;
     if (m_paused) {
         m_paused = false;
         emit pauseChanged(false);
@@ -262,6 +269,7 @@ void ZRMoviePlayer::pause()
     if (!m_handle)
         return;
     requestPause(true);
+    m_playAsked = false;
     if (!m_paused) {
         m_paused = true;
         emit pauseChanged(true);
@@ -274,6 +282,7 @@ void ZRMoviePlayer::seek(double seconds)
         return;
     m_seekTarget = std::max(0.0, seconds);
     m_seeking = true;
+    m_holdingSeekTarget = false;
     m_seekRetries = 0;
     if (!m_loaded) {
         m_seekAfterLoad = true;
@@ -287,6 +296,8 @@ void ZRMoviePlayer::stepFrame(bool forward)
     if (!m_handle || !m_loaded)
         return;
     command({ forward ? "frame-step" : "frame-back-step" });
+    m_playAsked = false;
+    m_holdingSeekTarget = false;
     if (!m_paused) {
         m_paused = true;
         emit pauseChanged(true);
@@ -389,32 +400,15 @@ void ZRMoviePlayer::drainEvents()
                 }
                 break;
             }
-            if (event->reply_userdata != kSeekReply + m_seekSerial || !m_seeking)
-                break; // no seek's, or an earlier seek's
-            if (event->error < 0) {
-                // Refused while the core is still starting the file's playback
-                // (seen under load): asked again a moment later while it is loaded,
-                // for half a second at most; a file the core will not seek in is not
-                // asked forever. The seek's waiter gives up after its own time-out.
-                if (++m_seekRetries > kMaximumSeekRetries) {
-                    ZRLog(QStringLiteral("the player refused a seek to %1 s").arg(m_seekTarget));
-                    break;
-                }
-                const quint64 serial = m_seekSerial;
-                QTimer::singleShot(10, this, [this, serial] {
-                    if (m_seeking && serial == m_seekSerial && m_loaded)
-                        requestSeek();
-                });
-                break;
-            }
-            m_seekTaken = true;
+            if (event->reply_userdata == kSeekReply + m_seekSerial && m_seeking)
+                takeSeekReply(event->error);
+            break; // else no seek's, or an earlier seek's
+        case MPV_EVENT_SEEK:
+            if (m_seeking && m_seekProgress == SeekProgress::Taken)
+                m_seekProgress = SeekProgress::Started;
             break;
         case MPV_EVENT_PLAYBACK_RESTART:
-            if (m_seeking && !m_seekAfterLoad && m_seekTaken) {
-                m_seeking = false;
-                m_timePosition = m_seekTarget;
-                emit seekFinished();
-            }
+            takePlaybackRestart();
             break;
         case MPV_EVENT_PROPERTY_CHANGE:
             handlePropertyChange(event);
@@ -423,6 +417,39 @@ void ZRMoviePlayer::drainEvents()
             break;
         }
     }
+}
+
+void ZRMoviePlayer::takeSeekReply(int error)
+{
+    if (m_seekProgress != SeekProgress::Asked)
+        return;
+    if (error >= 0) {
+        m_seekProgress = SeekProgress::Taken;
+        return;
+    }
+    // Refused while the core is still starting the file's playback (seen under
+    // load): asked again a moment later while it is loaded, for half a second at
+    // most; a file the core will not seek in is not asked forever. The seek's
+    // waiter gives up after its own time-out.
+    if (++m_seekRetries > kMaximumSeekRetries) {
+        ZRLog(QStringLiteral("the player refused a seek to %1 s").arg(m_seekTarget));
+        return;
+    }
+    const quint64 serial = m_seekSerial;
+    QTimer::singleShot(10, this, [this, serial] {
+        if (m_seeking && serial == m_seekSerial && m_loaded)
+            requestSeek();
+    });
+}
+
+void ZRMoviePlayer::takePlaybackRestart()
+{
+    if (!m_seeking || m_seekAfterLoad || m_seekProgress != SeekProgress::Started)
+        return;
+    m_seeking = false;
+    m_timePosition = m_seekTarget;
+    m_holdingSeekTarget = m_paused;
+    emit seekFinished();
 }
 
 void ZRMoviePlayer::handlePropertyChange(void* changeEvent)
@@ -437,7 +464,7 @@ void ZRMoviePlayer::handlePropertyChange(void* changeEvent)
     case TimePos:
         // Until the load is done the reports are of the movie loaded before; the
         // time shown is the one the load starts at.
-        if (present && m_loaded) {
+        if (present && m_loaded && !m_holdingSeekTarget) {
             m_timePosition = number;
             if (!m_seeking)
                 emit timeChanged(number);
@@ -451,7 +478,9 @@ void ZRMoviePlayer::handlePropertyChange(void* changeEvent)
         // The end counts when the flag turns on; a seek back turns it off again.
         if (flag && !m_ended && m_loaded) {
             m_ended = true;
-            emit endReached();
+            // Once: a paused movie put back and at its end again has not played there.
+            if (std::exchange(m_playAsked, false))
+                emit endReached();
         } else if (!flag) {
             m_ended = false;
         }

@@ -59,6 +59,8 @@ public:
     bool isPlaying() const { return !m_paused && m_loaded && !m_ended; }
 
     // The time shown: the target of a seek that is under way, else mpv's time-pos.
+    // Paused after a seek, it stays the seek's target until the player moves again
+    // (the core reports the time of the frame it shows, up to a frame off).
     double timePosition() const { return m_seeking ? m_seekTarget : m_timePosition; }
     // Seeks exactly (to the frame at the time); seekFinished follows.
     void seek(double seconds);
@@ -108,9 +110,11 @@ private:
     void takeLoadProgress();
     void failLoad(int error);
     // Asks the core to seek to m_seekTarget; the seek is done at the first playback
-    // restart after the core took this request (earlier restarts, of a load or of
-    // an earlier seek, are not its end).
+    // restart after the core started the seek it took from this request (earlier
+    // restarts, of a load or of an earlier seek, are not its end).
     void requestSeek();
+    void takeSeekReply(int error);
+    void takePlaybackRestart();
 
     mpv_handle* m_handle = nullptr;
     QString m_edl;
@@ -140,7 +144,18 @@ private:
     int m_failedEntryError = 0;
     bool m_videoTrackAsked = false;
     quint64 m_seekSerial = 0;
-    bool m_seekTaken = false;
+    // How far the core is with the seek asked for last: asked, answered (the core
+    // took the request), started (the core's seek event after its answer: a seek
+    // the core was running already when it answered ends with a restart too).
+    enum class SeekProgress { Asked, Taken, Started };
+    SeekProgress m_seekProgress = SeekProgress::Asked;
+    // Paused at a finished seek: the core's time reports do not move the time
+    // until the player moves again.
+    bool m_holdingSeekTarget = false;
+    // Playing was asked for (play) and not taken back (pause, a frame step): the
+    // end counts as reached by playing only then, not when a paused movie is
+    // loaded or put at its end.
+    bool m_playAsked = false;
     // How often the seek asked for was asked again after the core refused it.
     int m_seekRetries = 0;
 };
