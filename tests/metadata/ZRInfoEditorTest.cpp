@@ -5,16 +5,19 @@
 #include "app/ZRAppTestFixture.h"
 
 #include "app/ZRButtonImage.h"
+#include "browser/table/ZRTableCellDelegate.h"
 #include "browser/table/ZRTableDataSourceModel.h"
 #include "foundation/gui/ZRMenuItemExtensions.h"
 #include "kit/events/ZRCurrentEvent.h"
 #include "library/movies/ZRMovieUserSettings.h"
 #include "library/tags/ZRTagDictionary.h"
 #include "metadata/info/ZRInfoTagRow.h"
+#include "platform/gui/ZRTokenField.h"
 #include "support/ZRLogCapture.h"
 #include "support/ZRScreenshot.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -428,6 +431,53 @@ TEST_F(ZRInfoEditorTest, TabWrapsInThePropertyListOnly)
     QTest::qWait(50);
     EXPECT_EQ(controller->infoTagTagList()->selectedRow(), -1);
     EXPECT_EQ(controller->infoTagPropertyList()->selectedRow(), 0);
+}
+
+TEST_F(ZRInfoEditorTest, TheTagTablesToggleAndEditByClicking)
+{
+    alpha()->setValueForTag(QStringLiteral("1999"), QStringLiteral("Year"));
+    open({ alpha(), bravo() });
+    ZRPropertyEditorTableView* properties = controller->infoTagPropertyList();
+    EXPECT_TRUE(qobject_cast<ZRTableCellDelegate*>(properties->itemDelegate()));
+    EXPECT_TRUE(qobject_cast<ZRTableCellDelegate*>(controller->infoTagTagList()->itemDelegate()));
+    const int genre = propertyRow("Genre");
+    const int year = propertyRow("Year");
+    ASSERT_EQ(year, genre + 1);
+    const auto cell = [&](int row, const char* column) {
+        return properties->visualRect(modelOf(properties)->index(row, modelOf(properties)->columnWithIdentifier(column)))
+            .center();
+    };
+    // The movies disagree on the genre: its check box is off, and a click toggles it.
+    ASSERT_FALSE(Row::isEnabled(row("Genre")));
+    for (bool expected : { true, false }) {
+        QTest::mouseClick(properties->viewport(), Qt::LeftButton, {}, cell(genre, "Enabled"));
+        EXPECT_EQ(Row::isEnabled(row("Genre")), expected);
+    }
+
+    // A click on the value of a row not selected only selects it; on the selected
+    // row it edits the value, in a token field.
+    properties->deselectAll();
+    QTest::mouseClick(properties->viewport(), Qt::LeftButton, {}, cell(genre, "Value"));
+    EXPECT_EQ(properties->selectedRow(), genre);
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    EXPECT_FALSE(properties->currentEditor());
+    QTest::mouseClick(properties->viewport(), Qt::LeftButton, {}, cell(genre, "Value"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return properties->currentEditor() != nullptr; }));
+    auto* field = qobject_cast<ZRTokenField*>(properties->currentEditor());
+    ASSERT_TRUE(field);
+    field->setText(QStringLiteral("Crime; Thriller"));
+    // Tab commits and goes on to the next row's value.
+    QTest::keyClick(field, Qt::Key_Tab);
+    EXPECT_EQ(Row::value(row("Genre")), QStringLiteral("Crime; Thriller"));
+    EXPECT_TRUE(Row::isEnabled(row("Genre")));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return properties->currentEditor() != nullptr && properties->currentEditor() != field;
+    }));
+    EXPECT_EQ(properties->selectedRow(), year);
+    EXPECT_EQ(properties->currentIndex().column(), modelOf(properties)->columnWithIdentifier("Value"));
+    QTest::keyClick(properties->currentEditor(), Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return properties->currentEditor() == nullptr; }));
+    EXPECT_EQ(Row::value(row("Year")), QStringLiteral("1999"));
 }
 
 TEST_F(ZRInfoEditorTest, RenamingProperties)

@@ -154,6 +154,10 @@ void ZRSingleClickEditTableView::editorCreated(QWidget* editor)
 
 void ZRSingleClickEditTableView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
 {
+    // An editor closes once: a commit that moved the current cell (Tab selecting
+    // the next row first) has closed it already when the delegate asks again.
+    if (editor != m_editor)
+        return;
     m_autoCompleteTimer->stop();
     // Return and Tab never start editing another cell here: the controller goes on
     // after Tab itself.

@@ -9,6 +9,8 @@
 
 #include "app/ZRButtonImage.h"
 #include "app/ZRMainController.h"
+#include "browser/table/ZRSingleClickEditTableView.h"
+#include "browser/table/ZRTableCellDelegate.h"
 #include "browser/table/ZRTableDataSourceModel.h"
 #include "browser/controls/ZROnStateViaActionSwitch.h"
 #include "browser/controls/ZRRatingView.h"
@@ -74,15 +76,23 @@ QComboBox* popUp(QWidget* parent, const char* name, const QStringList& items, co
     return box;
 }
 
-// The table's model asks the controller's table operations; the columns are the
-// file's (identifier, title, kind, width).
+// The table's model asks the controller's table operations and its cells are
+// painted by the controller tables' delegate; the columns are the file's
+// (identifier, title, kind, width). A click-to-edit table makes its own model.
 void setColumns(QTableView* table, ZRMainController* controller, const QList<ZRTableColumn>& columns)
 {
     if (!controller)
         return;
-    auto* model = new ZRTableDataSourceModel(controller, table, table);
+    ZRTableDataSourceModel* model = nullptr;
+    if (auto* editable = qobject_cast<ZRSingleClickEditTableView*>(table)) {
+        editable->setController(controller);
+        model = editable->tableModel();
+    } else {
+        model = new ZRTableDataSourceModel(controller, table, table);
+        table->setModel(model);
+        table->setItemDelegate(new ZRTableCellDelegate(table));
+    }
     model->setColumns(columns);
-    table->setModel(model);
     for (int i = 0; i < columns.size(); ++i)
         table->setColumnWidth(i, columns.at(i).width);
 }

@@ -1,19 +1,23 @@
 #include "metadata/info/ZRTagEditorTableView.h"
 
+#include "browser/table/ZRTableCellDelegate.h"
+#include "platform/gui/ZRTokenField.h"
+
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QMouseEvent>
 
-// Still to come with the tag editor tables: as a ZRSingleClickEditTableView, the
-// cells painted by the controller's tables' cell delegate.
 ZRTagEditorTableView::ZRTagEditorTableView(QWidget* parent)
-    : QTableView(parent)
+    : ZRSingleClickEditTableView(parent)
 {
-    setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     horizontalHeader()->hide();
-    verticalHeader()->hide();
-    setShowGrid(false);
+    // Tag values are edited as tokens: "; " between them, split again at ";".
+    cellDelegate()->setEditorFactory(ZRTableCellKind::Token, [](QWidget* parent, const QModelIndex&) -> QWidget* {
+        auto* field = new ZRTokenField(parent);
+        field->setFrame(false);
+        return field;
+    });
 }
 
 int ZRTagEditorTableView::selectedRow() const
@@ -47,14 +51,14 @@ void ZRTagEditorTableView::mousePressEvent(QMouseEvent* event)
             m_sibling->deselectAll();
         return;
     }
-    QTableView::mousePressEvent(event);
+    ZRSingleClickEditTableView::mousePressEvent(event);
     if (m_sibling)
         m_sibling->deselectAll();
 }
 
 void ZRTagEditorTableView::focusInEvent(QFocusEvent* event)
 {
-    QTableView::focusInEvent(event);
+    ZRSingleClickEditTableView::focusInEvent(event);
     if (m_sibling)
         m_sibling->deselectAll();
 }

@@ -1,14 +1,17 @@
 #pragma once
 
+#include "browser/table/ZRSingleClickEditTableView.h"
+
 #include <QPointer>
-#include <QTableView>
 
 // The info panel's tag tables: the one-row "Tags" table and, as the subclass
 // ZRPropertyEditorTableView, the property table. The two behave as one list: at
-// most one row of both is selected.
-// Still to come with the tag editor tables: click-to-edit, the empty area below the
-// rows, scroller autohiding and the edited row's alignment.
-class ZRTagEditorTableView : public QTableView {
+// most one row of both is selected. Cells are painted and edited as every
+// controller table's: check boxes, the value pop-up, tokens and placeholders, a
+// click on a cell of the selected row editing it.
+// Still to come with the tag editor tables: the empty area below the rows,
+// scroller autohiding and the edited row's alignment.
+class ZRTagEditorTableView : public ZRSingleClickEditTableView {
     Q_OBJECT
 public:
     explicit ZRTagEditorTableView(QWidget* parent = nullptr);
