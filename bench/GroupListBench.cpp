@@ -7,6 +7,7 @@
 // on a volume that is not mounted ("Missing Movies Mode" 1 keeps them).
 
 #include "ZRBenchLibrary.h"
+#include "ZRBenchMainWindow.h"
 #include "ZRBenchSupport.h"
 #include "app/ZRMainController.h"
 #include "browser/ZRGroupTableView.h"
@@ -142,13 +143,10 @@ BENCHMARK(BM_GroupList)->Arg(100000)->Iterations(1)->Unit(benchmark::kSecond);
 int main(int argc, char** argv)
 {
     return ZRBenchMain(argc, argv, [] {
-        ZRMainController& controller = *ZRMainController::makeDefaultController();
-        ZRUserDefaults& defaults = ZRUserDefaults::standardUserDefaults();
-        defaults.setInteger(1, QStringLiteral("Missing Movies Mode"));
-        defaults.setInteger(0, QStringLiteral("Group Content Display Mode"));
-        ZRInterfaceFile::loadNibNamed(QStringLiteral("MainMenu"), &controller);
-        ZRInterfaceFile::loadNibNamed(QStringLiteral("MainWindow"), &controller);
-        controller.mainWindow()->resize(1000, 700);
-        controller.mainWindow()->show();
+        ZRBenchMainController(true, [] {
+            ZRUserDefaults& defaults = ZRUserDefaults::standardUserDefaults();
+            defaults.setInteger(1, QStringLiteral("Missing Movies Mode"));
+            defaults.setInteger(0, QStringLiteral("Group Content Display Mode"));
+        });
     });
 }

@@ -5,6 +5,7 @@
 // is not mounted ("Missing Movies Mode" 1 keeps them).
 
 #include "ZRBenchLibrary.h"
+#include "ZRBenchMainWindow.h"
 #include "ZRBenchSupport.h"
 #include "app/ZRMainController.h"
 #include "foundation/gui/ZRMenuItemExtensions.h"
@@ -77,11 +78,7 @@ BENCHMARK(BM_InfoPanel)->Arg(10000)->Iterations(1)->Unit(benchmark::kSecond);
 int main(int argc, char** argv)
 {
     return ZRBenchMain(argc, argv, [] {
-        ZRMainController& controller = *ZRMainController::makeDefaultController();
-        ZRUserDefaults::standardUserDefaults().setInteger(1, QStringLiteral("Missing Movies Mode"));
-        ZRInterfaceFile::loadNibNamed(QStringLiteral("MainMenu"), &controller);
-        ZRInterfaceFile::loadNibNamed(QStringLiteral("MainWindow"), &controller);
-        controller.mainWindow()->resize(1000, 700);
-        controller.mainWindow()->show();
+        ZRBenchMainController(true,
+            [] { ZRUserDefaults::standardUserDefaults().setInteger(1, QStringLiteral("Missing Movies Mode")); });
     });
 }

@@ -6,6 +6,7 @@
 // - the scan for new files of a library folder of 10,000 files in 100 folders,
 //   without and with the timestamp option (its second scan skips unchanged folders).
 
+#include "ZRBenchMainWindow.h"
 #include "ZRBenchSupport.h"
 #include "acquisition/ZRILifeMediaLibrary.h"
 #include "app/ZRMainController.h"
@@ -134,8 +135,6 @@ BENCHMARK(BM_NewFilesScan)->Iterations(1)->Unit(benchmark::kSecond);
 int main(int argc, char** argv)
 {
     return ZRBenchMain(argc, argv, [] {
-        ZRMainController& controller = *ZRMainController::makeDefaultController();
-        ZRInterfaceFile::loadNibNamed(QStringLiteral("MainMenu"), &controller);
-        ZRInterfaceFile::loadNibNamed(QStringLiteral("MainWindow"), &controller);
+        ZRBenchMainController(false);
     });
 }

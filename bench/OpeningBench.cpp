@@ -8,6 +8,7 @@
 // lie on a volume that is not mounted.
 
 #include "ZRBenchLibrary.h"
+#include "ZRBenchMainWindow.h"
 #include "ZRBenchSupport.h"
 #include "acquisition/opening/ZRMutableArrayExtensions.h"
 #include "app/ZRMainController.h"
@@ -102,8 +103,6 @@ BENCHMARK(BM_OpenFolder)->Iterations(1)->Unit(benchmark::kSecond);
 int main(int argc, char** argv)
 {
     return ZRBenchMain(argc, argv, [] {
-        ZRMainController& controller = *ZRMainController::makeDefaultController();
-        ZRInterfaceFile::loadNibNamed(QStringLiteral("MainMenu"), &controller);
-        ZRInterfaceFile::loadNibNamed(QStringLiteral("MainWindow"), &controller);
+        ZRBenchMainController(false);
     });
 }

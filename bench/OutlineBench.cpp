@@ -6,6 +6,7 @@
 // movies lie on a volume that is not mounted ("Missing Movies Mode" 1 keeps them).
 
 #include "ZRBenchLibrary.h"
+#include "ZRBenchMainWindow.h"
 #include "ZRBenchSupport.h"
 #include "app/outline/ZRLibraryOutlineModel.h"
 #include "app/ZRMainController.h"
@@ -101,11 +102,7 @@ BENCHMARK(BM_Outline)->Arg(1000)->Arg(100000)->Iterations(1)->Unit(benchmark::kS
 int main(int argc, char** argv)
 {
     return ZRBenchMain(argc, argv, [] {
-        ZRMainController& controller = *ZRMainController::makeDefaultController();
-        ZRUserDefaults::standardUserDefaults().setInteger(1, QStringLiteral("Missing Movies Mode"));
-        ZRInterfaceFile::loadNibNamed(QStringLiteral("MainMenu"), &controller);
-        ZRInterfaceFile::loadNibNamed(QStringLiteral("MainWindow"), &controller);
-        controller.mainWindow()->resize(1000, 700);
-        controller.mainWindow()->show();
+        ZRBenchMainController(true,
+            [] { ZRUserDefaults::standardUserDefaults().setInteger(1, QStringLiteral("Missing Movies Mode")); });
     });
 }

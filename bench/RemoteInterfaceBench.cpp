@@ -2,6 +2,7 @@
 // missing): milliseconds to show it (the group's rows made, the window sized for
 // them, the first paint; the rows alone too) and for one step of the selection (moved and painted).
 
+#include "ZRBenchMainWindow.h"
 #include "ZRBenchSupport.h"
 #include "app/ZRMainController.h"
 #include "library/movies/ZRMovieRepresentationOriginal.h"
@@ -85,9 +86,8 @@ BENCHMARK(BM_RemoteInterface)->Iterations(1)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     return ZRBenchMain(argc, argv, [] {
-        ZRMainController& controller = *ZRMainController::makeDefaultController();
-        ZRUserDefaults::standardUserDefaults().setBool(true, QStringLiteral("Do Not Animate Remote Control Interface"));
-        ZRInterfaceFile::loadNibNamed(QStringLiteral("MainMenu"), &controller);
-        ZRInterfaceFile::loadNibNamed(QStringLiteral("MainWindow"), &controller);
+        ZRBenchMainController(false, [] {
+            ZRUserDefaults::standardUserDefaults().setBool(true, QStringLiteral("Do Not Animate Remote Control Interface"));
+        });
     });
 }

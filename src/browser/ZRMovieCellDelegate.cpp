@@ -1,4 +1,5 @@
 #include "browser/ZRMovieCellDelegate.h"
+#include "browser/table/ZRTableCellDelegate.h"
 
 #include <QAbstractItemModel>
 #include <QKeyEvent>
@@ -84,19 +85,5 @@ void ZRMovieCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* mode
 
 bool ZRMovieCellDelegate::eventFilter(QObject* object, QEvent* event)
 {
-    auto* editor = qobject_cast<QWidget*>(object);
-    if (editor && event->type() == QEvent::KeyPress) {
-        switch (static_cast<QKeyEvent*>(event)->key()) {
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab:
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            emit commitData(editor);
-            emit closeEditor(editor, QAbstractItemDelegate::NoHint);
-            return true;
-        default:
-            break;
-        }
-    }
-    return QStyledItemDelegate::eventFilter(object, event);
+    return ZRTableCellDelegate::endEditingOnKey(this, object, event) || QStyledItemDelegate::eventFilter(object, event);
 }

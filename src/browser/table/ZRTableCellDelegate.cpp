@@ -291,27 +291,31 @@ void ZRTableCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* mode
     model->setData(index, value, Qt::EditRole);
 }
 
-bool ZRTableCellDelegate::eventFilter(QObject* object, QEvent* event)
+bool ZRTableCellDelegate::endEditingOnKey(QAbstractItemDelegate* delegate, QObject* object, QEvent* event)
 {
     auto* editor = qobject_cast<QWidget*>(object);
-    if (editor && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        switch (key) {
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab:
-        case Qt::Key_Return:
-        case Qt::Key_Enter: {
-            // The controller asks which key ended the edit (Tab goes on in the next cell).
-            ZRCurrentEvent::Scope current(ZRCurrentEvent::keyDown(key == Qt::Key_Backtab ? Qt::Key_Tab : key));
-            emit commitData(editor);
-            emit closeEditor(editor, QAbstractItemDelegate::NoHint);
-            return true;
-        }
-        default:
-            break;
-        }
+    if (!editor || event->type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    switch (key) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+        // The controller asks which key ended the edit (Tab goes on in the next cell).
+        ZRCurrentEvent::Scope current(ZRCurrentEvent::keyDown(key == Qt::Key_Backtab ? Qt::Key_Tab : key));
+        emit delegate->commitData(editor);
+        emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+        return true;
     }
-    return QStyledItemDelegate::eventFilter(object, event);
+    default:
+        return false;
+    }
+}
+
+bool ZRTableCellDelegate::eventFilter(QObject* object, QEvent* event)
+{
+    return endEditingOnKey(this, object, event) || QStyledItemDelegate::eventFilter(object, event);
 }
 
 // --- Clicks: stars, check boxes, pop-ups ---

@@ -52,6 +52,12 @@ public:
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
         const QModelIndex& index) override;
 
+    // Return, Enter, Tab and Backtab end the delegate's edit in the editor and commit
+    // it without moving to another cell; the commit runs with the key as the current
+    // event, so a controller can tell that Tab ended it. Answers whether the key was
+    // taken. Shared by the table delegates' event filters.
+    static bool endEditingOnKey(QAbstractItemDelegate* delegate, QObject* object, QEvent* event);
+
 signals:
     // An editor was made for a cell (the table watches what is typed into it).
     void editorCreated(QWidget* editor);
