@@ -26,6 +26,16 @@ using Settings = ZRMovieUserSettings;
 
 ZRMovieRepresentationOriginal::ZRMovieRepresentationOriginal() = default;
 
+ZRMovieRepresentationOriginal::ZRMovieConversionState::ZRMovieConversionState() = default;
+ZRMovieRepresentationOriginal::ZRMovieConversionState::~ZRMovieConversionState() = default;
+
+ZRMovieRepresentationOriginal::ZRMovieConversionState& ZRMovieRepresentationOriginal::conversionState()
+{
+    if (!m_conversionState)
+        m_conversionState = std::make_unique<ZRMovieConversionState>();
+    return *m_conversionState;
+}
+
 ZRMovieRepresentationOriginal::~ZRMovieRepresentationOriginal()
 {
     // The pooled movie is given back, never released here.
@@ -58,7 +68,6 @@ void ZRMovieRepresentationOriginal::initialise(const QUrl& url, bool download)
     // A new settings record has no "Added Timestamp": asking stamps it now.
     date();
     m_lastMovieSize = QSizeF(0, 0);
-    m_conversionFraction = 0.0f;
     if (url.isEmpty())
         return;
     m_URL = url;
@@ -367,15 +376,19 @@ QString ZRMovieRepresentationOriginal::applicationPath()
 bool ZRMovieRepresentationOriginal::setConversion(const ZRDictionary& conversion)
 {
     if (conversion.isNil()) {
-        m_conversion = ZRDictionary();
-        m_conversionFraction = 0.0f;
+        if (m_conversionState) {
+            m_conversionState->order = ZRDictionary();
+            m_conversionState->fraction = 0.0f;
+            if (!m_conversionState->run)
+                m_conversionState.reset();
+        }
         userSettings().removeObjectForKey(Settings::ITunesAutoAdd);
         return true;
     }
-    if (!m_conversion.isNil())
+    if (isConverting())
         return false;
-    m_conversion = conversion.copy();
-    m_conversionFraction = 0.0f;
+    conversionState().order = conversion.copy();
+    conversionState().fraction = 0.0f;
     return true;
 }
 

@@ -45,8 +45,17 @@ public:
     std::shared_ptr<ZRMovieRepresentationProxy> staticPlaylistProxy() override;
 
     // Scratch value of the duplicate search.
-    QString duplicateComparisonValue() const { return m_duplicateComparisonValue; }
-    void setDuplicateComparisonValue(const QString& value) { m_duplicateComparisonValue = value; }
+    QString duplicateComparisonValue() const
+    {
+        return m_duplicateComparisonValue ? *m_duplicateComparisonValue : QString();
+    }
+    void setDuplicateComparisonValue(const QString& value)
+    {
+        if (value.isNull())
+            m_duplicateComparisonValue.reset();
+        else
+            m_duplicateComparisonValue = std::make_unique<QString>(value);
+    }
 
     // The stored state.
     void setLemon(bool lemon) override { m_isLemon = lemon; }
@@ -100,14 +109,14 @@ public:
 
     bool canConvertByExportingOnly(bool* exportingOnly) override;
     bool setConversion(const ZRDictionary& conversion) override;
-    bool isConverting() override { return !m_conversion.isNil(); }
+    bool isConverting() override { return m_conversionState && !m_conversionState->order.isNil(); }
     bool isCurrentlyConverting() override;
     bool startConversion() override;
     bool cancelConversionAndCleanUp(bool cleanUp, bool kickOffNextConversion) override;
-    float conversionFraction() override { return m_conversionFraction; }
+    float conversionFraction() override { return m_conversionState ? m_conversionState->fraction : 0.0f; }
     QString shortConversionStatus() override;
     float completionFraction() override;
-    ZRDictionary conversion() const { return m_conversion; }
+    ZRDictionary conversion() const { return m_conversionState ? m_conversionState->order : ZRDictionary(); }
     // One update of the running converter (acquisition/conversion/): progress, or
     // the one ending of the conversion. Updates from other senders, or naming
     // another file than the converter's output, change nothing.
@@ -159,18 +168,49 @@ private:
     std::optional<ZRDate> m_date;
     std::optional<ZRDate> m_creationDate;
     std::optional<ZRDate> m_lastPlaybackDate;
-    QImage m_posterImage;
     // The last index image with the settings and frames that made it (not saved).
     struct IndexImage;
-    std::shared_ptr<IndexImage> m_indexImage;
-    ZRDictionary m_conversion;
-    float m_conversionFraction = 0.0f;
-    // The running converter of the order; null while it waits (ZRMovieRepresentationConversions.cpp).
-    std::unique_ptr<ZRConversionRun> m_conversionRun;
+    // The images a movie keeps while it is shown (about 120 bytes), made at the
+    // first one: most movies of a large library are never shown.
+    struct ZRMovieImages {
+        QImage cover;
+        QImage grayScaleCover;
+        bool isCoverChecked = false;
+        QImage poster;
+        QImage grayScalePoster;
+        std::shared_ptr<IndexImage> indexImage;
+        bool isEmpty() const { return cover.isNull() && !isCoverChecked && poster.isNull() && !indexImage; }
+    };
+    std::unique_ptr<ZRMovieImages> m_images;
+    ZRMovieImages& images()
+    {
+        if (!m_images)
+            m_images = std::make_unique<ZRMovieImages>();
+        return *m_images;
+    }
+    // Drops the part when nothing is left in it.
+    void releaseImagesIfEmpty()
+    {
+        if (m_images && m_images->isEmpty())
+            m_images.reset();
+    }
+    // The conversion order, its progress and its running converter (null while it
+    // waits; ZRMovieRepresentationConversions.cpp), made with the first order: most
+    // movies are never converted.
+    struct ZRMovieConversionState {
+        ZRDictionary order;
+        float fraction = 0.0f;
+        std::unique_ptr<ZRConversionRun> run;
+        ZRMovieConversionState();
+        ~ZRMovieConversionState();
+    };
+    std::unique_ptr<ZRMovieConversionState> m_conversionState;
+    ZRMovieConversionState& conversionState();
     void conversionProcessDidEnd(int terminationStatus);
     void endConversion(const ZRConversionUpdate& ending);
     ZRMovieTime m_currentTime;
-    QString m_duplicateComparisonValue;
+    // Made only while a duplicate search runs.
+    std::unique_ptr<QString> m_duplicateComparisonValue;
     std::mutex m_evaluationLock;
 
     // --- Movie images: covers and posters (ZRMovieRepresentationImages.cpp) ---------
@@ -201,15 +241,11 @@ public:
     // Answers of the movie-image loader (main thread).
     void storeCoverImage(const QImage& image, const ZRImageLoadRequest& request);
     void storePosterImage(const QImage& image, const ZRImageLoadRequest& request);
-    bool isCoverImageChecked() const { return m_isCoverImageChecked; }
+    bool isCoverImageChecked() const { return m_images && m_images->isCoverChecked; }
 
 private:
     // A frame for a new poster from the movie, opened now when it is not open yet.
     std::shared_ptr<ZRMovie> movieForPosterFrame();
-    QImage m_coverImage;
-    QImage m_grayScaleCoverImage;
-    bool m_isCoverImageChecked = false;
-    QImage m_grayScalePosterImage;
     // --- Web downloads (acquisition/web/ZRMovieRepresentationDownloads.cpp) --------
 public:
     // A file name for the download: the raw display name (with the flag), else the
