@@ -73,7 +73,7 @@ public:
     std::shared_ptr<ZRMovie> movieInstanceOnly(bool instanceOnly, bool openAsynchronously) override;
     void releaseMovie() override;
     void saveCurrentTime() override;
-    ZRMovieTime currentTime() override { return m_currentTime; }
+    ZRMovieTime currentTime() override { return m_openState ? m_openState->currentTime : ZRMovieTime(); }
     ZRMovieTime savedCurrentTime() override;
     void setLastMovieSize(const QSizeF& size, bool isLocked) override;
     QSizeF lastMovieSize() override { return m_lastMovieSize; }
@@ -81,7 +81,7 @@ public:
     void clearMovieState() override;
 
     ZRDictionary userSettings() override;
-    std::mutex& evaluationLock() override { return m_evaluationLock; }
+    ZRCompactMutex& evaluationLock() override { return m_evaluationLock; }
 
     QString cachedLowercaseValueForLowercaseTag(const QString& lowercaseTag) override;
     void invalidateCachedLowercaseTagValues() override { m_cachedLowercaseTagValues = ZRDictionary(); }
@@ -154,10 +154,10 @@ private:
     // first request, so that the test is made once, or when made from a path.
     std::optional<QString> m_path;
     QByteArray m_bookmark;
-    std::shared_ptr<ZRMovie> m_movie;
     bool m_isLemon = false;
     bool m_isMissing = false;
     bool m_isMissingVolume = false;
+    ZRCompactMutex m_evaluationLock;
     QSizeF m_lastMovieSize;
     bool m_lastMovieIsLocked = false;
     ZRDictionary m_userSettings;
@@ -208,10 +208,8 @@ private:
     ZRMovieConversionState& conversionState();
     void conversionProcessDidEnd(int terminationStatus);
     void endConversion(const ZRConversionUpdate& ending);
-    ZRMovieTime m_currentTime;
     // Made only while a duplicate search runs.
     std::unique_ptr<QString> m_duplicateComparisonValue;
-    std::mutex m_evaluationLock;
 
     // --- Movie images: covers and posters (ZRMovieRepresentationImages.cpp) ---------
 public:
@@ -350,8 +348,22 @@ private:
     // Opens the movie and sets it up as its settings say; null when it cannot be opened.
     std::shared_ptr<ZRMovie> openMovie(bool openAsynchronously);
     void suppressSubtitleTracks(ZRMovie& movie);
-    // The URL under which m_movie is held in the movie pool.
-    QUrl m_pooledURL;
+    // The opened movie, the URL under which it is held in the movie pool, and the
+    // position it was left at; made when the movie is first opened (most movies of
+    // a library never are), kept for the position after it is given back.
+    struct ZRMovieOpenState {
+        std::shared_ptr<ZRMovie> movie;
+        QUrl pooledURL;
+        ZRMovieTime currentTime;
+    };
+    std::unique_ptr<ZRMovieOpenState> m_openState;
+    ZRMovieOpenState& openState()
+    {
+        if (!m_openState)
+            m_openState = std::make_unique<ZRMovieOpenState>();
+        return *m_openState;
+    }
+    ZRMovie* openedMovie() const { return m_openState ? m_openState->movie.get() : nullptr; }
 };
 
 // Callers of proxy() and its kinds get the proxy class with the original.

@@ -201,12 +201,12 @@ void ZRMovieRepresentationPrototype::clearMovieState() { ZR_FORWARD_VOID(
 {
     ZR_FORWARD(cachedLowercaseValueForLowercaseTag(lowercaseTag), QString())
 }
-std::mutex& ZRMovieRepresentationPrototype::evaluationLock()
+ZRCompactMutex& ZRMovieRepresentationPrototype::evaluationLock()
 {
     if (auto owner = original())
         return owner->evaluationLock();
     // Only a proxy without an original gets here: it shares one lock.
-    static std::mutex orphans;
+    static ZRCompactMutex orphans;
     return orphans;
 }
 void ZRMovieRepresentationPrototype::invalidateCachedLowercaseTagValues()
