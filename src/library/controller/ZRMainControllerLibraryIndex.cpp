@@ -332,10 +332,15 @@ void ZRMainControllerLibrary::populateLibraryArray(
     if (!m_loadSnapshot)
         snapshot.emplace();
     const QScopedValueRollback keep(m_loadSnapshot, m_loadSnapshot ? m_loadSnapshot : &*snapshot);
-    for (const ZRValue& saved : savedArray) {
-        ZRDictionary record = saved.toDictionary();
+    // The load's own records are let go of one by one as their items are made, so
+    // that what the movies do not take over is freed while the load runs.
+    const bool releasesRecords = m_loadTakesOverSavedSettings;
+    for (qsizetype i = 0; i < savedArray.count(); ++i) {
+        ZRDictionary record = savedArray.objectAtIndex(i).toDictionary();
         if (record.isNil())
             continue;
+        if (releasesRecords)
+            ZRArray(savedArray).replaceObjectAtIndex(i, ZRValue(false));
         const ZRValue item = libraryItemFromSavedRecord(record, convertOriginalURLsToTags, extractSmartPlaylists);
         if (item.isNil())
             continue;

@@ -18,6 +18,8 @@
 #include <QCoreApplication>
 #include <QTimer>
 
+#include <algorithm>
+#include <iterator>
 #include <limits>
 #include <mutex>
 #include <vector>
@@ -132,10 +134,21 @@ void ZRMovieRepresentationOriginal::takeOverUserSettings(ZRDictionary settings)
         return;
     const bool olderDateOnly = settings.containsKey(Settings::AddedTimestampArchivedFallback)
         && !settings.containsKey(Settings::AddedTimestamp);
+    ZRDictionary::Storage::Chunk missing;
     for (const auto& [key, value] : userSettings().entries()) {
         if (settings.containsKey(key) || (olderDateOnly && key == Settings::AddedTimestamp))
             continue;
-        settings.setObject(value, key);
+        missing.emplace_back(key, value);
+    }
+    if (!missing.empty()) {
+        // One record of both, made without room to spare: a saved record is read at
+        // its size, and an entry set into it would grow it by half.
+        ZRDictionary::Storage::Chunk merged;
+        merged.reserve(size_t(settings.count()) + missing.size());
+        for (const auto& entry : settings.entries())
+            merged.push_back(entry);
+        std::move(missing.begin(), missing.end(), std::back_inserter(merged));
+        settings = ZRDictionary::fromEntries(std::move(merged));
     }
     m_userSettings = std::move(settings);
     recacheDate();

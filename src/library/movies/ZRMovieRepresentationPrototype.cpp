@@ -384,7 +384,10 @@ QString ZRMovieRepresentationPrototype::readableLocationPrefixedByDisplayNameIfD
 QString ZRMovieRepresentationPrototype::fileExtension()
 {
     const QString nameExtension = extensionWithoutBlanks(rawDisplayNameFromURLString(true));
-    const QString urlPath = URL().path();
+    // A file's own path when it has one: asking for the URL would make and keep one
+    // for every movie whose name is shown or sorted.
+    const QString filePath = path();
+    const QString urlPath = filePath.isEmpty() ? URL().path() : filePath;
     const QString fileExtension = extensionWithoutBlanks(urlPath);
     if (nameExtension.isEmpty())
         return fileExtension.isNull() ? QStringLiteral("") : fileExtension;
