@@ -220,6 +220,31 @@ TEST_F(ZRChoosingAndPlayingTest, WithoutContinuingOrAfterALoadErrorThePlayerStay
         << log.lines.join(u'\n').toStdString();
 }
 
+TEST_F(ZRChoosingAndPlayingTest, AnInvalidatedPosterIsMadeAtOnceUnlessTheMoviePlays)
+{
+    const auto queued = [&](const Movie& movie) {
+        for (const ZRValue& item : controller->crawlerQueue())
+            if (item.toObject().get() == movie.get())
+                return true;
+        return false;
+    };
+    // The current movie, paused: its player is idle.
+    ASSERT_TRUE(controller->chooseMovieRepresentation(ZRValue(a), false, false, false));
+    ASSERT_TRUE(waitUntil([&] { return player()->isLoaded(); }, 5000));
+    a->invalidatePosterImageIfNotCustom();
+    EXPECT_FALSE(a->posterImageInstanceOnly(true, false, false, false).isNull());
+    EXPECT_FALSE(queued(a));
+
+    // Playing, the new poster waits for the crawler.
+    controller->play();
+    ASSERT_TRUE(waitUntil([&] { return controller->isPlaying(); }, 5000));
+    a->invalidatePosterImageIfNotCustom();
+    EXPECT_TRUE(a->posterImageInstanceOnly(true, false, false, false).isNull());
+    EXPECT_TRUE(queued(a));
+    controller->removeCrawler(ZRValue(a));
+    controller->pause();
+}
+
 TEST_F(ZRChoosingAndPlayingTest, TheNextMovieFollowsTheContinueMode)
 {
     const struct {
