@@ -404,8 +404,10 @@ void ZRMainControllerPlayback::rotateMovieRepresentation(const ZRValue& movieVal
         // The turn drops the crop and the custom ratio.
         updateForEditedCurrentMovie(movie->userSettings(), -1, zoomed, container->width());
         setButtonImageNamed(m_cropButton, QStringLiteral("ZRCropOff"));
+    } else {
+        // Its tile in the grid plays the movie turned.
+        controllerOf(this).updateMovieRepresentationPreview(movieValue, true);
     }
-    // Still to come with the group view: redrawing the movie's preview tile.
 }
 
 // --- The ratio read-out while resizing ---
