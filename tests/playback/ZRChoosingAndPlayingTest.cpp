@@ -13,10 +13,13 @@
 #include "playback/ZRMovieView.h"
 #include "support/ZRLogCapture.h"
 
+#include <QAction>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVirtualObject>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStyleHints>
 #include <QTest>
@@ -243,6 +246,23 @@ TEST_F(ZRChoosingAndPlayingTest, AnInvalidatedPosterIsMadeAtOnceUnlessTheMoviePl
     EXPECT_TRUE(queued(a));
     controller->removeCrawler(ZRValue(a));
     controller->pause();
+}
+
+TEST_F(ZRChoosingAndPlayingTest, MovingTheCurrentMovieToAnotherFolderChoosesNoMovie)
+{
+    ASSERT_TRUE(controller->chooseMovieRepresentation(ZRValue(a), false, false, false));
+    ASSERT_TRUE(waitUntil([&] { return player()->isLoaded(); }, 5000));
+    const QString previousPath = a->path();
+    const QString elsewhere = folder->path() + QStringLiteral("/Elsewhere");
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    appDefaults().setBool(true, QStringLiteral("Do Not Check For Non-Library Files"));
+    QAction moveTo;
+    moveTo.setData(QVariant::fromValue(ZRValue(ZRDictionary {
+        { QStringLiteral("Folder"), elsewhere }, { QStringLiteral("Items"), ZRArray { ZRValue(a) } } })));
+    controller->moveToLibraryFolder(&moveTo);
+    EXPECT_FALSE(QFileInfo::exists(previousPath));
+    EXPECT_TRUE(controller->currentMovieRepresentation().isNil());
+    EXPECT_TRUE(a->movieInstanceOnly(true, false) == nullptr) << "the moved movie gave its movie back";
 }
 
 TEST_F(ZRChoosingAndPlayingTest, TheNextMovieFollowsTheContinueMode)

@@ -419,7 +419,7 @@ void ZRMainControllerLibrary::moveToLibraryFolder(QObject* menuItem)
         if (!movie->canMove() || path.isEmpty() || isEqualToOrChildOfPath(path, folder))
             continue;
         if (controller.currentMovieRepresentation().objectAs<ZRMovieRepresentationPrototype>() == movie) {
-            // Still to come with playback: choosing no movie.
+            controller.chooseNoMovie();
             movie->releaseMovie();
             if (controller.mainWindow())
                 controller.mainWindow()->update();
