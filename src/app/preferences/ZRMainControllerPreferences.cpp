@@ -309,12 +309,7 @@ void ZRMainControllerPreferences::fillPreferenceControls()
     if (QLineEdit* interval = field("controlIntervalField"))
         interval->setText(QString::number(vanish > 0 ? vanish : 5));
     if (QLineEdit* interval = field("stepIntervalField"))
-    {
-        // Still to come with winding: the controller's stepInterval; the same rule
-        // (10 when below 1) until then.
-        const int step = defaults().integerForKey(QStringLiteral("Step Interval"));
-        interval->setText(QString::number(step < 1 ? 10 : step));
-    }
+        interval->setText(QString::number(ZRMainController::stepInterval()));
     if (QLineEdit* location = field("libraryLocationField"))
         location->setText(controllerOf(this).libraryPath());
     if (QLineEdit* prefixes = field("sortPrefixesField"))
