@@ -351,6 +351,17 @@ TEST_F(ZRPreferencesTest, TheAutoConversionFormatFollowsTheExporters)
     EXPECT_FALSE(autoConvert->isChecked());
 }
 
+TEST_F(ZRPreferencesTest, TheConcurrentDownloadsPopUpShowsAndSetsTheQueuesNumber)
+{
+    // Unset, the queue runs four downloads at once.
+    showPreferences();
+    auto* popUp = control<QComboBox>(QStringLiteral("numberOfConcurrentDownloadsSelector"));
+    EXPECT_EQ(popUp->currentData().toInt(), 4);
+    showSectionOf(popUp);
+    choose(popUp, popUp->findData(2));
+    EXPECT_EQ(appDefaults().integerForKey(QStringLiteral("Number Of Concurrent Downloads")), 2);
+}
+
 TEST_F(ZRPreferencesTest, TheDownloadsContainerPopUpListsTheContainersThatTakeDownloads)
 {
     appDefaults().setObject(ZRLibraryContainer(shorts).uniqueLibraryID(), QStringLiteral("Downloads Container"));

@@ -18,6 +18,7 @@
 #include "kit/updating/ZRUpdaterWrapper.h"
 #include "kit/windows/ZRStaticMainPreferencesWindow.h"
 #include "library/items/ZRLibraryContainer.h"
+#include "library/movies/ZRMovieRepresentationPrototype.h"
 #include "library/search/ZRSortStringCache.h"
 #include "playback/ZRMovie.h"
 #include "playback/presentation/ZRRemoteInterfaceWindow.h"
@@ -332,10 +333,8 @@ void ZRMainControllerPreferences::fillPreferenceControls()
     updateQuitOnCloseDependents(defaults().boolForKey(QStringLiteral("Quit On Close")));
     updateHoverPreviewDelayControls(isOn(preferencesControl(QStringLiteral("startPreviewOnHoverSwitch"))));
     showPreviewValues();
-    // Still to come with the download queue: its own reading of the setting
-    // (numberOfConcurrentDownloadsForSetting); until then 1 when unset.
-    const int downloads = defaults().integerForKey(QStringLiteral("Number Of Concurrent Downloads"));
-    selectItemWithTag(asPopUp(preferencesControl(QStringLiteral("numberOfConcurrentDownloadsSelector"))), downloads > 0 ? downloads : 1);
+    selectItemWithTag(asPopUp(preferencesControl(QStringLiteral("numberOfConcurrentDownloadsSelector"))),
+        ZRMovieRepresentationPrototype::numberOfConcurrentDownloadsForSetting(true));
     if (auto* well = qobject_cast<ZRColorWell*>(preferencesControl(QStringLiteral("remoteControlInterfaceColorWell"))))
         well->setColor(ZRRemoteInterfaceWindow::backgroundColor());
     setSliderValue(qobject_cast<QSlider*>(preferencesControl(QStringLiteral("remoteControlInterfaceSizeSlider"))),
