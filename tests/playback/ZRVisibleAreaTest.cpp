@@ -189,6 +189,22 @@ TEST_F(ZRVisibleAreaTest, AKeyOrATinyAreaChangesNothing)
     EXPECT_TRUE(settings().dictionaryForKey(Settings::VisibleArea).isNil());
 }
 
+TEST_F(ZRVisibleAreaTest, AnAreaDraggedOverThePlayerBecomesTheCustomPoster)
+{
+    // The top left quarter of the container: the red quadrant, beside the black bar.
+    dragWhenSelecting(QPoint(0, 0), QPoint(320, 180));
+    QObject fromScreen;
+    fromScreen.setProperty("tag", 2);
+    controller->setCustomPosterImage(&fromScreen);
+    ASSERT_TRUE(clip->hasCustomPosterImage());
+    const QImage poster = clip->posterImage();
+    ASSERT_FALSE(poster.isNull());
+    const QColor middle = poster.pixelColor(poster.width() / 2, poster.height() / 2);
+    EXPECT_GT(middle.red(), 160);
+    EXPECT_LT(middle.green(), 90);
+    EXPECT_LT(middle.blue(), 90);
+}
+
 TEST_F(ZRVisibleAreaTest, TurningDropsCropAndRatio)
 {
     ZRDictionary s = settings();

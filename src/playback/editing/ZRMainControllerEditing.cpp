@@ -313,10 +313,10 @@ void ZRMainControllerEditing::setCustomPosterImage(QObject* sender)
     } else if (controller.playerWindow()) {
         if (controller.isPlaying())
             controller.pause();
-        // Still to come with the visible area: the user drags the area on screen
-        // (selectMovieArea); until then no area is chosen.
-        const QRect area;
-        if (area.width() >= MinimumPosterAreaSide && area.height() >= MinimumPosterAreaSide) {
+        // The user drags the area over the player, in screen coordinates.
+        QRect area;
+        if (controller.selectMovieArea(&area, false, true) && area.width() >= MinimumPosterAreaSide
+            && area.height() >= MinimumPosterAreaSide) {
             const QImage screenshot = screenshotWithScreenRect(area);
             if (!screenshot.isNull())
                 item->setPosterImage(screenshot, true);
