@@ -5,6 +5,8 @@
 
 #include "app/ZRApplication.h"
 #include "app/ZRButtonImage.h"
+#include "app/ZRMainWindow.h"
+#include "browser/ZRSolomonShiftButton.h"
 #include "library/items/ZRItemArray.h"
 #include "library/items/ZRLibraryContainer.h"
 #include "playback/ZRDedicatedPlayerWindow.h"
@@ -16,6 +18,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -320,6 +323,34 @@ TEST_F(ZRWindowStateTest, HidingTheLibraryMovesThePlayerAreaOrResizesTheWindow)
     controller->updateMainWindowMinimumSizeAndLibraryListWidthConstraints();
     EXPECT_EQ(window->minimumWidth(), window->width() - containerWidth + 150);
     EXPECT_EQ(window->minimumHeight(), 120);
+}
+
+TEST_F(ZRWindowStateTest, APressInTheGrabStripOverAnotherViewDragsTheSplitHandle)
+{
+    ZRMainWindow* window = controller->mainWindow();
+    ZRSolomonShiftButton* handle = window->solomonButton();
+    ASSERT_TRUE(handle);
+    ASSERT_TRUE(handle->canShift());
+    // A point of the strip that another view covers.
+    const QRect strip = handle->additionalSolomonRectInWindowCoordinates(true);
+    QPoint point;
+    QWidget* under = nullptr;
+    for (int x = strip.left(); x <= strip.right() && !under; ++x) {
+        QWidget* child = window->childAt(QPoint(x, strip.center().y()));
+        if (child && child != handle && !handle->isAncestorOf(child)) {
+            under = child;
+            point = QPoint(x, strip.center().y());
+        }
+    }
+    ASSERT_TRUE(under);
+    QTest::mousePress(under, Qt::LeftButton, {}, under->mapFrom(window, point));
+    EXPECT_EQ(QWidget::mouseGrabber(), handle);
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, handle->mapFrom(window, point));
+    // Outside the strip the press stays with the view under it.
+    QWidget* library = controller->libraryList();
+    QTest::mousePress(library->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_NE(QWidget::mouseGrabber(), handle);
+    QTest::mouseRelease(library->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
 }
 
 TEST_F(ZRWindowStateTest, TheProgressSheetShowsOverItsWindow)
