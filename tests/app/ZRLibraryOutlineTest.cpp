@@ -8,6 +8,7 @@
 #include "browser/ZRMovieCell.h"
 #include "browser/ZRMovieCellDelegate.h"
 #include "browser/ZRMovieOutlineView.h"
+#include "foundation/gui/ZRWindowExtensions.h"
 #include "foundation/ZRStringExtensions.h"
 #include "foundation/gui/ZRMenuItemExtensions.h"
 #include "library/items/ZRLibraryContainer.h"
@@ -126,6 +127,20 @@ TEST_F(ZRLibraryOutlineTest, TheDisplayModeChoosesWhichContainersListTheirMovies
     const ZRArray top = controller->visibleTopLevelItemsWithSpacers(true);
     EXPECT_FALSE(holds(top, temporary));
     EXPECT_EQ(top.count(), 6); // Library, Downloads and Conversions, each after its spacer
+}
+
+TEST_F(ZRLibraryOutlineTest, StoragesOpenWhenTheyAppearOrGetTheirFirstEntries)
+{
+    // The refresh of the set-up showed Temporary and filled Downloads and Conversions.
+    EXPECT_TRUE(outline()->isExpanded(rowOf(temporary)));
+    EXPECT_TRUE(outline()->isExpanded(rowOf(downloads)));
+    EXPECT_TRUE(outline()->isExpanded(rowOf(conversions)));
+    // Closed again, a storage that had entries before stays closed.
+    outline()->collapse(rowOf(downloads));
+    controller->updateLibraryAndInvalidateDependencies(true, false, false);
+    EXPECT_FALSE(outline()->isExpanded(rowOf(downloads)));
+    // The main window is not left frozen.
+    EXPECT_EQ(freezeCount(controller->mainWindow()), 0);
 }
 
 TEST_F(ZRLibraryOutlineTest, HeadingsAreShiftedWithoutATriangleAndNeverSelected)
