@@ -8,6 +8,8 @@
 #include "app/ZRButtonImage.h"
 #include "app/preferences/ZRColorWell.h"
 #include "app/preferences/ZRPreferenceControls.h"
+#include "browser/ZRGroupView.h"
+#include "browser/tiles/ZRMoviePreviewView.h"
 #include "kit/windows/ZRPreferencesWindow.h"
 #include "library/items/ZRLibraryContainer.h"
 #include "playback/presentation/ZRRemoteInterfaceWindow.h"
@@ -281,6 +283,26 @@ TEST_F(ZRPreferencesTest, SubgroupSettingsUpdateTheInterfaceOnlyWhileTheGridIsIn
     choose(control<QComboBox>(QStringLiteral("nestedGroupsPositionSelector")), 1);
     EXPECT_EQ(controller->mainWindow()->windowTitle(), "stale");
     grid->setParent(gridParent);
+}
+
+TEST_F(ZRPreferencesTest, TheSingleClickBehaviourSetsTheTilesPointerAtOnce)
+{
+    showPreferences();
+    controller->selectLibraryItem(comedy);
+    auto* grid = qobject_cast<ZRGroupView*>(controller->groupView());
+    ASSERT_TRUE(grid);
+    auto* tile = qobject_cast<ZRMoviePreviewView*>(grid->previewViewForMovieRepresentation(ZRValue(alpha)));
+    ASSERT_TRUE(tile);
+    QApplication::setActiveWindow(controller->mainWindow());
+    QTest::mouseMove(tile, tile->rect().center());
+    tile->cursorUpdate();
+    ASSERT_EQ(tile->cursor().shape(), Qt::PointingHandCursor);
+    // A single click that plays the movie: the picture is no button any more.
+    QComboBox* behaviour = control<QComboBox>(QStringLiteral("singleClickBehaviorSelector"));
+    choose(behaviour, behaviour->findData(1));
+    EXPECT_EQ(tile->cursor().shape(), Qt::ArrowCursor);
+    choose(behaviour, behaviour->findData(0));
+    EXPECT_EQ(tile->cursor().shape(), Qt::PointingHandCursor);
 }
 
 TEST_F(ZRPreferencesTest, QuitOnCloseHoldsThePauseOnCloseSwitchOn)

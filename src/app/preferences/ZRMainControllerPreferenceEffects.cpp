@@ -146,8 +146,13 @@ void ZRMainControllerPreferences::runSideEffect(const QString& outlet, QWidget* 
                 tile->update();
         }
     } else if (is("singleClickBehaviorSelector")) {
-        // Still to come with the grid's interaction: resetting the main window's
-        // cursor rectangles; Qt asks for cursors as the pointer moves.
+        // The pointing hand shows where a single click now acts, also under a
+        // pointer that does not move.
+        if (auto* grid = qobject_cast<ZRGroupView*>(controller.groupView())) {
+            for (QWidget* tile : grid->previewViews())
+                if (auto* movieTile = qobject_cast<ZRMoviePreviewView*>(tile))
+                    movieTile->cursorUpdate();
+        }
     } else if (is("quitOnCloseSwitch")) {
         updateQuitOnCloseDependents(isOn(control));
     } else if (is("downloadsContainerSelector")) {
