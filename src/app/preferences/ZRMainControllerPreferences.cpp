@@ -399,9 +399,9 @@ void ZRMainControllerPreferences::fillAutoConversionFormatSelector()
     if (!popUp)
         return;
     popUp->clear();
-    // Still to come with the conversion queue: the exporters restricted to the
-    // settings of portable players (addExportComponentNamesToMenu); until then every
-    // exporter of the movie layer.
+    // Every exporter of the movie layer: the list restricted to portable players'
+    // presets (ZRConversionQueue::addExportComponentNamesToMenu) would be empty here,
+    // as the layer has none of those presets, and would leave nothing to convert to.
     QStringList names = m_exportComponentNames ? m_exportComponentNames()
                                                 : ZRMovieConversion::availableExportComponents().allKeys();
     std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) { return ZRSortStrings(a, b) < 0; });
