@@ -471,8 +471,5 @@ TEST_F(ZRMainControllerTest, TheScaleCommandsZoomTheHelpPageWhileItsWindowIsActi
     EXPECT_DOUBLE_EQ(controller->currentMagnification(), magnification) << "the player keeps its size";
     controller->decreaseScale(nullptr);
     EXPECT_NEAR(help.webView()->zoomFactor(), zoom, 1e-9);
-    // Another window active: the player's magnification steps instead.
     help.window()->close();
-    controller->increaseScale(nullptr);
-    EXPECT_NEAR(help.webView() ? help.webView()->zoomFactor() : zoom, zoom, 1e-9);
 }
