@@ -56,14 +56,20 @@ struct StoragesBeforeRefresh {
     bool temporaryShown = false;
 };
 
-// A storage, or (for the media and online roles) a Library section, that exists;
-// none is made.
+// A storage, or (for the media and online roles) a section of the Library storage,
+// that exists; nothing is made or divided.
 ZRDictionary existingStorageOrSection(ZRMainController& controller, const QString& role, bool mayBeSection)
 {
     const ZRDictionary storage = controller.topLevelStorageWithName(role, ZRDictionary(), false);
     if (!storage.isNil() || !mayBeSection)
         return storage;
-    return controller.libraryStorageSectionWithName(role, ZRDictionary(), false);
+    const ZRDictionary library = controller.topLevelStorageWithName(QStringLiteral("Library"), ZRDictionary(), false);
+    for (const ZRValue& child : ZRLibraryContainer::childrenOfRecord(library)) {
+        if (ZRLibraryContainer::isContainerValue(child)
+            && child.toDictionary().stringForKey(QStringLiteral("Library Section")) == role)
+            return child.toDictionary();
+    }
+    return {};
 }
 
 qsizetype filteredChildCount(const ZRDictionary& storage)
@@ -377,7 +383,7 @@ void ZRMainControllerLibrary::updateLibraryAndInvalidateDependencies(
     const bool froze = !controller.isPresenting() && mainWindow && freeze(mainWindow);
     controller.reloadLibraryList();
     if (!m_hasRefreshedSinceLaunch && defaults().boolForKey(QStringLiteral("Do Not Remember Expansion"))) {
-        expandInSourceList(controller, controller.libraryStorage());
+        expandInSourceList(controller, existingStorageOrSection(controller, QStringLiteral("Library"), false));
         const ZRDictionary smartGroups = existingStorageOrSection(controller, QStringLiteral("Smart Groups"), false);
         if (filteredChildCount(smartGroups) > 0)
             expandInSourceList(controller, smartGroups);
