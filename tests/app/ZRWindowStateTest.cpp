@@ -6,6 +6,7 @@
 #include "app/ZRApplication.h"
 #include "app/ZRButtonImage.h"
 #include "app/ZRMainWindow.h"
+#include "browser/ZRMovieOutlineView.h"
 #include "browser/ZRSolomonShiftButton.h"
 #include "library/items/ZRItemArray.h"
 #include "library/items/ZRLibraryContainer.h"
@@ -14,6 +15,7 @@
 #include "support/ZRWaitUntil.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
@@ -347,7 +349,7 @@ TEST_F(ZRWindowStateTest, APressInTheGrabStripOverAnotherViewDragsTheSplitHandle
     EXPECT_EQ(QWidget::mouseGrabber(), handle);
     QTest::mouseRelease(handle, Qt::LeftButton, {}, handle->mapFrom(window, point));
     // Outside the strip the press stays with the view under it.
-    QWidget* library = controller->libraryList();
+    QAbstractScrollArea* library = controller->libraryList();
     QTest::mousePress(library->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_NE(QWidget::mouseGrabber(), handle);
     QTest::mouseRelease(library->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
