@@ -272,7 +272,7 @@ TEST_F(ZRVisibleAreaTest, TheLockSwitchAndTheTimeSliderHaveTheirMenus)
     ASSERT_TRUE(controller->isAspectRatioLocked());
     QStringList ticked = presets;
     ticked.last().prepend(u'*');
-    EXPECT_EQ(menuOf(lock), QStringList { "Unlock Aspect Ratio", "-" } + ticked);
+    EXPECT_EQ(menuOf(lock), (QStringList { "Unlock Aspect Ratio", "-" } + ticked));
 
     // Free: the container's shape can become the ratio, shown on the first item.
     appDefaults().setBool(true, QStringLiteral("Variable Aspect Ratio"));
@@ -281,7 +281,7 @@ TEST_F(ZRVisibleAreaTest, TheLockSwitchAndTheTimeSliderHaveTheirMenus)
     QStringList free = menuOf(lock);
     ASSERT_EQ(free.size(), 9);
     EXPECT_TRUE(free.first().startsWith(QStringLiteral("Define Aspect Ratio"))) << free.first().toStdString();
-    EXPECT_EQ(free.mid(1), QStringList { "-" } + presets + QStringList { "-", "Reset Aspect Ratio" });
+    EXPECT_EQ(free.mid(1), (QStringList { "-" } + presets + QStringList { "-", "Reset Aspect Ratio" }));
 
     // A custom ratio locks and can be cleared.
     ASSERT_TRUE(controller->setCustomAspectRatioEnabled(true, std::nullopt));
