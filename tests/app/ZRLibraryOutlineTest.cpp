@@ -8,7 +8,6 @@
 #include "browser/ZRMovieCell.h"
 #include "browser/ZRMovieCellDelegate.h"
 #include "browser/ZRMovieOutlineView.h"
-#include "foundation/gui/ZRWindowExtensions.h"
 #include "foundation/ZRStringExtensions.h"
 #include "foundation/gui/ZRMenuItemExtensions.h"
 #include "library/items/ZRLibraryContainer.h"
@@ -139,8 +138,6 @@ TEST_F(ZRLibraryOutlineTest, StoragesOpenWhenTheyAppearOrGetTheirFirstEntries)
     outline()->collapse(rowOf(downloads));
     controller->updateLibraryAndInvalidateDependencies(true, false, false);
     EXPECT_FALSE(outline()->isExpanded(rowOf(downloads)));
-    // The main window is not left frozen.
-    EXPECT_EQ(freezeCount(controller->mainWindow()), 0);
 }
 
 TEST_F(ZRLibraryOutlineTest, HeadingsAreShiftedWithoutATriangleAndNeverSelected)

@@ -3,9 +3,7 @@
 // after it, and the refresh on mounts and unmounts. See docs/library-refresh.md.
 
 #include "app/ZRMainController.h"
-#include "app/ZRMainWindow.h"
 #include "app/outline/ZRLibraryOutlineModel.h"
-#include "foundation/gui/ZRWindowExtensions.h"
 #include "playback/presentation/ZRRemoteInterfaceWindow.h"
 #include "foundation/ZRDebugLog.h"
 #include "foundation/ZRDelayedPerformer.h"
@@ -378,9 +376,8 @@ void ZRMainControllerLibrary::updateLibraryAndInvalidateDependencies(
         controller.invalidateCurrentMovieRepresentationAncestors();
     }
 
-    // The main window shows the rebuilt interface at once, not piece by piece.
-    QWidget* mainWindow = controller.mainWindow();
-    const bool froze = !controller.isPresenting() && mainWindow && freeze(mainWindow);
+    // The main window is not frozen here: it draws only from the event loop, after
+    // this update, and a snapshot would draw the source list in the middle of it.
     controller.reloadLibraryList();
     if (!m_hasRefreshedSinceLaunch && defaults().boolForKey(QStringLiteral("Do Not Remember Expansion"))) {
         expandInSourceList(controller, existingStorageOrSection(controller, QStringLiteral("Library"), false));
@@ -395,8 +392,6 @@ void ZRMainControllerLibrary::updateLibraryAndInvalidateDependencies(
         m_refreshInterfaceHook();
     controller.updateUserInterface();
     controller.updateDownloadsContainerSelector();
-    if (froze)
-        unfreeze(mainWindow);
     m_hasRefreshedSinceLaunch = true;
     controller.setSystemEventTapEnabled(true);
     --m_refreshDepth;
