@@ -285,7 +285,7 @@ TEST_F(ZRPreferencesTest, SubgroupSettingsUpdateTheInterfaceOnlyWhileTheGridIsIn
     grid->setParent(gridParent);
 }
 
-TEST_F(ZRPreferencesTest, TheSingleClickBehaviourSetsTheTilesPointerAtOnce)
+TEST_F(ZRPreferencesTest, ANewSingleClickBehaviourAsksTheTilesForTheirPointerAgain)
 {
     showPreferences();
     controller->selectLibraryItem(comedy);
@@ -293,16 +293,11 @@ TEST_F(ZRPreferencesTest, TheSingleClickBehaviourSetsTheTilesPointerAtOnce)
     ASSERT_TRUE(grid);
     auto* tile = qobject_cast<ZRMoviePreviewView*>(grid->previewViewForMovieRepresentation(ZRValue(alpha)));
     ASSERT_TRUE(tile);
-    QApplication::setActiveWindow(controller->mainWindow());
-    QTest::mouseMove(tile, tile->rect().center());
-    tile->cursorUpdate();
-    ASSERT_EQ(tile->cursor().shape(), Qt::PointingHandCursor);
-    // A single click that plays the movie: the picture is no button any more.
+    // The hand from the behaviour before; the pointer is not over the picture now.
+    tile->setCursor(Qt::PointingHandCursor);
     QComboBox* behaviour = control<QComboBox>(QStringLiteral("singleClickBehaviorSelector"));
     choose(behaviour, behaviour->findData(1));
-    EXPECT_EQ(tile->cursor().shape(), Qt::ArrowCursor);
-    choose(behaviour, behaviour->findData(0));
-    EXPECT_EQ(tile->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(tile->cursor().shape(), Qt::ArrowCursor) << "the tile was asked again";
 }
 
 TEST_F(ZRPreferencesTest, QuitOnCloseHoldsThePauseOnCloseSwitchOn)

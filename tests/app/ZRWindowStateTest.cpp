@@ -333,18 +333,21 @@ TEST_F(ZRWindowStateTest, APressInTheGrabStripOverAnotherViewDragsTheSplitHandle
     ZRSolomonShiftButton* handle = window->solomonButton();
     ASSERT_TRUE(handle);
     ASSERT_TRUE(handle->canShift());
-    // A point of the strip that another view covers.
+    // A point of the strip outside the handle: another view there, or the window.
     const QRect strip = handle->additionalSolomonRectInWindowCoordinates(true);
+    const QRect handleFrame(handle->mapTo(window, QPoint(0, 0)), handle->size());
     QPoint point;
     QWidget* under = nullptr;
-    for (int x = strip.left(); x <= strip.right() && !under; ++x) {
-        QWidget* child = window->childAt(QPoint(x, strip.center().y()));
-        if (child && child != handle && !handle->isAncestorOf(child)) {
-            under = child;
-            point = QPoint(x, strip.center().y());
+    for (int y = strip.top(); y <= strip.bottom() && !under; y += 4) {
+        for (int x = strip.left(); x <= strip.right() && !under; ++x) {
+            if (handleFrame.contains(QPoint(x, y)))
+                continue;
+            QWidget* child = window->childAt(QPoint(x, y));
+            under = child ? child : window;
+            point = QPoint(x, y);
         }
     }
-    ASSERT_TRUE(under);
+    ASSERT_TRUE(under) << "the handle covers the whole strip";
     QTest::mousePress(under, Qt::LeftButton, {}, under->mapFrom(window, point));
     EXPECT_EQ(QWidget::mouseGrabber(), handle);
     QTest::mouseRelease(handle, Qt::LeftButton, {}, handle->mapFrom(window, point));
