@@ -149,6 +149,8 @@ TEST_F(ZRLibraryOutlineTest, HeadingsAreShiftedWithoutATriangleAndNeverSelected)
     EXPECT_TRUE(libraryCell.groupItem());
     EXPECT_TRUE(libraryCell.shifted());
     EXPECT_TRUE(libraryCell.image().isNull());
+    // Opened as it appeared; closed, it shows its count.
+    outline()->collapse(rowOf(onlyMovies));
     ZRMovieCell temporaryCell = cellOf(onlyMovies);
     EXPECT_TRUE(controller->outlineViewIsItemExpandable(outline(), onlyMovies));
     EXPECT_FALSE(temporaryCell.shifted());
