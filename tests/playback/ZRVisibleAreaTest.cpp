@@ -193,7 +193,9 @@ TEST_F(ZRVisibleAreaTest, AKeyOrATinyAreaChangesNothing)
 
 TEST_F(ZRVisibleAreaTest, AnAreaDraggedOverThePlayerBecomesTheCustomPoster)
 {
-    // The top left quarter of the container: the red quadrant, beside the black bar.
+    // The top left quarter of the container, once a frame shows: the red quadrant,
+    // beside the black bar.
+    shownColour();
     dragWhenSelecting(QPoint(0, 0), QPoint(320, 180));
     QObject fromScreen;
     fromScreen.setProperty("tag", 2);
