@@ -476,26 +476,8 @@ QImage ZRMovieRepresentationOriginal::cacheCircumventingPosterImageWithMaximumSi
 
 std::shared_ptr<ZRMovie> ZRMovieRepresentationOriginal::movieForPosterFrame()
 {
-    if (std::shared_ptr<ZRMovie> movie = movieInstanceOnly(false, false))
-        return movie;
-    // Still to come with the movie pool: opening the movie there. Until then the
-    // frame comes from a movie opened for this poster only, set up as the pool will
-    // set it up (angle, visible area, aspect ratio).
-    if (isLemon() || isDownloading() || path().isEmpty())
-        return nullptr;
-    std::shared_ptr<ZRMovie> movie = ZRMovie::initWithURL(QUrl::fromLocalFile(path()));
-    if (!movie)
-        return nullptr;
-    const ZRDictionary settings = userSettings();
-    const int angle = settings.integerForKey(Settings::Angle);
-    if (angle != 0 && movie->hasVideo())
-        movie->setAngle(angle);
-    const ZRDictionary visibleArea = settings.dictionaryForKey(Settings::VisibleArea);
-    if (!visibleArea.isNil())
-        movie->invalidateNaturalMovieSizeWithCustomVisibleArea(visibleArea);
-    if (!settings.objectForKey(Settings::AspectRatio).isNil())
-        movie->setAspectRatio(settings.floatForKey(Settings::AspectRatio));
-    return movie;
+    // The pooled movie, set up with the angle, visible area and aspect ratio.
+    return movieInstanceOnly(false, false);
 }
 
 QImage ZRMovieRepresentationOriginal::frameImageAtTime(
@@ -561,15 +543,8 @@ void ZRMovieRepresentationOriginal::invalidatePosterImageIfNotCustom()
     if (!ZRMovieRepresentationIsConsideredStillImage(*this))
         removeFirstExistingImageFile(posterImagePath(), QStringLiteral("poster"));
     // A movie open and idle gets its new poster at once; others through the crawler.
-    // Still to come with the player: the playing test asks the player; until then
-    // the movie in the player counts as playing.
     const std::shared_ptr<ZRMovie> movie = movieInstanceOnly(true, false);
-    bool playing = false;
-    if (ZRMainController* controller = ZRMainController::defaultController()) {
-        const auto current = ZRLibraryItemFromValue(controller->currentMovieRepresentation());
-        playing = current && ZRLibraryItemIdentity(current->unproxiedSelf()) == ZRLibraryItemIdentity(unproxiedSelf());
-    }
-    if (movie && movie->loadState() >= ZRPlatformMovie::LoadStateComplete && !playing)
+    if (movie && movie->loadState() >= ZRPlatformMovie::LoadStateComplete && !movie->isPlaying())
         posterImage();
     else
         queueForCrawler(selfPointer());

@@ -121,8 +121,9 @@ std::shared_ptr<ZRMovie> ZRMovieRepresentationOriginal::movieInstanceOnly(bool i
     performEditingSteps();
     if (defaults().boolForKey(SuppressSubtitles))
         suppressSubtitleTracks(*opened);
-    // Still to come with playback: the application controller becomes the delegate
-    // of the movie, for the player's callbacks.
+    // The movie needs no delegate: the movie layer asks nothing of one (edits report
+    // no progress, and FFmpeg follows neither references nor links), and the
+    // player's reports reach the controller through the movie view.
     ZRMovieOpenState& state = openState();
     state.movie = pool.addMovieForURL(opened, URL());
     state.pooledURL = URL();
@@ -291,8 +292,8 @@ void ZRMovieRepresentationPrototype::rotateByAngle(int delta)
     settings.removeObjectForKey(Settings::VisibleArea);
     settings.removeObjectForKey(Settings::AspectRatio);
     setRotationUserDefaultAngle(newAngle);
-    // Still to come with the movie images: a poster the user did not choose is made
-    // anew (invalidatePosterImageIfNotCustom).
+    // The poster shows the picture turned.
+    invalidatePosterImageIfNotCustom();
 }
 
 void ZRMovieRepresentationPrototype::deleteAngle()
