@@ -5,15 +5,19 @@
 
 QString ZRRenamePatternCache::expandedPattern(const QString& pattern, ZRMovieRepresentationPrototype* movie)
 {
-    // Text without placeholders is its own expansion for every movie.
-    if (!movie || !ZRRenamePattern::containsPlaceholder(pattern))
+    if (!movie || pattern.isEmpty())
         return pattern;
-    QHash<QString, QString>& expansions = m_expansions[pattern];
+    auto table = m_expansions.find(pattern);
+    if (table == m_expansions.end())
+        table = m_expansions.insert(pattern, { ZRRenamePattern::containsPlaceholder(pattern), {} });
+    // Text without placeholders is its own expansion for every movie.
+    if (!table->hasPlaceholders)
+        return pattern;
     const QString uniqueID = movie->uniqueLibraryID();
-    const auto found = expansions.constFind(uniqueID);
-    if (found != expansions.constEnd())
+    const auto found = table->byUniqueID.constFind(uniqueID);
+    if (found != table->byUniqueID.constEnd())
         return *found;
     const QString expanded = ZRRenamePattern::expandedPattern(pattern, movie->tags());
-    expansions.insert(uniqueID, expanded);
+    table->byUniqueID.insert(uniqueID, expanded);
     return expanded;
 }

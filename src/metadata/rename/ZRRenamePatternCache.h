@@ -20,5 +20,9 @@ public:
     bool isEmpty() const { return m_expansions.isEmpty(); }
 
 private:
-    QHash<QString, QHash<QString, QString>> m_expansions;
+    struct Expansions {
+        bool hasPlaceholders = false;
+        QHash<QString, QString> byUniqueID;
+    };
+    QHash<QString, Expansions> m_expansions;
 };
