@@ -40,12 +40,29 @@ protected:
     {
         if (controller->infoWindow() && controller->infoWindow()->isVisible())
             controller->infoCancel(nullptr);
+        clearRenameControls();
         controller->setLibraryAlertRunner({});
         controller->setLibrary(ZRArray());
         controller->updateLibraryAndInvalidateDependencies(true, false, false);
         ZRTestEnvironment::resetUserDefaults();
     }
 
+    // The panel is made once per program; its controls keep what a test set.
+    void clearRenameControls()
+    {
+        if (!controller->infoWindow())
+            return;
+        for (QCheckBox* box : { controller->infoBatchRenameNPrependNameSwitch(), controller->infoBatchRenameNAppendNameSwitch(),
+                 controller->infoBatchRenameFIgnoreCaseSwitch(), controller->infoBatchRenameFRegExSwitch() })
+            box->setChecked(false);
+        for (QLineEdit* field : { controller->infoBatchRenameNPrefixField(), controller->infoBatchRenameNSuffixField(),
+                 controller->infoBatchRenameAPrefixField(), controller->infoBatchRenameASuffixField(),
+                 controller->infoBatchRenameFFindField(), controller->infoBatchRenameFReplaceField() })
+            field->clear();
+        for (QComboBox* popUp : { controller->infoBatchRenameNStartSelector(), controller->infoBatchRenameNIncrementSelector(),
+                 controller->infoBatchRenameNDigitsSelector() })
+            popUp->setCurrentIndex(0);
+    }
     QString inComedy(const QString& fileName) const { return libraryFolder + QStringLiteral("/Comedy/") + fileName; }
     // A movie of the group Comedy, its file in place in the organised folder and
     // holding the given bytes.
@@ -162,6 +179,45 @@ TEST_F(ZRBatchRenameEditorTest, TheStatusLineAndThePreviewFollowTheControls)
     EXPECT_TRUE(appearance(1).font->bold());
     EXPECT_FALSE(appearance(0).font->bold());
     ZRSaveScreenshot(QStringLiteral("batch-rename-names"));
+}
+
+TEST_F(ZRBatchRenameEditorTest, EveryRenameControlReachesTheOptions)
+{
+    appDefaults().setObject(QStringLiteral("<?meta:series?>"), QStringLiteral("Batch Rename Sequence Identifier"));
+    appDefaults().setBool(true, QStringLiteral("Batch Rename Sequences Suppress Single Items"));
+    openNames({ addMovie(QStringLiteral("Alpha"), "a"), addMovie(QStringLiteral("Bravo"), "b") });
+    // The identifier's default shows in its field and switches sequences on.
+    EXPECT_EQ(controller->infoBatchRenameNIdentifierField()->text(), QStringLiteral("<?meta:series?>"));
+    controller->infoBatchRenameNStartSelector()->setCurrentIndex(3);
+    controller->infoBatchRenameNIncrementSelector()->setCurrentIndex(4);
+    controller->infoBatchRenameNDigitsSelector()->setCurrentIndex(2);
+    controller->infoBatchRenameNPrependNameSwitch()->setChecked(true);
+    controller->infoBatchRenameNAppendNameSwitch()->setChecked(true);
+    controller->infoBatchRenameNPrefixField()->setText(QStringLiteral("np"));
+    controller->infoBatchRenameNSuffixField()->setText(QStringLiteral("ns"));
+    controller->infoBatchRenameAPrefixField()->setText(QStringLiteral("ap"));
+    controller->infoBatchRenameASuffixField()->setText(QStringLiteral("as"));
+    controller->infoBatchRenameFFindField()->setText(QStringLiteral("f"));
+    controller->infoBatchRenameFReplaceField()->setText(QStringLiteral("r"));
+    controller->infoBatchRenameFIgnoreCaseSwitch()->setChecked(true);
+    controller->infoBatchRenameFRegExSwitch()->setChecked(true);
+    chooseAction(5);
+    const ZRBatchRenameOptions options = controller->batchRenameOptions();
+    EXPECT_EQ(options.action, ZRBatchRenameOptions::Capitalized);
+    EXPECT_EQ(appDefaults().integerForKey(QStringLiteral("Batch Rename Action")), 5);
+    EXPECT_EQ(options.sequenceIdentifier, QStringLiteral("<?meta:series?>"));
+    EXPECT_TRUE(options.suppressSingleItems);
+    EXPECT_EQ(options.start, 3);
+    EXPECT_EQ(options.increment, 5);
+    EXPECT_EQ(options.digits, 2);
+    EXPECT_TRUE(options.prependName && options.appendName);
+    EXPECT_EQ(QStringList({ options.numberPrefix, options.numberSuffix, options.prefix, options.suffix }),
+        (QStringList { "np", "ns", "ap", "as" }));
+    EXPECT_EQ(QStringList({ options.find, options.replace }), (QStringList { "f", "r" }));
+    EXPECT_TRUE(options.ignoreCase && options.regularExpression);
+    // Sequences only while their switch is on.
+    controller->infoBatchRenameNIdentifierSwitch()->setChecked(false);
+    EXPECT_TRUE(controller->batchRenameOptions().sequenceIdentifier.isEmpty());
 }
 
 TEST_F(ZRBatchRenameEditorTest, MoviesSwappingNamesSwapTheirFiles)
