@@ -1,7 +1,7 @@
 // One completion keystroke over a tag whose census holds 100,000 values (a third of
 // them of two components) across a library of 100,000 movies: the completions of
 // the value being typed into a cell of a table, as the controller answers them for
-// the prefixes "s", "st", "sto" and "stor"; the first keystroke after the census
+// each keystroke of "stor"; the first keystroke after the census
 // changed (a refresh, a value stored), when the tag's components are gathered and
 // sorted again; the letters kept as typed ("Auto-Auto-Complete"); the whole
 // keystroke to the painted completion list; and, as the reference, the plain scan
@@ -98,13 +98,22 @@ QStringList keystroke(const QString& prefix)
     return fixture().controller->controlCompletionsForPrefixIndexOfSelectedItem(fixture().rules, prefix, &selected);
 }
 
+// Typing "stor": the keystroke of the prefix given, after the ones before it (a
+// first letter after another word was typed).
 void BM_Keystroke(benchmark::State& state)
 {
-    const QString prefix = kPrefixes.at(int(state.range(0)));
+    const int typed = int(state.range(0));
+    const QString prefix = kPrefixes.at(typed);
     keystroke(prefix);
     qsizetype offered = 0;
-    for (auto _ : state)
+    for (auto _ : state) {
+        state.PauseTiming();
+        keystroke(QStringLiteral("q"));
+        for (int i = 0; i < typed; ++i)
+            keystroke(kPrefixes.at(i));
+        state.ResumeTiming();
         offered = keystroke(prefix).size();
+    }
     state.SetLabel(prefix.toStdString());
     state.counters["offered"] = double(offered);
     state.counters["census values"] = double(censusValues());
@@ -130,9 +139,12 @@ void BM_FirstKeystrokeAfterACensusChange(benchmark::State& state)
 void BM_KeystrokeKeepingTheTypedLetters(benchmark::State& state)
 {
     ZRUserDefaults::standardUserDefaults().setBool(true, QStringLiteral("Auto-Auto-Complete"));
-    keystroke(QStringLiteral("sT"));
-    for (auto _ : state)
+    for (auto _ : state) {
+        state.PauseTiming();
+        keystroke(QStringLiteral("s"));
+        state.ResumeTiming();
         benchmark::DoNotOptimize(keystroke(QStringLiteral("sT")));
+    }
     ZRUserDefaults::standardUserDefaults().setBool(false, QStringLiteral("Auto-Auto-Complete"));
 }
 
@@ -143,6 +155,11 @@ void BM_KeystrokeToThePaintedList(benchmark::State& state)
     const QString prefix = kPrefixes.at(int(state.range(0)));
     ZRCompletionPopup* popup = ZRCompletionPopup::of(fixture().editor);
     for (auto _ : state) {
+        state.PauseTiming();
+        keystroke(QStringLiteral("q"));
+        for (int i = 0; i < int(state.range(0)); ++i)
+            keystroke(kPrefixes.at(i));
+        state.ResumeTiming();
         fixture().editor->setText(prefix);
         popup->complete();
         benchmark::DoNotOptimize(popup->popup()->grab());
@@ -174,11 +191,11 @@ void BM_PlainScanReference(benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK(BM_Keystroke)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Keystroke)->DenseRange(0, 3)->Iterations(40)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstKeystrokeAfterACensusChange)->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_KeystrokeKeepingTheTypedLetters)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_KeystrokeToThePaintedList)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainScanReference)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeystrokeKeepingTheTypedLetters)->Iterations(40)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeystrokeToThePaintedList)->DenseRange(0, 3)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainScanReference)->DenseRange(0, 3)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

@@ -159,6 +159,7 @@ TEST_F(ZRTagEditorTablesTest, TabAndShiftTabGoThroughBothTablesValues)
     EXPECT_EQ(Row::value(controller->infoTags().objectAtIndex(0).toDictionary()), QStringLiteral("Seen"));
     EXPECT_EQ(tagList()->selectedRow(), -1);
     EXPECT_EQ(properties()->selectedRow(), 0);
+    ZRSaveScreenshot("tag-tables-tab");
     for (int expected = 1; expected <= last; ++expected) {
         press(Qt::Key_Tab);
         EXPECT_EQ(editing(), std::make_pair(1, expected));
@@ -183,7 +184,6 @@ TEST_F(ZRTagEditorTablesTest, TabAndShiftTabGoThroughBothTablesValues)
     controller->infoChapterSelector()->setSelectedSegment(1);
     QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, {});
     EXPECT_FALSE(controller->handlePopertyEditorKeyDown(&tab, controller->infoWindow()));
-    ZRSaveScreenshot("tag-tables-tab");
 }
 
 TEST_F(ZRTagEditorTablesTest, SpaceTogglesTheSelectedRowOnlyWithSeveralMovies)
@@ -310,12 +310,18 @@ TEST_F(ZRTagEditorTablesTest, BothTablesShowTheirScrollBarsWhileEitherOverflows)
     open({ 0 });
     EXPECT_EQ(properties()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     EXPECT_EQ(tagList()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    // The one-row table keeps the bar's room: the columns line up.
+    QTest::qWait(20);
+    EXPECT_EQ(tagList()->viewport()->width(), properties()->viewport()->width());
     ZRSaveScreenshot("tag-tables-scroll-bars");
     // Tall enough for every row: both hide them again.
-    controller->infoWindow()->resize(controller->infoWindow()->width(), 1600);
+    const QSize size = controller->infoWindow()->size();
+    controller->infoWindow()->resize(size.width(), 1600);
     QTest::qWait(20);
     EXPECT_EQ(properties()->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
     EXPECT_EQ(tagList()->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    EXPECT_EQ(tagList()->viewport()->width(), properties()->viewport()->width());
+    controller->infoWindow()->resize(size);
 }
 
 TEST_F(ZRTagEditorTablesTest, ADisabledCheckBoxIsDrawnOnlyWhenAllAreShown)

@@ -11,9 +11,14 @@ namespace {
 // Tags kept ready at most; the value menus and editors of a session ask for few.
 constexpr qsizetype kKeptTags = 16;
 
-void sortStrings(QStringList& strings)
+// The lower-case forms of the strings, index by index.
+QStringList lowercaseOf(const QStringList& strings)
 {
-    ZRSortStringList(strings);
+    QStringList lowercase;
+    lowercase.reserve(strings.size());
+    for (const QString& string : strings)
+        lowercase.append(string.toLower());
+    return lowercase;
 }
 } // namespace
 
@@ -25,15 +30,15 @@ QStringList ZRTagCompletion::tagNamesWithPrefix(const ZRDictionary& census, cons
         if (lowercasePrefix.isEmpty() || key.startsWith(lowercasePrefix))
             names.append(entry.toDictionary().stringForKey(ZRTagTypeEntry::NameKey));
     }
-    sortStrings(names);
+    ZRSortStringList(names);
     return names;
 }
 
-const ZRTagCompletion::Components& ZRTagCompletion::componentsOf(
+ZRTagCompletion::Components& ZRTagCompletion::componentsOf(
     const QString& lowercaseTag, const ZRDictionary& values, int separatorIndex)
 {
-    const auto kept = m_components.constFind(lowercaseTag);
-    if (kept != m_components.constEnd() && kept->values.isIdenticalTo(values) && kept->valueCount == values.count()
+    const auto kept = m_components.find(lowercaseTag);
+    if (kept != m_components.end() && kept->values.isIdenticalTo(values) && kept->valueCount == values.count()
         && kept->separatorIndex == separatorIndex)
         return *kept;
     if (m_components.size() >= kKeptTags)
@@ -43,6 +48,7 @@ const ZRTagCompletion::Components& ZRTagCompletion::componentsOf(
     const QString separator = seperatorStringWithIndex(separatorIndex, false);
     QHash<QString, QString> spellingByLowercase;
     if (!values.isNil()) {
+        spellingByLowercase.reserve(values.count());
         for (const auto& [key, value] : values.entries()) {
             for (const QString& part : value.toString().split(separator)) {
                 const QString component = part.trimmed();
@@ -51,13 +57,52 @@ const ZRTagCompletion::Components& ZRTagCompletion::componentsOf(
             }
         }
     }
-    Components components { values, values.isNil() ? 0 : values.count(), separatorIndex, {}, {} };
-    components.spellings = spellingByLowercase.values();
-    sortStrings(components.spellings);
-    components.lowercase.reserve(components.spellings.size());
-    for (const QString& spelling : std::as_const(components.spellings))
-        components.lowercase.append(spelling.toLower());
+    Components components;
+    components.values = values;
+    components.valueCount = values.isNil() ? 0 : values.count();
+    components.separatorIndex = separatorIndex;
+    components.all.spellings.reserve(spellingByLowercase.size());
+    components.all.lowercase.reserve(spellingByLowercase.size());
+    for (auto it = spellingByLowercase.cbegin(); it != spellingByLowercase.cend(); ++it) {
+        components.all.lowercase.append(it.key());
+        components.all.spellings.append(it.value());
+    }
     return *m_components.insert(lowercaseTag, std::move(components));
+}
+
+const QStringList& ZRTagCompletion::matchPrefix(Components& components, const QString& lowercasePrefix)
+{
+    if (lowercasePrefix.isEmpty()) {
+        if (!components.sorted) {
+            QStringList sorted = components.all.spellings;
+            ZRSortStringList(sorted);
+            components.sorted = Spellings { sorted, lowercaseOf(sorted) };
+        }
+        return components.sorted->spellings;
+    }
+    if (!components.lastPrefix.isNull() && lowercasePrefix == components.lastPrefix)
+        return components.last.spellings;
+    // Filtering a sorted list keeps its order: a longer prefix filters the last
+    // answer, another one all components once they are sorted; else the matches
+    // are sorted.
+    const bool refines = !components.lastPrefix.isNull() && lowercasePrefix.startsWith(components.lastPrefix);
+    const Spellings& source = refines ? components.last : components.sorted ? *components.sorted : components.all;
+    const bool ordered = refines || components.sorted;
+    Spellings matches;
+    for (qsizetype i = 0; i < source.lowercase.size(); ++i) {
+        if (source.lowercase.at(i).startsWith(lowercasePrefix)) {
+            matches.spellings.append(source.spellings.at(i));
+            if (ordered)
+                matches.lowercase.append(source.lowercase.at(i));
+        }
+    }
+    if (!ordered) {
+        ZRSortStringList(matches.spellings);
+        matches.lowercase = lowercaseOf(matches.spellings);
+    }
+    components.lastPrefix = lowercasePrefix;
+    components.last = std::move(matches);
+    return components.last.spellings;
 }
 
 QStringList ZRTagCompletion::valuesForTag(const ZRDictionary& census, const QString& tag, const QString& prefix,
@@ -65,23 +110,15 @@ QStringList ZRTagCompletion::valuesForTag(const ZRDictionary& census, const QStr
 {
     const QString lowercaseTag = tag.toLower();
     const ZRDictionary values = census.dictionaryForKey(lowercaseTag).dictionaryForKey(ZRTagTypeEntry::ValuesKey);
-    const Components& components = componentsOf(lowercaseTag, values, options.separatorIndex);
+    Components& components = componentsOf(lowercaseTag, values, options.separatorIndex);
 
-    QStringList result;
-    const QString lowercasePrefix = prefix.toLower();
-    if (lowercasePrefix.isEmpty()) {
-        result = components.spellings;
-    } else {
+    QStringList result = matchPrefix(components, prefix.toLower());
+    if (options.keepTypedLetters && !prefix.isEmpty()) {
         const qsizetype typed = prefix.size();
-        for (qsizetype i = 0; i < components.lowercase.size(); ++i) {
-            if (!components.lowercase.at(i).startsWith(lowercasePrefix))
-                continue;
-            const QString& spelling = components.spellings.at(i);
-            result.append(options.keepTypedLetters ? prefix + spelling.mid(typed) : spelling);
-        }
+        for (QString& spelling : result)
+            spelling = prefix + spelling.mid(typed);
         // The typed letters may order differently from the stored ones.
-        if (options.keepTypedLetters)
-            sortStrings(result);
+        ZRSortStringList(result);
     }
 
     if (movies.isEmpty() || result.isEmpty())
@@ -105,7 +142,7 @@ QStringList ZRTagCompletion::valuesForTag(const ZRDictionary& census, const QStr
     }
     if (preferred.isEmpty())
         return result;
-    sortStrings(preferred);
+    ZRSortStringList(preferred);
     return preferred + result;
 }
 

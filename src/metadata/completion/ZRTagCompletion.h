@@ -6,16 +6,17 @@
 #include <QString>
 #include <QStringList>
 
-#include <vector>
+#include <optional>
 
 // What the library already uses, offered while a tag name or value is typed: the
 // names and value components of the tag census (allTagTypes: lower-case tag name
 // -> ZRTagTypeEntry, whose "Values" are whole values that may hold several
 // components). Reads the census as the last refresh left it; main thread only.
 //
-// Each keystroke asks anew, so the components of a tag are split, merged and
-// sorted once per state of its "Values" record and kept: a keystroke then only
-// filters them.
+// Each keystroke asks anew, so the components of a tag are split and merged once
+// per state of its "Values" record and kept; a keystroke filters them and sorts
+// only what matches, and a keystroke that extends the last prefix filters the
+// last answer, already sorted.
 class ZRTagCompletion {
 public:
     // The display names of the tags whose lower-case name begins with the prefix
@@ -43,17 +44,26 @@ public:
     static QStringList offeredCompletions(const QStringList& completions, const QString& prefix);
 
 private:
-    // A tag's components in ZRSortStrings order with their lower-case forms, made
-    // from one state of its "Values" record (kept alive here, so that its identity
-    // cannot be taken by another record).
+    // Components with their lower-case forms, index by index.
+    struct Spellings {
+        QStringList spellings;
+        QStringList lowercase;
+    };
+    // A tag's components, made from one state of its "Values" record (kept alive
+    // here, so that its identity cannot be taken by another record): all of them
+    // unsorted, all of them sorted once asked for without a prefix, and the last
+    // answer for a prefix (sorted).
     struct Components {
         ZRDictionary values;
         qsizetype valueCount = 0;
         int separatorIndex = 0;
-        QStringList spellings;
-        QStringList lowercase;
+        Spellings all;
+        std::optional<Spellings> sorted;
+        QString lastPrefix; // lower case; null: none yet
+        Spellings last;
     };
-    const Components& componentsOf(const QString& lowercaseTag, const ZRDictionary& values, int separatorIndex);
+    Components& componentsOf(const QString& lowercaseTag, const ZRDictionary& values, int separatorIndex);
+    static const QStringList& matchPrefix(Components& components, const QString& lowercasePrefix);
 
     QHash<QString, Components> m_components;
 };

@@ -119,8 +119,17 @@ void ZRTagEditorTableView::adjustScrollerAutohiding()
     const bool fit = rowsFit() && (!m_sibling || m_sibling->rowsFit());
     const Qt::ScrollBarPolicy policy = fit ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOn;
     for (ZRTagEditorTableView* table : { this, m_sibling.data() }) {
-        if (table && table->verticalScrollBarPolicy() != policy)
+        if (!table)
+            continue;
+        if (table->verticalScrollBarPolicy() != policy)
             table->setVerticalScrollBarPolicy(policy);
+        // A table too short for a scroll bar (the one-row "Tags" table) gets none
+        // from Qt: it keeps the bar's room free instead, so that the columns still
+        // line up.
+        const bool missing = !fit && !table->verticalScrollBar()->isVisibleTo(table);
+        const int room = missing ? table->verticalScrollBar()->sizeHint().width() : 0;
+        if (table->viewportMargins().right() != room)
+            table->setViewportMargins(0, 0, room, 0);
     }
     m_adjustingScrollers = false;
 }
