@@ -156,8 +156,9 @@ void ZRSingleClickEditTableView::closeEditor(QWidget* editor, QAbstractItemDeleg
     m_editedIndex = QPersistentModelIndex();
     m_editorHasMarkedText = false;
     // The table keeps the focus once the editor is gone, unless it went elsewhere.
+    // Asked of the window, which knows its focus also while it is not active.
     QTimer::singleShot(0, this, [this] {
-        QWidget* focus = QApplication::focusWidget();
+        QWidget* focus = window()->focusWidget();
         if (!focus || focus == window())
             setFocus(Qt::OtherFocusReason);
     });
