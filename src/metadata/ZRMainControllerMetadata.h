@@ -2,6 +2,7 @@
 
 #include "metadata/completion/ZRTagCompletion.h"
 #include "metadata/info/ZRMainControllerInfoEditor.h"
+#include "metadata/smarteditor/ZRMainControllerSmartPlaylistEditor.h"
 #include "platform/gui/ZRTokenField.h"
 #include "platform/values/ZRValue.h"
 
@@ -16,11 +17,14 @@ class QWidget;
 class ZRAutoTagLookup;
 
 // Metadata and tagging's part of the application controller: the info editor
-// (metadata/info/ZRMainControllerInfoEditor.h) and the rest below.
+// (metadata/info/ZRMainControllerInfoEditor.h), the smart playlist editor
+// (metadata/smarteditor/ZRMainControllerSmartPlaylistEditor.h) and the rest below.
 //
 // Still to come with metadata editing: the auto-tag menu and applying matches,
-// batch rename and the smart playlist editor.
-class ZRMainControllerMetadata : public ZRMainControllerInfoEditor, public ZRTokenFieldDelegate {
+// batch rename.
+class ZRMainControllerMetadata : public ZRMainControllerInfoEditor,
+                                 public ZRMainControllerSmartPlaylistEditor,
+                                 public ZRTokenFieldDelegate {
 public:
     // The auto-tag keyword map, product-search attribute -> tag name, kept in the
     // user default "Auto-Tag Keywords": made with its default entries and stored
@@ -49,24 +53,6 @@ public:
     // Writes the name, location, rating and every tag of the sender's movies to a
     // CSV file the user chooses (src/metadata/export/).
     void exportMetadataCSV(QObject* sender);
-
-    // Makes a new smart playlist and opens the smart playlist editor on it.
-    // Still to come with the smart playlist editor.
-    void addSmartPlaylist(QObject* sender);
-
-    // === The smart playlist editor's table (its table operations: app/tables/ZRMainControllerTables.h) ===
-
-    QAbstractItemView* smartPlaylistTagList() const { return m_smartPlaylistTagList; }
-    // The rule table's explanation of the value column and its delete button.
-    QWidget* smartPlaylistTagExplanationField() const { return m_smartPlaylistTagExplanationField; }
-    QWidget* smartPlaylistTagDeleteButton() const { return m_smartPlaylistTagDeleteButton; }
-    // The rules the smart playlist editor edits: mutable records {"Tag", "Value",
-    // "Enabled", "Action"} (set by the editor).
-    ZRArray currentlyEditedSmartPlaylistTags() const { return m_currentlyEditedSmartPlaylistTags; }
-    void setCurrentlyEditedSmartPlaylistTags(const ZRArray& rules) { m_currentlyEditedSmartPlaylistTags = rules; }
-
-    // The field of the tags that subdivide a smart playlist.
-    ZRTokenField* smartPlaylistDividerTagTokenField() const { return m_smartPlaylistDividerTagTokenField; }
 
     // === Tag completion and tag values (ZRMainControllerTagCompletion.cpp) ===
 
@@ -115,17 +101,11 @@ protected:
     ZRMainControllerMetadata() = default;
     ~ZRMainControllerMetadata() = default;
 
-    QPointer<QAbstractItemView> m_smartPlaylistTagList;
-    QPointer<QWidget> m_smartPlaylistTagExplanationField;
-    QPointer<QWidget> m_smartPlaylistTagDeleteButton;
-    QPointer<ZRTokenField> m_smartPlaylistDividerTagTokenField;
-
 private:
     bool handleInfoTagSpace();
     bool handleInfoTagArrow();
     bool handleInfoTagTab(bool backwards);
 
     ZRTagCompletion m_tagCompletion;
-    ZRArray m_currentlyEditedSmartPlaylistTags;
     ZRDictionary m_autoTagNames;
 };

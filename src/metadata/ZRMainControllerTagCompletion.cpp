@@ -125,7 +125,7 @@ QStringList ZRMainControllerMetadata::controlCompletionsForPrefixIndexOfSelected
         return {};
     const bool several = m_infoMovieRepresentations.count() >= 2;
     QStringList completions;
-    if (control == m_smartPlaylistDividerTagTokenField.data()) {
+    if (control == smartPlaylistDividerTagTokenField()) {
         completions = tagNamesWithPrefix(prefix);
     } else if (control == m_infoTagTagList.data()) {
         if (editedCellOf(control).column != (several ? 2 : 1))
@@ -138,12 +138,12 @@ QStringList ZRMainControllerMetadata::controlCompletionsForPrefixIndexOfSelected
             return {};
         completions = valuesForTagPrefixPreferValuesFromMovieRepresentations(
             Row::name(m_infoTags.objectAtIndex(cell.row + 1).toDictionary()), prefix, ZRArray());
-    } else if (control == m_smartPlaylistTagList.data()) {
+    } else if (control == smartPlaylistTagList()) {
         const EditedCell cell = editedCellOf(control);
         if (cell.column == kRuleTagColumn) {
             completions = tagNamesWithPrefix(prefix);
         } else if (cell.column == kRuleValueColumn) {
-            const ZRDictionary rule = m_currentlyEditedSmartPlaylistTags.objectAtIndex(cell.row).toDictionary();
+            const ZRDictionary rule = currentlyEditedSmartPlaylistTags().objectAtIndex(cell.row).toDictionary();
             completions = valuesForTagPrefixPreferValuesFromMovieRepresentations(
                 rule.stringForKey(QStringLiteral("Tag")), prefix, ZRArray());
         } else {

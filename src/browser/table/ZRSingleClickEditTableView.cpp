@@ -155,6 +155,22 @@ void ZRSingleClickEditTableView::closeEditor(QWidget* editor, QAbstractItemDeleg
     m_editor = nullptr;
     m_editedIndex = QPersistentModelIndex();
     m_editorHasMarkedText = false;
+    takeFocusBackSoon();
+}
+
+void ZRSingleClickEditTableView::reset()
+{
+    const bool wasEditing = m_editor != nullptr;
+    m_editor = nullptr;
+    m_editedIndex = QPersistentModelIndex();
+    m_editorHasMarkedText = false;
+    QTableView::reset();
+    if (wasEditing)
+        takeFocusBackSoon();
+}
+
+void ZRSingleClickEditTableView::takeFocusBackSoon()
+{
     // The table keeps the focus once the editor is gone, unless it went elsewhere.
     // Asked of the window, which knows its focus also while it is not active.
     QTimer::singleShot(0, this, [this] {

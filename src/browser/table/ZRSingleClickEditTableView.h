@@ -44,6 +44,11 @@ public:
     // The row height again from the controller (after "Large Font" changed).
     void updateRowHeight();
 
+    // A reset of the model (a reload while an edit is being committed, as renaming
+    // a rule sorts the rules) releases the open editor: it is no longer this view's
+    // to close, and the table takes the focus back.
+    void reset() override;
+
     // The field editor of the cell being edited now, or null, and that cell (an
     // invalid index while none is edited).
     QWidget* currentEditor() const { return m_editor; }
@@ -74,6 +79,7 @@ private:
     // the pointer is; false when no stars are being dragged.
     bool continueRatingTracking(QMouseEvent* event);
     void editorCreated(QWidget* editor, const QModelIndex& index);
+    void takeFocusBackSoon();
 
     ZRMainController* m_controller = nullptr; // lives for the process
     ZRTableDataSourceModel* m_tableModel = nullptr;
