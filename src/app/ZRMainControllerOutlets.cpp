@@ -138,7 +138,6 @@ const QList<ZRMainController::ZROutlet>& ZRMainController::outlets()
             outlet("smartPlaylistTagList", "QTableView", &ZRMainController::m_smartPlaylistTagList),
             outlet("smartPlaylistTagExplanationField", "QWidget", &ZRMainController::m_smartPlaylistTagExplanationField),
             outlet("smartPlaylistTagDeleteButton", "QWidget", &ZRMainController::m_smartPlaylistTagDeleteButton),
-            outlet("smartPlaylistDividerTagTokenField", "ZRTokenField", &ZRMainController::m_smartPlaylistDividerTagTokenField),
         };
         return table;
 }

@@ -172,9 +172,8 @@ void ZRSingleClickEditTableView::reset()
 void ZRSingleClickEditTableView::takeFocusBackSoon()
 {
     // The table keeps the focus once the editor is gone, unless it went elsewhere.
-    // Asked of the window, which knows its focus also while it is not active.
     QTimer::singleShot(0, this, [this] {
-        QWidget* focus = window()->focusWidget();
+        QWidget* focus = QApplication::focusWidget();
         if (!focus || focus == window())
             setFocus(Qt::OtherFocusReason);
     });
