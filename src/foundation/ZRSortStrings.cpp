@@ -3,6 +3,9 @@
 #include <QCollator>
 #include <QLocale>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 // The "C" locale collates by code units only, without the numeric order; the
 // file browser's order then follows the root (English) rules.
@@ -51,4 +54,41 @@ int ZRSortStrings(const QString& a, const QString& b, void*)
             result = sign(a.compare(b));
     }
     return result;
+}
+
+void ZRSortStringList(QStringList& strings)
+{
+    const auto byOrder = [](const QString& a, const QString& b) { return ZRSortStrings(a, b) < 0; };
+    // Below this the keys cost more than they save.
+    constexpr qsizetype kKeyedSortThreshold = 64;
+    if (strings.size() < kKeyedSortThreshold) {
+        std::sort(strings.begin(), strings.end(), byOrder);
+        return;
+    }
+    // Empty strings go last, as ZRSortStrings orders them.
+    const auto firstEmpty = std::stable_partition(
+        strings.begin(), strings.end(), [](const QString& string) { return !string.isEmpty(); });
+    const qsizetype named = firstEmpty - strings.begin();
+    QCollator& insensitive = collator(Qt::CaseInsensitive);
+    struct Keyed {
+        QCollatorSortKey key;
+        qsizetype index;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(size_t(named));
+    for (qsizetype i = 0; i < named; ++i)
+        keyed.push_back({ insensitive.sortKey(strings.at(i)), i });
+    // The keys order as the case-insensitive collator does; its ties are broken
+    // as ZRSortStrings breaks them.
+    std::sort(keyed.begin(), keyed.end(), [&strings](const Keyed& a, const Keyed& b) {
+        const int order = a.key.compare(b.key);
+        return order != 0 ? order < 0 : ZRSortStrings(strings.at(a.index), strings.at(b.index)) < 0;
+    });
+    QStringList sorted;
+    sorted.reserve(strings.size());
+    for (const Keyed& entry : keyed)
+        sorted.append(strings.at(entry.index));
+    for (qsizetype i = named; i < strings.size(); ++i)
+        sorted.append(strings.at(i));
+    strings = std::move(sorted);
 }

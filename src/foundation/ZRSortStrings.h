@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The one order of file and item names: the order the file browser uses
 // (ignoring case, digit runs compared by their numeric value, by the user's
@@ -9,3 +10,8 @@
 // platform's standard comparison, names that differ only in case (or width)
 // still get a fixed order, so only equal strings compare as the same.
 int ZRSortStrings(const QString& a, const QString& b, void* context = nullptr);
+
+// Sorts the strings into the order of ZRSortStrings. Each string's collation key
+// is made once, so long lists (the values of a tag across a large library) sort
+// far faster than by a comparison that collates both strings every time.
+void ZRSortStringList(QStringList& strings);

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "metadata/completion/ZRTagCompletion.h"
 #include "metadata/info/ZRMainControllerInfoEditor.h"
 #include "metadata/smarteditor/ZRMainControllerSmartPlaylistEditor.h"
+#include "platform/gui/ZRTokenField.h"
 #include "platform/values/ZRValue.h"
 
 #include <QAbstractItemView>
@@ -9,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+class QKeyEvent;
 class QObject;
 class QWidget;
 class ZRAutoTagLookup;
@@ -17,9 +20,11 @@ class ZRAutoTagLookup;
 // (metadata/info/ZRMainControllerInfoEditor.h), the smart playlist editor
 // (metadata/smarteditor/ZRMainControllerSmartPlaylistEditor.h) and the rest below.
 //
-// Still to come with metadata editing: tag completion, the auto-tag menu and
-// applying matches, batch rename.
-class ZRMainControllerMetadata : public ZRMainControllerInfoEditor, public ZRMainControllerSmartPlaylistEditor {
+// Still to come with metadata editing: the auto-tag menu and applying matches,
+// batch rename.
+class ZRMainControllerMetadata : public ZRMainControllerInfoEditor,
+                                 public ZRMainControllerSmartPlaylistEditor,
+                                 public ZRTokenFieldDelegate {
 public:
     // The auto-tag keyword map, product-search attribute -> tag name, kept in the
     // user default "Auto-Tag Keywords": made with its default entries and stored
@@ -49,22 +54,58 @@ public:
     // CSV file the user chooses (src/metadata/export/).
     void exportMetadataCSV(QObject* sender);
 
-    // Tag completion: the known tag names beginning with the prefix (null: all), and
-    // a tag's known values beginning with the prefix, those of the movies first.
-    // Still to come with tag completion: the tag census; until then none.
+    // === Tag completion and tag values (ZRMainControllerTagCompletion.cpp) ===
+
+    // The display names of the census's tags beginning with the prefix (null or
+    // empty: all), sorted.
     QStringList tagNamesWithPrefix(const QString& prefix);
+    // The tag's known value components beginning with the prefix (null or empty:
+    // all), sorted, those the movies have first (ZRTagCompletion).
     QStringList valuesForTagPrefixPreferValuesFromMovieRepresentations(
         const QString& tag, const QString& prefix, const ZRArray& movies);
-    // The completions of the partial word typed into a cell of the control (a
-    // table), the one to preselect in the index (-1: none).
-    // Still to come with tag completion: none until then.
+    // The action of a value's check box (a ZRTagValueButton, already toggled) in the
+    // value menu of the selected tag row: adds its value to the row's value or
+    // removes it. A tag without known values offers the check mark alone.
+    void toggleTagValue(QObject* sender);
+
+    // What completes the prefix typed into a control: tag names in the subdividing
+    // tag field and in the rule table's tag column (1), the tag's values in the
+    // tag tables' value columns and the rule table's value column (5); nothing
+    // elsewhere, for an empty prefix, or when the one completion is the prefix.
+    // The row to preselect becomes -1 (none) unless "Auto-Auto-Complete" is on.
+    QStringList controlCompletionsForPrefixIndexOfSelectedItem(
+        QWidget* control, const QString& prefix, int* selectedIndex);
+    // The same for the partial word typed into a cell of the control (a table).
     QStringList controlTextViewCompletionsForPartialWordRangeIndexOfSelectedItem(
         QWidget* control, const QString& partialWord, int* selectedIndex);
+
+    // The token fields' delegate: completions as for the field as a control; a
+    // paste of one piece goes in as text (it can still be completed), of several
+    // as tokens.
+    QStringList tokenFieldCompletionsForSubstringIndexOfTokenIndexOfSelectedItem(
+        ZRTokenField* field, const QString& substring, qsizetype tokenIndex, int* selectedIndex) override;
+    std::optional<QStringList> tokenFieldCellReadFromPasteboard(ZRTokenField* field, const QMimeData* pasteboard) override;
+    QStringList tokenFieldCellShouldAddObjectsAtIndex(
+        ZRTokenField* field, const QStringList& tokens, qsizetype index) override;
+    // Ends a paste's tokens when the paste went in as text: no token is added.
+    static inline const QString IgnoreToken = QStringLiteral("com.orbitfold.Movra.IgnoreToken");
+
+    // The info panel's keys, asked before the panel's own handling
+    // (ZRMainControllerPropertyEditorKeys.cpp): Space toggles the selected row's
+    // check box (several movies), the arrows open the edited row's value menu,
+    // Return confirms the panel, Tab goes through both tag tables' values. True
+    // when the key was taken.
+    bool handlePopertyEditorKeyDown(QKeyEvent* event, QWidget* window);
 
 protected:
     ZRMainControllerMetadata() = default;
     ~ZRMainControllerMetadata() = default;
 
 private:
+    bool handleInfoTagSpace();
+    bool handleInfoTagArrow();
+    bool handleInfoTagTab(bool backwards);
+
+    ZRTagCompletion m_tagCompletion;
     ZRDictionary m_autoTagNames;
 };

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 ZRUserDefaults& defaults()
 {
@@ -315,6 +317,26 @@ TEST(ZRSortStrings, FileBrowserOrder)
     const int forward = ZRSortStrings(QStringLiteral("movie"), QStringLiteral("Movie"));
     EXPECT_NE(forward, 0);
     EXPECT_EQ(ZRSortStrings(QStringLiteral("Movie"), QStringLiteral("movie")), -forward);
+}
+
+TEST(ZRSortStrings, ListSortAgreesWithTheComparison)
+{
+    // Long enough for the keyed sort: numbers, letter cases, accents, ties by
+    // case only and empty names.
+    QStringList strings;
+    const QStringList stems { "Part", "part", "PART", "Épisode", "episode", "Zebra", "apple", "Ärger", "file", "" };
+    for (int i = 0; i < 300; ++i)
+        strings.append(stems.at((i * 7) % stems.size()) + (i % 3 ? QString::number((i * 37) % 120) : QString()));
+    QStringList expected = strings;
+    std::stable_sort(expected.begin(), expected.end(),
+        [](const QString& a, const QString& b) { return ZRSortStrings(a, b) < 0; });
+    QStringList sorted = strings;
+    ZRSortStringList(sorted);
+    EXPECT_EQ(sorted, expected);
+    QStringList few { "b", "", "A", "a" };
+    ZRSortStringList(few);
+    EXPECT_EQ(few.last(), QString());
+    EXPECT_EQ(few.first().toLower(), QStringLiteral("a"));
 }
 
 TEST(ZRDebugLog, LogsWithPrefixOnlyWhenOn)

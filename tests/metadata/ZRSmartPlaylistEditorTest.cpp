@@ -580,13 +580,13 @@ TEST_F(ZRSmartPlaylistEditorTest, OKWritesTheWholeRecordInItsTypes)
 TEST_F(ZRSmartPlaylistEditorTest, TheRuleButtonsThePagesAndTheExplanations)
 {
     EXPECT_FALSE(runEditor(picks, [this] {
-        // Without a tag census every new rule is named "Property"; the name is
-        // being edited at once, its text selected.
+        // A new rule takes the first census name (Festival, Genre, Year) no rule
+        // uses yet; the name is being edited at once, its text selected.
         button("smartPlaylistTagAddButton")->click();
         auto* editor = cellEditor();
         ASSERT_TRUE(editor);
-        EXPECT_EQ(editor->text(), QStringLiteral("Property"));
-        EXPECT_EQ(editor->selectedText(), QStringLiteral("Property"));
+        EXPECT_EQ(editor->text(), QStringLiteral("Festival"));
+        EXPECT_EQ(editor->selectedText(), QStringLiteral("Festival"));
         QTest::keyClick(editor, Qt::Key_Escape);
         ASSERT_TRUE(panel()->isVisible()) << "Escape in a cell ends the edit only";
         EXPECT_EQ(rulesModel()->rowCount(), 1);
@@ -596,7 +596,7 @@ TEST_F(ZRSmartPlaylistEditorTest, TheRuleButtonsThePagesAndTheExplanations)
         if (auto* second = cellEditor())
             QTest::keyClick(second, Qt::Key_Escape);
         ASSERT_EQ(rulesModel()->rowCount(), 2);
-        EXPECT_EQ(rulesModel()->index(1, 1).data().toString(), QStringLiteral("Property"));
+        EXPECT_EQ(rulesModel()->index(1, 1).data().toString(), QStringLiteral("Genre"));
         EXPECT_TRUE(rules()->selectionModel()->isRowSelected(1, QModelIndex()));
         EXPECT_TRUE(controller->smartPlaylistTagDeleteButton()->isEnabled());
 
@@ -642,6 +642,25 @@ TEST_F(ZRSmartPlaylistEditorTest, TheRuleButtonsThePagesAndTheExplanations)
         controller->smartPlaylistChapterSelector()->setSelectedSegment(0);
         EXPECT_TRUE(flatten->isHidden());
         EXPECT_FALSE(matchView->isHidden());
+    }, false));
+}
+
+TEST_F(ZRSmartPlaylistEditorTest, ANewRuleTakesTheFirstCensusNameNoRuleUses)
+{
+    EXPECT_FALSE(runEditor(picks, [this] {
+        // Festival, Genre and Year in turn; once every name is used, the first again.
+        const QStringList expected { "Festival", "Genre", "Year", "Festival" };
+        for (const QString& name : expected) {
+            button("smartPlaylistTagAddButton")->click();
+            auto* editor = cellEditor();
+            ASSERT_TRUE(editor);
+            EXPECT_EQ(editor->text(), name);
+            QTest::keyClick(editor, Qt::Key_Escape);
+        }
+        QStringList names;
+        for (const ZRValue& rule : controller->currentlyEditedSmartPlaylistTags())
+            names.append(rule.toDictionary().stringForKey(QStringLiteral("Tag")));
+        EXPECT_EQ(names, QStringList({ "Festival", "Festival", "Genre", "Year" })) << "the rules stay sorted";
     }, false));
 }
 

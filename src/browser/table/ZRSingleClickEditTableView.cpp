@@ -3,33 +3,20 @@
 #include "app/ZRMainController.h"
 #include "browser/table/ZRTableCellDelegate.h"
 #include "browser/table/ZRTableDataSourceModel.h"
+#include "platform/gui/ZRCompletionPopup.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QCompleter>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
-#include <QStringListModel>
 #include <QTimer>
 
-namespace {
-// The partial word a completion replaces: the text after the last ";" (a token
-// being typed), without the blanks before it.
-qsizetype partialWordStart(const QString& text)
-{
-    qsizetype start = text.lastIndexOf(QLatin1Char(';')) + 1;
-    while (start < text.size() && text.at(start).isSpace())
-        ++start;
-    return start;
-}
-} // namespace
 
 ZRSingleClickEditTableView::ZRSingleClickEditTableView(QWidget* parent)
     : QTableView(parent)
     , m_cellDelegate(new ZRTableCellDelegate(this))
-    , m_autoCompleteTimer(new QTimer(this))
 {
     setItemDelegate(m_cellDelegate);
     setEditTriggers(QAbstractItemView::SelectedClicked);
@@ -41,9 +28,6 @@ ZRSingleClickEditTableView::ZRSingleClickEditTableView(QWidget* parent)
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setHighlightSections(false);
-    m_autoCompleteTimer->setSingleShot(true);
-    m_autoCompleteTimer->setInterval(0);
-    connect(m_autoCompleteTimer, &QTimer::timeout, this, &ZRSingleClickEditTableView::doTimedAutoComplete);
     connect(m_cellDelegate, &ZRTableCellDelegate::editorCreated, this, &ZRSingleClickEditTableView::editorCreated);
     connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
         if (m_controller)
@@ -142,14 +126,21 @@ bool ZRSingleClickEditTableView::edit(const QModelIndex& index, EditTrigger trig
     return QTableView::edit(index, trigger, event);
 }
 
-void ZRSingleClickEditTableView::editorCreated(QWidget* editor)
+void ZRSingleClickEditTableView::editorCreated(QWidget* editor, const QModelIndex& index)
 {
     m_editor = editor;
-    m_lastTextChangeWasCompletion = false;
-    m_lastKey = 0;
+    m_editedIndex = index;
+    m_editorHasMarkedText = false;
     editor->installEventFilter(this);
-    if (auto* field = qobject_cast<QLineEdit*>(editor))
-        connect(field, &QLineEdit::textEdited, this, [this, field](const QString& text) { textDidChange(field, text); });
+    auto* field = qobject_cast<QLineEdit*>(editor);
+    if (!field || !supportsAutoComplete())
+        return;
+    // The cells' completions come from the controller, asked with the table.
+    ZRCompletionPopup::of(field)->setProvider([this](const QString& partialWord, int* selectedIndex) {
+        return m_controller ? m_controller->controlTextViewCompletionsForPartialWordRangeIndexOfSelectedItem(
+                                  this, partialWord, selectedIndex)
+                            : QStringList();
+    });
 }
 
 void ZRSingleClickEditTableView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
@@ -158,11 +149,12 @@ void ZRSingleClickEditTableView::closeEditor(QWidget* editor, QAbstractItemDeleg
     // the next row first) has closed it already when the delegate asks again.
     if (editor != m_editor)
         return;
-    m_autoCompleteTimer->stop();
     // Return and Tab never start editing another cell here: the controller goes on
     // after Tab itself.
     QTableView::closeEditor(editor, hint == QAbstractItemDelegate::RevertModelCache ? hint : QAbstractItemDelegate::NoHint);
     m_editor = nullptr;
+    m_editedIndex = QPersistentModelIndex();
+    m_editorHasMarkedText = false;
     takeFocusBackSoon();
 }
 
@@ -170,7 +162,8 @@ void ZRSingleClickEditTableView::reset()
 {
     const bool wasEditing = m_editor != nullptr;
     m_editor = nullptr;
-    m_autoCompleteTimer->stop();
+    m_editedIndex = QPersistentModelIndex();
+    m_editorHasMarkedText = false;
     QTableView::reset();
     if (wasEditing)
         takeFocusBackSoon();
@@ -193,57 +186,33 @@ void ZRSingleClickEditTableView::selectionChanged(const QItemSelection& selected
         m_controller->tableViewSelectionDidChange(this);
 }
 
-// --- Completion while typing ---
-
-void ZRSingleClickEditTableView::textDidChange(QLineEdit* field, const QString&)
+bool ZRSingleClickEditTableView::endEditing()
 {
-    m_autoCompleteTimer->stop();
-    if (m_lastTextChangeWasCompletion) {
-        m_lastTextChangeWasCompletion = false;
-        return;
-    }
-    const bool deleting = m_lastKey == Qt::Key_Backspace || m_lastKey == Qt::Key_Delete || m_lastKey == Qt::Key_Escape;
-    if (field == m_editor && m_lastKey != 0 && !deleting && supportsAutoComplete())
-        m_autoCompleteTimer->start();
+    QWidget* editor = m_editor;
+    if (!editor)
+        return false;
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+    return true;
 }
 
-void ZRSingleClickEditTableView::doTimedAutoComplete()
+void ZRSingleClickEditTableView::editColumnRow(int column, int row)
 {
-    auto* field = qobject_cast<QLineEdit*>(m_editor.data());
-    if (!field || !m_controller)
+    if (!model() || row < 0 || row >= model()->rowCount() || column < 0 || column >= model()->columnCount())
         return;
-    const QString text = field->text();
-    const qsizetype start = partialWordStart(text);
-    int selected = -1;
-    const QStringList completions
-        = m_controller->controlTextViewCompletionsForPartialWordRangeIndexOfSelectedItem(this, text.mid(start), &selected);
-    if (completions.isEmpty())
-        return;
-    auto* completer = field->findChild<QCompleter*>();
-    if (!completer) {
-        completer = new QCompleter(new QStringListModel(field), field);
-        completer->setWidget(field);
-        completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
-        completer->popup()->installEventFilter(this);
-        m_completionPopup = completer->popup();
-        connect(completer, qOverload<const QString&>(&QCompleter::activated), field, [this, field](const QString& chosen) {
-            m_lastTextChangeWasCompletion = true;
-            const QString current = field->text();
-            field->setText(current.left(partialWordStart(current)) + chosen);
-        });
-    }
-    static_cast<QStringListModel*>(completer->model())->setStringList(completions);
-    completer->complete();
-    if (selected >= 0 && selected < completions.count())
-        completer->popup()->setCurrentIndex(completer->completionModel()->index(selected, 0));
+    const QModelIndex index = model()->index(row, column);
+    selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    scrollTo(index);
+    setFocus(Qt::OtherFocusReason);
+    edit(index);
 }
 
 bool ZRSingleClickEditTableView::eventFilter(QObject* object, QEvent* event)
 {
-    if (object == m_editor && event->type() == QEvent::KeyPress)
-        m_lastKey = static_cast<QKeyEvent*>(event)->key();
-    else if (object == m_completionPopup && event->type() == QEvent::Hide)
-        m_lastTextChangeWasCompletion = true;
+    // An input method composing text marks it until it commits or cancels.
+    if (object == m_editor && event->type() == QEvent::InputMethod)
+        m_editorHasMarkedText = !static_cast<QInputMethodEvent*>(event)->preeditString().isEmpty();
     return QTableView::eventFilter(object, event);
 }
 

@@ -3,8 +3,6 @@
 #include <QPointer>
 #include <QTableView>
 
-class QLineEdit;
-class QTimer;
 class ZRMainController;
 class ZRTableCellDelegate;
 class ZRTableDataSourceModel;
@@ -19,9 +17,9 @@ class ZRTableDataSourceModel;
 // - Return and Tab end an edit without moving to another cell, and the table takes
 //   the focus back;
 // - the Delete and forward-delete keys delete through the controller, or beep;
-// - while a text cell is typed into, the controller's completions are offered
-//   after each key but Delete, forward delete and Escape (unless the last change
-//   came from a completion);
+// - while a text cell is typed into, the controller's completions
+//   (controlTextViewCompletionsForPartialWordRangeIndexOfSelectedItem, asked with
+//   the table) pop up under it as ZRCompletionPopup offers them;
 // - stars follow the pointer from press to release.
 // Rows are of one fixed height, which the controller gives.
 class ZRSingleClickEditTableView : public QTableView {
@@ -51,10 +49,18 @@ public:
     // to close, and the table takes the focus back.
     void reset() override;
 
-    // The field editor of the cell being edited now, or null.
+    // The field editor of the cell being edited now, or null, and that cell (an
+    // invalid index while none is edited).
     QWidget* currentEditor() const { return m_editor; }
-    // Whether the last text change came from an accepted or cancelled completion.
-    bool lastTextChangeWasCompletion() const { return m_lastTextChangeWasCompletion; }
+    QModelIndex editedIndex() const { return m_editedIndex; }
+    int editedRow() const { return m_editor ? m_editedIndex.row() : -1; }
+    int editedColumn() const { return m_editor ? m_editedIndex.column() : -1; }
+    // Whether an input method is composing text in the editor now.
+    bool editorHasMarkedText() const { return m_editor && m_editorHasMarkedText; }
+    // Ends the running edit, storing its text; false when none runs.
+    bool endEditing();
+    // Selects the row, reveals it and starts editing the cell, its text selected.
+    void editColumnRow(int column, int row);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -65,27 +71,22 @@ protected:
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    // Records the keys typed into the editor; a completion list that closes counts
-    // as a completion accepted or cancelled.
+    // Watches the editor's input method.
     bool eventFilter(QObject* object, QEvent* event) override;
 
 private:
     // The moves and the release of a press on stars go to the delegate, wherever
     // the pointer is; false when no stars are being dragged.
     bool continueRatingTracking(QMouseEvent* event);
-    void editorCreated(QWidget* editor);
+    void editorCreated(QWidget* editor, const QModelIndex& index);
     void takeFocusBackSoon();
-    void textDidChange(QLineEdit* field, const QString& text);
-    void doTimedAutoComplete();
 
     ZRMainController* m_controller = nullptr; // lives for the process
     ZRTableDataSourceModel* m_tableModel = nullptr;
     ZRTableCellDelegate* m_cellDelegate = nullptr;
     QPointer<QWidget> m_editor;
-    QPointer<QWidget> m_completionPopup;
-    QTimer* m_autoCompleteTimer = nullptr;
-    bool m_lastTextChangeWasCompletion = false;
-    int m_lastKey = 0;
+    QPersistentModelIndex m_editedIndex;
+    bool m_editorHasMarkedText = false;
 };
 
 // A table that never takes the keyboard focus.

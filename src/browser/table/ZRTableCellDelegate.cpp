@@ -73,6 +73,11 @@ void ZRTableCellDelegate::setEditorFactory(ZRTableCellKind kind, EditorFactory f
     m_editorFactories.insert(int(kind), std::move(factory));
 }
 
+void ZRTableCellDelegate::setCellPainter(ZRTableCellKind kind, CellPainter painter)
+{
+    m_cellPainters.insert(int(kind), std::move(painter));
+}
+
 ZRTableCellAppearance ZRTableCellDelegate::appearanceOf(const QModelIndex& index)
 {
     return index.data(ZRTableCellAppearanceRole).value<ZRTableCellAppearance>();
@@ -96,6 +101,11 @@ void ZRTableCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     style->drawPrimitive(QStyle::PE_PanelItemViewItem, &background, painter, option.widget);
     painter->save();
     painter->setClipRect(option.rect);
+    if (const auto own = m_cellPainters.constFind(int(cell.kind)); own != m_cellPainters.constEnd()) {
+        (*own)(painter, option, cell);
+        painter->restore();
+        return;
+    }
     switch (cell.kind) {
     case ZRTableCellKind::Text:
         paintText(painter, option, cell);
@@ -168,10 +178,14 @@ void ZRTableCellDelegate::paintCheckBox(
     QPainter* painter, const QStyleOptionViewItem& option, const ZRTableCellAppearance& cell) const
 {
     // An unavailable check box is not drawn at all.
-    if (!cell.enabled)
-        return;
+    if (cell.enabled)
+        drawCheckBox(painter, option, cell.objectValue.intValue() != 0, true);
+}
+
+void ZRTableCellDelegate::drawCheckBox(QPainter* painter, const QStyleOptionViewItem& option, bool on, bool enabled)
+{
     QStyleOptionButton box;
-    box.state = QStyle::State_Enabled | (cell.objectValue.intValue() ? QStyle::State_On : QStyle::State_Off);
+    box.state = (enabled ? QStyle::State_Enabled : QStyle::State_None) | (on ? QStyle::State_On : QStyle::State_Off);
     QStyle* style = option.widget ? option.widget->style() : QApplication::style();
     const QRect indicator = style->subElementRect(QStyle::SE_CheckBoxIndicator, &box, option.widget);
     box.rect = QStyle::alignedRect(option.direction, Qt::AlignCenter, indicator.size(), option.rect);
@@ -261,14 +275,14 @@ QWidget* ZRTableCellDelegate::createEditor(
         QWidget* editor = (*factory)(parent, index);
         if (editor) {
             editor->installEventFilter(const_cast<ZRTableCellDelegate*>(this));
-            emit const_cast<ZRTableCellDelegate*>(this)->editorCreated(editor);
+            emit const_cast<ZRTableCellDelegate*>(this)->editorCreated(editor, index);
         }
         return editor;
     }
     auto* editor = new QLineEdit(parent);
     editor->setFrame(false);
     editor->setFont(cell.font.value_or(option.font));
-    emit const_cast<ZRTableCellDelegate*>(this)->editorCreated(editor);
+    emit const_cast<ZRTableCellDelegate*>(this)->editorCreated(editor, index);
     return editor;
 }
 

@@ -34,6 +34,14 @@ public:
     using EditorFactory = std::function<QWidget*(QWidget* parent, const QModelIndex& index)>;
     void setEditorFactory(ZRTableCellKind kind, EditorFactory factory);
 
+    // Paints a kind's cells in place of the delegate's own painting (a column
+    // whose cells are of a class of their own), after the row's background.
+    using CellPainter
+        = std::function<void(QPainter* painter, const QStyleOptionViewItem& option, const ZRTableCellAppearance& cell)>;
+    void setCellPainter(ZRTableCellKind kind, CellPainter painter);
+    // A check box, on or off, dimmed when disabled, centred in the option's rectangle.
+    static void drawCheckBox(QPainter* painter, const QStyleOptionViewItem& option, bool on, bool enabled);
+
     // Stars being dragged across now: the cell pressed, or an invalid index.
     QModelIndex trackedRatingIndex() const { return m_trackedRating; }
     // The view sends the moves and the release of a press that began on stars here,
@@ -59,8 +67,8 @@ public:
     static bool endEditingOnKey(QAbstractItemDelegate* delegate, QObject* object, QEvent* event);
 
 signals:
-    // An editor was made for a cell (the table watches what is typed into it).
-    void editorCreated(QWidget* editor);
+    // An editor was made for the cell (the table watches what is typed into it).
+    void editorCreated(QWidget* editor, const QModelIndex& index);
 
 protected:
     bool eventFilter(QObject* object, QEvent* event) override;
@@ -79,6 +87,7 @@ private:
         QAbstractItemModel* model, const QStyleOptionViewItem& option, const QModelIndex& index, int firstItem);
 
     QHash<int, EditorFactory> m_editorFactories;
+    QHash<int, CellPainter> m_cellPainters;
     QPersistentModelIndex m_trackedRating;
     int m_trackedRatingValue = -1;
 };

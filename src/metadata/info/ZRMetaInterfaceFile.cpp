@@ -124,7 +124,8 @@ void buildTagsChapter(QWidget* page, ZRMainController* controller)
 
     label(page, ZRLocalizedString("Tags"), QRect(kMargin, 36, 200, 16), ZRViewFlexibleRightMargin);
     auto* tagList = make<ZRTagEditorTableView>(page, "infoTagTagList", QRect(kMargin, 54, kInner, 28), ZRViewFlexibleWidth);
-    tagList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Its vertical scroll bar shows while the property table's does (the tables'
+    // columns line up).
     tagList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     auto* properties = make<QWidget>(page, "infoTagPropertiesContainer", QRect(kMargin, 88, kInner, 250),
@@ -382,6 +383,7 @@ QList<QObject*> ZRBuildNewTagValueInterfaceFile(ZRInterfaceFileOwner* owner)
     // OK is enabled while the field holds a token.
     QObject::connect(tokens, &QLineEdit::textChanged, ok, [tokens, ok] { ok->setEnabled(!tokens->tokens().isEmpty()); });
     if (controller) {
+        tokens->setDelegate(controller);
         QObject::connect(ok, &QPushButton::clicked, controller, [controller, ok] { controller->newTagValueOK(ok); });
         QObject::connect(cancel, &QPushButton::clicked, controller, [controller, cancel] { controller->newTagValueCancel(cancel); });
         QObject::connect(panel, &QDialog::rejected, controller, [controller] { controller->newTagValueCancel(nullptr); });

@@ -187,7 +187,6 @@ void buildSubdivisionChapter(QWidget* page, ZRMainController* controller)
     auto* tags = place(new ZRTokenField(tagView), "smartPlaylistDividerTagTokenField",
         QRect(kActionX - kMargin, 0, kInner - (kActionX - kMargin), 26), ZRViewFlexibleWidth | ZRViewFlexibleBottomMargin);
     tags->setPlaceholderText(ZRLocalizedString("Genre; Year"));
-    // Still to come with tag completion: the token field's completions of tag names.
     auto* explanation = label(tagView, QString(), QRect(kActionX - kMargin, 34, kInner - (kActionX - kMargin), 110),
         ZRViewFlexibleWidth | ZRViewFlexibleBottomMargin);
     explanation->setObjectName(QStringLiteral("smartPlaylistSubdividerExplanationField"));
@@ -206,6 +205,8 @@ void buildSubdivisionChapter(QWidget* page, ZRMainController* controller)
 
     if (!controller)
         return;
+    // The controller completes tag names and pastes by the token rule.
+    tags->setDelegate(controller);
     for (QComboBox* box : { mode, separator })
         QObject::connect(box, &QComboBox::currentIndexChanged, controller,
             [controller, box] { controller->smartPlaylistUpdateSubdividerSettings(box); });
