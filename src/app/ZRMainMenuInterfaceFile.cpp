@@ -88,7 +88,6 @@ QList<QObject*> ZRBuildMainMenuInterfaceFile(ZRInterfaceFileOwner* owner)
     addItem(file, "Open URL...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O), controller,
         &ZRMainController::openURL, "openURLMenuItem");
     file->addSeparator();
-    addSubmenu(file, "Library Folder", "libraryFolderMenu");
     addSubmenu(file, "Convert", "conversionMenu");
     file->addSeparator();
     addItem(file, "Clear Temporary Storage", {}, controller, &ZRMainController::clearPlaylist,
@@ -116,8 +115,10 @@ QList<QObject*> ZRBuildMainMenuInterfaceFile(ZRInterfaceFileOwner* owner)
     addItem(view, "Hover Playback Controls", {}, controller, nullptr, "hoverPlaybackControlsMenuItem");
     addItem(view, "Dedicated Player Window", {}, controller, nullptr, "dedicatedPlayerWindowMenuItem");
 
-    // Filled when it opens (the library menu).
-    addMenu(bar, "Library", "libraryMenu");
+    // Filled when it opens (the library menu), above its last item, the library
+    // folder's menu, which fills only from here.
+    QMenu* library = addMenu(bar, "Library", "libraryMenu");
+    addSubmenu(library, "Library Folder", "libraryFolderMenu");
 
     // Start-up aims the items that mirror buttons at their buttons.
     QMenu* playback = addMenu(bar, "Playback");

@@ -22,6 +22,7 @@ class ZRLibraryContainer;
 class ZRMountWatcher;
 class ZRParsedQuery;
 class ZRSearchIndex;
+class ZRTagValueIndex;
 
 // The library model's part of the application controller: the library tree (the
 // top-level storages in their order) and the indexes that the refresh derives from
@@ -135,6 +136,9 @@ public:
     // The prepared texts of the filtered movies that searches match on, made at the
     // first search after a refresh and dropped by the next refresh.
     const ZRSearchIndex& searchIndex();
+    // The filtered movies by their tag values (the tag browser's look-ups), made at
+    // the first look-up after a refresh and dropped by the next refresh.
+    ZRTagValueIndex& tagValueIndex();
 
 protected:
     ZRMainControllerLibrary();
@@ -242,6 +246,7 @@ private:
     ZRDictionary m_infoPersistentTagNames;
     ZRLibraryAlertRunner m_libraryAlertRunner;
     std::unique_ptr<ZRSearchIndex> m_searchIndex;
+    std::unique_ptr<ZRTagValueIndex> m_tagValueIndex;
     // The records of the index last read or written, freed on a thread of their own.
     ZRValueRelease m_indexRecordsRelease;
     ZRLibraryIndexBackup m_indexBackup;

@@ -19,6 +19,7 @@
 #include "library/search/ZRSortContext.h"
 #include "library/search/ZRSortFunctions.h"
 #include "library/tags/ZRTagTypeCensus.h"
+#include "library/tags/ZRTagValueIndex.h"
 #include "platform/ZRLocalizedString.h"
 #include "platform/ZRMountTable.h"
 #include "platform/ZRMountWatcher.h"
@@ -59,6 +60,7 @@ void ZRMainControllerLibrary::invalidateLibraryDependencies()
     m_nonProxyFilteredMovieRepresentationsByID.removeAllObjects();
     m_movieRepresentationsByPath.removeAllObjects();
     m_searchIndex.reset();
+    m_tagValueIndex.reset();
     controller.invalidateAvailableMovieRepresentationsByOriginalURLString();
 
     // Read once per refresh rather than once per movie.
