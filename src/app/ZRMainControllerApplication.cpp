@@ -3,6 +3,7 @@
 #include "app/ZRMainController.h"
 #include "app/ZRMainWindow.h"
 #include "kit/help/ZRHelpManager.h"
+#include "foundation/gui/ZRMenuExtensions.h"
 #include "foundation/gui/ZRMenuItemExtensions.h"
 #include "kit/scopebar/ZRLTScopeBar.h"
 #include "library/movies/ZRMovieRepresentationPrototype.h"
@@ -242,7 +243,7 @@ void ZRMainControllerApplication::clearLibraryMenuForUpdate(bool forUpdate)
     QAction* filterItem = m_libraryMenuFilterItem;
     if (filterItem)
         m_libraryMenu->removeAction(filterItem);
-    m_libraryMenu->clear();
+    removeAllItems(m_libraryMenu);
     m_libraryMenuAddedItems.clear();
     if (filterItem)
         m_libraryMenu->addAction(filterItem);
