@@ -111,7 +111,7 @@ void BM_BrowserMenus(benchmark::State& state)
         }
         {
             QMenu menu;
-            ZRBrowserMenuItems::setMenuDescription(
+            ZRBrowserMenuItems::fillFromDescription(
                 &menu, ZRDictionary { { "_ContextBrowserMenuDelegate_", library.shownProxy } });
             timer.start();
             Q_EMIT menu.aboutToShow();

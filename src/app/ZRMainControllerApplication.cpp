@@ -3,6 +3,7 @@
 #include "app/ZRMainController.h"
 #include "app/ZRMainWindow.h"
 #include "kit/help/ZRHelpManager.h"
+#include "foundation/gui/ZRMenuExtensions.h"
 #include "foundation/gui/ZRMenuItemExtensions.h"
 #include "kit/scopebar/ZRLTScopeBar.h"
 #include "library/movies/ZRMovieRepresentationPrototype.h"

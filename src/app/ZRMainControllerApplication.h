@@ -358,6 +358,21 @@ public:
     void setWatchedFromMenuItem(QAction* menuItem);
     // The menu bar of the interface file "MainMenu" (shown in the main window).
     QMenuBar* mainMenu() const { return m_mainMenu; }
+    // Its menus filled when they open, and the items the menus' rules name.
+    QMenu* lastWatchedMenu() const { return m_lastWatchedMenu; }
+    QMenu* sortMenu() const { return m_sortMenu; }
+    QMenu* rearrangeMenu() const { return m_rearrangeMenu; }
+    QMenu* conversionMenu() const { return m_conversionMenu; }
+    QMenu* ratingMenu() const { return m_ratingMenu; }
+    QMenu* libraryFolderMenu() const { return m_libraryFolderMenu; }
+    QMenu* columnMenu() const { return m_columnMenu; }
+    QMenu* presentationModeMenu() const { return m_presentationModeMenu; }
+    QAction* infoMenuItem() const { return m_infoMenuItem; }
+    QAction* batchRenameMenuItem() const { return m_batchRenameMenuItem; }
+    QAction* hoverPlaybackControlsMenuItem() const { return m_hoverPlaybackControlsMenuItem; }
+    QAction* dedicatedPlayerWindowMenuItem() const { return m_dedicatedPlayerWindowMenuItem; }
+    QAction* addSmartGroupMenuItem() const { return m_addSmartGroupMenuItem; }
+    QAction* editSmartGroupMenuItem() const { return m_editSmartGroupMenuItem; }
     // The playback menu's items the player updates.
     QAction* playPauseMenuItem() const { return m_playPauseMenuItem; }
     QAction* muteMenuItem() const { return m_muteMenuItem; }

@@ -5,6 +5,8 @@
 #include "app/ZRAppTestFixture.h"
 #include "menubrowsers/ZRMenuLines.h"
 
+#include "app/menus/browsers/ZRBrowserMenuItems.h"
+
 #include "foundation/ZRStringExtensions.h"
 #include "platform/values/ZRUserDefaults.h"
 #include "support/ZRLibraryTreeFixture.h"
@@ -28,7 +30,7 @@ protected:
     QStringList otherContexts(const ZRValue& clicked)
     {
         menu = std::make_unique<QMenu>();
-        ZRBrowserMenuItems::setMenuDescription(menu.get(), ZRDictionary { { "_ContextBrowserMenuDelegate_", clicked } });
+        ZRBrowserMenuItems::fillFromDescription(menu.get(), ZRDictionary { { "_ContextBrowserMenuDelegate_", clicked } });
         Q_EMIT menu->aboutToShow();
         return menuLines(menu.get());
     }

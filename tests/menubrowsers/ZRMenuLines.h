@@ -5,7 +5,6 @@
 // mixed), "(off)" when disabled, "(alt)" for a hidden alternate, "-" for a
 // separator, and the lines of a submenu indented by two blanks below "title >".
 
-#include "app/menus/browsers/ZRBrowserMenuItems.h"
 #include "foundation/gui/ZRMenuItemExtensions.h"
 
 #include <QAction>
@@ -17,13 +16,12 @@ inline QString menuLine(const QAction* item)
 {
     if (item->isSeparator())
         return QStringLiteral("-");
-    QString line = QString(ZRBrowserMenuItems::indentation(item), QLatin1Char('.')) + plainTitle(item);
+    QString line = QString(indentationOfItem(item), QLatin1Char('.')) + plainTitle(item);
     if (!titleSuffix(item).isEmpty())
         line += QLatin1Char('|') + titleSuffix(item);
-    const int state = item->property("state").toInt();
-    if (state == 1 || (state == 0 && item->isChecked()))
+    if (stateOfItem(item) == ZRMenuItemState::On)
         line += QStringLiteral(" [x]");
-    else if (state == -1)
+    else if (stateOfItem(item) == ZRMenuItemState::Mixed)
         line += QStringLiteral(" [-]");
     // Qt disables hidden items, so a hidden alternate reads "(alt)" alone.
     if (!item->isVisible())

@@ -326,6 +326,9 @@ public:
     void updateLibraryWhileKeepingSelections();
     // Whether a refresh is running now (a refresh asked for meanwhile runs after it).
     bool isUpdatingLibrary() const { return m_refreshDepth > 0; }
+    // Whether a refresh asked for while a menu or other popup showed waits for the
+    // last one to close (it runs once, after the chosen item's action).
+    bool isRefreshWaitingForPopups() const { return m_refreshWaitsForPopups; }
     // The delayed request of the refresh after a date-relative smart group's period
     // passes; logs "smart groups expired" and refreshes with kept selections.
     void expireSmartGroups(QObject* sender);
@@ -349,8 +352,12 @@ private:
     // Cancels the expiry request, evaluates the collected smart groups concurrently
     // and asks for the next expiry.
     void evaluateSmartGroups(const ZRArray& smartGroups);
+    // Keeps a refresh asked for now for later, its flags joined with the others kept.
+    void keepRefreshForLater(bool invalidate, bool force, bool saveExpansion);
+    void runRefreshKeptForPopups();
 
     int m_refreshDepth = 0;
+    bool m_refreshWaitsForPopups = false;
     bool m_refreshPending = false;
     bool m_pendingInvalidate = false;
     bool m_pendingForce = false;

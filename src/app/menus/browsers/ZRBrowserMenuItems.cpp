@@ -1,5 +1,6 @@
 #include "app/menus/browsers/ZRBrowserMenuItems.h"
 
+#include "foundation/gui/ZRMenuExtensions.h"
 #include "library/items/ZRLibraryContainer.h"
 
 #include <QAction>
@@ -50,27 +51,12 @@ QIcon ZRBrowserMenuItems::iconForImage(const QImage& image)
     return icon;
 }
 
-void ZRBrowserMenuItems::discardItem(QMenu* menu, QAction* item, const QList<QAction*>& kept)
-{
-    if (!menu || !item)
-        return;
-    menu->removeAction(item);
-    if (kept.contains(item))
-        return;
-    QMenu* submenu = item->menu();
-    if (submenu && submenu->parent() == menu)
-        submenu->deleteLater(); // its own item goes with it
-    else if (item->parent() == menu)
-        item->deleteLater();
-}
-
-void ZRBrowserMenuItems::discardItemsFrom(QMenu* menu, int index, int bottom, const QList<QAction*>& kept)
+void ZRBrowserMenuItems::fillFromDescription(QMenu* menu, const ZRDictionary& description)
 {
     if (!menu)
         return;
-    const QList<QAction*> items = menu->actions();
-    for (int at = std::max(0, index); at < items.size() - bottom; ++at)
-        discardItem(menu, items.at(at), kept);
+    setMenuDescription(menu, description);
+    setMenuNeedsUpdate(menu, [](QMenu* opening) { ZRLibraryContainer(menuDescription(opening)).menuNeedsUpdate(opening); });
 }
 
 void ZRBrowserMenuItems::setChoosesOnClick(QAction* item, QMenu* menu)
@@ -82,37 +68,4 @@ void ZRBrowserMenuItems::setChoosesOnClick(QAction* item, QMenu* menu)
         menu->setProperty(kWatchesClicks, true);
         menu->installEventFilter(new ZRSubmenuItemClickFilter(menu));
     }
-}
-
-void ZRBrowserMenuItems::setMenuDescription(QMenu* menu, const ZRDictionary& description)
-{
-    if (!menu)
-        return;
-    const bool connected = menu->property("ZRMenuDescription").isValid();
-    menu->setProperty("ZRMenuDescription", QVariant::fromValue(ZRValue(description)));
-    if (!connected) {
-        QObject::connect(menu, &QMenu::aboutToShow, menu,
-            [menu] { ZRLibraryContainer(menuDescription(menu)).menuNeedsUpdate(menu); });
-    }
-}
-
-ZRDictionary ZRBrowserMenuItems::menuDescription(const QMenu* menu)
-{
-    return menu ? menu->property("ZRMenuDescription").value<ZRValue>().toDictionary() : ZRDictionary();
-}
-
-void ZRBrowserMenuItems::setIndentation(QAction* item, int level)
-{
-    if (item)
-        item->setProperty("indentationLevel", level);
-}
-
-int ZRBrowserMenuItems::indentation(const QAction* item) { return item ? item->property("indentationLevel").toInt() : 0; }
-
-void ZRBrowserMenuItems::makeAlternate(QAction* item, Qt::KeyboardModifiers modifiers)
-{
-    if (!item)
-        return;
-    item->setProperty("ZRAlternateModifiers", int(modifiers));
-    item->setVisible(false);
 }

@@ -26,40 +26,35 @@ ZRUserDefaults& defaults() { return ZRUserDefaults::standardUserDefaults(); }
 
 constexpr qreal kSuffixSize = 14;
 
+QIcon iconOf(const ZRValue& libraryItem)
+{
+    auto item = ZRLibraryItemFromValue(libraryItem);
+    return ZRBrowserMenuItems::iconForImage(item ? item->icon() : QImage());
+}
+
 // An item that plays the movie it carries.
 QAction* addMovieItem(QMenu* menu, ZRMainController& controller, const ZRValue& movie, const QString& title)
 {
-    auto item = ZRLibraryItemFromValue(movie);
-    QAction* action = menu->addAction(title);
-    action->setIcon(ZRBrowserMenuItems::iconForImage(item ? item->icon() : QImage()));
-    setRepresentedObject(action, movie);
-    QObject::connect(action, &QAction::triggered, &controller,
-        [&controller, action] { controller.chooseMovieRepresentationFromMenuItem(action); });
-    return action;
+    QAction* item = addActionItem(menu, title, &controller, QStringLiteral("chooseMovieRepresentationFromMenuItem"),
+        &ZRMainController::chooseMovieRepresentationFromMenuItem);
+    setIconOfItem(item, iconOf(movie));
+    setRepresentedObject(item, movie);
+    return item;
 }
 
-QAction* addHeading(QMenu* menu, const QString& title, const QImage& icon = {})
+QAction* addHeading(QMenu* menu, const QString& title, const ZRValue& libraryItem = {})
 {
     QAction* heading = addNonActionItemWithTitle(menu, title);
-    if (!icon.isNull())
-        heading->setIcon(ZRBrowserMenuItems::iconForImage(icon));
+    if (!libraryItem.isNil())
+        setIconOfItem(heading, iconOf(libraryItem));
     return heading;
 }
 
-void setChecked(QAction* item, int state)
+// A submenu of its own title (and internal name), owned by the menu.
+QMenu* addSubmenu(QMenu* menu, const QString& title, const QString& name = {})
 {
-    item->setCheckable(state != 0);
-    item->setChecked(state != 0);
-    item->setProperty("state", state);
-}
-
-// A submenu item titled like its submenu; the item opens it, nothing more.
-QMenu* addSubmenu(QMenu* menu, const QString& title, const QString& menuName = {})
-{
-    auto* submenu = new QMenu(title, menu);
-    if (!menuName.isEmpty())
-        submenu->setObjectName(menuName);
-    menu->addMenu(submenu);
+    QMenu* submenu = newSubmenu(menu, title, name);
+    addSubmenuItem(menu, title, submenu);
     return submenu;
 }
 } // namespace
@@ -76,7 +71,7 @@ void ZRMainControllerApplication::addTagMatchesMenuItemsForMovieRepresentation(
         ZRDictionary description = ZRTagBrowser::descriptionForTag(movie, entries.constFirst());
         description.setObject(entries.constFirst().stringForKey(ZRTagEntry::TagKey), ZRTagBrowser::HeaderKey);
         setRepresentedObject(menuItem, description);
-        ZRBrowserMenuItems::setMenuDescription(submenu, description);
+        ZRBrowserMenuItems::fillFromDescription(submenu, description);
         return;
     }
     for (const ZRDictionary& entry : entries) {
@@ -84,7 +79,7 @@ void ZRMainControllerApplication::addTagMatchesMenuItemsForMovieRepresentation(
         const ZRDictionary description = ZRTagBrowser::descriptionForTag(movie, entry);
         QMenu* tagMenu = addSubmenu(submenu, name);
         setRepresentedObject(tagMenu->menuAction(), description);
-        ZRBrowserMenuItems::setMenuDescription(tagMenu, description);
+        ZRBrowserMenuItems::fillFromDescription(tagMenu, description);
     }
 }
 
@@ -136,31 +131,29 @@ void ZRMainControllerApplication::populateContextMatchMenu(QMenu* menu, const ZR
                 continue;
             }
             if (entry.kind == ZRContextBrowser::Entry::Heading) {
-                QAction* heading = addHeading(menu, entry.title, ZRLibraryItemFromValue(entry.item)->icon());
+                QAction* heading = addHeading(menu, entry.title, entry.item);
                 setRepresentedObject(heading, entry.item);
-                ZRBrowserMenuItems::setIndentation(heading, entry.indentation);
+                setIndentationOfItem(heading, entry.indentation);
                 continue;
             }
-            QAction* place = menu->addAction(entry.title);
-            place->setIcon(ZRBrowserMenuItems::iconForImage(ZRLibraryItemFromValue(entry.container)->icon()));
+            QAction* place = addActionItem(menu, entry.title, &controller, QStringLiteral("showGroupItemFromMenuItem"),
+                &ZRMainController::showGroupItemFromMenuItem);
+            setIconOfItem(place, iconOf(entry.container));
             setRepresentedObject(place, entry.item);
+            setIndentationOfItem(place, entry.indentation);
             if (entry.position > 0)
                 setTitleSuffix(place, QStringLiteral(" (%1/%2)").arg(entry.position).arg(entry.count), kSuffixSize);
-            ZRBrowserMenuItems::setIndentation(place, entry.indentation);
-            QObject::connect(place, &QAction::triggered, &controller,
-                [&controller, place] { controller.showGroupItemFromMenuItem(place); });
             auto match = ZRLibraryItemFromValue(entry.item);
             QAction* play = addMovieItem(
                 menu, controller, entry.item, entry.title + spacedRightTriangleArrowString() + match->displayName());
-            ZRBrowserMenuItems::setIndentation(play, entry.indentation);
-            ZRBrowserMenuItems::makeAlternate(play, Qt::AltModifier);
+            setIndentationOfItem(play, entry.indentation);
+            setAlternateOfItem(play, ZRAlternateModifiers::Option);
         }
         if (defaults().integerForKey(QStringLiteral("Source List Display Mode")) == 1 && !item->proxyOriginal().isNil()) {
             addSeparatorIfNecessary(menu);
-            QAction* original = menu->addAction(ZRLocalizedString("Show Original in Library"));
+            QAction* original = addActionItem(menu, ZRLocalizedString("Show Original in Library"), &controller,
+                QStringLiteral("showLibraryItemFromMenuItem"), &ZRMainController::showLibraryItemFromMenuItem);
             setRepresentedObject(original, item->proxyOriginal());
-            QObject::connect(original, &QAction::triggered, &controller,
-                [&controller, original] { controller.showLibraryItemFromMenuItem(original); });
         }
     }
     if (menu->actions().isEmpty())
@@ -185,35 +178,35 @@ void ZRMainControllerApplication::populateSortMenu(QMenu* menu, bool addRearrang
     const ZRSortMenuModel model = ZRSortMenuModel::sortMenuForGroup(
         m_groupItemsParent, libraryTagNames(), m_groupListSortsDescending, addRearrangeSubmenu);
     if (model.offersDuplicateSorting) {
-        QAction* toggle = menu->addAction(ZRLocalizedString("Use Duplicate Search Criterion When Applicable"));
-        setChecked(toggle, model.duplicateSortingIsOn ? 1 : 0);
-        QObject::connect(toggle, &QAction::triggered, &controller,
-            [&controller, toggle] { controller.toggleAutomaticDuplicateSorting(toggle); });
+        QAction* toggle = addActionItem(menu, ZRLocalizedString("Use Duplicate Search Criterion When Applicable"),
+            &controller, QStringLiteral("toggleAutomaticDuplicateSorting"),
+            &ZRMainController::toggleAutomaticDuplicateSorting);
+        setStateOfItem(toggle, model.duplicateSortingIsOn);
         addSeparator(menu);
     }
     auto addSortItem = [&](const QString& title, const QString& suffix, const ZRValue& listID, int tag) {
-        QAction* item = menu->addAction(title);
+        QAction* item = addActionItem(menu, title, &controller,
+            QStringLiteral("setSortCriterionForSelectedContainerFromMenuItem"),
+            &ZRMainController::setSortCriterionForSelectedContainerFromMenuItem);
         if (!suffix.isEmpty())
             setTitleSuffix(item, suffix, kSuffixSize);
         setRepresentedObject(item, listID);
-        item->setProperty("tag", tag);
-        QObject::connect(item, &QAction::triggered, &controller,
-            [&controller, item] { controller.setSortCriterionForSelectedContainerFromMenuItem(item); });
+        setTagOfItem(item, tag);
         return item;
     };
     for (const ZRSortMenuModel::Criterion& criterion : model.criteria) {
         QAction* item = addSortItem(criterion.title, criterion.suffix, criterion.listID, 0);
         if (criterion.isCurrent)
-            setChecked(item, model.currentIsMixed() ? -1 : 1);
+            setStateOfItem(item, model.currentIsMixed() ? ZRMenuItemState::Mixed : ZRMenuItemState::On);
         if (model.hasStableAncestor && criterion.listID == model.ancestorCriterion) {
             QAction* inherit = addSortItem(criterion.title, model.ancestorSuffix(), ZRValue(), -1);
-            setChecked(inherit, model.inheritsCriterionAndDirection ? 1 : 0);
-            ZRBrowserMenuItems::makeAlternate(inherit, Qt::AltModifier);
+            setStateOfItem(inherit, model.inheritsCriterionAndDirection);
+            setAlternateOfItem(inherit, ZRAlternateModifiers::Option);
         }
     }
     addSeparator(menu);
-    setChecked(addSortItem(ZRLocalizedString("Ascending"), QString(), ZRValue(), 0), model.descending ? 0 : 1);
-    setChecked(addSortItem(ZRLocalizedString("Descending"), QString(), ZRValue(), 1), model.descending ? 1 : 0);
+    setStateOfItem(addSortItem(ZRLocalizedString("Ascending"), QString(), ZRValue(), 0), !model.descending);
+    setStateOfItem(addSortItem(ZRLocalizedString("Descending"), QString(), ZRValue(), 1), model.descending);
     if (addRearrangeSubmenu) {
         addSeparator(menu);
         populateRearrangeMenu(addSubmenu(menu, ZRLocalizedString("Rearrange by"), QStringLiteral("ContextRearrangeBy")));
@@ -226,10 +219,9 @@ void ZRMainControllerApplication::populateRearrangeMenu(QMenu* menu)
         return;
     ZRMainController& controller = controllerOf(this);
     auto addItem = [&](const QString& title, const QString& listID) {
-        QAction* item = menu->addAction(title);
+        QAction* item = addActionItem(menu, title, &controller, QStringLiteral("rearrangeSelectedContainer"),
+            &ZRMainController::rearrangeSelectedContainer);
         setRepresentedObject(item, listID);
-        QObject::connect(item, &QAction::triggered, &controller,
-            [&controller, item] { controller.rearrangeSelectedContainer(item); });
     };
     for (const ZRSortMenuModel::Criterion& criterion : ZRSortMenuModel::rearrangeCriteria(libraryTagNames()))
         addItem(criterion.title, criterion.listID);

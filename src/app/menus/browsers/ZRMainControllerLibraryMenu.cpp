@@ -8,6 +8,7 @@
 #include "app/menus/browsers/ZRSlowLibraryMenu.h"
 #include "foundation/gui/ZRMenuExtensions.h"
 #include "foundation/gui/ZRMenuItemExtensions.h"
+#include "foundation/gui/ZRMenuTracking.h"
 #include "kit/scopebar/ZRLTScopeBar.h"
 #include "library/items/ZRLibraryContainer.h"
 #include "library/search/ZRParsedQuery.h"
@@ -36,12 +37,16 @@ QWidgetAction* viewItem(QMenu* menu, const QString& title, QWidget* view)
 
 bool menuHolds(QMenu* menu, QAction* item) { return menu && item && menu->actions().contains(item); }
 
-// The item's check: on (1), mixed (-1) or off (0).
-void setState(QAction* item, int state)
+// Removes the items between the first `top` and the last `bottom`; the kept items
+// among them only leave the menu.
+void removeItemsKeeping(QMenu* menu, int top, int bottom, const QList<QAction*>& kept)
 {
-    item->setCheckable(state != 0);
-    item->setChecked(state != 0);
-    item->setProperty("state", state);
+    const QList<QAction*> items = menu->actions();
+    for (int index = top; index < items.size() - bottom; ++index) {
+        if (kept.contains(items.at(index)))
+            menu->removeAction(items.at(index));
+    }
+    removeItemsSparingAtTop(menu, top, bottom);
 }
 } // namespace
 
@@ -87,15 +92,15 @@ void ZRMainControllerApplication::clearLibraryMenuForUpdate(bool forUpdate, int 
     const QList<QAction*> kept { m_libraryMenuFilterItem.data(), m_libraryMenuCriteriaItem.data() };
     if (!forUpdate) {
         if (menu->actions().size() > 2)
-            ZRBrowserMenuItems::discardItemsFrom(menu, 1, 1, kept);
+            removeItemsKeeping(menu, 1, 1, kept);
         return;
     }
     const QList<QAction*> items = menu->actions();
     if (!items.isEmpty() && m_libraryMenuFilterItem && items.constFirst() == m_libraryMenuFilterItem) {
-        ZRBrowserMenuItems::discardItemsFrom(menu, spare, 0, kept);
+        removeItemsKeeping(menu, spare, 0, kept);
         return;
     }
-    ZRBrowserMenuItems::discardItemsFrom(menu, 0, 0, kept);
+    removeItemsKeeping(menu, 0, 0, kept);
     if (m_libraryMenuFilterItem)
         menu->addAction(m_libraryMenuFilterItem);
     else
@@ -107,6 +112,9 @@ void ZRMainControllerApplication::libraryMenuFilterDidChange()
     if (!m_libraryMenu || m_mainLibraryMenuDelegate.isNil())
         return;
     ZRLibraryContainer(m_mainLibraryMenuDelegate).menuNeedsUpdate(m_libraryMenu);
+    // The new lines are validated as the menu's lines were before it showed (the
+    // filtered movies get their names then).
+    ZRMenuTracking::shared().menuDidChange(m_libraryMenu);
     m_libraryMenu->update();
 }
 
@@ -193,13 +201,12 @@ bool ZRMainControllerApplication::updateLibraryMenuItem(
         if (!item) {
             item = new QAction(menu);
             menu->addAction(item);
-            QObject::connect(item, &QAction::triggered, &controller,
-                [&controller, item] { controller.chooseMovieRepresentationFromMenuItem(item); });
         }
         setTitle(item, title, QString(), 0);
-        item->setEnabled(true);
-        item->setProperty("tag", 1);
-        item->setIcon(ZRBrowserMenuItems::iconForImage(node->icon()));
+        setItemAction(item, &controller, QStringLiteral("chooseMovieRepresentationFromMenuItem"),
+            &ZRMainController::chooseMovieRepresentationFromMenuItem);
+        setTagOfItem(item, 1);
+        setIconOfItem(item, ZRBrowserMenuItems::iconForImage(node->icon()));
         setRepresentedObject(item, libraryItem);
         const ZRValue current = controller.currentMovieRepresentation();
         bool isCurrent = !current.isNil() && ZRLibraryItemIdentity(current) == ZRLibraryItemIdentity(libraryItem);
@@ -208,7 +215,7 @@ bool ZRMainControllerApplication::updateLibraryMenuItem(
             isCurrent = currentItem
                 && ZRLibraryItemIdentity(currentItem->unproxiedSelf()) == ZRLibraryItemIdentity(node->unproxiedSelf());
         }
-        setState(item, isCurrent ? 1 : 0);
+        setStateOfItem(item, isCurrent);
         return true;
     }
     if (!node->isContainer())
@@ -227,22 +234,21 @@ bool ZRMainControllerApplication::updateLibraryMenuItem(
         return true;
     const QString name = node->displayName();
     ZRSlowLibraryMenu* submenu = ZRSlowLibraryMenu::slowLibraryMenuWithTitle(name, libraryItem, menu);
+    QAction* line = submenu->menuAction();
     if (item) {
         // The line is made anew with its new submenu in the old one's place.
-        menu->insertAction(item, submenu->menuAction());
-        ZRBrowserMenuItems::discardItem(menu, item);
+        menu->insertAction(item, line);
+        removeItem(menu, item);
     } else {
-        menu->addAction(submenu->menuAction());
+        menu->addAction(line);
     }
-    item = submenu->menuAction();
-    item->setText(name);
-    item->setIcon(ZRBrowserMenuItems::iconForImage(node->icon()));
-    setRepresentedObject(item, libraryItem);
+    line->setText(name);
+    setIconOfItem(line, ZRBrowserMenuItems::iconForImage(node->icon()));
+    setRepresentedObject(line, libraryItem);
     const bool holdsCurrent = !controller.currentMovieRepresentation().isNil()
         && controller.currentMovieRepresentationAncestors().indexOfObjectIdenticalTo(libraryItem) >= 0;
-    setState(item, holdsCurrent ? -1 : 0);
-    QObject::connect(
-        item, &QAction::triggered, &controller, [&controller, item] { controller.chooseGroupFromMenuItem(item); });
-    ZRBrowserMenuItems::setChoosesOnClick(item, menu);
+    setStateOfItem(line, holdsCurrent ? ZRMenuItemState::Mixed : ZRMenuItemState::Off);
+    setItemAction(line, &controller, QStringLiteral("chooseGroupFromMenuItem"), &ZRMainController::chooseGroupFromMenuItem);
+    ZRBrowserMenuItems::setChoosesOnClick(line, menu);
     return true;
 }

@@ -1,7 +1,6 @@
 #include "app/menus/browsers/ZRSlowLibraryMenuDelegate.h"
 
 #include "app/ZRMainController.h"
-#include "app/menus/browsers/ZRBrowserMenuItems.h"
 #include "foundation/gui/ZRMenuExtensions.h"
 #include "platform/ZRLocalizedString.h"
 
@@ -40,7 +39,7 @@ bool ZRSlowLibraryMenuDelegate::menuUpdateItemAtIndexShouldCancel(
             separator->setSeparator(true);
             menu->insertAction(item, separator);
             if (item)
-                ZRBrowserMenuItems::discardItem(menu, item);
+                removeItem(menu, item);
         }
         return !shouldCancel;
     }
@@ -58,7 +57,7 @@ bool ZRSlowLibraryMenuDelegate::menuUpdateItemAtIndexShouldCancel(
 
 void ZRSlowLibraryMenuDelegate::fillMenu(QMenu* menu)
 {
-    ZRBrowserMenuItems::discardItemsFrom(menu, 0);
+    removeAllItems(menu);
     const qsizetype count = numberOfItemsInMenu(menu);
     for (qsizetype index = 0; index < count; ++index) {
         if (!menuUpdateItemAtIndexShouldCancel(menu, nullptr, index, false))
