@@ -29,26 +29,27 @@ struct ZRBenchMenusLibrary {
     qsizetype bigGroupCount = 0;
 };
 
-// The library of the size, tagged, with the group "Big" of proxies of the first
+// The library of the size, tagged, with the static playlist "Big" of the first
 // 5,000 movies in the Smart Groups storage; refreshed.
 ZRBenchMenusLibrary makeLibrary(ZRMainController& controller, int movies)
 {
     ZRArray library = ZRBenchMakeLibrary(movies, 0);
-    controller.setLibrary(library);
-    controller.updateLibraryAndInvalidateDependencies(true, false, false);
-    const ZRArray all = controller.nonProxyUnfilteredMovieRepresentations();
     ZRDictionary big = ZRBenchMakeContainer(QStringLiteral("Big"), QStringLiteral("G-Big"));
-    for (qsizetype i = 0; i < all.count(); ++i) {
-        auto movie = all.objectAtIndex(i).objectAs<ZRMovieRepresentationPrototype>();
-        movie->setValueForTag(QStringLiteral("Genre %1").arg(i % 20), QStringLiteral("Genre"));
-        if (i < 5000)
-            big.arrayForKey(QStringLiteral("Children")).addObject(ZRValue(std::static_pointer_cast<ZRObject>(
-                ZRMovieRepresentationProxy::initWithOriginal(movie))));
-    }
+    ZRArray ids = ZRArray::create();
+    for (int i = 0; i < std::min(movies, 5000); ++i)
+        ids.addObject(QStringLiteral("MOVIE-%1").arg(i));
+    big.setObject(ids, QStringLiteral("Static Proxies"));
     ZRDictionary smart = ZRBenchMakeContainer(QStringLiteral("Smart Groups"), QStringLiteral("T-Smart"));
     smart.setObject(QStringLiteral("Smart Groups"), QStringLiteral("Top Level"));
     smart.arrayForKey(QStringLiteral("Children")).addObject(big);
     library.addObject(smart);
+    controller.setLibrary(library);
+    controller.updateLibraryAndInvalidateDependencies(true, false, false);
+    const ZRArray all = controller.nonProxyUnfilteredMovieRepresentations().copy();
+    for (qsizetype i = 0; i < all.count(); ++i) {
+        auto movie = all.objectAtIndex(i).objectAs<ZRMovieRepresentationPrototype>();
+        movie->setValueForTag(QStringLiteral("Genre %1").arg(i % 20), QStringLiteral("Genre"));
+    }
     controller.updateLibraryAndInvalidateDependencies(true, false, false);
     ZRBenchMenusLibrary made;
     const ZRArray shown = big.arrayForKey(QStringLiteral("Children"));
@@ -74,8 +75,43 @@ void BM_BrowserMenus(benchmark::State& state)
     QMenu* libraryMenu = controller.libraryMenu();
     QLineEdit* field = controller.libraryMenuFilterField();
     QElapsedTimer timer;
-    double submenu = 0, keystroke = 0, similarFirst = 0, similar = 0, contexts = 0;
+    double submenu = 0, keystroke = 0, keystrokeFirst = 0, similarFirst = 0, similar = 0, contexts = 0;
     qsizetype submenuLines = 0, similarLines = 0, contextLines = 0;
+    auto typeKeystroke = [&] {
+        field->setText(QStringLiteral("Movie 1"));
+        timer.start();
+        field->insert(QStringLiteral("2"));
+        Q_EMIT field->textEdited(field->text());
+        return milliseconds(timer);
+    };
+    auto openSimilarMovies = [&] {
+        QMenu menu;
+        QAction similarItem(QStringLiteral("Similar Movies"));
+        timer.start();
+        controller.addTagMatchesMenuItemsForMovieRepresentation(library.shownProxy, &menu, &similarItem);
+        Q_EMIT menu.aboutToShow();
+        const double elapsed = milliseconds(timer);
+        similarLines = menu.actions().size();
+        return elapsed;
+    };
+    auto openOtherContexts = [&] {
+        QMenu menu;
+        ZRBrowserMenuItems::fillFromDescription(&menu, ZRDictionary { { "_ContextBrowserMenuDelegate_", library.shownProxy } });
+        timer.start();
+        Q_EMIT menu.aboutToShow();
+        const double elapsed = milliseconds(timer);
+        contextLines = menu.actions().size();
+        return elapsed;
+    };
+    // The first of each after a refresh: the search prepares its texts, the tag
+    // browser makes the genre's table, the context browser its index of places.
+    similarFirst = openSimilarMovies();
+    const double contextsFirst = openOtherContexts();
+    libraryMenu->popup(QPoint(0, 0));
+    QCoreApplication::processEvents();
+    keystrokeFirst = typeKeystroke();
+    libraryMenu->hide();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     int rounds = 0;
     for (auto _ : state) {
         // The library menu open, its "Big" submenu opened.
@@ -88,50 +124,26 @@ void BM_BrowserMenus(benchmark::State& state)
         submenu += milliseconds(timer);
         submenuLines = big->actions().size();
 
-        // One keystroke of the filter ("Movie 1" matches about a tenth and more).
-        field->setText(QStringLiteral("Movie "));
-        timer.start();
-        field->insert(QStringLiteral("1"));
-        Q_EMIT field->textEdited(field->text());
-        keystroke += milliseconds(timer);
+        // One keystroke of the filter ("Movie 12": about 1 movie in 100, 25 listed).
+        keystroke += typeKeystroke();
         libraryMenu->hide();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-        // "Similar Movies": the first opening after a refresh makes the genre's table.
-        if (rounds == 0)
-            controller.updateLibraryAndInvalidateDependencies(true, false, false);
-        {
-            QMenu menu;
-            QAction similarItem(QStringLiteral("Similar Movies"));
-            timer.start();
-            controller.addTagMatchesMenuItemsForMovieRepresentation(library.shownProxy, &menu, &similarItem);
-            Q_EMIT menu.aboutToShow();
-            (rounds == 0 ? similarFirst : similar) += milliseconds(timer);
-            similarLines = menu.actions().size();
-        }
-        {
-            QMenu menu;
-            ZRBrowserMenuItems::fillFromDescription(
-                &menu, ZRDictionary { { "_ContextBrowserMenuDelegate_", library.shownProxy } });
-            timer.start();
-            Q_EMIT menu.aboutToShow();
-            contexts += milliseconds(timer);
-            contextLines = menu.actions().size();
-        }
+        similar += openSimilarMovies();
+        contexts += openOtherContexts();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ++rounds;
     }
-    const int later = std::max(1, rounds - 1);
     state.counters["submenu ms"] = submenu / rounds;
     state.counters["keystroke ms"] = keystroke / rounds;
-    state.counters["similar first ms"] = similarFirst;
-    state.counters["similar ms"] = similar / later;
+    state.counters["similar ms"] = similar / rounds;
     state.counters["contexts ms"] = contexts / rounds;
-    std::printf("%6d movies: submenu of %lld (%lld lines) %.1f ms, filter keystroke %.1f ms, Similar Movies "
-                "%.1f ms (first after a refresh %.1f ms, %lld lines), Other Contexts %.2f ms (%lld lines)\n",
+    std::printf("%6d movies: submenu of %lld (%lld lines) %.1f ms; filter keystroke %.1f ms (first after a refresh "
+                "%.0f ms); Similar Movies %.1f ms (first after a refresh %.1f ms, %lld lines); Other Contexts %.2f ms "
+                "(first after a refresh %.1f ms, %lld lines)\n",
         movies, static_cast<long long>(library.bigGroupCount), static_cast<long long>(submenuLines), submenu / rounds,
-        keystroke / rounds, similar / later, similarFirst, static_cast<long long>(similarLines), contexts / rounds,
-        static_cast<long long>(contextLines));
+        keystroke / rounds, keystrokeFirst, similar / rounds, similarFirst, static_cast<long long>(similarLines),
+        contexts / rounds, contextsFirst, static_cast<long long>(contextLines));
     controller.setLibrary(ZRArray());
     controller.updateLibraryAndInvalidateDependencies(true, false, false);
 }

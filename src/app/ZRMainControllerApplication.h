@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ZRMainWindow.h"
+#include "app/menus/browsers/ZRContextBrowser.h"
 #include "browser/ZRMovieOutlineView.h"
 #include "kit/controls/ZRStatusFieldsDelegate.h"
 #include "browser/ZRSolomonShiftButtonDelegate.h"
@@ -557,6 +558,8 @@ private:
     // The library menu's filter item and criteria item, kept through rebuilds.
     QPointer<QAction> m_libraryMenuFilterItem;
     QPointer<QAction> m_libraryMenuCriteriaItem;
+    // Where the movies stand, for the context browser; dropped by every refresh.
+    std::shared_ptr<const ZRContextBrowser::Index> m_contextBrowserIndex;
     ZRDictionary m_mainLibraryMenuDelegate;
     ZRArray m_spacers;
 

@@ -1,3 +1,4 @@
+#include "foundation/gui/ZRMenuItemExtensions.h"
 #include "library/items/ZRLibraryContainer.h"
 
 #include "app/ZRMainController.h"
@@ -473,7 +474,7 @@ TEST_F(ZRLibraryContainerTest, MenuDelegatesFillTheirMenus)
     titles.clear();
     for (QAction* action : menu.actions()) {
         if (action->isVisible())
-            titles.append(action->text());
+            titles.append(plainTitle(action) + titleSuffix(action));
     }
     EXPECT_EQ(titles, (QStringList { "Playlists", "Favourites (1/2)", "Unwatched (1/2)", "B (1/1)" }));
     EXPECT_FALSE(ZRLibraryContainer::create().menuHasKeyEquivalent(&menu, nullptr, nullptr, nullptr));

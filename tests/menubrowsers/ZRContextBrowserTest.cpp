@@ -88,6 +88,7 @@ TEST_F(ZRContextBrowserTest, NoOtherPlaceReadsNoMatches)
     auto lonely = std::make_shared<ZRTestMovie>(QStringLiteral("Lonely"), 0);
     tree.emptyGroup.rawChildren().addObject(ZRValue(lonely));
     tree.invalidate();
+    controller->clearLibraryMenuForUpdate(false); // as every refresh does
     EXPECT_EQ(otherContexts(ZRValue(lonely)), QStringList { "No Matches (off)" });
     // A menu never makes the storages it looks for.
     controller->setLibrary(ZRArray::create());

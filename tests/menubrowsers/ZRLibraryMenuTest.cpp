@@ -10,7 +10,11 @@
 #include "library/items/ZRLibraryContainer.h"
 #include "support/ZRScreenshot.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -224,3 +228,106 @@ TEST_F(ZRLibraryMenuTest, RefreshEmptiesAllButTheFilterAndTheLastItem)
     controller->clearLibraryMenuForUpdate(false);
     EXPECT_EQ(menuLines(menu, false), (QStringList { "Filter", "Library Folder >" }));
 }
+
+namespace {
+// A D-Bus object of the test whose method asks for a refresh, as the crawler's and
+// the application service's calls do.
+class ZRLibraryMenuRefreshAsker : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "com.orbitfold.MovraTest.LibraryMenuRefresh")
+public:
+    explicit ZRLibraryMenuRefreshAsker(ZRMainController* controller)
+        : m_controller(controller)
+    {
+    }
+public slots:
+    Q_SCRIPTABLE void refresh()
+    {
+        ++calls;
+        m_controller->updateLibraryAndInvalidateDependencies(true, false, false);
+    }
+
+public:
+    int calls = 0;
+
+private:
+    ZRMainController* m_controller;
+};
+} // namespace
+
+TEST_F(ZRLibraryMenuTest, RefreshesAskedForWhileItShowsWaitForTheChosenMovie)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    ASSERT_TRUE(bus.isConnected());
+    ZRLibraryMenuRefreshAsker asker(controller);
+    ASSERT_TRUE(bus.registerObject(QStringLiteral("/libraryMenuRefresh"), &asker, QDBusConnection::ExportScriptableSlots));
+    QDBusConnection caller = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("menu-caller"));
+    ASSERT_TRUE(caller.isConnected());
+    QStringList events;
+    controller->setRefreshInterfaceHook([&] {
+        auto current = ZRLibraryItemFromValue(controller->currentMovieRepresentation());
+        events.append(QStringLiteral("refresh with ") + (current ? current->displayName() : QStringLiteral("none")));
+    });
+
+    open();
+    ASSERT_TRUE(waitUntil([&] { return menu->isVisible(); }));
+    QList<QPointer<QAction>> shown;
+    for (QAction* item : menu->actions())
+        shown.append(item);
+    QTimer::singleShot(0, controller, [&] { controller->updateLibraryAndInvalidateDependencies(true, false, false); });
+    caller.call(QDBusMessage::createMethodCall(bus.baseService(), QStringLiteral("/libraryMenuRefresh"),
+                    QStringLiteral("com.orbitfold.MovraTest.LibraryMenuRefresh"), QStringLiteral("refresh")),
+        QDBus::NoBlock);
+    ASSERT_TRUE(waitUntil([&] { return asker.calls == 1 && controller->isRefreshWaitingForPopups(); }));
+    QTest::qWait(50);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(events.isEmpty()) << events.join(u',').toStdString();
+    for (const QPointer<QAction>& item : shown) {
+        ASSERT_TRUE(item);
+        EXPECT_TRUE(menu->actions().contains(item.data())) << item->text().toStdString();
+    }
+
+    // Choosing "Alpha" in its group plays it; the one refresh follows.
+    QMenu* movies = submenuOf(QStringLiteral("All Media"));
+    movies->popup(QPoint(300, 10));
+    QMenu* mixedMenu = submenuOf(QStringLiteral("Mixed"));
+    mixedMenu->popup(QPoint(500, 10));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(mixedMenu));
+    QAction* alphaItem = findItem(mixedMenu, QStringLiteral("Alpha"));
+    ASSERT_NE(alphaItem, nullptr);
+    QTest::mouseClick(mixedMenu, Qt::LeftButton, {}, mixedMenu->actionGeometry(alphaItem).center());
+    EXPECT_TRUE(waitUntil([&] { return !events.isEmpty(); }));
+    QTest::qWait(50);
+    EXPECT_EQ(events, QStringList { "refresh with Alpha" });
+    EXPECT_FALSE(controller->isRefreshWaitingForPopups());
+    controller->setRefreshInterfaceHook({});
+    bus.unregisterObject(QStringLiteral("/libraryMenuRefresh"));
+    QDBusConnection::disconnectFromBus(QStringLiteral("menu-caller"));
+}
+
+TEST_F(ZRLibraryMenuTest, FilteredMenuScreenshot)
+{
+    controller->mainWindow()->show();
+    menu->popup(controller->mainWindow()->geometry().topLeft() + QPoint(40, 40));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    field->setFocus();
+    QTest::keyClicks(field, QStringLiteral("Cat 1"));
+    QTest::qWait(100);
+    ZRSaveScreenshot("library-menu-filtered");
+    EXPECT_EQ(namesOfFiltered().count(), 12); // "Cat" and "1": Cat 01, 10 to 19, 21
+
+    // Unfiltered, with a group's submenus open.
+    field->clear();
+    Q_EMIT field->textEdited(QString());
+    QMenu* movies = submenuOf(QStringLiteral("All Media"));
+    movies->popup(menu->geometry().topRight() + QPoint(0, 60));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(movies));
+    QMenu* mixedMenu = submenuOf(QStringLiteral("Mixed"));
+    mixedMenu->popup(movies->geometry().topRight());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(mixedMenu));
+    ZRSaveScreenshot("library-menu-groups");
+    EXPECT_EQ(mixedMenu->actions().size(), 6);
+    controller->mainWindow()->hide();
+}
+
+#include "ZRLibraryMenuTest.moc"

@@ -5,8 +5,11 @@
 #include "app/ZRAppTestFixture.h"
 #include "menubrowsers/ZRMenuLines.h"
 
+#include "foundation/gui/ZRMenuExtensions.h"
 #include "library/tags/ZRTagTypeEntry.h"
 #include "support/ZRLibraryTreeFixture.h"
+
+#include <QApplication>
 
 #include <gtest/gtest.h>
 
@@ -171,4 +174,29 @@ TEST_F(ZRSortMenusTest, ChoosingACriterionSortsTheSelectedGroup)
     EXPECT_EQ(tree.comedy.sortCriterionAccordingToNonVolatileAncestor(nullptr, false), ZRListID(ZRGroupListDate));
     findItem(menu.get(), QStringLiteral("Descending"))->trigger();
     EXPECT_TRUE(tree.comedy.sortsDescendingAccordingToNonVolatileAncestor());
+}
+
+TEST_F(ZRSortMenusTest, OpeningTheSortMenuAThousandTimesLeavesNothingBehind)
+{
+    // Filled anew at each opening, as the menu bar's Sort menu is.
+    QMenu sortMenu;
+    setMenuNeedsUpdate(&sortMenu, [this](QMenu* opening) {
+        removeAllItems(opening);
+        controller->populateSortMenu(opening, true);
+    });
+    addTagNames({ "Mood", "Year" });
+    auto objectCount = [&sortMenu] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return sortMenu.findChildren<QObject*>().size() + QApplication::allWidgets().size();
+    };
+    sortMenu.popup(QPoint(10, 10));
+    sortMenu.hide();
+    const qsizetype before = objectCount();
+    for (int opening = 0; opening < 1000; ++opening) {
+        sortMenu.popup(QPoint(10, 10));
+        sortMenu.hide();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_EQ(objectCount(), before);
+    EXPECT_EQ(sortMenu.actions().size(), 12 + 3 + 2);
 }

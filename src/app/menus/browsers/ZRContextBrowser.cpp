@@ -19,15 +19,9 @@ struct ZRContextBrowser::Search {
             entries.append(Entry { Entry::Separator });
     }
 
-    // Whether the group's movies (as originals) contain the movie.
-    bool holdsTarget(ZRLibraryContainer group)
-    {
-        for (const ZRValue& movie : group.allUnproxiedMovieChildren()) {
-            if (ZRLibraryItemIdentity(movie) == target)
-                return true;
-        }
-        return false;
-    }
+    // The groups that lead to the movie.
+    QSet<const void*> leading;
+    bool holdsTarget(const ZRValue& group) const { return leading.contains(ZRLibraryItemIdentity(group)); }
 
     // The first movie child that stands for the movie, other than the item given.
     ZRValue matchAmong(const ZRArray& children)
@@ -90,9 +84,9 @@ struct ZRContextBrowser::Search {
             groups = ZRLibraryContainer::fromValue(containerValue).sortedGroupChildren();
         }
         for (const ZRValue& groupValue : groups) {
-            ZRLibraryContainer group = ZRLibraryContainer::fromValue(groupValue);
-            if (!holdsTarget(group))
+            if (!holdsTarget(groupValue))
                 continue;
+            ZRLibraryContainer group = ZRLibraryContainer::fromValue(groupValue);
             Entry heading { Entry::Heading };
             heading.title = group.displayName();
             heading.item = groupValue;
@@ -123,9 +117,51 @@ struct ZRContextBrowser::Search {
     }
 };
 
+ZRContextBrowser::Index::Index(const ZRArray& library, const ZRValue& libraryStorage, const ZRValue& smartGroupStorage)
+    : m_library(library)
+{
+    for (const ZRValue& storage : { libraryStorage, smartGroupStorage }) {
+        if (ZRLibraryContainer::isContainerValue(storage))
+            walk(storage);
+    }
+}
+
+void ZRContextBrowser::Index::walk(const ZRValue& containerValue)
+{
+    const void* container = ZRLibraryItemIdentity(containerValue);
+    const void* lastOriginal = nullptr;
+    for (const ZRValue& child : ZRLibraryContainer::fromValue(containerValue).filteredChildren()) {
+        if (ZRLibraryContainer::isContainerValue(child)) {
+            m_parents.insert(ZRLibraryItemIdentity(child), container);
+            walk(child);
+            continue;
+        }
+        auto item = ZRLibraryItemFromValue(child);
+        if (!item || !item->isMovieRepresentation())
+            continue;
+        const void* original = ZRLibraryItemIdentity(item->unproxiedSelf());
+        if (original == lastOriginal)
+            continue;
+        lastOriginal = original;
+        QList<const void*>& holders = m_holders[original];
+        if (holders.isEmpty() || holders.constLast() != container)
+            holders.append(container);
+    }
+}
+
+QSet<const void*> ZRContextBrowser::Index::groupsLeadingTo(const void* original) const
+{
+    QSet<const void*> groups;
+    for (const void* holder : m_holders.value(original)) {
+        for (const void* group = holder; group && !groups.contains(group); group = m_parents.value(group))
+            groups.insert(group);
+    }
+    return groups;
+}
+
 QList<ZRContextBrowser::Entry> ZRContextBrowser::entriesForMovie(const ZRValue& movie,
     const ZRArray& topLevelStorages, const ZRValue& libraryStorage, const ZRValue& smartGroupStorage,
-    bool showPositions)
+    bool showPositions, const Index& index)
 {
     auto item = ZRLibraryItemFromValue(movie);
     if (!item)
@@ -134,6 +170,7 @@ QList<ZRContextBrowser::Entry> ZRContextBrowser::entriesForMovie(const ZRValue& 
     search.given = movie;
     search.target = ZRLibraryItemIdentity(item->unproxiedSelf());
     search.showPositions = showPositions;
+    search.leading = index.groupsLeadingTo(search.target);
     QStringList bloodline;
     search.search(ZRValue(), bloodline, topLevelStorages, libraryStorage, smartGroupStorage);
     return search.entries;

@@ -2,7 +2,9 @@
 
 #include "platform/values/ZRValue.h"
 
+#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -12,8 +14,8 @@
 // indented tree of the groups that lead there.
 //
 // The search walks the Library and Smart Groups storages and descends only into
-// groups whose movies (without proxies) contain the movie, so its cost follows the
-// branches that hold it, not the size of the library.
+// groups that lead to the movie (from an index made once after each change of the
+// library), so an opening costs what the branches that hold it hold.
 class ZRContextBrowser {
 public:
     struct Entry {
@@ -31,11 +33,28 @@ public:
         qsizetype count = 0;
     };
 
+    // Where the movies stand in the searched storages (the Library and Smart
+    // Groups storages): made in one walk, kept until the library changes.
+    class Index {
+    public:
+        Index(const ZRArray& library, const ZRValue& libraryStorage, const ZRValue& smartGroupStorage);
+        // Whether it was made from this library (the controller's array of storages).
+        bool isOfLibrary(const ZRArray& library) const { return m_library.isIdenticalTo(library); }
+        // The groups on the ways down to the containers that hold a movie
+        // standing for the original (itself or a proxy of it).
+        QSet<const void*> groupsLeadingTo(const void* original) const;
+
+    private:
+        void walk(const ZRValue& container);
+        ZRArray m_library;
+        QHash<const void*, QList<const void*>> m_holders;
+        QHash<const void*, const void*> m_parents;
+    };
+
     // The entries for the movie; the very item given (the place that was clicked)
     // is not listed. The storages are those of the library searched at the top.
-    static QList<Entry> entriesForMovie(
-        const ZRValue& movie, const ZRArray& topLevelStorages, const ZRValue& libraryStorage,
-        const ZRValue& smartGroupStorage, bool showPositions);
+    static QList<Entry> entriesForMovie(const ZRValue& movie, const ZRArray& topLevelStorages,
+        const ZRValue& libraryStorage, const ZRValue& smartGroupStorage, bool showPositions, const Index& index);
 
     static inline const QString DelegateKey = QStringLiteral("_ContextBrowserMenuDelegate_");
 

@@ -122,9 +122,16 @@ void ZRMainControllerApplication::populateContextMatchMenu(QMenu* menu, const ZR
     if (item && item->isMovieRepresentation()) {
         // The storages are looked up, never made: a menu does not change the library.
         const bool showPositions = !defaults().boolForKey(QStringLiteral("Suppress Context Match Indexes"));
-        const QList<ZRContextBrowser::Entry> entries = ZRContextBrowser::entriesForMovie(movie, controller.library(),
-            controller.topLevelStorageWithName(QStringLiteral("Library"), ZRDictionary(), false),
-            controller.topLevelStorageWithName(QStringLiteral("Smart Groups"), ZRDictionary(), false), showPositions);
+        const ZRDictionary libraryStorage
+            = controller.topLevelStorageWithName(QStringLiteral("Library"), ZRDictionary(), false);
+        const ZRDictionary smartGroupStorage
+            = controller.topLevelStorageWithName(QStringLiteral("Smart Groups"), ZRDictionary(), false);
+        if (!m_contextBrowserIndex || !m_contextBrowserIndex->isOfLibrary(controller.library())) {
+            m_contextBrowserIndex = std::make_shared<const ZRContextBrowser::Index>(
+                controller.library(), libraryStorage, smartGroupStorage);
+        }
+        const QList<ZRContextBrowser::Entry> entries = ZRContextBrowser::entriesForMovie(
+            movie, controller.library(), libraryStorage, smartGroupStorage, showPositions, *m_contextBrowserIndex);
         for (const ZRContextBrowser::Entry& entry : entries) {
             if (entry.kind == ZRContextBrowser::Entry::Separator) {
                 addSeparator(menu);

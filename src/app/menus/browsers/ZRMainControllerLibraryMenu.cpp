@@ -82,6 +82,10 @@ bool ZRMainControllerApplication::populateSlowLibraryMenusProperly()
 
 void ZRMainControllerApplication::clearLibraryMenuForUpdate(bool forUpdate, int spare)
 {
+    // Every change of the library ends in a refresh that clears the menu: what the
+    // context browser knew of the tree is gone with it.
+    if (!forUpdate)
+        m_contextBrowserIndex.reset();
     QMenu* menu = m_libraryMenu;
     if (!menu)
         return;
@@ -234,6 +238,7 @@ bool ZRMainControllerApplication::updateLibraryMenuItem(
         return true;
     const QString name = node->displayName();
     ZRSlowLibraryMenu* submenu = ZRSlowLibraryMenu::slowLibraryMenuWithTitle(name, libraryItem, menu);
+    setValidatesItems(submenu, validatesItems(menu));
     QAction* line = submenu->menuAction();
     if (item) {
         // The line is made anew with its new submenu in the old one's place.
