@@ -8,6 +8,7 @@
 #include "app/menus/browsers/ZRSlowLibraryMenu.h"
 #include "app/menus/browsers/ZRSlowLibraryMenuDelegate.h"
 #include "library/items/ZRLibraryContainer.h"
+#include "support/ZRRefreshAsker.h"
 #include "support/ZRScreenshot.h"
 
 #include <QDBusConnection>
@@ -229,37 +230,11 @@ TEST_F(ZRLibraryMenuTest, RefreshEmptiesAllButTheFilterAndTheLastItem)
     EXPECT_EQ(menuLines(menu, false), (QStringList { "Filter", "Library Folder >" }));
 }
 
-namespace {
-// A D-Bus object of the test whose method asks for a refresh, as the crawler's and
-// the application service's calls do.
-class ZRLibraryMenuRefreshAsker : public QObject {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "com.orbitfold.MovraTest.LibraryMenuRefresh")
-public:
-    explicit ZRLibraryMenuRefreshAsker(ZRMainController* controller)
-        : m_controller(controller)
-    {
-    }
-public slots:
-    Q_SCRIPTABLE void refresh()
-    {
-        ++calls;
-        m_controller->updateLibraryAndInvalidateDependencies(true, false, false);
-    }
-
-public:
-    int calls = 0;
-
-private:
-    ZRMainController* m_controller;
-};
-} // namespace
-
 TEST_F(ZRLibraryMenuTest, RefreshesAskedForWhileItShowsWaitForTheChosenMovie)
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
     ASSERT_TRUE(bus.isConnected());
-    ZRLibraryMenuRefreshAsker asker(controller);
+    ZRRefreshAsker asker(controller);
     ASSERT_TRUE(bus.registerObject(QStringLiteral("/libraryMenuRefresh"), &asker, QDBusConnection::ExportScriptableSlots));
     QDBusConnection caller = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("menu-caller"));
     ASSERT_TRUE(caller.isConnected());
@@ -276,7 +251,7 @@ TEST_F(ZRLibraryMenuTest, RefreshesAskedForWhileItShowsWaitForTheChosenMovie)
         shown.append(item);
     QTimer::singleShot(0, controller, [&] { controller->updateLibraryAndInvalidateDependencies(true, false, false); });
     caller.call(QDBusMessage::createMethodCall(bus.baseService(), QStringLiteral("/libraryMenuRefresh"),
-                    QStringLiteral("com.orbitfold.MovraTest.LibraryMenuRefresh"), QStringLiteral("refresh")),
+                    QStringLiteral("com.orbitfold.MovraTest.Refresh"), QStringLiteral("refresh")),
         QDBus::NoBlock);
     ASSERT_TRUE(waitUntil([&] { return asker.calls == 1 && controller->isRefreshWaitingForPopups(); }));
     QTest::qWait(50);
@@ -330,4 +305,3 @@ TEST_F(ZRLibraryMenuTest, FilteredMenuScreenshot)
     controller->mainWindow()->hide();
 }
 
-#include "ZRLibraryMenuTest.moc"

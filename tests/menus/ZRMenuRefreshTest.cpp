@@ -7,8 +7,8 @@
 #include "foundation/gui/ZRMenuExtensions.h"
 #include "foundation/gui/ZRMenuItemExtensions.h"
 #include "foundation/gui/ZRMenuTracking.h"
+#include "support/ZRRefreshAsker.h"
 
-#include <QDBusAbstractAdaptor>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QMenu>
@@ -20,30 +20,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-// A D-Bus object of the test whose method asks for a refresh, as the crawler's and
-// the application service's calls do.
-class ZRRefreshAsker : public QObject {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "com.orbitfold.MovraTest.Refresh")
-public:
-    explicit ZRRefreshAsker(ZRMainController* controller)
-        : m_controller(controller)
-    {
-    }
-public slots:
-    Q_SCRIPTABLE void refresh()
-    {
-        ++calls;
-        m_controller->updateLibraryAndInvalidateDependencies(true, false, false);
-    }
-
-public:
-    int calls = 0;
-
-private:
-    ZRMainController* m_controller;
-};
-
 class ZRMenuRefreshTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -161,4 +137,3 @@ TEST_F(ZRMenuRefreshTest, TheOpenLibraryMenuKeepsItsItemsUntilItCloses)
     EXPECT_TRUE(waitUntil([&] { return events.size() == 1; }));
 }
 
-#include "ZRMenuRefreshTest.moc"
