@@ -3,6 +3,7 @@
 #include "app/ZRMainController.h"
 #include "app/ZRMainWindow.h"
 #include "kit/help/ZRHelpManager.h"
+#include "foundation/gui/ZRMenuExtensions.h"
 #include "foundation/gui/ZRMenuItemExtensions.h"
 #include "kit/scopebar/ZRLTScopeBar.h"
 #include "library/movies/ZRMovieRepresentationPrototype.h"
@@ -28,30 +29,6 @@ ZRMainController& controllerOf(ZRMainControllerApplication* facet) { return stat
 
 ZRUserDefaults& defaults() { return ZRUserDefaults::standardUserDefaults(); }
 
-// The containers below the given nodes whose raw children hold the original.
-void collectContainersHolding(const ZRArray& nodes, const void* original, QList<ZRLibraryContainer>& found)
-{
-    for (const ZRValue& node : nodes) {
-        if (!ZRLibraryContainer::isContainerValue(node))
-            continue;
-        ZRLibraryContainer container = ZRLibraryContainer::fromValue(node);
-        for (const ZRValue& child : container.rawChildren()) {
-            auto item = ZRLibraryItemFromValue(child);
-            if (ZRLibraryContainer::isMovieValue(child) && ZRLibraryItemIdentity(item->unproxiedSelf()) == original) {
-                found.append(container);
-                break;
-            }
-        }
-        collectContainersHolding(container.rawChildren(), original, found);
-    }
-}
-
-QAction* addDisabledItem(QMenu* menu, const QString& title)
-{
-    QAction* action = menu->addAction(title);
-    action->setEnabled(false);
-    return action;
-}
 } // namespace
 
 ZRMainControllerApplication::ZRMainControllerApplication()
@@ -162,108 +139,7 @@ void ZRMainControllerApplication::help(QObject*)
 
 // --- Menus ---
 
-void ZRMainControllerApplication::setLibraryMenu(QMenu* menu, QAction* filterItem, QLineEdit* filterField)
-{
-    m_libraryMenu = menu;
-    m_libraryMenuFilterItem = filterItem;
-    m_libraryMenuFilterField = filterField;
-    m_libraryMenuAddedItems.clear();
-}
-
-void ZRMainControllerApplication::populateLibraryMenu(QMenu* menu, const ZRArray& items)
-{
-    if (!menu)
-        return;
-    const bool isLibraryMenu = menu == m_libraryMenu;
-    ZRArray shown = items;
-    if (shown.isNil() && isLibraryMenu) {
-        for (const QPointer<QAction>& added : std::as_const(m_libraryMenuAddedItems))
-            delete added.data();
-        m_libraryMenuAddedItems.clear();
-        // Still to come with search queries: the matches of the filter field's text
-        // ("No Matches" before the top-level items when nothing matches).
-        shown = visibleTopLevelItemsWithSpacers(false);
-    }
-    QList<QAction*> added;
-    for (const ZRValue& node : shown) {
-        auto item = ZRLibraryItemFromValue(node);
-        if (!item || item->isSpacer())
-            continue;
-        // Still to come with the library menu: a submenu of each container's items.
-        QAction* action = menu->addAction(QPixmap::fromImage(item->icon()), item->displayName());
-        action->setData(item->uniqueLibraryID());
-        added.append(action);
-    }
-    if (added.isEmpty())
-        added.append(
-            addDisabledItem(menu, isLibraryMenu ? ZRLocalizedString("No Movies") : ZRLocalizedString("Empty")));
-    if (isLibraryMenu) {
-        for (QAction* action : added)
-            m_libraryMenuAddedItems.append(action);
-    }
-}
-
-void ZRMainControllerApplication::populateTagMatchMenu(QMenu* menu, const ZRDictionary& description)
-{
-    if (!menu)
-        return;
-    // Still to come with movie tags: the library movies that share a value of the
-    // tag under "Tag", split at the "Auto-Tag Separator", under the "Header".
-    addDisabledItem(menu, ZRLocalizedString("No Matches"));
-}
-
-void ZRMainControllerApplication::populateContextMatchMenu(QMenu* menu, const ZRDictionary& description)
-{
-    if (!menu)
-        return;
-    const ZRValue movieValue = description.objectForKey(QStringLiteral("_ContextBrowserMenuDelegate_"));
-    auto movie = ZRLibraryItemFromValue(movieValue);
-    bool addedAny = false;
-    if (movie && movie->isMovieRepresentation()) {
-        // Still to come with the context browser: the groups that lead to each
-        // container, indented, and leaving out the place that was clicked.
-        const ZRValue original = movie->unproxiedSelf();
-        QList<ZRLibraryContainer> containers;
-        collectContainersHolding(controllerOf(this).library(), ZRLibraryItemIdentity(original), containers);
-        const bool showIndexes = !defaults().boolForKey(QStringLiteral("Suppress Context Match Indexes"));
-        for (ZRLibraryContainer& container : containers) {
-            QString title = container.displayName();
-            if (showIndexes) {
-                const ZRArray siblings = container.sortedMovieChildren();
-                for (qsizetype index = 0; index < siblings.count(); ++index) {
-                    if (ZRLibraryItemIdentity(ZRLibraryItemFromValue(siblings.objectAtIndex(index))->unproxiedSelf())
-                        == ZRLibraryItemIdentity(original)) {
-                        title += QStringLiteral(" (%1/%2)").arg(index + 1).arg(siblings.count());
-                        break;
-                    }
-                }
-            }
-            QAction* action = menu->addAction(QPixmap::fromImage(container.icon()), title);
-            action->setData(container.uniqueLibraryID());
-            addedAny = true;
-        }
-        if (defaults().integerForKey(QStringLiteral("Source List Display Mode")) == 1 && movie->isProxy()) {
-            QAction* action = menu->addAction(ZRLocalizedString("Show Original in Library"));
-            action->setData(movie->uniqueLibraryID());
-            addedAny = true;
-        }
-    }
-    if (!addedAny)
-        addDisabledItem(menu, ZRLocalizedString("No Matches"));
-}
-
-void ZRMainControllerApplication::clearLibraryMenuForUpdate(bool forUpdate)
-{
-    if (!m_libraryMenu)
-        return;
-    QAction* filterItem = m_libraryMenuFilterItem;
-    if (filterItem)
-        m_libraryMenu->removeAction(filterItem);
-    m_libraryMenu->clear();
-    m_libraryMenuAddedItems.clear();
-    if (filterItem)
-        m_libraryMenu->addAction(filterItem);
-}
+// The library menu, the browsers and the sort menus: src/app/menus/browsers/.
 
 void ZRMainControllerApplication::setWatchedFromMenuItem(QAction* menuItem)
 {

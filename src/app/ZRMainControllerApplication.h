@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ZRMainWindow.h"
+#include "app/menus/browsers/ZRContextBrowser.h"
 #include "browser/ZRMovieOutlineView.h"
 #include "kit/controls/ZRStatusFieldsDelegate.h"
 #include "browser/ZRSolomonShiftButtonDelegate.h"
@@ -308,16 +309,71 @@ public:
 
     // === Menus (ZRMainControllerApplication.cpp) ===
 
+    // --- The library menu (menus/browsers/ZRMainControllerLibraryMenu.cpp) ---
+    // Rebuilt each time it opens: the filter (a search field and, while a filter
+    // is typed, the criteria bar), then the library's storages with a submenu per
+    // group filled when it opens, or the movies matching the filter.
     ZRDictionary mainLibraryMenuDelegate() const { return m_mainLibraryMenuDelegate; }
     QMenu* libraryMenu() const { return m_libraryMenu; }
+    // The menu with the item that shows the filter (kept through every rebuild)
+    // and the filter's field; the criteria bar is libraryMenuFilterScopeBar.
     void setLibraryMenu(QMenu* menu, QAction* filterItem, QLineEdit* filterField);
+    // Gives the library menu its description record {"_MainLibraryMenuDelegate_":
+    // YES}, which rebuilds it each time it opens, and lets its filter field rebuild
+    // it at every keystroke (once; start-up does it).
+    void prepareLibraryMenu();
+    // Fills the menu from the library items; nil items in the library menu build
+    // its top: the filter, then the matches or the storages.
     void populateLibraryMenu(QMenu* menu, const ZRArray& items);
+    // Makes (item null) or updates the line of one library item; false when the
+    // listing stops (the "(n more)" line of a filtered list was added).
+    bool updateLibraryMenuItem(QAction* item, QMenu* menu, const ZRValue& libraryItem, qsizetype index,
+        bool isFiltered, const ZRArray& siblings);
+    // Empties the library menu: not for an update, all but the filter and the last
+    // item (every refresh does this); for an update, all below the top `spare` items.
+    void clearLibraryMenuForUpdate(bool forUpdate, int spare);
+    void clearLibraryMenuForUpdate(bool forUpdate) { clearLibraryMenuForUpdate(forUpdate, 1); }
+    // Whether the library menu is really open (shown), so that its submenus fill.
+    bool populateSlowLibraryMenusProperly();
+    // The filter field's text changed: the open menu is rebuilt around the filter.
+    void libraryMenuFilterDidChange();
+
+    // --- The browsers and the sort menus (menus/browsers/ZRMainControllerBrowserMenus.cpp) ---
+    // Sets up the "Similar Movies" part of a movie's context menu: one tag
+    // description per tag, each filling a submenu when it opens (a single tag's
+    // matches go straight into the given submenu of the given item).
+    void addTagMatchesMenuItemsForMovieRepresentation(const ZRValue& movie, QMenu* submenu, QAction* menuItem);
+    // The library movies that share a value of the description's tag.
     void populateTagMatchMenu(QMenu* menu, const ZRDictionary& description);
+    // The other places of the description's movie, under the groups that lead there.
     void populateContextMatchMenu(QMenu* menu, const ZRDictionary& description);
-    void clearLibraryMenuForUpdate(bool forUpdate);
+    // The criteria of the shown group, its direction and (when asked) a
+    // "Rearrange by" submenu; and the one-off reorderings of the rearrange menu.
+    void populateSortMenu(QMenu* menu, bool addRearrangeSubmenu);
+    void populateRearrangeMenu(QMenu* menu);
+    // Appends the sort and rearrange parts for the shown group to a context menu.
+    void addSortAndRearrangeSubmenusToMenu(QMenu* menu);
+    // The library's tag names, as the census spells them.
+    QStringList libraryTagNames();
+    // --- Other menus ---
     void setWatchedFromMenuItem(QAction* menuItem);
     // The menu bar of the interface file "MainMenu" (shown in the main window).
     QMenuBar* mainMenu() const { return m_mainMenu; }
+    // Its menus filled when they open, and the items the menus' rules name.
+    QMenu* lastWatchedMenu() const { return m_lastWatchedMenu; }
+    QMenu* sortMenu() const { return m_sortMenu; }
+    QMenu* rearrangeMenu() const { return m_rearrangeMenu; }
+    QMenu* conversionMenu() const { return m_conversionMenu; }
+    QMenu* ratingMenu() const { return m_ratingMenu; }
+    QMenu* libraryFolderMenu() const { return m_libraryFolderMenu; }
+    QMenu* columnMenu() const { return m_columnMenu; }
+    QMenu* presentationModeMenu() const { return m_presentationModeMenu; }
+    QAction* infoMenuItem() const { return m_infoMenuItem; }
+    QAction* batchRenameMenuItem() const { return m_batchRenameMenuItem; }
+    QAction* hoverPlaybackControlsMenuItem() const { return m_hoverPlaybackControlsMenuItem; }
+    QAction* dedicatedPlayerWindowMenuItem() const { return m_dedicatedPlayerWindowMenuItem; }
+    QAction* addSmartGroupMenuItem() const { return m_addSmartGroupMenuItem; }
+    QAction* editSmartGroupMenuItem() const { return m_editSmartGroupMenuItem; }
     // The playback menu's items the player updates.
     QAction* playPauseMenuItem() const { return m_playPauseMenuItem; }
     QAction* muteMenuItem() const { return m_muteMenuItem; }
@@ -499,8 +555,11 @@ private:
     double m_rememberedEditButtonX = -1;
     double m_rememberedSearchFieldY = -1;
 
-    QList<QPointer<QAction>> m_libraryMenuAddedItems;
+    // The library menu's filter item and criteria item, kept through rebuilds.
     QPointer<QAction> m_libraryMenuFilterItem;
+    QPointer<QAction> m_libraryMenuCriteriaItem;
+    // Where the movies stand, for the context browser; dropped by every refresh.
+    std::shared_ptr<const ZRContextBrowser::Index> m_contextBrowserIndex;
     ZRDictionary m_mainLibraryMenuDelegate;
     ZRArray m_spacers;
 

@@ -282,14 +282,7 @@ void ZRMainControllerApplication::prepareMainWindowViews()
 void ZRMainControllerApplication::prepareMenuItemsForStartUp()
 {
     ZRMainController& controller = controllerOf(this);
-    if (m_mainLibraryMenuDelegate.isNil())
-        m_mainLibraryMenuDelegate = ZRDictionary { { QStringLiteral("_MainLibraryMenuDelegate_"), true } };
-    if (m_libraryMenu) {
-        QMenu* menu = m_libraryMenu;
-        const ZRDictionary delegate = m_mainLibraryMenuDelegate;
-        QObject::connect(
-            menu, &QMenu::aboutToShow, menu, [menu, delegate] { ZRLibraryContainer(delegate).menuNeedsUpdate(menu); });
-    }
+    prepareLibraryMenu();
     const std::pair<QAction*, QAbstractButton*> mirrors[] = {
         { m_libraryListVisibilityMenuItem, m_libraryListVisibilitySwitch },
         { m_nextMovieMenuItem, controller.nextMovieButton() },

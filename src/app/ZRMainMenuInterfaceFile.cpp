@@ -8,8 +8,11 @@
 #include "app/ZRApplicationInterfaceFiles.h"
 
 #include "app/ZRMainController.h"
-#include "playback/presentation/ZRRemoteInterfaceWindow.h"
+#include "foundation/gui/ZRMenuExtensions.h"
+#include "foundation/gui/ZRMenuItemExtensions.h"
+#include "kit/about/ZRAboutPanelManager.h"
 #include "platform/ZRLocalizedString.h"
+#include "playback/presentation/ZRRemoteInterfaceWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -18,26 +21,27 @@
 #include <QMenuBar>
 
 namespace {
-using ZRMenuAction = void (ZRMainController::*)(QObject*);
-
 QMenu* addMenu(QMenuBar* bar, const char* title, const char* objectName = nullptr)
 {
     QMenu* menu = bar->addMenu(ZRLocalizedString(title));
     if (objectName)
         menu->setObjectName(QString::fromLatin1(objectName));
+    // The menu bar's items are validated when their menus open and before their
+    // shortcuts fire.
+    setValidatesItems(menu, true);
     return menu;
 }
 
 QMenu* addSubmenu(QMenu* menu, const char* title, const char* objectName)
 {
-    QMenu* submenu = menu->addMenu(ZRLocalizedString(title));
-    submenu->setObjectName(QString::fromLatin1(objectName));
+    QMenu* submenu = newSubmenu(menu, ZRLocalizedString(title), QString::fromLatin1(objectName));
+    addSubmenuItem(menu, submenu->title(), submenu);
     return submenu;
 }
 
-// An item aimed at the controller, or a disabled one when there is no action yet.
-QAction* addItem(QMenu* menu, const char* title, const QKeySequence& shortcut, ZRMainController* controller,
-    ZRMenuAction action, const char* objectName = nullptr, int tag = 0)
+// An item without action yet: made disabled under its outlet name, for the
+// feature that gives it one.
+QAction* addItem(QMenu* menu, const char* title, const QKeySequence& shortcut, const char* objectName, int tag = 0)
 {
     QAction* item = menu->addAction(ZRLocalizedString(title));
     if (objectName)
@@ -46,13 +50,24 @@ QAction* addItem(QMenu* menu, const char* title, const QKeySequence& shortcut, Z
         item->setShortcut(shortcut);
         item->setShortcutContext(Qt::ApplicationShortcut);
     }
-    item->setProperty("tag", tag);
-    if (controller && action)
-        QObject::connect(item, &QAction::triggered, controller, [controller, action, item] { (controller->*action)(item); });
-    else
-        item->setEnabled(false);
+    setTagOfItem(item, tag);
+    item->setEnabled(false);
     return item;
 }
+
+// An item sending the named action to the target (the controller, unless named).
+template <class Target, class Owner, class Sender>
+QAction* addItem(QMenu* menu, const char* title, const QKeySequence& shortcut, Target* target, const char* actionName,
+    void (Owner::*action)(Sender*), const char* objectName = nullptr, int tag = 0)
+{
+    QAction* item = addItem(menu, title, shortcut, objectName, tag);
+    if (target)
+        setItemAction(item, target, QString::fromLatin1(actionName), action);
+    return item;
+}
+
+// The name and member of a controller action, as addItem takes them.
+#define ZRControllerAction(member) #member, &ZRMainController::member
 } // namespace
 
 QList<QObject*> ZRBuildMainMenuInterfaceFile(ZRInterfaceFileOwner* owner)
@@ -64,78 +79,78 @@ QList<QObject*> ZRBuildMainMenuInterfaceFile(ZRInterfaceFileOwner* owner)
 
     // The application menu; start-up inserts "Check for Updates..." as its second item.
     QMenu* application = addMenu(bar, "Movra", "applicationMenu");
-    // Still to come with the about panel.
-    addItem(application, "About Movra", {}, controller, nullptr, "aboutMenuItem");
+    addItem(application, "About Movra", {}, &ZRAboutPanelManager::aboutPanelManager(), "orderFrontStandardAboutPanel",
+        &ZRAboutPanelManager::orderFrontStandardAboutPanel, "aboutMenuItem");
     application->addSeparator();
-    addItem(application, "Preferences...", QKeySequence::Preferences, controller, &ZRMainController::showPreferences,
+    addItem(application, "Preferences...", QKeySequence::Preferences, controller, ZRControllerAction(showPreferences),
         "preferencesMenuItem");
     application->addSeparator();
-    addItem(application, "Quit Movra", QKeySequence::Quit, controller, &ZRMainController::quit, "quitMenuItem");
+    addItem(application, "Quit Movra", QKeySequence::Quit, controller, ZRControllerAction(quit), "quitMenuItem");
 
     QMenu* file = addMenu(bar, "File");
-    addItem(file, "New Playlist", QKeySequence::New, controller, &ZRMainController::addContainer, nullptr, 1);
+    addItem(file, "New Playlist", QKeySequence::New, controller, ZRControllerAction(addContainer), nullptr, 1);
     addItem(file, "New Folder", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N), controller,
-        &ZRMainController::addContainer, nullptr, 0);
+        ZRControllerAction(addContainer), nullptr, 0);
     // The edit item (tag 1) clicks the browser's edit button, which shows the press.
     addItem(file, "New Smart Playlist...", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_N), controller,
-        &ZRMainController::addSmartPlaylist, "addSmartGroupMenuItem");
-    addItem(file, "Edit Smart Playlist...", {}, controller, &ZRMainController::editSmartPlaylist,
+        ZRControllerAction(addSmartPlaylist), "addSmartGroupMenuItem");
+    addItem(file, "Edit Smart Playlist...", {}, controller, ZRControllerAction(editSmartPlaylist),
         "editSmartGroupMenuItem", 1);
     file->addSeparator();
     // The Open and Add panel: tag 1 adds.
-    addItem(file, "Open...", QKeySequence::Open, controller, &ZRMainController::openFile, "openMenuItem", 0);
+    addItem(file, "Open...", QKeySequence::Open, controller, ZRControllerAction(openFile), "openMenuItem", 0);
     addItem(file, "Add to Library...", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_O), controller,
-        &ZRMainController::openFile, "addMenuItem", 1);
+        ZRControllerAction(openFile), "addMenuItem", 1);
     addItem(file, "Open URL...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O), controller,
-        &ZRMainController::openURL, "openURLMenuItem");
+        ZRControllerAction(openURL), "openURLMenuItem");
     file->addSeparator();
-    addSubmenu(file, "Library Folder", "libraryFolderMenu");
     addSubmenu(file, "Convert", "conversionMenu");
     file->addSeparator();
-    addItem(file, "Clear Temporary Storage", {}, controller, &ZRMainController::clearPlaylist,
+    addItem(file, "Clear Temporary Storage", {}, controller, ZRControllerAction(clearPlaylist),
         "clearTemporaryStorageMenuItem");
 
     QMenu* edit = addMenu(bar, "Edit");
-    addItem(edit, "Find", QKeySequence::Find, controller, &ZRMainController::performTextFinderAction, "findMenuItem");
+    addItem(edit, "Find", QKeySequence::Find, controller, ZRControllerAction(performTextFinderAction), "findMenuItem");
     edit->addSeparator();
     // The info panel on its tags chapter, and on the names of several movies.
-    addItem(edit, "Info", QKeySequence(Qt::CTRL | Qt::Key_I), controller, &ZRMainController::showMovieInfo,
+    addItem(edit, "Info", QKeySequence(Qt::CTRL | Qt::Key_I), controller, ZRControllerAction(showMovieInfo),
         "infoMenuItem", 0);
-    addItem(edit, "Batch Rename...", {}, controller, &ZRMainController::showMovieInfo, "batchRenameMenuItem", 1);
+    addItem(edit, "Batch Rename...", {}, controller, ZRControllerAction(showMovieInfo), "batchRenameMenuItem", 1);
     addSubmenu(edit, "Rating", "ratingMenu");
 
     QMenu* view = addMenu(bar, "View");
     // Start-up aims it at the library visibility switch.
-    addItem(view, "Hide Library", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_L), controller, nullptr,
-        "libraryListVisibilityMenuItem");
+    addItem(view, "Hide Library", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_L), "libraryListVisibilityMenuItem");
     view->addSeparator();
     addSubmenu(view, "Sort By", "sortMenu");
     addSubmenu(view, "Rearrange", "rearrangeMenu");
     addSubmenu(view, "Columns", "columnMenu");
     view->addSeparator();
-    // Still to come with the playback controls and the dedicated player window.
-    addItem(view, "Hover Playback Controls", {}, controller, nullptr, "hoverPlaybackControlsMenuItem");
-    addItem(view, "Dedicated Player Window", {}, controller, nullptr, "dedicatedPlayerWindowMenuItem");
+    // The two settings, told apart by the item's name.
+    addItem(view, "Hover Playback Controls", {}, controller, ZRControllerAction(setBooleanSettingFromMenuItem),
+        "hoverPlaybackControlsMenuItem");
+    addItem(view, "Dedicated Player Window", {}, controller, ZRControllerAction(setBooleanSettingFromMenuItem),
+        "dedicatedPlayerWindowMenuItem");
 
-    // Filled when it opens (the library menu).
-    addMenu(bar, "Library", "libraryMenu");
+    // Filled when it opens (the library menu), above its last item, the library
+    // folder's menu, which fills only from here.
+    QMenu* library = addMenu(bar, "Library", "libraryMenu");
+    addSubmenu(library, "Library Folder", "libraryFolderMenu");
 
     // Start-up aims the items that mirror buttons at their buttons.
     QMenu* playback = addMenu(bar, "Playback");
-    addItem(playback, "Play", QKeySequence(Qt::Key_Space), controller, nullptr, "playPauseMenuItem");
-    addItem(playback, "Previous Movie", QKeySequence(Qt::CTRL | Qt::Key_Left), controller, nullptr,
-        "previousMovieMenuItem");
-    addItem(playback, "Next Movie", QKeySequence(Qt::CTRL | Qt::Key_Right), controller, nullptr, "nextMovieMenuItem");
+    addItem(playback, "Play", QKeySequence(Qt::Key_Space), "playPauseMenuItem");
+    addItem(playback, "Previous Movie", QKeySequence(Qt::CTRL | Qt::Key_Left), "previousMovieMenuItem");
+    addItem(playback, "Next Movie", QKeySequence(Qt::CTRL | Qt::Key_Right), "nextMovieMenuItem");
     playback->addSeparator();
-    addItem(playback, "Mute", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Down), controller, nullptr, "muteMenuItem");
-    addItem(playback, "Actual Size", QKeySequence(Qt::CTRL | Qt::Key_0), controller, nullptr, "currentScaleMenuItem");
-    addItem(playback, "Rotate", QKeySequence(Qt::CTRL | Qt::Key_R), controller, nullptr, "rotateMenuItem");
-    addItem(playback, "Lock Aspect Ratio", {}, controller, nullptr, "aspectRatioLockMenuItem");
-    addItem(playback, "Presentation", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), controller, nullptr,
-        "presentationMenuItem");
+    addItem(playback, "Mute", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Down), "muteMenuItem");
+    addItem(playback, "Actual Size", QKeySequence(Qt::CTRL | Qt::Key_0), "currentScaleMenuItem");
+    addItem(playback, "Rotate", QKeySequence(Qt::CTRL | Qt::Key_R), "rotateMenuItem");
+    addItem(playback, "Lock Aspect Ratio", {}, "aspectRatioLockMenuItem");
+    addItem(playback, "Presentation", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), "presentationMenuItem");
     addSubmenu(playback, "Presentation Mode", "presentationModeMenu");
     QAction* remote = addItem(playback, "Show Remote Control Interface", {}, controller,
-        &ZRMainController::toggleRemoteControlInterface, "remoteControlInterfaceMenuItem");
+        ZRControllerAction(toggleRemoteControlInterface), "remoteControlInterfaceMenuItem");
     QObject::connect(playback, &QMenu::aboutToShow, remote, [remote] {
         remote->setText(ZRLocalizedString(
             ZRRemoteInterfaceWindow::isVisible() ? "Hide Remote Control Interface" : "Show Remote Control Interface"));
@@ -144,17 +159,17 @@ QList<QObject*> ZRBuildMainMenuInterfaceFile(ZRInterfaceFileOwner* owner)
     addSubmenu(playback, "Last Watched", "lastWatchedMenu");
 
     QMenu* window = addMenu(bar, "Window");
-    addItem(window, "Main Window", QKeySequence(Qt::CTRL | Qt::Key_1), controller, &ZRMainController::showMainWindow,
+    addItem(window, "Main Window", QKeySequence(Qt::CTRL | Qt::Key_1), controller, ZRControllerAction(showMainWindow),
         "mainWindowMenuItem");
 
     QMenu* help = addMenu(bar, "Help");
-    addItem(help, "Movra Help", QKeySequence::HelpContents, controller, &ZRMainController::help, "helpMenuItem");
+    addItem(help, "Movra Help", QKeySequence::HelpContents, controller, ZRControllerAction(help), "helpMenuItem");
     help->addSeparator();
-    addItem(help, "Movra Home Page", {}, controller, &ZRMainController::goHome, "goHomeMenuItem");
-    addItem(help, "Send Mail to Support", {}, controller, &ZRMainController::sendMail, "sendMailMenuItem");
-    addItem(help, "What's New", {}, controller, &ZRMainController::news, "newsMenuItem");
+    addItem(help, "Movra Home Page", {}, controller, ZRControllerAction(goHome), "goHomeMenuItem");
+    addItem(help, "Send Mail to Support", {}, controller, ZRControllerAction(sendMail), "sendMailMenuItem");
+    addItem(help, "What's New", {}, controller, ZRControllerAction(news), "newsMenuItem");
     help->addSeparator();
-    addItem(help, "Integrate with Web Browser...", {}, controller, &ZRMainController::integrateWithBrowser,
+    addItem(help, "Integrate with Web Browser...", {}, controller, ZRControllerAction(integrateWithBrowser),
         "integrateWithBrowserMenuItem");
     return { bar };
 }

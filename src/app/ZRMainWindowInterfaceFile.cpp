@@ -258,11 +258,16 @@ void buildPlayerViews(QWidget* holder, ZRMainController* controller)
     makeButton(controls, "presentationSwitch", QRect(kPlayerWidth - 44, y, 24, 24), kRightAligned, "ZRPresentation",
         true);
 
-    // The library menu's filter: a search field above its scope bar.
-    QWidget* filter = makeView(holder, "libraryMenuFilterView", QRect(0, 0, 260, 50), ZRViewNotSizable);
-    auto* field = place(new QLineEdit(filter), "libraryMenuFilterField", QRect(10, 2, 240, 22), ZRViewFlexibleWidth);
+    // The library menu's filter: a search field, and the bar of its criteria in a
+    // view of its own (the menu shows the bar only while a filter is typed).
+    QWidget* filter = makeView(holder, "libraryMenuFilterView", QRect(0, 0, 260, 28), ZRViewNotSizable);
+    filter->setMinimumSize(filter->size());
+    auto* field = place(new QLineEdit(filter), "libraryMenuFilterField", QRect(10, 3, 240, 22), ZRViewFlexibleWidth);
     field->setPlaceholderText(ZRLocalizedString("Filter"));
-    makeScopeBar(filter, "libraryMenuFilterScopeBar", QRect(10, 26, 240, 22), ZRViewFlexibleWidth, controller);
+    field->setClearButtonEnabled(true);
+    QWidget* criteria = makeView(holder, "libraryMenuCriteriaView", QRect(0, 0, 260, 27), ZRViewNotSizable);
+    criteria->setMinimumSize(criteria->size());
+    makeScopeBar(criteria, "libraryMenuFilterScopeBar", QRect(10, 1, 240, 25), ZRViewFlexibleWidth, controller);
 }
 
 void buildFooter(QWidget* footer, ZRMainWindow* window, ZRMainController* controller)

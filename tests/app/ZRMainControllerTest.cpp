@@ -229,17 +229,20 @@ TEST_F(ZRMainControllerTest, LibraryMenuListsTheTopLevelAndKeepsItsFilter)
     QMenu menu;
     QAction* filter = menu.addAction(QStringLiteral("filter"));
     controller->setLibraryMenu(&menu, filter, nullptr);
+    // The Library storage's sections straight in, the Smart Groups storage's
+    // playlists under its heading, after a gap below the filter.
+    const QStringList top { "filter", "", "All Media", "-", "Playlists", "Favourites", "Unwatched" };
     controller->populateLibraryMenu(&menu, ZRArray());
-    EXPECT_EQ(titlesOf(menu), (QStringList { "filter", "Library", "Playlists" }));
+    EXPECT_EQ(titlesOf(menu), top);
     // A second fill replaces what the first one added.
     controller->populateLibraryMenu(&menu, ZRArray());
-    EXPECT_EQ(titlesOf(menu), (QStringList { "filter", "Library", "Playlists" }));
+    EXPECT_EQ(titlesOf(menu), top);
     controller->clearLibraryMenuForUpdate(true);
     EXPECT_EQ(titlesOf(menu), QStringList { "filter" });
 
     controller->setLibrary(ZRArray::create());
     controller->populateLibraryMenu(&menu, ZRArray());
-    EXPECT_EQ(titlesOf(menu), (QStringList { "filter", "No Movies" }));
+    EXPECT_EQ(titlesOf(menu), (QStringList { "filter", "", "No Movies" }));
     EXPECT_FALSE(menu.actions().last()->isEnabled());
     QMenu other;
     controller->populateLibraryMenu(&other, ZRArray::create());

@@ -208,7 +208,10 @@ TEST_F(ZRStartUpTest, TheWindowAndTheMenusArePrepared)
     QStringList titles;
     for (const QAction* item : c.libraryMenu()->actions())
         titles.append(item->text());
-    EXPECT_TRUE(titles.contains(ZRLibraryContainer(c.libraryStorage()).displayName())) << titles.join(QLatin1Char('|')).toStdString();
+    // The Library storage's sections stand in it without the storage's heading.
+    EXPECT_TRUE(titles.contains(ZRLibraryContainer(c.libraryStorageMoviesSection()).displayName()))
+        << titles.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(titles.contains(ZRLibraryContainer(c.libraryStorage()).displayName()));
     EXPECT_EQ(c.mainLibraryMenuDelegate().count(), 1);
     EXPECT_DOUBLE_EQ(c.currentMagnification(), 1.0);
     EXPECT_FALSE(c.isSystemEventTapRegistered());

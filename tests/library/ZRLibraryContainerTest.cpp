@@ -1,3 +1,4 @@
+#include "foundation/gui/ZRMenuItemExtensions.h"
 #include "library/items/ZRLibraryContainer.h"
 
 #include "app/ZRMainController.h"
@@ -447,17 +448,19 @@ TEST_F(ZRLibraryContainerTest, MenuDelegatesFillTheirMenus)
     ZRLibraryContainer::create(QStringLiteral("Plain")).menuNeedsUpdate(&menu);
     ASSERT_EQ(menu.actions().count(), 2);
 
-    // The main library menu keeps its last item, after a separator at the end.
+    // The main library menu keeps its last item, after a separator at the end; the
+    // rest is made anew below the filter.
     ZRLibraryContainer(ZRDictionary { { "_MainLibraryMenuDelegate_", true } }).menuNeedsUpdate(&menu);
     QList<QAction*> actions = menu.actions();
     ASSERT_GE(actions.count(), 5);
-    EXPECT_EQ(actions.first(), stale);
+    EXPECT_NE(actions.first(), stale);
+    EXPECT_EQ(actions.first()->text(), QStringLiteral("Filter"));
     EXPECT_EQ(actions.last(), keep);
     EXPECT_TRUE(actions.at(actions.count() - 2)->isSeparator());
     QStringList titles;
     for (QAction* action : actions)
         titles.append(action->text());
-    EXPECT_TRUE(titles.contains(QStringLiteral("Library")));
+    EXPECT_TRUE(titles.contains(QStringLiteral("All Media")));
     EXPECT_TRUE(titles.contains(QStringLiteral("Playlists")));
 
     // The tag browser empties the menu before it fills it.
@@ -465,13 +468,15 @@ TEST_F(ZRLibraryContainerTest, MenuDelegatesFillTheirMenus)
     ASSERT_EQ(menu.actions().count(), 1);
     EXPECT_FALSE(menu.actions().first()->isEnabled());
 
-    // The context browser lists the containers holding the movie, with positions.
+    // The context browser lists the other places of the movie, with positions (the
+    // very item given is no other place).
     ZRLibraryContainer(ZRDictionary { { "_ContextBrowserMenuDelegate_", tree.beta } }).menuNeedsUpdate(&menu);
     titles.clear();
-    for (QAction* action : menu.actions())
-        titles.append(action->text());
-    EXPECT_EQ(
-        titles, (QStringList { "Comedy (2/2)", "Drama (2/2)", "Favourites (1/2)", "Unwatched (1/2)", "B (1/1)" }));
+    for (QAction* action : menu.actions()) {
+        if (action->isVisible())
+            titles.append(plainTitle(action) + titleSuffix(action));
+    }
+    EXPECT_EQ(titles, (QStringList { "Playlists", "Favourites (1/2)", "Unwatched (1/2)", "B (1/1)" }));
     EXPECT_FALSE(ZRLibraryContainer::create().menuHasKeyEquivalent(&menu, nullptr, nullptr, nullptr));
     ZRMainController::defaultController()->setLibraryMenu(nullptr, nullptr, nullptr);
 }

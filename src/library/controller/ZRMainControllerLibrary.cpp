@@ -5,6 +5,7 @@
 #include "library/search/ZRParsedQuery.h"
 #include "library/search/ZRSearchHooks.h"
 #include "library/search/ZRSearchIndex.h"
+#include "library/tags/ZRTagValueIndex.h"
 #include "platform/ZRLocalizedString.h"
 #include "platform/values/ZRUserDefaults.h"
 
@@ -30,6 +31,13 @@ const ZRSearchIndex& ZRMainControllerLibrary::searchIndex()
     if (!m_searchIndex)
         m_searchIndex = std::make_unique<ZRSearchIndex>(m_nonProxyFilteredMovieRepresentations);
     return *m_searchIndex;
+}
+
+ZRTagValueIndex& ZRMainControllerLibrary::tagValueIndex()
+{
+    if (!m_tagValueIndex)
+        m_tagValueIndex = std::make_unique<ZRTagValueIndex>(m_nonProxyFilteredMovieRepresentations);
+    return *m_tagValueIndex;
 }
 
 void ZRMainControllerLibrary::setLibrary(const ZRArray& library)

@@ -22,6 +22,7 @@ class ZRLibraryContainer;
 class ZRMountWatcher;
 class ZRParsedQuery;
 class ZRSearchIndex;
+class ZRTagValueIndex;
 
 // The library model's part of the application controller: the library tree (the
 // top-level storages in their order) and the indexes that the refresh derives from
@@ -135,6 +136,9 @@ public:
     // The prepared texts of the filtered movies that searches match on, made at the
     // first search after a refresh and dropped by the next refresh.
     const ZRSearchIndex& searchIndex();
+    // The filtered movies by their tag values (the tag browser's look-ups), made at
+    // the first look-up after a refresh and dropped by the next refresh.
+    ZRTagValueIndex& tagValueIndex();
 
 protected:
     ZRMainControllerLibrary();
@@ -242,6 +246,7 @@ private:
     ZRDictionary m_infoPersistentTagNames;
     ZRLibraryAlertRunner m_libraryAlertRunner;
     std::unique_ptr<ZRSearchIndex> m_searchIndex;
+    std::unique_ptr<ZRTagValueIndex> m_tagValueIndex;
     // The records of the index last read or written, freed on a thread of their own.
     ZRValueRelease m_indexRecordsRelease;
     ZRLibraryIndexBackup m_indexBackup;
@@ -321,6 +326,9 @@ public:
     void updateLibraryWhileKeepingSelections();
     // Whether a refresh is running now (a refresh asked for meanwhile runs after it).
     bool isUpdatingLibrary() const { return m_refreshDepth > 0; }
+    // Whether a refresh asked for while a menu or other popup showed waits for the
+    // last one to close (it runs once, after the chosen item's action).
+    bool isRefreshWaitingForPopups() const { return m_refreshWaitsForPopups; }
     // The delayed request of the refresh after a date-relative smart group's period
     // passes; logs "smart groups expired" and refreshes with kept selections.
     void expireSmartGroups(QObject* sender);
@@ -344,8 +352,12 @@ private:
     // Cancels the expiry request, evaluates the collected smart groups concurrently
     // and asks for the next expiry.
     void evaluateSmartGroups(const ZRArray& smartGroups);
+    // Keeps a refresh asked for now for later, its flags joined with the others kept.
+    void keepRefreshForLater(bool invalidate, bool force, bool saveExpansion);
+    void runRefreshKeptForPopups();
 
     int m_refreshDepth = 0;
+    bool m_refreshWaitsForPopups = false;
     bool m_refreshPending = false;
     bool m_pendingInvalidate = false;
     bool m_pendingForce = false;

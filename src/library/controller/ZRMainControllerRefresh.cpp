@@ -4,26 +4,28 @@
 
 #include "app/ZRMainController.h"
 #include "app/outline/ZRLibraryOutlineModel.h"
-#include "playback/presentation/ZRRemoteInterfaceWindow.h"
 #include "foundation/ZRDebugLog.h"
 #include "foundation/ZRDelayedPerformer.h"
 #include "foundation/ZRFileManagerExtensions.h"
 #include "foundation/ZRPathExtensions.h"
+#include "foundation/gui/ZRMenuTracking.h"
 #include "library/items/ZRLibraryContainer.h"
 #include "library/movies/ZRFileSystemSnapshot.h"
 #include "library/movies/ZRMovieRepresentationOriginal.h"
 #include "library/movies/ZRMovieRepresentationPrototype.h"
 #include "library/movies/ZRMovieRepresentationProxy.h"
-#include "library/smart/ZRSmartGroupEvaluationContext.h"
-#include "library/smart/ZRSmartGroupEvaluator.h"
 #include "library/search/ZRSearchIndex.h"
 #include "library/search/ZRSortContext.h"
 #include "library/search/ZRSortFunctions.h"
+#include "library/smart/ZRSmartGroupEvaluationContext.h"
+#include "library/smart/ZRSmartGroupEvaluator.h"
 #include "library/tags/ZRTagTypeCensus.h"
+#include "library/tags/ZRTagValueIndex.h"
 #include "platform/ZRLocalizedString.h"
 #include "platform/ZRMountTable.h"
 #include "platform/ZRMountWatcher.h"
 #include "platform/values/ZRUserDefaults.h"
+#include "playback/presentation/ZRRemoteInterfaceWindow.h"
 
 #include <QFileInfo>
 #include <QTreeView>
@@ -142,6 +144,7 @@ void ZRMainControllerLibrary::invalidateLibraryDependencies()
     m_nonProxyFilteredMovieRepresentationsByID.removeAllObjects();
     m_movieRepresentationsByPath.removeAllObjects();
     m_searchIndex.reset();
+    m_tagValueIndex.reset();
     controller.invalidateAvailableMovieRepresentationsByOriginalURLString();
 
     // Read once per refresh rather than once per movie.
@@ -247,8 +250,8 @@ void ZRMainControllerLibrary::walkMovieRepresentation(const ZRValue& node, ZRFil
             // Missing unless the repair finds it: there is no file to make a
             // bookmark of, so the movie offers only the one it keeps.
             movie->setMissing(true, false);
-            const QString fixed = ZRMovieRepresentationPrototype::fixedPath(
-                path, QString(), movie->bookmark(), movie.get(), snapshot);
+            const QString fixed
+                = ZRMovieRepresentationPrototype::fixedPath(path, QString(), movie->bookmark(), movie.get(), snapshot);
             if (!fixed.isEmpty()) {
                 m_movieRepresentationsByPath.removeObjectForKey(path);
                 m_movieRepresentationsByPath.setObject(node, fixed.normalized(QString::NormalizationForm_C));
@@ -349,11 +352,28 @@ void ZRMainControllerLibrary::updateLibraryAndInvalidateDependencies(
     // the model under the running one. It is kept (its flags joined) and run once
     // the running refresh is done.
     if (m_refreshDepth > 0) {
-        m_refreshPending = true;
-        m_pendingInvalidate = m_pendingInvalidate || invalidateDependencies;
-        m_pendingForce = m_pendingForce || forceUpdateFileLocations;
-        m_pendingSaveExpansion = m_pendingSaveExpansion || saveExpansionStateFirst;
+        keepRefreshForLater(invalidateDependencies, forceUpdateFileLocations, saveExpansionStateFirst);
         return;
+    }
+    // The same events run while a menu shows: its items carry what the tree held
+    // when it was built, and the refresh would empty the library menu under the
+    // pointer. The refresh waits for the last popup to close and the chosen item's
+    // action to run on that tree.
+    ZRMenuTracking& popups = ZRMenuTracking::shared();
+    if (popups.isPopupOpen()) {
+        keepRefreshForLater(invalidateDependencies, forceUpdateFileLocations, saveExpansionStateFirst);
+        if (!m_refreshWaitsForPopups) {
+            m_refreshWaitsForPopups = true;
+            popups.runWhenPopupsClose(&controllerOf(this), [this] { runRefreshKeptForPopups(); });
+        }
+        return;
+    }
+    // A refresh that runs now does the kept one's work too.
+    if (m_refreshPending) {
+        m_refreshPending = false;
+        invalidateDependencies = std::exchange(m_pendingInvalidate, false) || invalidateDependencies;
+        forceUpdateFileLocations = std::exchange(m_pendingForce, false) || forceUpdateFileLocations;
+        saveExpansionStateFirst = std::exchange(m_pendingSaveExpansion, false) || saveExpansionStateFirst;
     }
     ZRMainController& controller = controllerOf(this);
     ++m_refreshDepth;
@@ -403,6 +423,27 @@ void ZRMainControllerLibrary::updateLibraryAndInvalidateDependencies(
         const bool saveExpansion = std::exchange(m_pendingSaveExpansion, false);
         updateLibraryAndInvalidateDependencies(invalidate, force, saveExpansion);
     }
+}
+
+void ZRMainControllerLibrary::keepRefreshForLater(bool invalidate, bool force, bool saveExpansion)
+{
+    m_refreshPending = true;
+    m_pendingInvalidate = m_pendingInvalidate || invalidate;
+    m_pendingForce = m_pendingForce || force;
+    m_pendingSaveExpansion = m_pendingSaveExpansion || saveExpansion;
+}
+
+void ZRMainControllerLibrary::runRefreshKeptForPopups()
+{
+    m_refreshWaitsForPopups = false;
+    // Nothing left when a refresh ran meanwhile (the chosen action's own).
+    if (!m_refreshPending || m_refreshDepth > 0)
+        return;
+    m_refreshPending = false;
+    const bool invalidate = std::exchange(m_pendingInvalidate, false);
+    const bool force = std::exchange(m_pendingForce, false);
+    const bool saveExpansion = std::exchange(m_pendingSaveExpansion, false);
+    updateLibraryAndInvalidateDependencies(invalidate, force, saveExpansion);
 }
 
 void ZRMainControllerLibrary::updateLibrary(QObject*) { updateLibraryAndInvalidateDependencies(true, false, true); }

@@ -4,6 +4,7 @@
 #include "acquisition/web/ZROnlineSearch.h"
 #include "app/ZRMainController.h"
 #include "foundation/ZRStringExtensions.h"
+#include "foundation/gui/ZRMenuExtensions.h"
 #include "library/items/ZRLibraryContainerIcons.h"
 #include "library/items/ZRLibraryItemMovieValues.h"
 #include "library/search/ZRParsedQuery.h"
@@ -604,10 +605,10 @@ void ZRLibraryContainer::menuNeedsUpdate(QMenu* menu)
     if (!menu || !controller)
         return;
     if (m_record.containsKey(QStringLiteral("_TagBrowserMenuDelegate_"))) {
-        menu->clear();
+        removeAllItems(menu);
         controller->populateTagMatchMenu(menu, m_record);
     } else if (m_record.containsKey(QStringLiteral("_ContextBrowserMenuDelegate_"))) {
-        menu->clear();
+        removeAllItems(menu);
         controller->populateContextMatchMenu(menu, m_record);
     } else if (m_record.containsKey(QStringLiteral("_MainLibraryMenuDelegate_"))) {
         QAction* last = menu->actions().isEmpty() ? nullptr : menu->actions().constLast();
