@@ -273,22 +273,6 @@ ZRValue::ZRValue(const ZRDictionary& dictionary)
     m_payload.body = dictionary.d;
 }
 
-ZRValue::ZRValue(ZRArray&& array) noexcept
-{
-    if (array.isNil())
-        return;
-    m_kind = Kind::Array;
-    m_payload.body = std::exchange(array.d, nullptr);
-}
-
-ZRValue::ZRValue(ZRDictionary&& dictionary) noexcept
-{
-    if (dictionary.isNil())
-        return;
-    m_kind = Kind::Dictionary;
-    m_payload.body = std::exchange(dictionary.d, nullptr);
-}
-
 ZRValue::ZRValue(std::shared_ptr<ZRObject> object)
 {
     if (!object)

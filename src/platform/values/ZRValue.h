@@ -102,8 +102,6 @@ public:
     ZRValue(const QByteArray& data);
     ZRValue(const ZRArray& array);
     ZRValue(const ZRDictionary& dictionary);
-    ZRValue(ZRArray&& array) noexcept;           // takes the reference over
-    ZRValue(ZRDictionary&& dictionary) noexcept; // takes the reference over
     ZRValue(std::shared_ptr<ZRObject> object);
     template <class T, class = std::enable_if_t<std::is_base_of_v<ZRObject, T>>>
     ZRValue(std::shared_ptr<T> object) : ZRValue(std::static_pointer_cast<ZRObject>(std::move(object))) {}
