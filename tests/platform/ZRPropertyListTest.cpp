@@ -14,6 +14,8 @@
 #include <functional>
 #include <limits>
 #include <random>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -540,6 +542,66 @@ TEST(ZRPropertyList, RecordFilesNeedARecordAtTheRoot)
     EXPECT_TRUE(ZRDictionary::deeplyMutableDictionaryWithContentsOfFile(folder->path() + "/missing.plist").isNil());
     const QString garbage = writeTemporary(folder->path(), "garbage.plist", "not a property list");
     EXPECT_TRUE(ZRDictionary::deeplyMutableDictionaryWithContentsOfFile(garbage).isNil());
+}
+
+// Keys of any length and script read back; short ones are kept once for the whole
+// program, so records read from different files share their text, and a key used
+// as a value too reads as both.
+TEST(ZRPropertyList, KeysOfEveryLengthReadBackAndShortOnesAreShared)
+{
+    const QString longest = QString(64, QLatin1Char('k'));
+    const QString tooLong = QString(65, QLatin1Char('k'));
+    const QString unicode = QString::fromUtf8("Cl\u00e9 \U0001F3AC");
+    ZRArray records = ZRArray::create();
+    for (int i = 0; i < 3; ++i)
+        records.addObject(ZRDictionary{{"", i}, {"Name", "Name"}, {longest, i}, {tooLong, i}, {unicode, i},
+            {QString(300, QLatin1Char('x')), i}});
+    for (Format format : {Format::Binary, Format::XML}) {
+        const QByteArray file = *ZRPropertyList::write(records, format);
+        const ZRArray first = ZRPropertyList::read(file).toArray();
+        const ZRArray second = ZRPropertyList::read(file).toArray();
+        ASSERT_EQ(first.count(), 3);
+        EXPECT_TRUE(ZRValue(first).isEqual(records));
+        EXPECT_TRUE(ZRValue(second).isEqual(records));
+        const ZRDictionary record = first.lastObject().toDictionary();
+        EXPECT_EQ(record.stringForKey("Name"), "Name");
+        EXPECT_EQ(record.integerForKey(unicode), 2);
+        EXPECT_EQ(record.integerForKey(tooLong), 2);
+        if (format == Format::Binary) {
+            const auto keyText = [](const ZRArray& read) {
+                const QStringList keys = read.firstObject().toDictionary().allKeys();
+                return keys.at(keys.indexOf("Name")).constData();
+            };
+            EXPECT_EQ(keyText(first), keyText(second));
+        }
+    }
+}
+
+// Threads that read files at the same time share the kept keys, and the records they
+// read are theirs alone: each thread changes its own and the others see nothing.
+TEST(ZRPropertyList, ThreadsReadingAtOnceShareKeysButNotRecords)
+{
+    ZRArray records = ZRArray::create();
+    for (int i = 0; i < 2000; ++i)
+        records.addObject(ZRDictionary{{"Path", QStringLiteral("/Movies/%1.mov").arg(i)}, {"Genre", "Drama"},
+            {QStringLiteral("Thread Key %1").arg(i % 50), i}});
+    const QByteArray file = *ZRPropertyList::write(records, Format::Binary);
+    std::vector<ZRArray> read(4);
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t < read.size(); ++t)
+        threads.emplace_back([&, t] {
+            read[t] = ZRPropertyList::read(file).toArray();
+            for (const ZRValue& record : read[t])
+                record.toDictionary().setObject(int(t), "Thread");
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (size_t t = 0; t < read.size(); ++t) {
+        ASSERT_EQ(read[t].count(), 2000);
+        EXPECT_EQ(read[t].lastObject().toDictionary().integerForKey("Thread"), int(t));
+        EXPECT_EQ(read[t].objectAtIndex(1999).toDictionary().integerForKey("Thread Key 49"), 1999);
+        EXPECT_EQ(read[t].firstObject().toDictionary().stringForKey("Genre"), "Drama");
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/values/ZRBinaryPropertyList.h"
 
 #include "platform/values/ZRDecodingBudget.h"
+#include "platform/values/ZRInternedKeys.h"
 #include "platform/values/ZRPropertyList.h"
 
 #include <QHash>
@@ -10,7 +11,12 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace ZRBinaryPropertyList {
 namespace {
@@ -56,16 +62,125 @@ inline quint64 readBigEndian(const uchar* p, int length)
     }
 }
 
+// --- text ---------------------------------------------------------------------------
+
+// The text loops of both directions, sixteen or eight characters at a time where
+// the processor has SSE2 (every x86-64 one does); most strings of a library are
+// short, so the tails matter as much as the wide steps.
+
+// One-byte characters (ASCII, and Latin-1 as other readers take them) to UTF-16.
+inline void widen(const uchar* in, qsizetype length, char16_t* out)
+{
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= length; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(bytes, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_unpackhi_epi8(bytes, zero));
+    }
+    if (i + 8 <= length) {
+        const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(bytes, zero));
+        i += 8;
+    }
+#endif
+    for (; i < length; ++i)
+        out[i] = in[i];
+}
+
+// Big-endian UTF-16 code units, as the file holds them, to the processor's order.
+inline void unitsFromBigEndian(const uchar* in, qsizetype length, char16_t* out)
+{
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    for (; i + 8 <= length; i += 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 2 * i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+            _mm_or_si128(_mm_slli_epi16(units, 8), _mm_srli_epi16(units, 8)));
+    }
+#endif
+    for (; i < length; ++i)
+        out[i] = char16_t((in[2 * i] << 8) | in[2 * i + 1]);
+}
+
+// Whether every character is below 0x80, so that the text is written in one byte each.
+inline bool isASCII(QStringView text)
+{
+    const char16_t* in = text.utf16();
+    const qsizetype length = text.size();
+    qsizetype i = 0;
+    char16_t high = 0;
+#if defined(__SSE2__)
+    __m128i all = _mm_setzero_si128();
+    for (; i + 8 <= length; i += 8)
+        all = _mm_or_si128(all, _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i)));
+    const __m128i beyond = _mm_and_si128(all, _mm_set1_epi16(qint16(0xFF80)));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(beyond, _mm_setzero_si128())) != 0xFFFF)
+        return false;
+#endif
+    for (; i < length; ++i)
+        high |= in[i];
+    return high < 0x80;
+}
+
+// ASCII text to one byte a character.
+inline void narrow(const char16_t* in, qsizetype length, char* out)
+{
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    for (; i + 16 <= length; i += 16) {
+        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i + 8));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(low, high));
+    }
+    if (i + 8 <= length) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(units, units));
+        i += 8;
+    }
+#endif
+    for (; i < length; ++i)
+        out[i] = char(in[i]);
+}
+
+// UTF-16 code units to the file's big-endian order.
+inline void unitsToBigEndian(const char16_t* in, qsizetype length, char* out)
+{
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    for (; i + 8 <= length; i += 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * i),
+            _mm_or_si128(_mm_slli_epi16(units, 8), _mm_srli_epi16(units, 8)));
+    }
+#endif
+    for (; i < length; ++i) {
+        out[2 * i] = char(in[i] >> 8);
+        out[2 * i + 1] = char(in[i] & 0xFF);
+    }
+}
+
 // --- reading ------------------------------------------------------------------------
 
 // Reads the objects straight from the object table into values. Strings and data
-// are decoded once per object and shared by every reference to it; containers are
+// are decoded once per object and shared by every reference to it; keys are made
+// once per object too, as kept keys (ZRInternedKeys) where they are short, so that
+// the records of a library share them without counting references; containers are
 // made anew for each reference (they are mutable), charged to the budget each time.
 class Reader {
 public:
     explicit Reader(const QByteArray& data)
         : m_bytes(reinterpret_cast<const uchar*>(data.constData())), m_size(data.size()), m_budget(data.size())
     {
+    }
+
+    // The values read are handed out only after the reader is gone, so its own
+    // references to them are still unpublished.
+    ~Reader()
+    {
+        for (ZRValue& value : m_values)
+            value.releaseUnpublished();
     }
 
     ZRValue read(QString* error)
@@ -82,6 +197,16 @@ public:
     }
 
 private:
+    // What the reader knows of an object of the table, in one place so that a
+    // reference costs one look-up: where the object starts and, once it was made,
+    // the string or data every later reference shares and the key it is as a key.
+    struct Object {
+        quint64 offset;
+        quint32 value; // 1 + its index in m_values; kOpen while a container is read
+        quint32 key;   // 1 + its index in m_keys
+    };
+    static constexpr quint32 kOpen = std::numeric_limits<quint32>::max();
+
     bool readTrailer()
     {
         if (m_size < kSignatureLength + 1 + kTrailerLength)
@@ -97,16 +222,15 @@ private:
             || m_topObject >= objectCount || tableOffset < quint64(kSignatureLength) || tableOffset > m_objectsEnd
             || objectCount > (m_objectsEnd - tableOffset) / quint64(m_offsetIntSize))
             return failWith(QStringLiteral("damaged binary property list: bad trailer"));
-        m_offsets.resize(objectCount);
+        m_objectCount = objectCount;
+        m_objects.reset(new Object[objectCount]);
         const uchar* table = m_bytes + tableOffset;
         for (quint64 i = 0; i < objectCount; ++i) {
             const quint64 offset = readBigEndian(table + i * m_offsetIntSize, m_offsetIntSize);
             if (offset < quint64(kSignatureLength) || offset >= tableOffset)
                 return failWith(QStringLiteral("damaged binary property list: bad offset table"));
-            m_offsets[i] = offset;
+            m_objects[i] = {offset, 0, 0};
         }
-        m_inProgress.assign(objectCount, false);
-        m_shared.resize(objectCount);
         return true;
     }
 
@@ -160,16 +284,21 @@ private:
     bool readReference(quint64 offset, quint64& ref) const
     {
         ref = readBigEndian(m_bytes + offset, m_refSize);
-        return ref < m_offsets.size();
+        return ref < m_objectCount;
     }
+
+    static bool isShared(const Object& object) { return object.value != 0 && object.value != kOpen; }
 
     ZRValue readObject(quint64 ref, int depth)
     {
         if (failed() || !spend(ZRDecodingBudget::ValueCost))
             return {};
-        if (const ZRValue& shared = m_shared[ref]; !shared.isNil())
-            return spendCopy(shared) ? shared : ZRValue();
-        quint64 offset = m_offsets[ref];
+        const Object& object = m_objects[ref];
+        if (isShared(object)) {
+            const ZRValue& shared = m_values[object.value - 1];
+            return spendCopy(shared) ? shared.unpublishedCopy() : ZRValue();
+        }
+        quint64 offset = object.offset;
         const quint8 marker = m_bytes[offset++];
         const quint8 low = marker & 0x0F;
         switch (marker & 0xF0) {
@@ -198,9 +327,8 @@ private:
         case kData:
             return readData(ref, low, offset);
         case kASCIIString:
-            return readASCIIString(ref, low, offset);
         case kUnicodeString:
-            return readUnicodeString(ref, low, offset);
+            return readString(ref, marker, offset);
         case kUID:
             if (!has(offset, low + 1u) || low > 7 || !spend(ZRDecodingBudget::ContainerCost))
                 return fail();
@@ -245,6 +373,14 @@ private:
         return d;
     }
 
+    // Keeps a decoded string or data for the later references to its object.
+    ZRValue share(quint64 ref, ZRValue value)
+    {
+        m_values.push_back(value.unpublishedCopy());
+        m_objects[ref].value = quint32(m_values.size());
+        return value;
+    }
+
     ZRValue readData(quint64 ref, quint8 low, quint64 offset)
     {
         quint64 length;
@@ -252,35 +388,41 @@ private:
             return fail();
         if (!spend(ZRDecodingBudget::BufferCost + qint64(length)))
             return {};
-        m_shared[ref] = QByteArray(reinterpret_cast<const char*>(m_bytes + offset), qsizetype(length));
-        return m_shared[ref];
+        char* bytes;
+        ZRValue data = ZRValue::uninitializedData(qsizetype(length), bytes);
+        if (length > 0)
+            std::memcpy(bytes, m_bytes + offset, size_t(length));
+        return share(ref, std::move(data));
     }
 
-    ZRValue readASCIIString(quint64 ref, quint8 low, quint64 offset)
+    // The length and the place of the text of a string object (ASCII or UTF-16),
+    // charged to the budget; false when the file is damaged or the budget spent.
+    bool stringText(quint8 marker, quint64& offset, quint64& length)
     {
-        quint64 length;
-        if (!readCount(low, offset, length) || !has(offset, length))
-            return fail();
-        if (!spend(ZRDecodingBudget::BufferCost + 2 * qint64(length)))
-            return {};
-        m_shared[ref] = QString::fromLatin1(reinterpret_cast<const char*>(m_bytes + offset), qsizetype(length));
-        return m_shared[ref];
+        if (!readCount(marker & 0x0F, offset, length) || length > m_objectsEnd)
+            return failWith(QStringLiteral("damaged binary property list"));
+        if (!has(offset, (marker & 0xF0) == kUnicodeString ? length * 2 : length))
+            return failWith(QStringLiteral("damaged binary property list"));
+        return spend(ZRDecodingBudget::BufferCost + 2 * qint64(length));
     }
 
-    ZRValue readUnicodeString(quint64 ref, quint8 low, quint64 offset)
+    void decodeText(quint8 marker, quint64 offset, qsizetype length, char16_t* out) const
+    {
+        if ((marker & 0xF0) == kASCIIString)
+            widen(m_bytes + offset, length, out);
+        else
+            unitsFromBigEndian(m_bytes + offset, length, out);
+    }
+
+    ZRValue readString(quint64 ref, quint8 marker, quint64 offset)
     {
         quint64 length;
-        if (!readCount(low, offset, length) || length > m_objectsEnd || !has(offset, length * 2))
-            return fail();
-        if (!spend(ZRDecodingBudget::BufferCost + 2 * qint64(length)))
+        if (!stringText(marker, offset, length))
             return {};
-        QString text(qsizetype(length), Qt::Uninitialized);
-        char16_t* out = reinterpret_cast<char16_t*>(text.data());
-        const uchar* in = m_bytes + offset;
-        for (quint64 i = 0; i < length; ++i, in += 2)
-            out[i] = char16_t((in[0] << 8) | in[1]);
-        m_shared[ref] = text;
-        return m_shared[ref];
+        char16_t* text;
+        ZRValue string = ZRValue::uninitializedString(qsizetype(length), text);
+        decodeText(marker, offset, qsizetype(length), text);
+        return share(ref, std::move(string));
     }
 
     // Another reference to a string or data made before shares its buffer, but is
@@ -293,19 +435,49 @@ private:
         return spend(ZRDecodingBudget::BufferCost + length);
     }
 
-    // A key: a string object, made once and shared by every record that uses it.
+    // A key: a string object, made once and shared by every record that uses it;
+    // null when the object is no string or the file is refused.
     QString readKey(quint64 ref, int depth)
     {
-        const ZRValue& shared = m_shared[ref];
-        if (shared.isString()) {
-            if (!spend(ZRDecodingBudget::ValueCost) || !spendCopy(shared))
+        Object& object = m_objects[ref];
+        if (object.key != 0) {
+            const QString& key = m_keys[object.key - 1];
+            if (!spend(ZRDecodingBudget::ValueCost) || !spend(ZRDecodingBudget::BufferCost + 2 * key.size()))
                 return {};
-            return shared.toString();
+            return key;
         }
-        if (!shared.isNil())
+        if (isShared(object)) {
+            const ZRValue& shared = m_values[object.value - 1];
+            if (!shared.isString() || !spend(ZRDecodingBudget::ValueCost) || !spendCopy(shared))
+                return {};
+            return keep(ref, shared.stringView());
+        }
+        quint64 offset = object.offset;
+        const quint8 marker = m_bytes[offset++];
+        if ((marker & 0xF0) != kASCIIString && (marker & 0xF0) != kUnicodeString)
+            return readObject(ref, depth).toString(); // refused below, as no string
+        if (failed() || !spend(ZRDecodingBudget::ValueCost))
             return {};
-        const ZRValue key = readObject(ref, depth);
-        return key.toString();
+        quint64 length;
+        if (!stringText(marker, offset, length))
+            return {};
+        if (length <= quint64(ZRInternedKeys::MaximumLength)) {
+            char16_t text[ZRInternedKeys::MaximumLength];
+            decodeText(marker, offset, qsizetype(length), text);
+            return keep(ref, QStringView(text, qsizetype(length)));
+        }
+        QString key(qsizetype(length), Qt::Uninitialized);
+        decodeText(marker, offset, qsizetype(length), reinterpret_cast<char16_t*>(key.data()));
+        m_keys.push_back(key);
+        object.key = quint32(m_keys.size());
+        return key;
+    }
+
+    QString keep(quint64 ref, QStringView text)
+    {
+        m_keys.push_back(ZRInternedKeys::key(text));
+        m_objects[ref].key = quint32(m_keys.size());
+        return m_keys.back();
     }
 
     // Opens a container: refuses cycles and nesting beyond the limit.
@@ -313,11 +485,13 @@ private:
     {
         if (depth >= ZRPropertyList::MaximumNesting)
             return failWith(QStringLiteral("nesting deeper than %1 levels").arg(ZRPropertyList::MaximumNesting));
-        if (m_inProgress[ref])
+        if (m_objects[ref].value == kOpen)
             return failWith(QStringLiteral("damaged binary property list: a container holds itself"));
-        m_inProgress[ref] = true;
+        m_objects[ref].value = kOpen;
         return spend(ZRDecodingBudget::ContainerCost);
     }
+
+    void leave(quint64 ref) { m_objects[ref].value = 0; }
 
     ZRValue readArray(quint64 ref, quint8 low, quint64 offset, int depth)
     {
@@ -332,9 +506,9 @@ private:
             quint64 child;
             if (!readReference(offset + i * m_refSize, child))
                 return fail();
-            elements.append(readObject(child, depth + 1));
+            elements.emplace_back(readObject(child, depth + 1));
         }
-        m_inProgress[ref] = false;
+        leave(ref);
         return failed() ? ZRValue() : ZRValue(ZRArray::fromList(std::move(elements)));
     }
 
@@ -357,7 +531,7 @@ private:
                 return fail();
             entries.emplace_back(std::move(key), readObject(valueRef, depth + 1));
         }
-        m_inProgress[ref] = false;
+        leave(ref);
         return failed() ? ZRValue() : ZRValue(ZRDictionary::fromEntries(std::move(entries)));
     }
 
@@ -368,9 +542,10 @@ private:
     int m_refSize = 0;
     quint64 m_topObject = 0;
     quint64 m_objectsEnd = 0;
-    std::vector<quint64> m_offsets;
-    std::vector<bool> m_inProgress;
-    std::vector<ZRValue> m_shared; // decoded strings and data by object, shared by every reference
+    quint64 m_objectCount = 0;
+    std::unique_ptr<Object[]> m_objects;
+    std::vector<ZRValue> m_values; // decoded strings and data, shared by every reference (unpublished)
+    std::vector<QString> m_keys;
     QString m_error;
 };
 
@@ -385,6 +560,18 @@ int bytesNeeded(quint64 value)
 }
 
 constexpr quint32 kNoObject = std::numeric_limits<quint32>::max();
+
+// The tree and the uniquing tables lie scattered over far more memory than the
+// caches hold, so the writer spends most of its time waiting for memory; it asks for
+// lines it will need shortly, so that those waits overlap.
+inline void prefetchLine(const void* address)
+{
+#if defined(__GNUC__)
+    __builtin_prefetch(address);
+#else
+    Q_UNUSED(address);
+#endif
+}
 
 // The bits of a 64-bit key spread over the whole word (the finaliser of SplitMix64).
 quint64 mixed(quint64 key)
@@ -402,6 +589,9 @@ quint64 mixed(quint64 key)
 class NumberTable {
 public:
     NumberTable() : m_slots(1024) {}
+
+    // Asks for the slot where the key's look-up starts, ahead of the look-up.
+    void prefetch(quint64 key) const { prefetchLine(&m_slots[mixed(key) & (m_slots.size() - 1)]); }
 
     // The object already numbered for the key; else kNoObject, and the key is noted
     // as the given object's.
@@ -467,12 +657,17 @@ public:
                     grow();
                 return kNoObject;
             }
-            if (slot.tag == tag && m_keys[slot.key].view == key)
+            if (slot.tag == tag && sameBytes(m_keys[slot.key].view, key))
                 return m_keys[slot.key].object;
         }
     }
 
 private:
+    static bool sameBytes(View a, View b)
+    {
+        return a.size() == b.size() && std::memcmp(a.data(), b.data(), size_t(a.size()) * sizeof(*a.data())) == 0;
+    }
+
     // Qt's seeded hash (its fast one; unseeded it takes a slower one), seeded per
     // process so that no file can be made of colliding strings.
     static size_t hashOf(View key) { return qHash(key, QHashSeed::globalSeed()); }
@@ -524,7 +719,7 @@ public:
                 if (bytes > m_buffer.size())
                     m_buffer.resize(std::max(bytes, kPieceSize));
             } else {
-                m_buffer.resize(std::max(2 * m_buffer.size(), m_used + bytes + (1 << 16)));
+                m_buffer.resize(grownSize(m_used + bytes));
             }
         }
         char* at = m_buffer.data() + m_used;
@@ -540,11 +735,22 @@ public:
             return {};
         }
         m_buffer.resize(m_used);
+        m_buffer.squeeze();
         return std::move(m_buffer);
     }
 
 private:
     static constexpr qsizetype kPieceSize = 1 << 20;
+    static constexpr qsizetype kLargeSize = qsizetype(64) << 20;
+
+    // Doubling, but past a megabyte straight to 64 MB: a block that large is mapped
+    // by itself, so that growing it further and trimming it at the end move no
+    // bytes, and pages never written are never touched.
+    qsizetype grownSize(qsizetype needed) const
+    {
+        const qsizetype doubled = std::max(2 * m_buffer.size(), needed + (1 << 16));
+        return doubled > kPieceSize ? std::max(doubled, kLargeSize) : doubled;
+    }
 
     void passOn()
     {
@@ -589,8 +795,7 @@ public:
             encodeContainer(container);
         const quint64 tableOffset = m_output.position();
         const int offsetIntSize = bytesNeeded(tableOffset);
-        for (quint64 offset : m_offsets)
-            appendBigEndian(offset, offsetIntSize);
+        appendBigEndianList(m_offsets.data(), m_offsets.size(), offsetIntSize);
         char trailer[8] = {};
         trailer[6] = char(offsetIntSize);
         trailer[7] = char(m_refSize);
@@ -613,6 +818,17 @@ private:
         quint8 marker;
         quint32 count;      // elements, or entries of a dictionary
         size_t firstChild;  // in m_children: elements, or keys then values
+    };
+
+    // The strings met last, by the address of their text: the keys of every record
+    // (one buffer per distinct key when the tree was read from a file) are found
+    // without hashing their text again.
+    static constexpr size_t kRecentStrings = 4096;
+    struct RecentString {
+        const char16_t* text;
+        qsizetype size;
+        quint32 object;
+        mutable qint8 plain; // whether values of this key are written as they come; -1: not yet known
     };
 
     // A new object whose bytes start here.
@@ -716,17 +932,17 @@ private:
         return 0;
     }
 
-    // Strings are uniqued by their text; a string whose buffer was met just before
-    // (the keys of every record, when the tree was read from a file) is found by the
-    // buffer's address without hashing the text again.
-    quint32 string(QStringView text)
+    // Strings are uniqued by their text; see RecentString.
+    quint32 string(QStringView text) { return recentString(text).object; }
+
+    const RecentString& recentString(QStringView text)
     {
         RecentString& recent = m_recentStrings[(quintptr(text.utf16()) >> 4) % kRecentStrings];
         if (recent.text == text.utf16() && recent.size == text.size())
-            return recent.object;
+            return recent;
         const quint32 object = unique(m_strings, text, [&] { encodeString(text); });
-        recent = {text.utf16(), text.size(), object};
-        return object;
+        recent = {text.utf16(), text.size(), object, -1};
+        return recent;
     }
 
     // Opens a container; a container that holds itself runs into the nesting limit,
@@ -752,13 +968,61 @@ private:
         const size_t first = m_children.size();
         m_children.resize(first + size_t(elements.size()));
         m_containers.push_back({object, kArray, quint32(elements.size()), first});
-        size_t i = first;
-        for (const ZRValue& element : elements) {
-            const quint32 child = visit(element, depth + 1);
-            m_children[i++] = child;
+        const qsizetype count = elements.size();
+        for (qsizetype i = 0; i < count; ++i) {
+            // Two elements ahead their storage, one ahead the entries of a record.
+            if (i + 2 < count)
+                prefetchLine(elements[i + 2].sharedStorage());
+            if (i + 1 < count)
+                prefetchEntries(elements[i + 1]);
+            const quint32 child = visit(elements[i], depth + 1);
+            m_children[first + size_t(i)] = child;
         }
         m_open.pop_back();
         return object;
+    }
+
+    static void prefetchEntries(const ZRValue& value)
+    {
+        if (!value.isDictionary())
+            return;
+        const ZRDictionaryStorage& entries = value.entries();
+        if (entries.empty())
+            return;
+        // The first entries lie together (in one array, or the first chunk).
+        const char* start = reinterpret_cast<const char*>(&*entries.begin());
+        const size_t bytes = size_t(std::min<qsizetype>(entries.size(), 32)) * sizeof(ZRDictionaryStorage::Entry);
+        for (size_t at = 0; at < bytes; at += 64)
+            prefetchLine(start + at);
+    }
+
+    // Before a record is written: the storage of its values, and the table slots
+    // where the look-ups of its numbers start.
+    void prefetchValues(const ZRDictionaryStorage& entries) const
+    {
+        for (const auto& entry : entries) {
+            const ZRValue& element = entry.second;
+            switch (element.type()) {
+            case ZRValue::Type::Integer:
+                if (!element.isUnsignedBeyondInt64())
+                    m_integers.prefetch(quint64(element.longLongValue()));
+                break;
+            case ZRValue::Type::Real:
+                m_reals.prefetch(bitsOf(element.doubleValue()));
+                break;
+            case ZRValue::Type::Date:
+                m_dates.prefetch(bitsOf(element.toDate().secondsSince1970));
+                break;
+            case ZRValue::Type::String:
+            case ZRValue::Type::Data:
+            case ZRValue::Type::Array:
+            case ZRValue::Type::Dictionary:
+                prefetchLine(element.sharedStorage());
+                break;
+            default:
+                break;
+            }
+        }
     }
 
     quint32 dictionary(const ZRValue& value, int depth)
@@ -772,11 +1036,13 @@ private:
         const size_t first = m_children.size();
         m_children.resize(first + 2 * count);
         m_containers.push_back({object, kDictionary, quint32(count), first});
+        prefetchValues(entries);
         size_t i = first;
         for (const auto& [key, element] : entries) {
-            const quint32 keyObject = string(key);
-            m_children[i] = keyObject;
-            const quint32 valueObject = isPlainKey(key) ? visitPlain(element, depth + 1) : visit(element, depth + 1);
+            const RecentString& keyString = recentString(key);
+            m_children[i] = keyString.object;
+            const quint32 valueObject
+                = isPlainKey(keyString) ? visitPlain(element, depth + 1) : visit(element, depth + 1);
             m_children[i + count] = valueObject;
             ++i;
         }
@@ -784,12 +1050,16 @@ private:
         return object;
     }
 
-    bool isPlainKey(QStringView key) const
+    // Whether values of the key are written as they come; noted with the key's
+    // string, so that it is worked out once per key of the tree.
+    bool isPlainKey(const RecentString& key)
     {
-        for (const QString& plain : m_plainKeys)
-            if (plain.size() == key.size() && QStringView(plain) == key)
-                return true;
-        return false;
+        if (key.plain < 0) {
+            const QStringView text(key.text, key.size);
+            key.plain = std::any_of(m_plainKeys.begin(), m_plainKeys.end(),
+                [&](const QString& plain) { return QStringView(plain) == text; });
+        }
+        return key.plain > 0;
     }
 
     void encodeContainer(const Container& container)
@@ -797,11 +1067,48 @@ private:
         m_offsets[container.object] = m_output.position();
         appendMarkerWithCount(container.marker, container.count);
         const size_t references = container.marker == kDictionary ? 2 * size_t(container.count) : container.count;
-        uchar* out = reinterpret_cast<uchar*>(room(qsizetype(references) * m_refSize));
-        for (size_t i = 0; i < references; ++i) {
-            const quint32 child = m_children[container.firstChild + i];
-            for (int b = m_refSize - 1; b >= 0; --b)
-                *out++ = uchar(child >> (8 * b));
+        appendBigEndianList(m_children.data() + container.firstChild, references, m_refSize);
+    }
+
+    // The numbers, each in width big-endian bytes, in pieces, so that a device's
+    // buffer stays at its size.
+    template <class Int>
+    void appendBigEndianList(const Int* values, size_t count, int width)
+    {
+        constexpr size_t kPiece = 1 << 16;
+        for (size_t at = 0; at < count; at += kPiece) {
+            const size_t n = std::min(kPiece, count - at);
+            storeBigEndian(values + at, n, width, reinterpret_cast<uchar*>(room(qsizetype(n) * width)));
+        }
+    }
+
+    template <class Int>
+    static void storeBigEndian(const Int* values, size_t count, int width, uchar* out)
+    {
+        switch (width) {
+        case 1:
+            for (size_t i = 0; i < count; ++i)
+                out[i] = uchar(values[i]);
+            return;
+        case 2:
+            for (size_t i = 0; i < count; ++i)
+                qToBigEndian(quint16(values[i]), out + 2 * i);
+            return;
+        case 3:
+            for (size_t i = 0; i < count; ++i, out += 3) {
+                out[0] = uchar(values[i] >> 16);
+                out[1] = uchar(values[i] >> 8);
+                out[2] = uchar(values[i]);
+            }
+            return;
+        case 4:
+            for (size_t i = 0; i < count; ++i)
+                qToBigEndian(quint32(values[i]), out + 4 * i);
+            return;
+        default:
+            for (size_t i = 0; i < count; ++i, out += width)
+                for (int b = 0; b < width; ++b)
+                    out[b] = uchar(quint64(values[i]) >> (8 * (width - 1 - b)));
         }
     }
 
@@ -817,10 +1124,24 @@ private:
 
     void appendBigEndian(quint64 value, int length)
     {
-        char bytes[8];
-        for (int i = 0; i < length; ++i)
-            bytes[i] = char((value >> (8 * (length - 1 - i))) & 0xFF);
-        appendBytes(bytes, length);
+        uchar* out = reinterpret_cast<uchar*>(room(length));
+        switch (length) {
+        case 1:
+            *out = uchar(value);
+            return;
+        case 2:
+            qToBigEndian(quint16(value), out);
+            return;
+        case 4:
+            qToBigEndian(quint32(value), out);
+            return;
+        case 8:
+            qToBigEndian(value, out);
+            return;
+        default:
+            for (int i = 0; i < length; ++i)
+                out[i] = uchar(value >> (8 * (length - 1 - i)));
+        }
     }
 
     void appendMarkerWithCount(quint8 marker, quint64 count)
@@ -833,34 +1154,52 @@ private:
         appendUnsigned(count);
     }
 
+    // An integer object in the fewest of 1, 2, 4 or 8 bytes (16 beyond the signed
+    // 64-bit range).
     void appendUnsigned(quint64 value)
     {
-        const int bytes = bytesNeeded(value);
-        const int length = bytes == 1 ? 1 : bytes == 2 ? 2 : bytes <= 4 ? 4 : 8;
-        if (length == 8 && qint64(value) < 0) {
-            appendByte(kInteger | 4);
-            appendBigEndian(0, 8);
-            appendBigEndian(value, 8);
-            return;
+        if (value < 0x100) {
+            uchar* out = reinterpret_cast<uchar*>(room(2));
+            out[0] = kInteger;
+            out[1] = uchar(value);
+        } else if (value < 0x10000) {
+            uchar* out = reinterpret_cast<uchar*>(room(3));
+            out[0] = kInteger | 1;
+            qToBigEndian(quint16(value), out + 1);
+        } else if (value < 0x100000000ULL) {
+            uchar* out = reinterpret_cast<uchar*>(room(5));
+            out[0] = kInteger | 2;
+            qToBigEndian(quint32(value), out + 1);
+        } else if (qint64(value) >= 0) {
+            appendSigned64(qint64(value));
+        } else {
+            uchar* out = reinterpret_cast<uchar*>(room(17));
+            out[0] = kInteger | 4;
+            std::memset(out + 1, 0, 8);
+            qToBigEndian(value, out + 9);
         }
-        appendByte(kInteger | (length == 1 ? 0 : length == 2 ? 1 : length == 4 ? 2 : 3));
-        appendBigEndian(value, length);
+    }
+
+    void appendSigned64(qint64 value)
+    {
+        uchar* out = reinterpret_cast<uchar*>(room(9));
+        out[0] = kInteger | 3;
+        qToBigEndian(quint64(value), out + 1);
     }
 
     void encodeInteger(qint64 value)
     {
-        if (value < 0) {
-            appendByte(kInteger | 3);
-            appendBigEndian(quint64(value), 8);
-        } else {
+        if (value < 0)
+            appendSigned64(value);
+        else
             appendUnsigned(quint64(value));
-        }
     }
 
     void appendDouble(quint8 marker, double d)
     {
-        appendByte(marker);
-        appendBigEndian(bitsOf(d), 8);
+        uchar* out = reinterpret_cast<uchar*>(room(9));
+        out[0] = marker;
+        qToBigEndian(bitsOf(d), out + 1);
     }
 
     void encodeData(QByteArrayView data)
@@ -871,26 +1210,15 @@ private:
 
     void encodeString(QStringView text)
     {
-        const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+        const bool ascii = isASCII(text);
         appendMarkerWithCount(ascii ? kASCIIString : kUnicodeString, quint64(text.size()));
         char* out = room((ascii ? 1 : 2) * text.size());
-        if (ascii) {
-            for (QChar c : text)
-                *out++ = char(c.unicode());
-            return;
-        }
-        for (QChar c : text) {
-            *out++ = char(c.unicode() >> 8);
-            *out++ = char(c.unicode() & 0xFF);
-        }
+        if (ascii)
+            narrow(text.utf16(), text.size(), out);
+        else
+            unitsToBigEndian(text.utf16(), text.size(), out);
     }
 
-    static constexpr size_t kRecentStrings = 4096;
-    struct RecentString {
-        const char16_t* text;
-        qsizetype size;
-        quint32 object;
-    };
 
     Output m_output;
     const QStringList m_plainKeys;

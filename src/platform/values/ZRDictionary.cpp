@@ -271,8 +271,30 @@ ZRDictionary ZRDictionary::create()
     return ZRDictionary(new Body);
 }
 
+namespace {
+
+// Whether every entry has a key and a value and the keys ascend, each once: the form
+// in which files hold their records, taken as it is without sorting.
+bool isStrictlyOrdered(const Chunk& entries)
+{
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].first.isNull() || entries[i].second.isNil())
+            return false;
+        if (i > 0 && !keyLess(entries[i - 1].first, entries[i].first))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 ZRDictionary ZRDictionary::fromEntries(Storage::Chunk entries)
 {
+    if (isStrictlyOrdered(entries)) {
+        ZRDictionary dictionary = create();
+        dictionary.d->adopt(std::move(entries));
+        return dictionary;
+    }
     std::erase_if(entries, [](const Entry& entry) { return entry.first.isNull() || entry.second.isNil(); });
     const auto byKey = [](const Entry& a, const Entry& b) { return keyLess(a.first, b.first); };
     if (!std::is_sorted(entries.begin(), entries.end(), byKey))

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <new>
 
 // --- ZRDate ------------------------------------------------------------------------
 
@@ -325,6 +326,45 @@ void ZRValue::releaseStorage()
     }
 }
 
+ZRValue ZRValue::uninitializedString(qsizetype length, char16_t*& text)
+{
+    ZRValue value;
+    value.m_kind = Kind::String;
+    value.m_payload.buffer = nullptr;
+    if (length <= 0) {
+        text = nullptr;
+        return value;
+    }
+    // The buffer has room for the terminating zero that QString's own buffers carry.
+    auto [buffer, start] = TextBuffer::allocate(length);
+    if (!buffer)
+        throw std::bad_alloc();
+    start[length] = u'\0';
+    value.m_payload.buffer = buffer;
+    value.m_size = quint64(length);
+    text = start;
+    return value;
+}
+
+ZRValue ZRValue::uninitializedData(qsizetype size, char*& bytes)
+{
+    ZRValue value;
+    value.m_kind = Kind::Data;
+    value.m_payload.buffer = nullptr;
+    if (size <= 0) {
+        bytes = nullptr;
+        return value;
+    }
+    auto [buffer, start] = ByteBuffer::allocate(size);
+    if (!buffer)
+        throw std::bad_alloc();
+    start[size] = '\0';
+    value.m_payload.buffer = buffer;
+    value.m_size = quint64(size);
+    bytes = start;
+    return value;
+}
+
 void ZRValue::setUnsigned(quint64 value)
 {
     if (value <= quint64(std::numeric_limits<qint64>::max())) {
@@ -342,13 +382,6 @@ ZRValue ZRValue::null()
     return value;
 }
 
-ZRValue::Type ZRValue::type() const
-{
-    static constexpr Type types[] = {Type::Nil, Type::Null, Type::Bool, Type::Integer, Type::Integer, Type::Real,
-        Type::String, Type::Date, Type::Data, Type::Array, Type::Dictionary, Type::Object};
-    return types[int(m_kind)];
-}
-
 bool ZRValue::isNumber() const
 {
     return m_kind == Kind::Bool || m_kind == Kind::Integer || m_kind == Kind::Unsigned || m_kind == Kind::Real;
@@ -359,11 +392,9 @@ bool ZRValue::answersNumberConversion() const
     return isNumber() || isString();
 }
 
-bool ZRValue::boolValue() const
+bool ZRValue::boolValueOfOtherKinds() const
 {
     switch (m_kind) {
-    case Kind::Bool:
-        return m_payload.boolean;
     case Kind::Integer:
         return m_payload.integer != 0;
     case Kind::Unsigned:
@@ -377,13 +408,11 @@ bool ZRValue::boolValue() const
     }
 }
 
-qint64 ZRValue::longLongValue() const
+qint64 ZRValue::longLongValueOfOtherKinds() const
 {
     switch (m_kind) {
     case Kind::Bool:
         return m_payload.boolean ? 1 : 0;
-    case Kind::Integer:
-        return m_payload.integer;
     case Kind::Unsigned:
         return qint64(m_payload.unsignedInteger);
     case Kind::Real:
@@ -412,11 +441,9 @@ int ZRValue::intValue() const
     return int(longLongValue());
 }
 
-double ZRValue::doubleValue() const
+double ZRValue::doubleValueOfOtherKinds() const
 {
     switch (m_kind) {
-    case Kind::Real:
-        return m_payload.real;
     case Kind::Unsigned:
         return double(m_payload.unsignedInteger);
     case Kind::String:
@@ -429,25 +456,6 @@ double ZRValue::doubleValue() const
 float ZRValue::floatValue() const
 {
     return float(doubleValue());
-}
-
-QByteArrayView ZRValue::dataView() const
-{
-    if (m_kind != Kind::Data || !m_payload.buffer)
-        return {};
-    return QByteArrayView(bufferStart<ByteBuffer>(m_payload.buffer), qsizetype(m_size));
-}
-
-const void* ZRValue::sharedStorage() const
-{
-    return isCounted() ? m_payload.body : nullptr;
-}
-
-ZRDate ZRValue::toDate() const
-{
-    if (m_kind == Kind::Date)
-        return {m_payload.real};
-    return {};
 }
 
 QByteArray ZRValue::toData() const

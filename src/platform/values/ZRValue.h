@@ -144,7 +144,43 @@ public:
     // The null marker: a storable "no value" (the original platform's NSNull).
     static ZRValue null();
 
-    Type type() const;
+    // A new string of the given length, or data of the given size, whose contents
+    // the caller writes through the pointer before the value is copied or shared
+    // (readers decode straight into the value's own buffer this way).
+    static ZRValue uninitializedString(qsizetype length, char16_t*& text);
+    static ZRValue uninitializedData(qsizetype size, char*& bytes);
+
+    // Another reference to a string or data that this thread made and has passed to
+    // no other thread yet, counted without an atomic operation. Readers share each
+    // string they decode among all the references of a file to it; an atomic count
+    // would wait each time until every earlier write of the thread reached memory.
+    // Other values are copied as usual.
+    ZRValue unpublishedCopy() const
+    {
+        if (!isBuffer() || !m_payload.buffer)
+            return *this;
+        QBasicAtomicInt& count = m_payload.buffer->ref_;
+        count.storeRelaxed(count.loadRelaxed() + 1);
+        return ZRValue(m_payload, m_size, m_kind);
+    }
+    // Gives up such a reference the same way; the last one frees the value as usual.
+    void releaseUnpublished()
+    {
+        if (isBuffer() && m_payload.buffer && m_payload.buffer->ref_.loadRelaxed() > 1) {
+            QBasicAtomicInt& count = m_payload.buffer->ref_;
+            count.storeRelaxed(count.loadRelaxed() - 1);
+            m_kind = Kind::Nil;
+            return;
+        }
+        *this = ZRValue();
+    }
+
+    Type type() const
+    {
+        constexpr Type types[] = {Type::Nil, Type::Null, Type::Bool, Type::Integer, Type::Integer, Type::Real,
+            Type::String, Type::Date, Type::Data, Type::Array, Type::Dictionary, Type::Object};
+        return types[int(m_kind)];
+    }
     bool isNil() const { return m_kind == Kind::Nil; }
     bool isNull() const { return m_kind == Kind::Null; }
     bool isNumber() const; // boolean, integer or real
@@ -161,11 +197,11 @@ public:
 
     // Conversions of the original platform's numbers and strings; neutral values
     // (NO, 0) for values that do not answer them.
-    bool boolValue() const;
+    bool boolValue() const { return m_kind == Kind::Bool ? m_payload.boolean : boolValueOfOtherKinds(); }
     int intValue() const;
-    qint64 longLongValue() const;
+    qint64 longLongValue() const { return m_kind == Kind::Integer ? m_payload.integer : longLongValueOfOtherKinds(); }
     float floatValue() const;
-    double doubleValue() const;
+    double doubleValue() const { return m_kind == Kind::Real ? m_payload.real : doubleValueOfOtherKinds(); }
     bool isUnsignedBeyondInt64() const { return m_kind == Kind::Unsigned; } // above the signed 64-bit range
     quint64 unsignedLongLongValue() const;
 
@@ -180,7 +216,7 @@ public:
         buffer->ref();
         return QString(QString::DataPointer(buffer, textStart(), qsizetype(m_size)));
     }
-    ZRDate toDate() const;
+    ZRDate toDate() const { return m_kind == Kind::Date ? ZRDate{m_payload.real} : ZRDate{}; }
     QByteArray toData() const;
     ZRArray toArray() const;
     ZRDictionary toDictionary() const;
@@ -210,7 +246,14 @@ public:
             return {};
         return m_payload.buffer ? QStringView(textStart(), qsizetype(m_size)) : QStringView(u"", 0);
     }
-    QByteArrayView dataView() const;
+    QByteArrayView dataView() const
+    {
+        if (m_kind != Kind::Data || !m_payload.buffer)
+            return {};
+        using Buffer = QTypedArrayData<char>;
+        return QByteArrayView(
+            Buffer::dataStart(m_payload.buffer, alignof(Buffer::AlignmentDummy)), qsizetype(m_size));
+    }
     // The elements of an array and the entries of a record, read in place (no new
     // reference to the container); empty for other kinds. Valid while the value
     // holds the container and nothing changes it.
@@ -218,7 +261,7 @@ public:
     const ZRDictionaryStorage& entries() const;
     // An address that identifies a shared string, data, container or object while
     // it lives; null for the other kinds.
-    const void* sharedStorage() const;
+    const void* sharedStorage() const { return isCounted() ? m_payload.body : nullptr; }
 
 private:
     friend class ZRArray;
@@ -233,6 +276,9 @@ private:
         QArrayData* buffer; // strings and data
         void* body;         // arrays, records and objects
     };
+
+    // A second holder of the same reference, not counted (see unpublishedCopy).
+    ZRValue(const Payload& payload, quint64 size, Kind kind) : m_payload(payload), m_size(size), m_kind(kind) {}
 
     char16_t* textStart() const
     {
@@ -255,6 +301,9 @@ private:
         m_kind = Kind::Nil;
     }
     void retainBody() const;
+    bool boolValueOfOtherKinds() const;
+    qint64 longLongValueOfOtherKinds() const;
+    double doubleValueOfOtherKinds() const;
     void releaseStorage(); // the last reference to a buffer, or a container or object
     void setSigned(qint64 value)
     {
