@@ -89,37 +89,6 @@ bool ZRMainControllerApplication::hasBlackInterface()
     return (playerView && playerView->window() == m_mainWindow) || (groupView && groupView->window() == m_mainWindow);
 }
 
-QMenu* ZRMainControllerApplication::menuForView(QWidget* view)
-{
-    // Still to come with the views that have one: the aspect-ratio lock button, the
-    // auto-tag button, the two library-location buttons and the time slider.
-    return nullptr;
-}
-
-ZRArray ZRMainControllerApplication::infoMovieRepresentationsFromRepresentingObject(QObject* sender, ZRArray* pool)
-{
-    if (pool)
-        *pool = ZRArray();
-    const auto* item = qobject_cast<QAction*>(sender);
-    const ZRDictionary record = item ? representedObject(item).toDictionary() : ZRDictionary();
-    if (record.containsKey(QStringLiteral("Movies"))) {
-        if (pool)
-            *pool = record.arrayForKey(QStringLiteral("Pool"));
-        return record.arrayForKey(QStringLiteral("Movies"));
-    }
-    ZRMainController& controller = static_cast<ZRMainController&>(*this);
-    ZRArray movies = ZRArray::create();
-    if (controller.currentMovieRepresentation().objectAs<ZRMovieRepresentationPrototype>()) {
-        movies.addObject(controller.currentMovieRepresentation());
-        return movies;
-    }
-    for (const ZRValue& selected : selectedLibraryItems()) {
-        if (selected.objectAs<ZRMovieRepresentationPrototype>())
-            movies.addObject(selected);
-    }
-    return movies;
-}
-
 // --- Actions of no feature ---
 
 void ZRMainControllerApplication::goHome(QObject*)
@@ -240,23 +209,22 @@ void ZRMainControllerApplication::clearLibraryMenuForUpdate(bool forUpdate)
 {
     if (!m_libraryMenu)
         return;
+    // Not for an update, the filter and the interface file's last item (the library
+    // folder) stay; for an update, the filter alone.
     QAction* filterItem = m_libraryMenuFilterItem;
-    if (filterItem)
-        m_libraryMenu->removeAction(filterItem);
+    QAction* last = m_libraryMenu->actions().isEmpty() ? nullptr : m_libraryMenu->actions().constLast();
+    if (forUpdate || last == filterItem || (last && last->isSeparator()))
+        last = nullptr;
+    for (QAction* kept : { filterItem, last }) {
+        if (kept)
+            m_libraryMenu->removeAction(kept);
+    }
     removeAllItems(m_libraryMenu);
     m_libraryMenuAddedItems.clear();
     if (filterItem)
         m_libraryMenu->addAction(filterItem);
-}
-
-void ZRMainControllerApplication::setWatchedFromMenuItem(QAction* menuItem)
-{
-    // Still to come with the movie representations: for each movie the item
-    // represents, tag 1 records a playback only if necessary, any other tag clears
-    // the counter.
-    ZRMainController& controller = controllerOf(this);
-    controller.updateLibraryAndInvalidateDependencies(true, false, false);
-    controller.saveLibrarySoon();
+    if (last)
+        m_libraryMenu->addAction(last);
 }
 
 // --- Items ---
