@@ -3,6 +3,7 @@
 #include "acquisition/opening/ZROpeningInterfaceFiles.h"
 #include "app/preferences/ZRPreferencesInterfaceFiles.h"
 #include "metadata/info/ZRMetaInterfaceFile.h"
+#include "metadata/smarteditor/ZRSmartInterfaceFile.h"
 #include "platform/gui/ZRInterfaceFile.h"
 #include "playback/indeximages/ZRIndexImagePanel.h"
 #include "playback/ZRPlaybackInterfaceFiles.h"
@@ -18,4 +19,5 @@ void ZRRegisterApplicationInterfaceFiles()
     ZRRegisterPlaybackInterfaceFiles();
     ZRRegisterOpeningInterfaceFiles();
     ZRRegisterMetadataInterfaceFiles();
+    ZRRegisterSmartPlaylistInterfaceFile();
 }

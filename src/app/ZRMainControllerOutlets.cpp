@@ -133,7 +133,8 @@ const QList<ZRMainController::ZROutlet>& ZRMainController::outlets()
             outlet("progressText", "QLabel", &ZRMainController::m_progressText),
             outlet("progressCancelButton", "QPushButton", &ZRMainController::m_progressCancelButton),
             // "Smart": the rule table and the controls its table operations use
-            // ("Meta"'s outlets are the info editor's, setInfoEditorOutlet).
+            // (the editor's other outlets are setSmartPlaylistEditorOutlet's;
+            // "Meta"'s are the info editor's, setInfoEditorOutlet).
             outlet("smartPlaylistTagList", "QTableView", &ZRMainController::m_smartPlaylistTagList),
             outlet("smartPlaylistTagExplanationField", "QWidget", &ZRMainController::m_smartPlaylistTagExplanationField),
             outlet("smartPlaylistTagDeleteButton", "QWidget", &ZRMainController::m_smartPlaylistTagDeleteButton),
@@ -147,7 +148,8 @@ bool ZRMainController::setOutlet(const QString& name, QObject* object)
         if (name == QLatin1String(entry.name))
             return entry.set(*this, object);
     }
-    return setPreferencesOutlet(name, object) || setIndexImageOutlet(name, object) || setInfoEditorOutlet(name, object);
+    return setPreferencesOutlet(name, object) || setIndexImageOutlet(name, object) || setInfoEditorOutlet(name, object)
+        || setSmartPlaylistEditorOutlet(name, object);
 }
 
 QList<QPair<QString, QString>> ZRMainController::outletNamesAndClasses()

@@ -99,9 +99,11 @@ QList<QObject*> ZRBuildMainMenuInterfaceFile(ZRInterfaceFileOwner* owner)
     addItem(file, "New Playlist", QKeySequence::New, controller, ZRControllerAction(addContainer), nullptr, 1);
     addItem(file, "New Folder", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N), controller,
         ZRControllerAction(addContainer), nullptr, 0);
-    // Still to come with the smart playlist editor.
-    addItem(file, "New Smart Playlist...", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_N), "addSmartGroupMenuItem");
-    addItem(file, "Edit Smart Playlist...", {}, "editSmartGroupMenuItem");
+    // The edit item (tag 1) clicks the browser's edit button, which shows the press.
+    addItem(file, "New Smart Playlist...", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_N), controller,
+        ZRControllerAction(addSmartPlaylist), "addSmartGroupMenuItem");
+    addItem(file, "Edit Smart Playlist...", {}, controller, ZRControllerAction(editSmartPlaylist),
+        "editSmartGroupMenuItem", 1);
     file->addSeparator();
     // The Open and Add panel: tag 1 adds.
     addItem(file, "Open...", QKeySequence::Open, controller, ZRControllerAction(openFile), "openMenuItem", 0);

@@ -167,6 +167,8 @@ QWidget* buildGroupContainerView(QWidget* container, ZRMainController* controlle
     auto* edit = place(new QPushButton(bar), "smartGroupEditButton", QRect(spacing + 80, 3, 120, 20), ZRViewNotSizable);
     edit->setFocusPolicy(Qt::NoFocus);
     edit->hide();
+    if (controller)
+        QObject::connect(edit, &QPushButton::clicked, controller, [controller, edit] { controller->editSmartPlaylist(edit); });
     makeScopeBar(bar, "groupScopeBar", QRect(spacing + 80, 0, size.width() - spacing * 3 - 80 - 180, kBarHeight),
         ZRViewFlexibleWidth, controller);
     auto* search = place(new QLineEdit(bar), "searchField", QRect(size.width() - spacing - 180, 3, 180, 20), kRightAligned);

@@ -24,9 +24,3 @@ ZRDictionary ZRMainControllerMetadata::autoTagNames()
     }
     return m_autoTagNames;
 }
-
-void ZRMainControllerMetadata::addSmartPlaylist(QObject* sender)
-{
-    // Still to come with the smart playlist editor: the new smart playlist and its
-    // editor.
-}

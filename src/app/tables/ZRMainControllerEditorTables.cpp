@@ -8,6 +8,7 @@
 #include "browser/table/ZRTableDataSourceModel.h"
 #include "library/movies/ZRMovieRepresentationPrototype.h"
 #include "library/search/ZRSortFunctions.h"
+#include "metadata/smarteditor/ZRSmartPlaylistChoices.h"
 #include "platform/ZRLocalizedString.h"
 
 #include <QAbstractButton>
@@ -175,6 +176,17 @@ void ZRMainControllerTables::rulesSetObjectValue(
 void ZRMainControllerTables::rulesWillDisplayCell(
     QAbstractItemView* table, ZRTableCellAppearance& cell, const QString& column, qsizetype row)
 {
+    if (column == QLatin1String("Action")) {
+        // The actions in the order of their codes: the chosen item's index is the code.
+        const qint64 action = cell.objectValue.longLongValue();
+        for (const ZRSmartPlaylistChoices::Item& choice : ZRSmartPlaylistChoices::tagActions()) {
+            ZRTableMenuItem item;
+            item.title = choice.title;
+            item.checked = choice.code == action;
+            cell.menuItems.append(item);
+        }
+        return;
+    }
     const bool chooseTag = column == QLatin1String("ChooseTag");
     if (!chooseTag && column != QLatin1String("ChooseValue"))
         return;

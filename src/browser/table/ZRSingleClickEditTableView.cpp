@@ -163,6 +163,21 @@ void ZRSingleClickEditTableView::closeEditor(QWidget* editor, QAbstractItemDeleg
     // after Tab itself.
     QTableView::closeEditor(editor, hint == QAbstractItemDelegate::RevertModelCache ? hint : QAbstractItemDelegate::NoHint);
     m_editor = nullptr;
+    takeFocusBackSoon();
+}
+
+void ZRSingleClickEditTableView::reset()
+{
+    const bool wasEditing = m_editor != nullptr;
+    m_editor = nullptr;
+    m_autoCompleteTimer->stop();
+    QTableView::reset();
+    if (wasEditing)
+        takeFocusBackSoon();
+}
+
+void ZRSingleClickEditTableView::takeFocusBackSoon()
+{
     // The table keeps the focus once the editor is gone, unless it went elsewhere.
     QTimer::singleShot(0, this, [this] {
         QWidget* focus = QApplication::focusWidget();

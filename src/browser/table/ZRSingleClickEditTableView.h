@@ -46,6 +46,11 @@ public:
     // The row height again from the controller (after "Large Font" changed).
     void updateRowHeight();
 
+    // A reset of the model (a reload while an edit is being committed, as renaming
+    // a rule sorts the rules) releases the open editor: it is no longer this view's
+    // to close, and the table takes the focus back.
+    void reset() override;
+
     // The field editor of the cell being edited now, or null.
     QWidget* currentEditor() const { return m_editor; }
     // Whether the last text change came from an accepted or cancelled completion.
@@ -69,6 +74,7 @@ private:
     // the pointer is; false when no stars are being dragged.
     bool continueRatingTracking(QMouseEvent* event);
     void editorCreated(QWidget* editor);
+    void takeFocusBackSoon();
     void textDidChange(QLineEdit* field, const QString& text);
     void doTimedAutoComplete();
 

@@ -18,6 +18,7 @@ enum class ZRTableCellKind {
     Rating,   // stars set by clicking and dragging (ZRRatingCell)
     CheckBox, // a check box whose value is 0 or 1
     PopUp,    // a pop-up button whose menu the controller fills; its value is the chosen item's index
+    Choice,   // a pop-up button showing the title of the menu item its value indexes (no title item)
     Token,    // a list of strings shown and edited as tokens
 };
 
@@ -65,8 +66,8 @@ struct ZRTableCellAppearance {
     bool highlighted = false;
     int tint = 0;
 
-    // Pop-up cells: the menu the pop-up shows when pressed; its value is the index
-    // of the chosen item.
+    // Pop-up and choice cells: the menu the pop-up shows when pressed; its value is
+    // the index of the chosen item (a pop-up's first item is its title).
     QList<ZRTableMenuItem> menuItems;
 };
 Q_DECLARE_METATYPE(ZRTableCellAppearance)

@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 
 namespace {
 // The stars: five of 13 points, left in the cell, centred vertically.
@@ -111,6 +112,9 @@ void ZRTableCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     case ZRTableCellKind::PopUp:
         paintPopUp(painter, option, cell);
         break;
+    case ZRTableCellKind::Choice:
+        paintChoice(painter, option, cell);
+        break;
     case ZRTableCellKind::Token:
         paintTokens(painter, option, cell);
         break;
@@ -190,6 +194,24 @@ void ZRTableCellDelegate::paintPopUp(
     arrow.palette = option.palette;
     QStyle* style = option.widget ? option.widget->style() : QApplication::style();
     style->drawPrimitive(QStyle::PE_IndicatorArrowDown, &arrow, painter, option.widget);
+}
+
+void ZRTableCellDelegate::paintChoice(
+    QPainter* painter, const QStyleOptionViewItem& option, const ZRTableCellAppearance& cell) const
+{
+    // A combo box showing the chosen item's title.
+    QStyleOptionComboBox box;
+    box.initFrom(option.widget);
+    box.rect = option.rect.adjusted(1, 1, -1, -1);
+    box.palette = option.palette;
+    box.state = QStyle::State_Enabled;
+    box.frame = true;
+    const qsizetype chosen = cell.objectValue.longLongValue();
+    if (chosen >= 0 && chosen < cell.menuItems.count())
+        box.currentText = cell.menuItems.at(chosen).title;
+    QStyle* style = option.widget ? option.widget->style() : QApplication::style();
+    style->drawComplexControl(QStyle::CC_ComboBox, &box, painter, option.widget);
+    style->drawControl(QStyle::CE_ComboBoxLabel, &box, painter, option.widget);
 }
 
 void ZRTableCellDelegate::paintTokens(
@@ -352,8 +374,9 @@ bool ZRTableCellDelegate::editorEvent(
         }
         return true;
     case ZRTableCellKind::PopUp:
+    case ZRTableCellKind::Choice:
         if (type == QEvent::MouseButtonPress)
-            return showPopUpMenu(model, option, index);
+            return showPopUpMenu(model, option, index, cell.kind == ZRTableCellKind::PopUp ? 1 : 0);
         return true;
     default:
         return false;
@@ -378,7 +401,7 @@ void ZRTableCellDelegate::continueRatingTracking(QMouseEvent* event, const QStyl
 }
 
 bool ZRTableCellDelegate::showPopUpMenu(
-    QAbstractItemModel* model, const QStyleOptionViewItem& option, const QModelIndex& index)
+    QAbstractItemModel* model, const QStyleOptionViewItem& option, const QModelIndex& index, int firstItem)
 {
     // The controller fills the menu of the selected row only: the row is selected first.
     auto* view = const_cast<QAbstractItemView*>(viewOf(option));
@@ -389,7 +412,7 @@ bool ZRTableCellDelegate::showPopUpMenu(
     const QList<ZRTableMenuItem> items = appearanceOf(index).menuItems;
     QMenu menu(view);
     QHash<QAction*, int> positions;
-    for (int position = 1; position < items.count(); ++position) {
+    for (int position = firstItem; position < items.count(); ++position) {
         const ZRTableMenuItem& item = items.at(position);
         if (item.separator) {
             menu.addSeparator();

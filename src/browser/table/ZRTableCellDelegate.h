@@ -12,12 +12,12 @@ class QAbstractItemView;
 // Paints and edits the cells of the controller's tables from the one appearance
 // the model answers per cell (ZRTableCellAppearanceRole): texts with their colour,
 // font, alignment and placeholder; movie cells (ZRMovieCell); stars (ZRRatingCell);
-// check boxes; pop-up buttons; tokens. Only painted cells are asked.
+// check boxes; pop-up buttons; choices (a pop-up showing its chosen item); tokens. Only painted cells are asked.
 //
 // Clicks: stars follow the pointer from the press to the release, the value set on
 // every move and the release stated as the current event (the controller refreshes
 // once, then); a check box toggles on the release; a pop-up shows its menu on the
-// press and hands the chosen item's index to the model. Texts and tokens are edited
+// press and hands the chosen item's index to the model, as a choice does. Texts and tokens are edited
 // in a line editor: Return and Tab end the edit without moving to another cell, the
 // key stated as the current event while the edit is committed (the controller goes
 // on after Tab itself); Escape ends it without committing. Tokens are edited as
@@ -72,8 +72,11 @@ private:
     void paintRating(QPainter* painter, const QStyleOptionViewItem& option, const ZRTableCellAppearance& cell) const;
     void paintCheckBox(QPainter* painter, const QStyleOptionViewItem& option, const ZRTableCellAppearance& cell) const;
     void paintPopUp(QPainter* painter, const QStyleOptionViewItem& option, const ZRTableCellAppearance& cell) const;
+    void paintChoice(QPainter* painter, const QStyleOptionViewItem& option, const ZRTableCellAppearance& cell) const;
     void paintTokens(QPainter* painter, const QStyleOptionViewItem& option, const ZRTableCellAppearance& cell) const;
-    bool showPopUpMenu(QAbstractItemModel* model, const QStyleOptionViewItem& option, const QModelIndex& index);
+    // The menu of the items from firstItem on; the chosen item's index is the value.
+    bool showPopUpMenu(
+        QAbstractItemModel* model, const QStyleOptionViewItem& option, const QModelIndex& index, int firstItem);
 
     QHash<int, EditorFactory> m_editorFactories;
     QPersistentModelIndex m_trackedRating;

@@ -170,6 +170,23 @@ Qt::ItemFlags ZRTableDataSourceModel::flags(const QModelIndex& index) const
     return flags;
 }
 
+namespace {
+// The check boxes, pop-ups and stars hand over integers (the delegates' qint64 too).
+bool isIntegerVariant(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return true;
+    default:
+        return false;
+    }
+}
+} // namespace
+
 bool ZRTableDataSourceModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
     if (!m_controller || !index.isValid() || index.column() >= m_columns.count() || role != Qt::EditRole)
@@ -177,8 +194,8 @@ bool ZRTableDataSourceModel::setData(const QModelIndex& index, const QVariant& v
     const ZRValue edited = value.canConvert<ZRValue>() && value.userType() == qMetaTypeId<ZRValue>()
         ? value.value<ZRValue>()
         : value.typeId() == QMetaType::QStringList ? ZRValue(ZRArray::fromStringList(value.toStringList()))
-        : value.typeId() == QMetaType::Int || value.typeId() == QMetaType::Bool ? ZRValue(qint64(value.toInt()))
-                                                                                : ZRValue(value.toString());
+        : isIntegerVariant(value) ? ZRValue(value.toLongLong())
+                                  : ZRValue(value.toString());
     // The controller may reload the table in the edit: the index is not used after.
     m_controller->tableViewSetObjectValueForTableColumnRow(
         m_table, edited, m_columns.at(index.column()).identifier, index.row());

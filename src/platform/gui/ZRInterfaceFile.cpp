@@ -1,9 +1,9 @@
 #include "platform/gui/ZRInterfaceFile.h"
 
 #include "platform/ZRLog.h"
+#include "platform/gui/ZRBeep.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QHash>
 #include <QSet>
 #include <QWidget>
@@ -59,7 +59,7 @@ bool ZRInterfaceFile::loadNibNamed(const QString& name, ZRInterfaceFileOwner* ow
     const auto found = builders().constFind(name);
     if (found == builders().constEnd() || !*found) {
         ZRLog(QStringLiteral("cannot load <%1.nib>").arg(name));
-        QApplication::beep();
+        ZRBeep();
         return false;
     }
     // A copy: the builder may register further files.

@@ -1,0 +1,17 @@
+#include "metadata/smarteditor/ZRSmartPlaylistPanel.h"
+
+#include "app/ZRMainController.h"
+
+ZRSmartPlaylistPanel::ZRSmartPlaylistPanel(QWidget* parent)
+    : QDialog(parent)
+{
+    setWindowModality(Qt::ApplicationModal);
+}
+
+void ZRSmartPlaylistPanel::reject()
+{
+    if (ZRMainController* controller = ZRMainController::defaultController(); controller && isVisible())
+        controller->smartPlaylistCancel(this);
+    else
+        QDialog::reject();
+}
