@@ -131,6 +131,14 @@ TEST_F(ZRContextMenuTest, ContainersGetTheirHeaderAndDeleteTitle)
     const auto generated = menuFor(ZRArray { subgroup });
     EXPECT_FALSE(itemTitled(generated.get(), QStringLiteral("Edit Smart Playlist")));
     EXPECT_FALSE(itemTitled(generated.get(), QStringLiteral("Delete Smart Playlist")));
+    // A smart playlist is edited and deleted by its own titles.
+    ZRDictionary smart = makeGroup(QStringLiteral("Recent"), ZRArray::create());
+    smart.setBool(true, QStringLiteral("Smart"));
+    const auto smartMenu = menuFor(ZRArray { smart });
+    ASSERT_FALSE(smartMenu->actions().isEmpty());
+    EXPECT_EQ(plainTitle(smartMenu->actions().first()), QStringLiteral("Edit Smart Playlist"));
+    EXPECT_EQ(actionNameOfItem(smartMenu->actions().first()), QStringLiteral("editSmartPlaylist"));
+    EXPECT_EQ(plainTitle(smartMenu->actions().constLast()), QStringLiteral("Delete Smart Playlist"));
     // A group holds its movies' items and is removed as a group.
     const auto group = menuFor(ZRArray { comedy });
     EXPECT_TRUE(itemTitled(group.get(), QStringLiteral("Batch Rename...")));

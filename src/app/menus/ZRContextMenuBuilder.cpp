@@ -82,11 +82,9 @@ QString ZRContextMenuBuilder::addHeader(const ZRArray& items, const ZRArray& inf
     if (ZRLibraryContainer::isContainerValue(item)) {
         ZRLibraryContainer container = ZRLibraryContainer::fromValue(item);
         if (container.isSmartGroup()) {
-            if (container.isNonSubsmartSmartGroup()) {
-                // Still to come with the smart playlist editor: the item's action
-                // (editSmartPlaylist); until then it names the command, disabled.
-                addNonActionItemWithTitle(m_menu, ZRLocalizedString("Edit Smart Playlist"));
-            }
+            if (container.isNonSubsmartSmartGroup())
+                addItem(ZRLocalizedString("Edit Smart Playlist"), "editSmartPlaylist", &ZRMainController::editSmartPlaylist,
+                    ZRValue());
             return ZRLocalizedString("Delete Smart Playlist");
         }
         if (container.record().boolForKey(QStringLiteral("Smart Playlists Folder")))

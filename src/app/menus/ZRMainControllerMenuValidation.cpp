@@ -18,6 +18,7 @@
 #include "library/movies/ZRMovieRepresentationPrototype.h"
 #include "library/movies/ZRMovieUserSettings.h"
 #include "library/search/ZRSortFunctions.h"
+#include "metadata/smarteditor/ZRSmartPlaylistPanel.h"
 #include "platform/ZRLocalizedString.h"
 #include "platform/values/ZRUserDefaults.h"
 #include "playback/ZRMovie.h"
@@ -130,7 +131,7 @@ std::optional<bool> validateKnownItem(ZRMainController& controller, QAction* ite
         setStateOfItem(item, !defaults().boolForKey(QStringLiteral("Single Window Mode")));
         return !presenting;
     }
-    const bool editorAvailable = !presenting;
+    const bool editorAvailable = !presenting && !isShown(controller.smartPlaylistPanel());
     if (item == controller.addSmartGroupMenuItem())
         return editorAvailable;
     if (item == controller.editSmartGroupMenuItem()) {
