@@ -8,6 +8,7 @@
 #include "kit/scopebar/ZRLTScopeBar.h"
 #include "library/movies/ZRMovieRepresentationPrototype.h"
 #include "library/items/ZRLibraryContainer.h"
+#include "playback/ZRMovieTimeSlider.h"
 #include "playback/ZRMovieView.h"
 #include "platform/ZRLocalizedString.h"
 #include "platform/ZRLog.h"
@@ -87,6 +88,29 @@ bool ZRMainControllerApplication::hasBlackInterface()
     QWidget* playerView = controller.playerView();
     QWidget* groupView = controller.groupView();
     return (playerView && playerView->window() == m_mainWindow) || (groupView && groupView->window() == m_mainWindow);
+}
+
+QMenu* ZRMainControllerApplication::menuForView(QWidget* view)
+{
+    ZRMainController& controller = controllerOf(this);
+    if (!view)
+        return nullptr;
+    if (view == controller.aspectRatioLockSwitch())
+        return controller.aspectRatioLockMenu();
+    if (view == static_cast<QWidget*>(controller.timeSlider()))
+        return controller.timeSliderMenu();
+    if (view == controller.preferencesControl(QStringLiteral("libraryLocationButton"))) {
+        auto* menu = new QMenu(ZRLocalizedString("Library Location"));
+        controller.addLibraryLocationsToMenu(menu, false);
+        return menu;
+    }
+    if (view == controller.preferencesControl(QStringLiteral("supplementaryLibraryLocationsButton"))) {
+        auto* menu = new QMenu(ZRLocalizedString("Supplementary Library Locations"));
+        controller.addSupplementaryLibraryLocationsToMenu(menu, false);
+        return menu;
+    }
+    // Still to come with the auto-tag menu: the info panel's auto-tag button's menu.
+    return nullptr;
 }
 
 // --- Actions of no feature ---

@@ -484,7 +484,11 @@ void ZRMainControllerApplication::trimPreviewSize()
     if (!grid)
         return;
     const int maximum = int(grid->canvasWidth() - 2 * ZRGroupView::spacing());
-    // Still to come with the grid: narrowing the shown group's tiles to the maximum.
+    // Tiles wider than the grid's room are narrowed to it.
+    const ZRValue group = grid->representedGroup();
+    const QSizeF canvas(grid->canvasWidth(), grid->visibleRect().height());
+    if (!group.isNil() && grid->moviePreviewViewSizeForContainer(group, canvas).width() > maximum)
+        ZRGroupView::setMoviePreviewWidth(maximum, group);
     if (m_previewSizeSlider && maximum > m_previewSizeSlider->minimum())
         m_previewSizeSlider->setMaximum(maximum);
 }

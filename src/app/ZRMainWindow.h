@@ -14,7 +14,8 @@
 // Its views come from the interface file "MainWindow" (app/ZRMainWindowInterfaceFile.cpp),
 // which also sets the window's own outlets below.
 //
-// Still to come with the split handle: its mouse-down handling before the window's.
+// A left press anywhere in the window is offered to the split handle first, so that
+// its grab strip works over the views beside it.
 class ZRMainWindow : public ZRPlayerWindow {
     Q_OBJECT
 public:
@@ -28,6 +29,9 @@ public:
     void makeKeyAndOrderFrontByFadingIn(bool fadeIn) override;
     // Fades out and closes (another library opens).
     void fadeOutAndClose();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QPointer<ZRSolomonShiftButton> m_solomonButton;

@@ -6,10 +6,10 @@
 // The browser views' part of the application controller: the views of the main
 // window's browser that the controller holds.
 //
-// The group list (ZRGroupTableView) and the split handle (ZRSolomonShiftButton)
-// carry their own operations. Still to come with the browser views: the group view
-// with its tiles and hover previews (`ZRGroupView`, `ZRPreviewView`,
-// `ZRMoviePreviewView` with `playPreviewMovieAfterDelay`).
+// The views carry their own operations: the group list (ZRGroupTableView), the
+// split handle (ZRSolomonShiftButton) and the group view (ZRGroupView, with browser/grid/)
+// with its tiles and hover previews (ZRPreviewView, ZRMoviePreviewView,
+// browser/tiles/).
 class ZRMainControllerBrowser {
 public:
     // The grid of the shown group, or null.

@@ -86,9 +86,8 @@ bool ZRMainControllerPlayback::chooseMovieRepresentation(
     ZRMainController& controller = controllerOf(this);
     ZRValue item = givenItem;
     // 1. Online results are downloaded, not played.
-    // Still to come with online search: downloading the stub instead.
     if (auto chosen = movieOf(item); chosen && chosen->isOnlineItem())
-        return false;
+        return controller.downloadMovieRepresentationOnlineStubs(ZRArray { item });
 
     // 2. Winding starts afresh; the player pauses.
     m_lastWindDate = QDateTime();

@@ -295,6 +295,9 @@ public:
     // 21:9, 16:9, 16:10, 11:8 and 4:3; the one of the movie's ratio ticked, else
     // the container's ratio added to the first item's title.
     void addAspectRatioPresetsToMenu(QMenu* menu, bool checkCurrentRatio);
+    // The lock switch's menu (the caller owns it): unlock, define, lock or reset,
+    // the presets, and clearing a custom ratio of the current movie.
+    QMenu* aspectRatioLockMenu();
     // Sets or clears the visible area (an area dragged over the player).
     void cropMovie(QObject* sender = nullptr);
     // Lets the user drag an area over the player; false when cancelled.

@@ -6,6 +6,7 @@
 #include "app/ZRMainController.h"
 #include "app/ZRMainWindow.h"
 #include "foundation/gui/ZRMenuExtensions.h"
+#include "kit/help/ZRHelpManager.h"
 #include "kit/windows/ZRAlphaValueAnimationWindowExtensions.h"
 #include "library/items/ZRLibraryContainer.h"
 #include "library/movies/ZRMovieRepresentationPrototype.h"
@@ -23,6 +24,7 @@
 #include <QMenu>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QWebEngineView>
 
 #include <cmath>
 
@@ -51,6 +53,14 @@ QMargins frameMarginsOf(const QWidget* window)
 }
 
 void setFrameOf(QWidget* window, const QRect& frame) { window->setGeometry(frame.marginsRemoved(frameMarginsOf(window))); }
+
+// The scale commands zoom the help viewer's page while its window is the active one.
+ZRHelpManager* activeHelpViewer()
+{
+    ZRHelpManager& help = ZRHelpManager::helpManager();
+    QWidget* page = help.webView();
+    return page && QApplication::activeWindow() && page->window() == QApplication::activeWindow() ? &help : nullptr;
+}
 } // namespace
 
 QSizeF ZRMainControllerPlayback::rotationAdjustedNaturalMovieSize() const
@@ -248,7 +258,8 @@ void ZRMainControllerPlayback::setScale(QObject* sender)
 
 void ZRMainControllerPlayback::increaseScale(QObject*)
 {
-    // Still to come with the help viewer's zoom: zooming its page when it is key.
+    if (ZRHelpManager* help = activeHelpViewer())
+        return help->zoomIn();
     if (m_isPresenting) {
         QApplication::beep();
         return;
@@ -260,6 +271,8 @@ void ZRMainControllerPlayback::increaseScale(QObject*)
 
 void ZRMainControllerPlayback::decreaseScale(QObject*)
 {
+    if (ZRHelpManager* help = activeHelpViewer())
+        return help->zoomOut();
     if (m_isPresenting) {
         QApplication::beep();
         return;

@@ -243,6 +243,9 @@ void ZRMovieTimeSlider::mouseReleaseEvent(QMouseEvent* event)
 void ZRMovieTimeSlider::contextMenuEvent(QContextMenuEvent* event)
 {
     ZRMainController* controller = ZRMainController::defaultController();
-    if (QMenu* menu = controller ? controller->menuForView(this) : nullptr)
+    if (QMenu* menu = controller ? controller->menuForView(this) : nullptr) {
+        // The menu is made for this one pop-up.
+        QObject::connect(menu, &QMenu::aboutToHide, menu, &QObject::deleteLater);
         menu->popup(event->globalPos());
+    }
 }

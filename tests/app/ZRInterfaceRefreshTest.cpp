@@ -185,6 +185,21 @@ TEST_F(ZRInterfaceRefreshTest, TheSliderSnapsToAFillingWidthUnlessShiftIsHeld)
         int(std::lround(ZRPreviewSizeSliderScale::sliderValueForTileWidth(shown, slider->minimum(), slider->maximum()))));
 }
 
+TEST_F(ZRInterfaceRefreshTest, TilesWiderThanTheGridAreNarrowedToItsRoom)
+{
+    controller->selectLibraryItem(comedy);
+    auto* grid = qobject_cast<ZRGroupView*>(controller->groupView());
+    const double room = std::floor(grid->canvasWidth() - 2 * ZRGroupView::spacing());
+    appDefaults().setDouble(room + 300, QStringLiteral("Preview Width"));
+    controller->trimPreviewSize();
+    EXPECT_DOUBLE_EQ(appDefaults().doubleForKey(QStringLiteral("Preview Width")), room);
+    EXPECT_EQ(controller->previewSizeSlider()->maximum(), int(room));
+    // A width that fits stays.
+    appDefaults().setDouble(room - 50, QStringLiteral("Preview Width"));
+    controller->trimPreviewSize();
+    EXPECT_DOUBLE_EQ(appDefaults().doubleForKey(QStringLiteral("Preview Width")), room - 50);
+}
+
 TEST_F(ZRInterfaceRefreshTest, ThreeRedrawRequestsRedrawTheGridOnce)
 {
     controller->selectLibraryItem(comedy);

@@ -128,6 +128,18 @@ TEST_F(ZRLibraryOutlineTest, TheDisplayModeChoosesWhichContainersListTheirMovies
     EXPECT_EQ(top.count(), 6); // Library, Downloads and Conversions, each after its spacer
 }
 
+TEST_F(ZRLibraryOutlineTest, StoragesOpenWhenTheyAppearOrGetTheirFirstEntries)
+{
+    // The refresh of the set-up showed Temporary and filled Downloads and Conversions.
+    EXPECT_TRUE(outline()->isExpanded(rowOf(temporary)));
+    EXPECT_TRUE(outline()->isExpanded(rowOf(downloads)));
+    EXPECT_TRUE(outline()->isExpanded(rowOf(conversions)));
+    // Closed again, a storage that had entries before stays closed.
+    outline()->collapse(rowOf(downloads));
+    controller->updateLibraryAndInvalidateDependencies(true, false, false);
+    EXPECT_FALSE(outline()->isExpanded(rowOf(downloads)));
+}
+
 TEST_F(ZRLibraryOutlineTest, HeadingsAreShiftedWithoutATriangleAndNeverSelected)
 {
     const ZRDictionary emptyLibrary = makeStorage(QStringLiteral("Library"), ZRArray::create());
@@ -137,6 +149,8 @@ TEST_F(ZRLibraryOutlineTest, HeadingsAreShiftedWithoutATriangleAndNeverSelected)
     EXPECT_TRUE(libraryCell.groupItem());
     EXPECT_TRUE(libraryCell.shifted());
     EXPECT_TRUE(libraryCell.image().isNull());
+    // Opened as it appeared; closed, it shows its count.
+    outline()->collapse(rowOf(onlyMovies));
     ZRMovieCell temporaryCell = cellOf(onlyMovies);
     EXPECT_TRUE(controller->outlineViewIsItemExpandable(outline(), onlyMovies));
     EXPECT_FALSE(temporaryCell.shifted());

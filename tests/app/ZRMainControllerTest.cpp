@@ -3,6 +3,7 @@
 #include "app/ZRMainWindow.h"
 #include "app/ZRMimeDataExtensions.h"
 #include "foundation/gui/ZRWindowExtensions.h"
+#include "kit/help/ZRHelpManager.h"
 #include "kit/scopebar/ZRLTScopeBar.h"
 #include "library/items/ZRLibraryContainer.h"
 #include "library/movies/ZRMovieRepresentationOriginal.h"
@@ -11,13 +12,17 @@
 #include "support/ZRLibraryTreeFixture.h"
 #include "support/ZRTestEnvironment.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStandardPaths>
+#include <QWebEngineView>
 
 #include <gtest/gtest.h>
 
@@ -443,4 +448,28 @@ TEST_F(ZRMainControllerTest, ProgressSheetShowsOnceUntilHidden)
     EXPECT_EQ(bar->maximum(), 100);
     EXPECT_TRUE(panel->findChild<QPushButton*>()->isVisibleTo(panel));
     controller->hideProgressSheetIfVisible();
+}
+
+TEST_F(ZRMainControllerTest, TheScaleCommandsZoomTheHelpPageWhileItsWindowIsActive)
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Movra/Help";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile page(folder + "/overview.html");
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write("<html><head><title>Overview</title></head><body><p>Overview text</p></body></html>");
+    page.close();
+    ZRHelpManager& help = ZRHelpManager::helpManager();
+    ASSERT_TRUE(help.openPage(QStringLiteral("overview"), QString(), true));
+    ASSERT_TRUE(help.window() && help.webView());
+    help.window()->show();
+    QApplication::setActiveWindow(help.window());
+    ASSERT_EQ(QApplication::activeWindow(), help.window());
+    const double zoom = help.webView()->zoomFactor();
+    const double magnification = controller->currentMagnification();
+    controller->increaseScale(nullptr);
+    EXPECT_GT(help.webView()->zoomFactor(), zoom);
+    EXPECT_DOUBLE_EQ(controller->currentMagnification(), magnification) << "the player keeps its size";
+    controller->decreaseScale(nullptr);
+    EXPECT_NEAR(help.webView()->zoomFactor(), zoom, 1e-9);
+    help.window()->close();
 }

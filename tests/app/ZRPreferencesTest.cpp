@@ -8,6 +8,8 @@
 #include "app/ZRButtonImage.h"
 #include "app/preferences/ZRColorWell.h"
 #include "app/preferences/ZRPreferenceControls.h"
+#include "browser/ZRGroupView.h"
+#include "browser/tiles/ZRMoviePreviewView.h"
 #include "kit/windows/ZRPreferencesWindow.h"
 #include "library/items/ZRLibraryContainer.h"
 #include "playback/presentation/ZRRemoteInterfaceWindow.h"
@@ -283,6 +285,21 @@ TEST_F(ZRPreferencesTest, SubgroupSettingsUpdateTheInterfaceOnlyWhileTheGridIsIn
     grid->setParent(gridParent);
 }
 
+TEST_F(ZRPreferencesTest, ANewSingleClickBehaviourAsksTheTilesForTheirPointerAgain)
+{
+    showPreferences();
+    controller->selectLibraryItem(comedy);
+    auto* grid = qobject_cast<ZRGroupView*>(controller->groupView());
+    ASSERT_TRUE(grid);
+    auto* tile = qobject_cast<ZRMoviePreviewView*>(grid->previewViewForMovieRepresentation(ZRValue(alpha)));
+    ASSERT_TRUE(tile);
+    // The hand from the behaviour before; the pointer is not over the picture now.
+    tile->setCursor(Qt::PointingHandCursor);
+    QComboBox* behaviour = control<QComboBox>(QStringLiteral("singleClickBehaviorSelector"));
+    choose(behaviour, behaviour->findData(1));
+    EXPECT_EQ(tile->cursor().shape(), Qt::ArrowCursor) << "the tile was asked again";
+}
+
 TEST_F(ZRPreferencesTest, QuitOnCloseHoldsThePauseOnCloseSwitchOn)
 {
     appDefaults().setBool(true, QStringLiteral("Quit On Close"));
@@ -349,6 +366,17 @@ TEST_F(ZRPreferencesTest, TheAutoConversionFormatFollowsTheExporters)
     EXPECT_FALSE(format->isEnabled());
     EXPECT_FALSE(autoConvert->isEnabled());
     EXPECT_FALSE(autoConvert->isChecked());
+}
+
+TEST_F(ZRPreferencesTest, TheConcurrentDownloadsPopUpShowsAndSetsTheQueuesNumber)
+{
+    // Unset, the queue runs four downloads at once.
+    showPreferences();
+    auto* popUp = control<QComboBox>(QStringLiteral("numberOfConcurrentDownloadsSelector"));
+    EXPECT_EQ(popUp->currentData().toInt(), 4);
+    showSectionOf(popUp);
+    choose(popUp, popUp->findData(2));
+    EXPECT_EQ(appDefaults().integerForKey(QStringLiteral("Number Of Concurrent Downloads")), 2);
 }
 
 TEST_F(ZRPreferencesTest, TheDownloadsContainerPopUpListsTheContainersThatTakeDownloads)

@@ -196,7 +196,7 @@ TEST_F(ZRSelectionTest, TheFirstSelectableRowOrTheRememberedGroup)
 
 TEST_F(ZRSelectionTest, ExpansionIsStoredAndRestoredByUniqueID)
 {
-    // With nothing stored only the Library storage opens.
+    // With nothing stored the Library storage opens, and Temporary as it appeared.
     EXPECT_TRUE(isExpanded(controller->libraryStorage()));
     EXPECT_FALSE(isExpanded(movies));
     controller->revealLibraryItem(shorts, false); // expands Movies and Drama
@@ -205,7 +205,7 @@ TEST_F(ZRSelectionTest, ExpansionIsStoredAndRestoredByUniqueID)
     controller->storeLibraryListExpansionState();
     QStringList stored = appDefaults().stringArrayForKey(QStringLiteral("Expanded Library Containers"));
     stored.sort();
-    EXPECT_EQ(stored, (QStringList { "G-Drama", "G-Library", "G-Movies", "G-Smart Groups" }));
+    EXPECT_EQ(stored, (QStringList { "G-Drama", "G-Library", "G-Movies", "G-Smart Groups", "G-Temporary" }));
 
     // A refresh forgets the rows; the stored list opens them again, and only them.
     controller->libraryList()->collapse(rowOf(drama));
@@ -250,7 +250,8 @@ TEST_F(ZRSelectionTest, AGridRectangleIsForgottenWhenTheGridWidthChanged)
 {
     ZRMainController& c = *controller;
     auto* grid = qobject_cast<ZRGroupView*>(c.groupView());
-    // Tiles so large that the two movies go one below the other and scroll.
+    // Tiles as wide as the grid (wider ones are narrowed to it): the two movies go
+    // one below the other and scroll.
     appDefaults().setInteger(1000, QStringLiteral("Preview Width"));
     c.mainWindow()->resize(900, 600);
     QCoreApplication::processEvents();
@@ -259,19 +260,19 @@ TEST_F(ZRSelectionTest, AGridRectangleIsForgottenWhenTheGridWidthChanged)
     QCoreApplication::processEvents();
     c.restoreVisibleGroupViewRect(); // makes the tables
     QAbstractScrollArea* scroll = grid;
-    ASSERT_GT(scroll->verticalScrollBar()->maximum(), 500);
+    ASSERT_GT(scroll->verticalScrollBar()->maximum(), 400);
     // Of the grid's visible size: the grid stores what it shows as it scrolls there.
-    const QRectF rect(0, 500, grid->canvasWidth(), grid->visibleRect().height());
+    const QRectF rect(0, 400, grid->canvasWidth(), grid->visibleRect().height());
     c.storeVisibleGroupViewRect(rect);
     scroll->verticalScrollBar()->setValue(0);
     c.restoreVisibleGroupViewRect();
-    EXPECT_EQ(scroll->verticalScrollBar()->value(), 500);
+    EXPECT_EQ(scroll->verticalScrollBar()->value(), 400);
 
     // Saved and read back in the settings' form.
     c.saveVisibleGroupViewRects();
     const ZRDictionary saved = appDefaults().unarchivedObjectForKey(QStringLiteral("Visible Rects")).toDictionary();
     EXPECT_EQ(saved.dictionaryForKey(QStringLiteral("View")).stringForKey(QStringLiteral("G-Comedy")),
-        QStringLiteral("{{0, 500}, {%1, %2}}").arg(grid->canvasWidth()).arg(rect.height()));
+        QStringLiteral("{{0, 400}, {%1, %2}}").arg(grid->canvasWidth()).arg(rect.height()));
     EXPECT_FALSE(saved.containsKey(QStringLiteral("List")));
 
     // Ten points wider: the rectangle is dropped and the grid goes to its top.

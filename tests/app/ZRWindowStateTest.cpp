@@ -5,6 +5,9 @@
 
 #include "app/ZRApplication.h"
 #include "app/ZRButtonImage.h"
+#include "app/ZRMainWindow.h"
+#include "browser/ZRMovieOutlineView.h"
+#include "browser/ZRSolomonShiftButton.h"
 #include "library/items/ZRItemArray.h"
 #include "library/items/ZRLibraryContainer.h"
 #include "playback/ZRDedicatedPlayerWindow.h"
@@ -12,10 +15,12 @@
 #include "support/ZRWaitUntil.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -320,6 +325,37 @@ TEST_F(ZRWindowStateTest, HidingTheLibraryMovesThePlayerAreaOrResizesTheWindow)
     controller->updateMainWindowMinimumSizeAndLibraryListWidthConstraints();
     EXPECT_EQ(window->minimumWidth(), window->width() - containerWidth + 150);
     EXPECT_EQ(window->minimumHeight(), 120);
+}
+
+TEST_F(ZRWindowStateTest, APressInTheGrabStripOverAnotherViewDragsTheSplitHandle)
+{
+    ZRMainWindow* window = controller->mainWindow();
+    ZRSolomonShiftButton* handle = window->solomonButton();
+    ASSERT_TRUE(handle);
+    ASSERT_TRUE(handle->canShift());
+    // A point of the strip outside the handle: another view there, or the window.
+    const QRect strip = handle->additionalSolomonRectInWindowCoordinates(true);
+    const QRect handleFrame(handle->mapTo(window, QPoint(0, 0)), handle->size());
+    QPoint point;
+    QWidget* under = nullptr;
+    for (int y = strip.top(); y <= strip.bottom() && !under; y += 4) {
+        for (int x = strip.left(); x <= strip.right() && !under; ++x) {
+            if (handleFrame.contains(QPoint(x, y)))
+                continue;
+            QWidget* child = window->childAt(QPoint(x, y));
+            under = child ? child : window;
+            point = QPoint(x, y);
+        }
+    }
+    ASSERT_TRUE(under) << "the handle covers the whole strip";
+    QTest::mousePress(under, Qt::LeftButton, {}, under->mapFrom(window, point));
+    EXPECT_EQ(QWidget::mouseGrabber(), handle);
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, handle->mapFrom(window, point));
+    // Outside the strip the press stays with the view under it.
+    QAbstractScrollArea* library = controller->libraryList();
+    QTest::mousePress(library->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_NE(QWidget::mouseGrabber(), handle);
+    QTest::mouseRelease(library->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
 }
 
 TEST_F(ZRWindowStateTest, TheProgressSheetShowsOverItsWindow)

@@ -2,8 +2,10 @@
 #include "library/items/ZRLibraryContainer.h"
 #include "library/movies/ZRMovieRepresentationOriginal.h"
 #include "library/search/ZRParsedQuery.h"
+#include "library/search/ZRSearchState.h"
 #include "support/ZRLibraryTreeFixture.h"
 #include "support/ZRTestEnvironment.h"
+#include "platform/values/ZRUserDefaults.h"
 
 #include <gtest/gtest.h>
 
@@ -32,9 +34,16 @@ protected:
         tree.smartPlaylist.rawChildren().addObject(smartOnly->proxy());
         tree.staticPlaylist.rawChildren().addObject(dramaMovie->staticPlaylistProxy());
         tree.install();
-        // The group's current search results (invalidating the caches drops them).
+        // The group's current search results, for the current query and options
+        // (invalidating the caches drops them).
+        const ZRUserDefaults& defaults = ZRUserDefaults::standardUserDefaults();
+        tree.comedy.setQuery(QStringLiteral("Drama"));
         tree.comedy.record().setObject(
-            ZRDictionary { { "Group Search Matches", ZRArray { searchResult, ZRValue(tree.alpha) } } },
+            ZRSearchState::groupSearchState(QStringLiteral("Drama"), ZRArray { searchResult, ZRValue(tree.alpha) },
+                QString(), defaults.boolForKey(QStringLiteral("Group Search Criterion: Name")),
+                defaults.boolForKey(QStringLiteral("Group Search Criterion: Metadata")),
+                defaults.boolForKey(QStringLiteral("Group Search Criterion: Location")), QStringLiteral("[Selected]"))
+                .record(),
             QStringLiteral("Search"));
     }
     void TearDown() override { controller().setLibrary(ZRArray()); }
@@ -140,12 +149,16 @@ TEST_F(ZRNavigationTest, SiblingsAndDisplayedSiblings)
     const ZRArray results = controller().siblingsOfLibraryItem(
         ZRValue(searchResult), controller().library(), &index, &sortedIndex, nullptr);
     ASSERT_FALSE(results.isNil());
-    EXPECT_TRUE(results.isIdenticalTo(tree.comedy.record()
-                                          .dictionaryForKey(QStringLiteral("Search"))
-                                          .arrayForKey(QStringLiteral("Group Search Matches"))));
-    EXPECT_EQ(index, 0);
-    EXPECT_EQ(sortedIndex, 0);
-    EXPECT_TRUE(controller().sortedSiblingsOfLibraryItem(ZRValue(searchResult)).isIdenticalTo(results));
+    // In the order the group shows them.
+    const ZRArray shown = tree.comedy.cachedSortedMovieChildrenForCurrentQuery();
+    ASSERT_EQ(shown.count(), 2);
+    EXPECT_EQ(results.count(), 2);
+    for (qsizetype i = 0; i < shown.count(); ++i)
+        EXPECT_TRUE(results.objectAtIndex(i).isIdenticalTo(shown.objectAtIndex(i))) << i;
+    const qsizetype shownIndex = shown.indexOfObjectIdenticalTo(ZRValue(searchResult));
+    EXPECT_EQ(index, shownIndex);
+    EXPECT_EQ(sortedIndex, shownIndex);
+    EXPECT_EQ(controller().sortedSiblingsOfLibraryItem(ZRValue(searchResult)).count(), 2);
 
     // Results of another query are not the group's current results.
     tree.comedy.record()

@@ -13,10 +13,13 @@
 #include "playback/ZRMovieView.h"
 #include "support/ZRLogCapture.h"
 
+#include <QAction>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVirtualObject>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStyleHints>
 #include <QTest>
@@ -218,6 +221,48 @@ TEST_F(ZRChoosingAndPlayingTest, WithoutContinuingOrAfterALoadErrorThePlayerStay
     EXPECT_TRUE(controller->nextMovieRepresentation().isNil());
     EXPECT_TRUE(log.lines.join(u'\n').contains(QStringLiteral("cannot play ") + c->path() + QStringLiteral(": ")))
         << log.lines.join(u'\n').toStdString();
+}
+
+TEST_F(ZRChoosingAndPlayingTest, AnInvalidatedPosterIsMadeAtOnceUnlessTheMoviePlays)
+{
+    const auto queued = [&](const Movie& movie) {
+        for (const ZRValue& item : controller->crawlerQueue())
+            if (item.toObject().get() == movie.get())
+                return true;
+        return false;
+    };
+    // The current movie, paused: its player is idle.
+    ASSERT_TRUE(controller->chooseMovieRepresentation(ZRValue(a), false, false, false));
+    ASSERT_TRUE(waitUntil([&] { return player()->isLoaded(); }, 5000));
+    a->invalidatePosterImageIfNotCustom();
+    EXPECT_FALSE(a->posterImageInstanceOnly(true, false, false, false).isNull());
+    EXPECT_FALSE(queued(a));
+
+    // Playing, the new poster waits for the crawler.
+    controller->play();
+    ASSERT_TRUE(waitUntil([&] { return controller->isPlaying(); }, 5000));
+    a->invalidatePosterImageIfNotCustom();
+    EXPECT_TRUE(a->posterImageInstanceOnly(true, false, false, false).isNull());
+    EXPECT_TRUE(queued(a));
+    controller->removeCrawler(ZRValue(a));
+    controller->pause();
+}
+
+TEST_F(ZRChoosingAndPlayingTest, MovingTheCurrentMovieToAnotherFolderChoosesNoMovie)
+{
+    ASSERT_TRUE(controller->chooseMovieRepresentation(ZRValue(a), false, false, false));
+    ASSERT_TRUE(waitUntil([&] { return player()->isLoaded(); }, 5000));
+    const QString previousPath = a->path();
+    const QString elsewhere = folder->path() + QStringLiteral("/Elsewhere");
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    appDefaults().setBool(true, QStringLiteral("Do Not Check For Non-Library Files"));
+    QAction moveTo;
+    moveTo.setData(QVariant::fromValue(ZRValue(ZRDictionary {
+        { QStringLiteral("Folder"), elsewhere }, { QStringLiteral("Items"), ZRArray { ZRValue(a) } } })));
+    controller->moveToLibraryFolder(&moveTo);
+    EXPECT_FALSE(QFileInfo::exists(previousPath));
+    EXPECT_TRUE(controller->currentMovieRepresentation().isNil());
+    EXPECT_TRUE(a->movieInstanceOnly(true, false) == nullptr) << "the moved movie gave its movie back";
 }
 
 TEST_F(ZRChoosingAndPlayingTest, TheNextMovieFollowsTheContinueMode)

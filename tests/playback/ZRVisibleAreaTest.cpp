@@ -8,8 +8,10 @@
 #include "kit/windows/ZRFullScreenMessageWindow.h"
 #include "playback/ZRMovie.h"
 #include "playback/ZRMovieView.h"
+#include "foundation/gui/ZRMenuItemExtensions.h"
 #include "support/ZRScreenshot.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMenu>
 #include <QMouseEvent>
@@ -189,6 +191,24 @@ TEST_F(ZRVisibleAreaTest, AKeyOrATinyAreaChangesNothing)
     EXPECT_TRUE(settings().dictionaryForKey(Settings::VisibleArea).isNil());
 }
 
+TEST_F(ZRVisibleAreaTest, AnAreaDraggedOverThePlayerBecomesTheCustomPoster)
+{
+    // The top left quarter of the container, once a frame shows: the red quadrant,
+    // beside the black bar.
+    shownColour();
+    dragWhenSelecting(QPoint(0, 0), QPoint(320, 180));
+    QObject fromScreen;
+    fromScreen.setProperty("tag", 2);
+    controller->setCustomPosterImage(&fromScreen);
+    ASSERT_TRUE(clip->hasCustomPosterImage());
+    const QImage poster = clip->posterImage();
+    ASSERT_FALSE(poster.isNull());
+    const QColor middle = poster.pixelColor(poster.width() / 2, poster.height() / 2);
+    EXPECT_GT(middle.red(), 160);
+    EXPECT_LT(middle.green(), 90);
+    EXPECT_LT(middle.blue(), 90);
+}
+
 TEST_F(ZRVisibleAreaTest, TurningDropsCropAndRatio)
 {
     ZRDictionary s = settings();
@@ -230,6 +250,58 @@ TEST_F(ZRVisibleAreaTest, PresetsTickTheMoviesRatioAndCustomRatiosLock)
         EXPECT_EQ(item->isChecked(), item->text().startsWith(QStringLiteral("16:9"))) << item->text().toStdString();
     controller->toggleCustomAspectRatio();
     EXPECT_FALSE(settings().objectForKey(Settings::AspectRatio).isNumber());
+}
+
+// The menu titles, separators as "-", checked items with a leading "*".
+QStringList titlesOf(const QMenu& menu)
+{
+    QStringList titles;
+    for (QAction* item : menu.actions())
+        titles.append(item->isSeparator() ? QStringLiteral("-") : (item->isChecked() ? u'*' + item->text() : item->text()));
+    return titles;
+}
+
+TEST_F(ZRVisibleAreaTest, TheLockSwitchAndTheTimeSliderHaveTheirMenus)
+{
+    QAbstractButton* lock = controller->aspectRatioLockSwitch();
+    ASSERT_TRUE(lock);
+    const auto menuOf = [&](QWidget* view) {
+        std::unique_ptr<QMenu> menu(controller->menuForView(view));
+        return menu ? titlesOf(*menu) : QStringList();
+    };
+    const QStringList presets { "21:9 (2.33:1)", "16:9 (1.78:1)", "16:10 (1.60:1)", "11:8 (1.38:1)", "4:3 (1.33:1)" };
+    // Locked to the movie's own 4:3.
+    ASSERT_TRUE(controller->isAspectRatioLocked());
+    QStringList ticked = presets;
+    ticked.last().prepend(u'*');
+    EXPECT_EQ(menuOf(lock), (QStringList { "Unlock Aspect Ratio", "-" } + ticked));
+
+    // Free: the container's shape can become the ratio, shown on the first item.
+    appDefaults().setBool(true, QStringLiteral("Variable Aspect Ratio"));
+    ASSERT_FALSE(controller->isAspectRatioLocked());
+    ASSERT_TRUE(controller->canSetCustomAspectRatio());
+    QStringList free = menuOf(lock);
+    ASSERT_EQ(free.size(), 9);
+    EXPECT_TRUE(free.first().startsWith(QStringLiteral("Define Aspect Ratio"))) << free.first().toStdString();
+    EXPECT_EQ(free.mid(1), (QStringList { "-" } + presets + QStringList { "-", "Reset Aspect Ratio" }));
+
+    // A custom ratio locks and can be cleared.
+    ASSERT_TRUE(controller->setCustomAspectRatioEnabled(true, std::nullopt));
+    const QStringList custom = menuOf(lock);
+    ASSERT_FALSE(custom.isEmpty());
+    EXPECT_EQ(custom.first(), "Unlock Aspect Ratio");
+    EXPECT_EQ(custom.mid(custom.size() - 2), (QStringList { "-", "Clear Custom Aspect Ratio" }));
+    controller->toggleCustomAspectRatio();
+
+    std::unique_ptr<QMenu> slider(controller->menuForView(controller->timeSlider()));
+    ASSERT_TRUE(slider);
+    EXPECT_EQ(titlesOf(*slider),
+        (QStringList { "Set Selection Start", "Set Selection End", "Clear Selection", "-",
+            "Save Selection as QuickTime Movie...", "Export Selection...", "-", "Cut", "Copy", "Paste", "Delete",
+            "Trim to Selection", "-", "Revert to Original" }));
+    // Its items work on the current movie.
+    EXPECT_EQ(representedObject(slider->actions().first()), ZRValue(clip));
+    EXPECT_EQ(controller->menuForView(container()), nullptr);
 }
 
 TEST_F(ZRVisibleAreaTest, FreeResizingShowsTheRatioForAMoment)

@@ -415,6 +415,28 @@ TEST_F(ZRMovieImagesTest, AStillImageIsItsOwnPoster)
     loader->setMaximumSize(QSizeF());
 }
 
+TEST_F(ZRMovieImagesTest, AStillImageTakesTheAngleRememberedForItsLocation)
+{
+    const Movie movie = movieAt(ZRMovieFixture::stillImagePath());
+    ZRUserDefaults::standardUserDefaults().setObject(
+        ZRDictionary { { movie->locationKey(), 90 } }, QStringLiteral("Rotated Movies"));
+    EXPECT_EQ(movie->posterImage().size(), QSize(240, 320));
+}
+
+TEST_F(ZRMovieImagesTest, TurningAMovieMakesItsGeneratedPosterAnew)
+{
+    const Movie movie = movieAt(ZRMovieFixture::clipPath());
+    ASSERT_EQ(movie->posterImage().size(), QSize(320, 240));
+    // Open and idle: the turned poster is made at once.
+    movie->rotateByAngle(90);
+    EXPECT_EQ(movie->posterImageInstanceOnly(true, false, false, false).size(), QSize(240, 320));
+    // A poster the user chose stays as it is.
+    movie->setPosterImage(ZRSolidImage(100, 50, Qt::red), true);
+    movie->rotateByAngle(90);
+    EXPECT_EQ(movie->posterImage().size(), QSize(100, 50));
+    EXPECT_TRUE(movie->hasCustomPosterImage());
+}
+
 TEST_F(ZRMovieImagesTest, ArchivedCoversAreRewrittenAsFilesWhenAskedButArchivedPostersStay)
 {
     ZRUserDefaults::standardUserDefaults().setBool(

@@ -182,6 +182,11 @@ TEST_F(ZROnlineSearchTest, DownloadingAResultMakesADownloadingMovieThatTakesItsD
     EXPECT_TRUE(made.isNil() || made.isEmpty());
     EXPECT_TRUE(ZRWaitUntil([&alerts] { return !alerts.isEmpty(); }));
     EXPECT_EQ(alerts, QStringList { "Web video download request ignored" });
+    // Chosen to play, a result goes to the download instead (refused here as well).
+    alerts.clear();
+    EXPECT_FALSE(controller->chooseMovieRepresentation(stub, false, true, false));
+    EXPECT_TRUE(ZRWaitUntil([&alerts] { return !alerts.isEmpty(); }));
+    EXPECT_TRUE(controller->currentMovieRepresentation().isNil());
     controller->setLibraryAlertRunner({});
     ZRUserDefaults::standardUserDefaults().setBool(true, QStringLiteral("ZRWebMovieLoading: General"));
     ZRSelfDesctructingWebMovieLoader::setDestructionDelay(1);

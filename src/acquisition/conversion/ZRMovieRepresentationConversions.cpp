@@ -107,14 +107,14 @@ bool ZRMovieRepresentationOriginal::canConvertByExportingOnly(bool* exportingOnl
 
 bool ZRMovieRepresentationOriginal::isCurrentlyConverting()
 {
-    return !m_conversion.isNil() && m_conversion.containsKey(ZRConversionOrder::processIDKey);
+    return isConverting() && m_conversionState->order.containsKey(ZRConversionOrder::processIDKey);
 }
 
 bool ZRMovieRepresentationOriginal::startConversion()
 {
-    if (m_conversion.isNil() || m_conversionRun)
+    if (!isConverting() || conversionState().run)
         return false;
-    const ChosenExporter exporter = chooseExporter(m_conversion);
+    const ChosenExporter exporter = chooseExporter(conversionState().order);
     if (!exporter.refusal.isEmpty()) {
         ZRLog(exporter.refusal);
         return false;
@@ -138,7 +138,7 @@ bool ZRMovieRepresentationOriginal::startConversion()
     const QString folder = ZRConversionQueue::intermediateConversionBasePath();
     const QString requestPath = availablePath(
         stringByAppendingPathComponent(folder, QStringLiteral("Movra Conversion %1.plist").arg(uniqueID)));
-    const ZRConversionRequest request = ZRConversionRequest::make(m_conversion, uniqueID, moviePath,
+    const ZRConversionRequest request = ZRConversionRequest::make(conversionState().order, uniqueID, moviePath,
         controller ? controller->movieSnippetsPath() : QString(), exporter.component, exporter.settings);
     if (!request.writeFile(requestPath)) {
         ZRLog(QStringLiteral("cannot write conversion settings"));
@@ -164,17 +164,17 @@ bool ZRMovieRepresentationOriginal::startConversion()
         ZRLog(QStringLiteral("cannot launch <%1>").arg(setup.launchPath));
         return false;
     }
-    m_conversion.setInteger(run->processIdentifier(), ZRConversionOrder::processIDKey);
-    m_conversionRun = std::move(run);
+    conversionState().order.setInteger(run->processIdentifier(), ZRConversionOrder::processIDKey);
+    conversionState().run = std::move(run);
     keptWhileConverting().append(self);
     return true;
 }
 
 void ZRMovieRepresentationOriginal::updateConversion(const ZRDistributedNotificationCenter::Notification& notification)
 {
-    if (m_conversion.isNil() || !m_conversionRun)
+    if (!isConverting() || !conversionState().run)
         return;
-    if (!m_conversionRun->acceptsSender(notification)) {
+    if (!conversionState().run->acceptsSender(notification)) {
         ZRDebugLog(QStringLiteral("conversion update of <%1> from a stranger (%2) ignored")
                        .arg(notification.object, notification.senderName));
         return;
@@ -183,28 +183,28 @@ void ZRMovieRepresentationOriginal::updateConversion(const ZRDistributedNotifica
     if (!update)
         return;
     // Only the converter's own output may be moved in or removed.
-    if (update->kind != ZRConversionUpdate::Kind::Failure && !m_conversionRun->isOutputPath(update->path)) {
+    if (update->kind != ZRConversionUpdate::Kind::Failure && !conversionState().run->isOutputPath(update->path)) {
         ZRLog(QStringLiteral("conversion update naming <%1> ignored").arg(update->path));
         return;
     }
     if (update->kind == ZRConversionUpdate::Kind::Progress) {
-        m_conversionFraction = float(std::clamp(update->progress, 0.0, 0.99));
-        if (!m_conversion.containsKey(ZRConversionOrder::exportPathKey))
-            m_conversion.setObject(update->path, ZRConversionOrder::exportPathKey);
+        conversionState().fraction = float(std::clamp(update->progress, 0.0, 0.99));
+        if (!conversionState().order.containsKey(ZRConversionOrder::exportPathKey))
+            conversionState().order.setObject(update->path, ZRConversionOrder::exportPathKey);
         if (ZRMainController* controller = ZRMainController::defaultController())
             controller->updateMovieRepresentationConversionStatus(ZRValue(selfPointer()));
         return;
     }
-    update->exported = m_conversionRun->setup().exported;
+    update->exported = conversionState().run->setup().exported;
     endConversion(*update);
 }
 
 void ZRMovieRepresentationOriginal::conversionProcessDidEnd(int terminationStatus)
 {
-    if (m_conversion.isNil() || !m_conversionRun)
+    if (!isConverting() || !conversionState().run)
         return;
     // The converter ended without a last update that counted: its exit decides.
-    const ZRConversionRun::Setup setup = m_conversionRun->setup();
+    const ZRConversionRun::Setup setup = conversionState().run->setup();
     ZRLog(QStringLiteral("movraconverter for <%1> ended with status %2 without a final update")
               .arg(displayName())
               .arg(terminationStatus));
@@ -222,7 +222,7 @@ void ZRMovieRepresentationOriginal::endConversion(const ZRConversionUpdate& endi
     const auto self = std::static_pointer_cast<ZRMovieRepresentationOriginal>(selfPointer());
     // iTunes cannot be reached here: the order's and the movie's "iTunes Auto-Add"
     // are kept as asked and do nothing.
-    const std::unique_ptr<ZRConversionRun> run = std::move(m_conversionRun);
+    const std::unique_ptr<ZRConversionRun> run = std::move(conversionState().run);
     run->detach();
     setConversion(ZRDictionary());
     stopKeeping(this);
@@ -232,13 +232,14 @@ void ZRMovieRepresentationOriginal::endConversion(const ZRConversionUpdate& endi
 
 bool ZRMovieRepresentationOriginal::cancelConversionAndCleanUp(bool cleanUp, bool kickOffNextConversion)
 {
-    if (m_conversion.isNil())
+    if (!isConverting())
         return false;
     const auto self = std::static_pointer_cast<ZRMovieRepresentationOriginal>(selfPointer());
-    const bool running = m_conversionRun != nullptr;
+    const bool running = conversionState().run != nullptr;
     if (running) {
-        m_conversionRun->stopAndRemoveOutput(m_conversion.stringForKey(ZRConversionOrder::exportPathKey));
-        m_conversionRun.reset();
+        ZRMovieConversionState& state = conversionState();
+        state.run->stopAndRemoveOutput(state.order.stringForKey(ZRConversionOrder::exportPathKey));
+        conversionState().run.reset();
         stopKeeping(this);
     } else {
         ZRConversionQueue::removeConversionWaiter(self);
@@ -261,7 +262,7 @@ bool ZRMovieRepresentationOriginal::cancelConversionAndCleanUp(bool cleanUp, boo
 
 QString ZRMovieRepresentationOriginal::shortConversionStatus()
 {
-    const int percent = int(m_conversionFraction * 100.0f);
+    const int percent = int(conversionFraction() * 100.0f);
     if (percent < 1)
         return ellipsisString();
     return ZRLocalizedString("%d%%").replace(QLatin1String("%d"), QString::number(percent)).replace(
@@ -282,7 +283,7 @@ float ZRMovieRepresentationOriginal::completionFraction()
     if (isConverting()) {
         total += 1;
         if (isCurrentlyConverting())
-            done += m_conversionFraction;
+            done += conversionFraction();
         if (userSettings().boolForKey(Settings::ITunesAutoAdd))
             total += 0.01;
     }

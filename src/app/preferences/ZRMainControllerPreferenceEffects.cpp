@@ -15,6 +15,7 @@
 #include "foundation/ZRStringExtensions.h"
 #include "app/ZRButtonImage.h"
 #include "library/items/ZRLibraryContainer.h"
+#include "library/movies/ZRMovieRepresentationPrototype.h"
 #include "platform/ZRLocalizedString.h"
 #include "platform/gui/ZRInterfaceFile.h"
 #include "platform/values/ZRUserDefaults.h"
@@ -145,8 +146,13 @@ void ZRMainControllerPreferences::runSideEffect(const QString& outlet, QWidget* 
                 tile->update();
         }
     } else if (is("singleClickBehaviorSelector")) {
-        // Still to come with the grid's interaction: resetting the main window's
-        // cursor rectangles; Qt asks for cursors as the pointer moves.
+        // The pointing hand shows where a single click now acts, also under a
+        // pointer that does not move.
+        if (auto* grid = qobject_cast<ZRGroupView*>(controller.groupView())) {
+            for (QWidget* tile : grid->previewViews())
+                if (auto* movieTile = qobject_cast<ZRMoviePreviewView*>(tile))
+                    movieTile->cursorUpdate();
+        }
     } else if (is("quitOnCloseSwitch")) {
         updateQuitOnCloseDependents(isOn(control));
     } else if (is("downloadsContainerSelector")) {
@@ -157,10 +163,9 @@ void ZRMainControllerPreferences::runSideEffect(const QString& outlet, QWidget* 
         else
             defaults().setObject(uniqueID, QStringLiteral("Downloads Container"));
     } else if (is("numberOfConcurrentDownloadsSelector")) {
-        // Still to come with the download queue: starting or holding downloads for
-        // the new number (setNumberOfConcurrentDownloads).
+        // The queue starts waiting downloads at once when the number grew.
         if (auto* popUp = qobject_cast<QComboBox*>(control))
-            defaults().setInteger(popUp->currentData().toInt(), QStringLiteral("Number Of Concurrent Downloads"));
+            ZRMovieRepresentationPrototype::setNumberOfConcurrentDownloads(popUp->currentData().toInt());
     } else if (is("listenToRemoteSwitch")) {
         if (isOn(control))
             controller.startListeningToRemoteControl();

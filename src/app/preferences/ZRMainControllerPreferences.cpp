@@ -18,6 +18,7 @@
 #include "kit/updating/ZRUpdaterWrapper.h"
 #include "kit/windows/ZRStaticMainPreferencesWindow.h"
 #include "library/items/ZRLibraryContainer.h"
+#include "library/movies/ZRMovieRepresentationPrototype.h"
 #include "library/search/ZRSortStringCache.h"
 #include "playback/ZRMovie.h"
 #include "playback/presentation/ZRRemoteInterfaceWindow.h"
@@ -309,12 +310,7 @@ void ZRMainControllerPreferences::fillPreferenceControls()
     if (QLineEdit* interval = field("controlIntervalField"))
         interval->setText(QString::number(vanish > 0 ? vanish : 5));
     if (QLineEdit* interval = field("stepIntervalField"))
-    {
-        // Still to come with winding: the controller's stepInterval; the same rule
-        // (10 when below 1) until then.
-        const int step = defaults().integerForKey(QStringLiteral("Step Interval"));
-        interval->setText(QString::number(step < 1 ? 10 : step));
-    }
+        interval->setText(QString::number(ZRMainController::stepInterval()));
     if (QLineEdit* location = field("libraryLocationField"))
         location->setText(controllerOf(this).libraryPath());
     if (QLineEdit* prefixes = field("sortPrefixesField"))
@@ -337,10 +333,8 @@ void ZRMainControllerPreferences::fillPreferenceControls()
     updateQuitOnCloseDependents(defaults().boolForKey(QStringLiteral("Quit On Close")));
     updateHoverPreviewDelayControls(isOn(preferencesControl(QStringLiteral("startPreviewOnHoverSwitch"))));
     showPreviewValues();
-    // Still to come with the download queue: its own reading of the setting
-    // (numberOfConcurrentDownloadsForSetting); until then 1 when unset.
-    const int downloads = defaults().integerForKey(QStringLiteral("Number Of Concurrent Downloads"));
-    selectItemWithTag(asPopUp(preferencesControl(QStringLiteral("numberOfConcurrentDownloadsSelector"))), downloads > 0 ? downloads : 1);
+    selectItemWithTag(asPopUp(preferencesControl(QStringLiteral("numberOfConcurrentDownloadsSelector"))),
+        ZRMovieRepresentationPrototype::numberOfConcurrentDownloadsForSetting(true));
     if (auto* well = qobject_cast<ZRColorWell*>(preferencesControl(QStringLiteral("remoteControlInterfaceColorWell"))))
         well->setColor(ZRRemoteInterfaceWindow::backgroundColor());
     setSliderValue(qobject_cast<QSlider*>(preferencesControl(QStringLiteral("remoteControlInterfaceSizeSlider"))),
@@ -405,9 +399,9 @@ void ZRMainControllerPreferences::fillAutoConversionFormatSelector()
     if (!popUp)
         return;
     popUp->clear();
-    // Still to come with the conversion queue: the exporters restricted to the
-    // settings of portable players (addExportComponentNamesToMenu); until then every
-    // exporter of the movie layer.
+    // Every exporter of the movie layer: the list restricted to portable players'
+    // presets (ZRConversionQueue::addExportComponentNamesToMenu) would be empty here,
+    // as the layer has none of those presets, and would leave nothing to convert to.
     QStringList names = m_exportComponentNames ? m_exportComponentNames()
                                                 : ZRMovieConversion::availableExportComponents().allKeys();
     std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) { return ZRSortStrings(a, b) < 0; });

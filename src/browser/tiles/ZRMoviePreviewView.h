@@ -65,6 +65,9 @@ public:
     void mouseExitedHeader();
     void mouseEnteredPreview();
     void mouseExitedPreview();
+    // The pointing hand while the pointer is over the picture and a single click acts;
+    // asked again when the single-click behaviour changes.
+    void cursorUpdate();
 
     // --- Hover preview.
     // "Hover Preview Delay" in seconds (1.0 when absent), read on every start.
@@ -131,7 +134,6 @@ private:
     bool isHoverActive() const;
     // Re-reads which area the pointer is in (the last position the tile saw).
     void updateTrackingAreas();
-    void cursorUpdate();
     bool pointerIsInside(const QRectF& area) const;
     void restartBadgeFade();
     void animateBadge();

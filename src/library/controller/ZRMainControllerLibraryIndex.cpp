@@ -332,10 +332,15 @@ void ZRMainControllerLibrary::populateLibraryArray(
     if (!m_loadSnapshot)
         snapshot.emplace();
     const QScopedValueRollback keep(m_loadSnapshot, m_loadSnapshot ? m_loadSnapshot : &*snapshot);
-    for (const ZRValue& saved : savedArray) {
-        ZRDictionary record = saved.toDictionary();
+    // The load's own records are let go of one by one as their items are made, so
+    // that what the movies do not take over is freed while the load runs.
+    const bool releasesRecords = m_loadTakesOverSavedSettings;
+    for (qsizetype i = 0; i < savedArray.count(); ++i) {
+        ZRDictionary record = savedArray.objectAtIndex(i).toDictionary();
         if (record.isNil())
             continue;
+        if (releasesRecords)
+            ZRArray(savedArray).replaceObjectAtIndex(i, ZRValue(false));
         const ZRValue item = libraryItemFromSavedRecord(record, convertOriginalURLsToTags, extractSmartPlaylists);
         if (item.isNil())
             continue;
@@ -520,23 +525,35 @@ void ZRMainControllerLibrary::populateSaveArray(
         const std::shared_ptr<ZRMovieRepresentationPrototype> movie = item.objectAs<ZRMovieRepresentationPrototype>();
         if (!movie || movie->isProxy())
             continue;
-        ZRDictionary record = ZRDictionary::create();
+        // The record is made in one go from its entries, without room to spare: a
+        // library saves 100,000 of them at once.
         const QString path = movie->path();
+        QString relativePath;
+        QByteArray bookmark;
+        QString url;
         if (!path.isNull()) {
-            record.setObject(stringByAbbreviatingWithTildeInPath(path, home), QStringLiteral("Path"));
             const qsizetype at = libraryFolder.isEmpty() ? -1 : path.indexOf(libraryFolderPrefix);
             if (at >= 0)
-                record.setObject(path.mid(at + libraryFolder.size()), QStringLiteral("Relative Path"));
-            const QByteArray bookmark = movie->bookmark();
-            if (!bookmark.isEmpty())
-                record.setObject(bookmark, QStringLiteral("Bookmark"));
+                relativePath = path.mid(at + libraryFolder.size());
+            bookmark = movie->bookmark();
         } else {
-            const QString url = movie->URL().toString();
+            url = movie->URL().toString();
             if (url.isEmpty())
                 continue;
-            record.setObject(url, QStringLiteral("URL"));
         }
-        record.setObject(ZRMovieUserSettings::savedRecord(movie->userSettings()), kUserSettings);
+        // In key order, which spares the record a sort.
+        ZRDictionary::Storage::Chunk entries;
+        entries.reserve(2 + (relativePath.isNull() ? 0 : 1) + (bookmark.isEmpty() ? 0 : 1));
+        if (!bookmark.isEmpty())
+            entries.emplace_back(QStringLiteral("Bookmark"), bookmark);
+        if (!path.isNull())
+            entries.emplace_back(QStringLiteral("Path"), stringByAbbreviatingWithTildeInPath(path, home));
+        else
+            entries.emplace_back(QStringLiteral("URL"), url);
+        if (!relativePath.isNull())
+            entries.emplace_back(QStringLiteral("Relative Path"), relativePath);
+        entries.emplace_back(kUserSettings, ZRMovieUserSettings::savedRecord(movie->userSettings()));
+        const ZRDictionary record = ZRDictionary::fromEntries(std::move(entries));
         target.addObject(record);
         if (!collectMovieRepresentationIDs.isNil())
             ZRArray(collectMovieRepresentationIDs).addObject(movie->uniqueLibraryID());

@@ -6,7 +6,6 @@
 #include "foundation/ZRPathExtensions.h"
 #include "library/items/ZRLibraryContainer.h"
 #include "library/movies/ZRMovieRepresentationPrototype.h"
-#include "platform/values/ZRUserDefaults.h"
 
 namespace {
 bool isSameNode(const ZRValue& a, const ZRValue& b)
@@ -23,33 +22,6 @@ qsizetype indexOfNode(const ZRArray& list, const ZRValue& item)
     return -1;
 }
 
-// The container's results for its current query, when it holds a search state
-// with results; never starts a search.
-// Still to come with the search queries: the container's own operation, which
-// this reads the same way.
-ZRArray cachedSortedMovieChildrenForCurrentQuery(ZRLibraryContainer& container)
-{
-    const ZRDictionary search = container.record().dictionaryForKey(QStringLiteral("Search"));
-    if (search.isNil())
-        return {};
-    const QString role = container.onlineRole();
-    const QString queryName = role.isEmpty() ? QStringLiteral("Filter") : role + QStringLiteral(" Search");
-    const QString query = ZRUserDefaults::standardUserDefaults().stringForKey(queryName);
-    if (search.containsKey(QStringLiteral("Query")) && search.stringForKey(QStringLiteral("Query")) != query)
-        return {};
-    const ZRArray groupMatches = search.arrayForKey(QStringLiteral("Group Search Matches"));
-    if (!groupMatches.isNil())
-        return groupMatches;
-    const ZRArray youTube = search.arrayForKey(QStringLiteral("YouTube Matches"));
-    const ZRArray vimeo = search.arrayForKey(QStringLiteral("Vimeo Matches"));
-    if (youTube.isNil() && vimeo.isNil())
-        return {};
-    ZRArray matches = ZRArray::create();
-    matches.addObjectsFromArray(youTube);
-    matches.addObjectsFromArray(vimeo);
-    return matches;
-}
-
 // Depth first through the list; the chain grows from the innermost container out.
 bool findItem(const ZRValue& item, const ZRArray& list, bool lookAtSearchResults, ZRArray& chain, qsizetype* index)
 {
@@ -63,7 +35,7 @@ bool findItem(const ZRValue& item, const ZRArray& list, bool lookAtSearchResults
             continue;
         ZRLibraryContainer container = ZRLibraryContainer::fromValue(element);
         if ((lookAtSearchResults
-                && findItem(item, cachedSortedMovieChildrenForCurrentQuery(container), true, chain, index))
+                && findItem(item, container.cachedSortedMovieChildrenForCurrentQuery(), true, chain, index))
             || findItem(item, container.rawChildren(), lookAtSearchResults, chain, index)) {
             chain.addObject(container.record());
             return true;
@@ -153,7 +125,7 @@ ZRArray ZRMainControllerLibrary::siblingsOfLibraryItem(
     ZRLibraryContainer parent = ZRLibraryContainer::fromValue(chain.firstObject());
     const qsizetype sortedIndex = indexOfNode(parent.sortedChildren(), item);
     if (sortedIndex < 0) {
-        const ZRArray results = cachedSortedMovieChildrenForCurrentQuery(parent);
+        const ZRArray results = parent.cachedSortedMovieChildrenForCurrentQuery();
         const qsizetype resultIndex = indexOfNode(results, item);
         if (resultIndex >= 0) {
             if (getSortedIndex)

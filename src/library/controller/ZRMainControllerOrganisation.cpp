@@ -144,7 +144,7 @@ void ZRMainControllerLibrary::relocateMovie(const ZRValue& movie, const QString&
     const auto representation = movie.objectAs<ZRMovieRepresentationPrototype>();
     if (!representation)
         return;
-    // Still to come with the movie pool: telling it the previous URL string.
+    // An open movie keeps its pool entry: setURL moves it to the new URL.
     representation->setURL(QUrl::fromLocalFile(target));
 }
 
@@ -418,7 +418,7 @@ void ZRMainControllerLibrary::moveToLibraryFolder(QObject* menuItem)
         if (!movie->canMove() || path.isEmpty() || isEqualToOrChildOfPath(path, folder))
             continue;
         if (controller.currentMovieRepresentation().objectAs<ZRMovieRepresentationPrototype>() == movie) {
-            // Still to come with playback: choosing no movie.
+            controller.chooseNoMovie();
             movie->releaseMovie();
             if (controller.mainWindow())
                 controller.mainWindow()->update();

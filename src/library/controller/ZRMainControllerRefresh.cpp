@@ -3,6 +3,7 @@
 // after it, and the refresh on mounts and unmounts. See docs/library-refresh.md.
 
 #include "app/ZRMainController.h"
+#include "app/outline/ZRLibraryOutlineModel.h"
 #include "foundation/ZRDebugLog.h"
 #include "foundation/ZRDelayedPerformer.h"
 #include "foundation/ZRFileManagerExtensions.h"
@@ -26,6 +27,7 @@
 #include "playback/presentation/ZRRemoteInterfaceWindow.h"
 
 #include <QFileInfo>
+#include <QTreeView>
 
 namespace {
 ZRMainController& controllerOf(ZRMainControllerLibrary* facet) { return static_cast<ZRMainController&>(*facet); }
@@ -43,6 +45,87 @@ bool isRebuiltSeparately(ZRLibraryContainer& container)
         QStringLiteral("iTunes"), QStringLiteral("iPhoto"), QStringLiteral("Aperture"), QStringLiteral("Online") };
     return roles.contains(container.topLevelRole())
         || roles.contains(container.record().stringForKey(QStringLiteral("Library Section")));
+}
+
+// The storages whose first entries open them in the source list, as they were
+// before a rebuild.
+struct StoragesBeforeRefresh {
+    qsizetype downloads = 0;
+    qsizetype conversions = 0;
+    bool temporaryShown = false;
+};
+
+// A storage, or (for the media and online roles) a section of the Library storage,
+// that exists; nothing is made or divided.
+ZRDictionary existingStorageOrSection(ZRMainController& controller, const QString& role, bool mayBeSection)
+{
+    const ZRDictionary storage = controller.topLevelStorageWithName(role, ZRDictionary(), false);
+    if (!storage.isNil() || !mayBeSection)
+        return storage;
+    const ZRDictionary library = controller.topLevelStorageWithName(QStringLiteral("Library"), ZRDictionary(), false);
+    for (const ZRValue& child : ZRLibraryContainer::childrenOfRecord(library)) {
+        if (ZRLibraryContainer::isContainerValue(child)
+            && child.toDictionary().stringForKey(QStringLiteral("Library Section")) == role)
+            return child.toDictionary();
+    }
+    return {};
+}
+
+qsizetype filteredChildCount(const ZRDictionary& storage)
+{
+    return storage.isNil() ? 0 : ZRLibraryContainer(storage).filteredChildren().count();
+}
+
+bool isShownInSourceList(ZRMainController& controller, const ZRDictionary& item)
+{
+    ZRLibraryOutlineModel* model = controller.libraryListModel();
+    return !item.isNil() && model && model->indexForItem(item).isValid();
+}
+
+StoragesBeforeRefresh noteStoragesBeforeRefresh(ZRMainController& controller)
+{
+    StoragesBeforeRefresh before;
+    before.downloads = filteredChildCount(existingStorageOrSection(controller, QStringLiteral("Downloads"), false));
+    before.conversions = filteredChildCount(existingStorageOrSection(controller, QStringLiteral("Conversions"), false));
+    before.temporaryShown = isShownInSourceList(
+        controller, existingStorageOrSection(controller, QStringLiteral("Temporary"), false));
+    return before;
+}
+
+// Expands the item when it is shown and can open; answers whether it did.
+bool expandInSourceList(ZRMainController& controller, const ZRDictionary& item)
+{
+    ZRLibraryOutlineModel* model = controller.libraryListModel();
+    QTreeView* list = controller.libraryList();
+    if (item.isNil() || !model || !list || !controller.outlineViewIsItemExpandable(list, item))
+        return false;
+    const QModelIndex row = model->indexForItem(item);
+    if (!row.isValid())
+        return false;
+    list->expand(row);
+    return true;
+}
+
+// After the source list is reloaded: the Temporary storage that appeared, the
+// Downloads and Conversions storages that got their first entries, and each media
+// and online storage once in the life of the settings open.
+void expandStoragesAfterRefresh(ZRMainController& controller, const StoragesBeforeRefresh& before)
+{
+    const ZRDictionary temporary = existingStorageOrSection(controller, QStringLiteral("Temporary"), false);
+    if (!defaults().boolForKey(QStringLiteral("Do Not Expand Temporary Section On Startup")) && !before.temporaryShown)
+        expandInSourceList(controller, temporary);
+    if (before.downloads == 0)
+        expandInSourceList(controller, existingStorageOrSection(controller, QStringLiteral("Downloads"), false));
+    if (before.conversions == 0)
+        expandInSourceList(controller, existingStorageOrSection(controller, QStringLiteral("Conversions"), false));
+    for (const QString role : { QStringLiteral("iTunes"), QStringLiteral("iPhoto"), QStringLiteral("Aperture"),
+             QStringLiteral("Online") }) {
+        const QString onceKey = QStringLiteral("Has Expanded %1 Storage").arg(role);
+        if (defaults().boolForKey(onceKey))
+            continue;
+        if (expandInSourceList(controller, existingStorageOrSection(controller, role, true)))
+            defaults().setBool(true, onceKey);
+    }
 }
 
 } // namespace
@@ -300,6 +383,7 @@ void ZRMainControllerLibrary::updateLibraryAndInvalidateDependencies(
     controller.clearLibraryMenuForUpdate(false);
     if (saveExpansionStateFirst && m_hasRefreshedSinceLaunch)
         controller.storeLibraryListExpansionState();
+    const StoragesBeforeRefresh before = noteStoragesBeforeRefresh(controller);
 
     if (invalidateDependencies) {
         invalidateLibraryDependencies();
@@ -310,10 +394,18 @@ void ZRMainControllerLibrary::updateLibraryAndInvalidateDependencies(
         controller.invalidateCurrentMovieRepresentationAncestors();
     }
 
-    // Still to come with the main window: freezing its drawing and expanding the
-    // storages that gained their first entries.
+    // The main window is not frozen here: it draws only from the event loop, after
+    // this update, and a snapshot would draw the source list in the middle of it.
     controller.reloadLibraryList();
-    controller.restoreLibraryListExpansionState();
+    if (!m_hasRefreshedSinceLaunch && defaults().boolForKey(QStringLiteral("Do Not Remember Expansion"))) {
+        expandInSourceList(controller, existingStorageOrSection(controller, QStringLiteral("Library"), false));
+        const ZRDictionary smartGroups = existingStorageOrSection(controller, QStringLiteral("Smart Groups"), false);
+        if (filteredChildCount(smartGroups) > 0)
+            expandInSourceList(controller, smartGroups);
+    } else {
+        controller.restoreLibraryListExpansionState();
+    }
+    expandStoragesAfterRefresh(controller, before);
     if (m_refreshInterfaceHook)
         m_refreshInterfaceHook();
     controller.updateUserInterface();

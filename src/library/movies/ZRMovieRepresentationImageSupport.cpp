@@ -48,22 +48,9 @@ void ZRRemoveStrayCoverAndPosterImages(const QSet<QString>& movieIDs)
     ZRUserDefaults::standardUserDefaults().removeObjectForKey(QStringLiteral("Clean Up Cached Images"));
 }
 
-int ZRMovieRepresentationAngle(ZRMovieRepresentationPrototype& movie)
-{
-    if (const std::shared_ptr<ZRMovie> opened = movie.movieInstanceOnly(true, false))
-        return opened->angle();
-    return movie.userSettings().integerForKey(ZRMovieUserSettings::Angle);
-}
+int ZRMovieRepresentationAngle(ZRMovieRepresentationPrototype& movie) { return movie.angle(); }
 
 bool ZRMovieRepresentationIsConsideredStillImage(ZRMovieRepresentationPrototype& movie)
 {
-    if (movie.isDownloading() || movie.isLemon())
-        return false;
-    const ZRValue duration = movie.userSettings().objectForKey(ZRMovieUserSettings::Duration);
-    if (!duration.isNil() && movie.userSettings().doubleForKey(ZRMovieUserSettings::Duration) >= 0.1)
-        return false;
-    // The same extensions as the movie's own preview test (animated GIFs play).
-    static const QList<QByteArray> formats = QImageReader::supportedImageFormats();
-    const QByteArray extension = pathExtension(movie.path()).toLower().toUtf8();
-    return !extension.isEmpty() && formats.contains(extension) && extension != "gif";
+    return movie.isConsideredStillImage();
 }

@@ -27,9 +27,7 @@ void ZRRemoveStrayFiles(const QString& folder, const QSet<QString>& movieIDs, bo
 void ZRRemoveStrayCoverAndPosterImages(const QSet<QString>& movieIDs);
 
 // The movie's rotation in degrees: its opened movie's angle, else "Angle" of its
-// settings. Still to come with the movie pool: the "Rotated Movies" fallback.
+// settings, else the angle remembered for its location (the movie's angle()).
 int ZRMovieRepresentationAngle(ZRMovieRepresentationPrototype& movie);
-// A movie counts as a still image when it is not downloading or a lemon, its known
-// duration is below 0.1 s (or unknown), and the image reader knows its file's
-// extension. Still to come with the movie pool: the per-extension cache and log.
+// Whether the movie counts as a still image (the movie's isConsideredStillImage()).
 bool ZRMovieRepresentationIsConsideredStillImage(ZRMovieRepresentationPrototype& movie);

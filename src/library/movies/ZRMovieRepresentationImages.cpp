@@ -308,7 +308,7 @@ void ZRMovieRepresentationOriginal::saveCoverImage(const QImage& image)
         userSettings().removeObjectForKey(Settings::CoverURL);
         writeImageFile(image, base, QStringLiteral("cover"));
     }
-    setCoverImageAsFileIcon(m_coverImage, true);
+    setCoverImageAsFileIcon(images().cover, true);
 }
 
 void ZRMovieRepresentationOriginal::saveCoverImage(const QByteArray& data)
@@ -329,15 +329,15 @@ void ZRMovieRepresentationOriginal::saveCoverImage(const QByteArray& data)
     if (!writeImageDataToFile(data, path))
         ZRLog(QStringLiteral("cannot save cover image: %1").arg(path));
     forgetLoadedImageFiles(base);
-    setCoverImageAsFileIcon(m_coverImage, true);
+    setCoverImageAsFileIcon(images().cover, true);
 }
 
 void ZRMovieRepresentationOriginal::setCoverImage(const QImage& image)
 {
-    m_coverImage = image;
-    m_grayScaleCoverImage = QImage();
+    images().cover = image;
+    images().grayScaleCover = QImage();
     saveCoverImage(image);
-    m_isCoverImageChecked = true;
+    images().isCoverChecked = true;
 }
 
 void ZRMovieRepresentationOriginal::setCoverImageOnlineURLString(const QString& string)
@@ -350,15 +350,15 @@ void ZRMovieRepresentationOriginal::setCoverImageOnlineURLString(const QString& 
         settings.removeObjectForKey(Settings::CoverURL);
     else
         settings.setObject(string, Settings::CoverURL);
-    m_coverImage = QImage();
-    m_grayScaleCoverImage = QImage();
+    images().cover = QImage();
+    images().grayScaleCover = QImage();
     saveCoverImage(QImage());
-    m_isCoverImageChecked = false;
+    images().isCoverChecked = false;
 }
 
 QImage ZRMovieRepresentationOriginal::cacheCircumventingCoverImage()
 {
-    if (m_coverImage.isNull() && m_isCoverImageChecked)
+    if (isCoverImageChecked() && m_images->cover.isNull())
         return {};
     QImage image = readImageFile(coverImagePath(), uniqueLibraryID());
     if (!image.isNull())
@@ -375,18 +375,20 @@ QImage ZRMovieRepresentationOriginal::cacheCircumventingCoverImage()
 
 QImage ZRMovieRepresentationOriginal::coverImageInstanceOnly(bool instanceOnly, bool grayScale, bool)
 {
-    if (m_coverImage.isNull()) {
-        if (instanceOnly || m_isCoverImageChecked)
+    if (instanceOnly && !m_images)
+        return {};
+    if (images().cover.isNull()) {
+        if (instanceOnly || images().isCoverChecked)
             return {};
-        m_coverImage = cacheCircumventingCoverImage();
-        m_isCoverImageChecked = true;
+        images().cover = cacheCircumventingCoverImage();
+        images().isCoverChecked = true;
     }
-    if (grayScale && !m_coverImage.isNull()) {
-        if (m_grayScaleCoverImage.isNull())
-            m_grayScaleCoverImage = grayScaleCopy(m_coverImage, uniqueLibraryID());
-        return m_grayScaleCoverImage;
+    if (grayScale && !images().cover.isNull()) {
+        if (images().grayScaleCover.isNull())
+            images().grayScaleCover = grayScaleCopy(images().cover, uniqueLibraryID());
+        return images().grayScaleCover;
     }
-    return m_coverImage;
+    return images().cover;
 }
 
 // --- Posters -----------------------------------------------------------------------
@@ -410,7 +412,7 @@ void ZRMovieRepresentationOriginal::savePosterImage(const QImage& image)
 
 QImage ZRMovieRepresentationOriginal::setPosterImage(const QImage& image, bool isCustomImage)
 {
-    m_grayScalePosterImage = QImage();
+    images().grayScalePoster = QImage();
     const QImage poster = image.isNull()
         ? QImage()
         : ZRBackgroundMovieRepresentationImageLoader::posterImageFromImage(image, ZRDictionary(), 0, QSizeF());
@@ -418,7 +420,7 @@ QImage ZRMovieRepresentationOriginal::setPosterImage(const QImage& image, bool i
         clearPosterImage();
         return {};
     }
-    m_posterImage = poster;
+    images().poster = poster;
     if (isCustomImage)
         userSettings().setBool(true, Settings::CustomImage);
     if (isCustomImage || !ZRMovieRepresentationIsConsideredStillImage(*this))
@@ -474,26 +476,8 @@ QImage ZRMovieRepresentationOriginal::cacheCircumventingPosterImageWithMaximumSi
 
 std::shared_ptr<ZRMovie> ZRMovieRepresentationOriginal::movieForPosterFrame()
 {
-    if (std::shared_ptr<ZRMovie> movie = movieInstanceOnly(false, false))
-        return movie;
-    // Still to come with the movie pool: opening the movie there. Until then the
-    // frame comes from a movie opened for this poster only, set up as the pool will
-    // set it up (angle, visible area, aspect ratio).
-    if (isLemon() || isDownloading() || path().isEmpty())
-        return nullptr;
-    std::shared_ptr<ZRMovie> movie = ZRMovie::initWithURL(QUrl::fromLocalFile(path()));
-    if (!movie)
-        return nullptr;
-    const ZRDictionary settings = userSettings();
-    const int angle = settings.integerForKey(Settings::Angle);
-    if (angle != 0 && movie->hasVideo())
-        movie->setAngle(angle);
-    const ZRDictionary visibleArea = settings.dictionaryForKey(Settings::VisibleArea);
-    if (!visibleArea.isNil())
-        movie->invalidateNaturalMovieSizeWithCustomVisibleArea(visibleArea);
-    if (!settings.objectForKey(Settings::AspectRatio).isNil())
-        movie->setAspectRatio(settings.floatForKey(Settings::AspectRatio));
-    return movie;
+    // The pooled movie, set up with the angle, visible area and aspect ratio.
+    return movieInstanceOnly(false, false);
 }
 
 QImage ZRMovieRepresentationOriginal::frameImageAtTime(
@@ -535,34 +519,32 @@ QImage ZRMovieRepresentationOriginal::posterImageInstanceOnly(
     bool instanceOnly, bool createIfNecessary, bool grayScale, bool)
 {
     cancelUncacheImagesAfterDelay();
-    if (m_posterImage.isNull() && !instanceOnly)
-        m_posterImage = cacheCircumventingPosterImageWithMaximumSizeApplied(true, createIfNecessary);
-    if (grayScale && !m_posterImage.isNull()) {
-        if (m_grayScalePosterImage.isNull())
-            m_grayScalePosterImage = grayScaleCopy(m_posterImage, uniqueLibraryID());
-        return m_grayScalePosterImage;
+    if (instanceOnly && !m_images)
+        return {};
+    if (images().poster.isNull() && !instanceOnly)
+        images().poster = cacheCircumventingPosterImageWithMaximumSizeApplied(true, createIfNecessary);
+    if (grayScale && !images().poster.isNull()) {
+        if (images().grayScalePoster.isNull())
+            images().grayScalePoster = grayScaleCopy(images().poster, uniqueLibraryID());
+        return images().grayScalePoster;
     }
-    return m_posterImage;
+    return images().poster;
 }
 
 void ZRMovieRepresentationOriginal::invalidatePosterImageIfNotCustom()
 {
     if (hasCustomPosterImage())
         return;
-    m_posterImage = QImage();
-    m_grayScalePosterImage = QImage();
+    if (m_images) {
+        m_images->poster = QImage();
+        m_images->grayScalePoster = QImage();
+        releaseImagesIfEmpty();
+    }
     if (!ZRMovieRepresentationIsConsideredStillImage(*this))
         removeFirstExistingImageFile(posterImagePath(), QStringLiteral("poster"));
     // A movie open and idle gets its new poster at once; others through the crawler.
-    // Still to come with the player: the playing test asks the player; until then
-    // the movie in the player counts as playing.
     const std::shared_ptr<ZRMovie> movie = movieInstanceOnly(true, false);
-    bool playing = false;
-    if (ZRMainController* controller = ZRMainController::defaultController()) {
-        const auto current = ZRLibraryItemFromValue(controller->currentMovieRepresentation());
-        playing = current && ZRLibraryItemIdentity(current->unproxiedSelf()) == ZRLibraryItemIdentity(unproxiedSelf());
-    }
-    if (movie && movie->loadState() >= ZRPlatformMovie::LoadStateComplete && !playing)
+    if (movie && movie->loadState() >= ZRPlatformMovie::LoadStateComplete && !movie->isPlaying())
         posterImage();
     else
         queueForCrawler(selfPointer());
@@ -572,21 +554,24 @@ void ZRMovieRepresentationOriginal::invalidatePosterImageIfNotCustom()
 
 void ZRMovieRepresentationOriginal::uncacheImages()
 {
-    if (!m_coverImage.isNull())
+    if (!m_images)
+        return;
+    if (!m_images->cover.isNull())
         ZRDebugLog(QStringLiteral("uncached cover image: %1").arg(description()));
-    if (!m_posterImage.isNull())
+    if (!m_images->poster.isNull())
         ZRDebugLog(QStringLiteral("uncached poster image: %1").arg(description()));
-    m_coverImage = QImage();
-    m_grayScaleCoverImage = QImage();
-    m_isCoverImageChecked = false;
-    m_posterImage = QImage();
-    m_grayScalePosterImage = QImage();
+    m_images->cover = QImage();
+    m_images->grayScaleCover = QImage();
+    m_images->isCoverChecked = false;
+    m_images->poster = QImage();
+    m_images->grayScalePoster = QImage();
+    releaseImagesIfEmpty();
 }
 
 void ZRMovieRepresentationOriginal::uncacheImagesAfterDelay()
 {
     cancelUncacheImagesAfterDelay();
-    if (m_posterImage.isNull())
+    if (!m_images || m_images->poster.isNull())
         return;
     const std::weak_ptr<ZRObject> weak = weak_from_this();
     ZRDelayedPerformer::performSelector(
@@ -608,9 +593,9 @@ void ZRMovieRepresentationOriginal::cancelUncacheImagesAfterDelay()
 
 void ZRMovieRepresentationOriginal::loadImagesInBackgroundIfNecessary()
 {
-    if (!m_posterImage.isNull() && m_isCoverImageChecked)
+    if (!images().poster.isNull() && images().isCoverChecked)
         return;
-    checkCoverImage(!m_isCoverImageChecked, m_posterImage.isNull());
+    checkCoverImage(!images().isCoverChecked, images().poster.isNull());
 }
 
 void ZRMovieRepresentationOriginal::checkCoverImage(bool checkCover, bool loadPoster)
@@ -646,7 +631,7 @@ void ZRMovieRepresentationOriginal::checkCoverImage(bool checkCover, bool loadPo
         } else {
             loadFiles(base, false);
         }
-        m_isCoverImageChecked = true;
+        images().isCoverChecked = true;
     }
     if (loadPoster) {
         if (ZRMovieRepresentationIsConsideredStillImage(*this))
@@ -660,8 +645,8 @@ void ZRMovieRepresentationOriginal::storeCoverImage(const QImage& image, const Z
 {
     if (image.isNull())
         return;
-    m_coverImage = image;
-    m_grayScaleCoverImage = QImage();
+    images().cover = image;
+    images().grayScaleCover = QImage();
     const ZRValue data = request.backgroundImageLoaderUserInfoObjectForKey(QStringLiteral("Data"));
     if (data.isData())
         saveCoverImage(data.toData());
@@ -675,10 +660,10 @@ void ZRMovieRepresentationOriginal::storePosterImage(const QImage& image, const 
     ZRDelayedPerformer::cancelPreviousPerformRequestsWithTarget(
         delayedRequestTarget(), delayedRequestName(QStringLiteral("getMissingPosterImageViaCrawling"), this));
     if (!image.isNull()) {
-        m_posterImage = image;
-        m_grayScalePosterImage = QImage();
+        images().poster = image;
+        images().grayScalePoster = QImage();
     } else {
-        if (!m_posterImage.isNull())
+        if (!images().poster.isNull())
             return;
         if (!isMissing()) {
             const std::weak_ptr<ZRObject> weak = weak_from_this();
@@ -698,7 +683,7 @@ void ZRMovieRepresentationOriginal::storePosterImage(const QImage& image, const 
 
 void ZRMovieRepresentationOriginal::getMissingPosterImageViaCrawling()
 {
-    if (!m_posterImage.isNull())
+    if (m_images && !m_images->poster.isNull())
         return;
     ZRMainController* controller = ZRMainController::defaultController();
     if (!controller)

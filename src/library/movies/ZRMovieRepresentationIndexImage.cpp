@@ -47,7 +47,7 @@ int numberOfImages(const ZRDictionary& settings)
 
 bool ZRMovieRepresentationOriginal::indexImageHasSettings(const ZRDictionary& settings)
 {
-    return m_indexImage && !settings.isNil() && hasSameSettings(m_indexImage->settings, settings);
+    return m_images && m_images->indexImage && !settings.isNil() && hasSameSettings(images().indexImage->settings, settings);
 }
 
 QImage ZRMovieRepresentationOriginal::indexImageInstanceOnly(bool instanceOnly, QObject* progressDelegate)
@@ -55,13 +55,13 @@ QImage ZRMovieRepresentationOriginal::indexImageInstanceOnly(bool instanceOnly, 
     const ZRDictionary settings = ZRIndexImageSettings::indexImageSettings();
     auto* delegate = dynamic_cast<ZRIndexImageProgressDelegate*>(progressDelegate);
     std::optional<ZRIndexImageFrames> reused;
-    if (m_indexImage) {
+    if (m_images && m_images->indexImage) {
         if (indexImageHasSettings(settings))
-            return m_indexImage->image;
+            return images().indexImage->image;
         // Only the layout changed: the frames stay.
-        if (numberOfImages(m_indexImage->settings) == numberOfImages(settings))
-            reused = std::move(m_indexImage->frames);
-        m_indexImage.reset();
+        if (numberOfImages(images().indexImage->settings) == numberOfImages(settings))
+            reused = std::move(images().indexImage->frames);
+        images().indexImage.reset();
     }
     if (!reused && instanceOnly)
         return {};
@@ -100,6 +100,6 @@ QImage ZRMovieRepresentationOriginal::indexImageInstanceOnly(bool instanceOnly, 
     if (sheet.isNull())
         return {};
     setImageName(sheet, displayNameWithExtension(false));
-    m_indexImage = std::make_shared<IndexImage>(IndexImage { settings.copy(), std::move(frames), sheet });
+    images().indexImage = std::make_shared<IndexImage>(IndexImage { settings.copy(), std::move(frames), sheet });
     return sheet;
 }

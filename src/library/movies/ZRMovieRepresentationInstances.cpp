@@ -93,15 +93,15 @@ int reducedAngle(qint64 angle) { return int(((angle % 360) + 360) % 360); }
 
 std::shared_ptr<ZRMovie> ZRMovieRepresentationOriginal::movieInstanceOnly(bool instanceOnly, bool openAsynchronously)
 {
-    if (m_movie)
-        return m_movie;
+    if (openedMovie())
+        return m_openState->movie;
     if (isDownloading() || isLemon())
         return nullptr;
     ZRMoviePool& pool = ZRMoviePool::sharedPool();
     if (auto pooled = pool.retainMovieForURL(URL())) {
-        m_movie = std::move(pooled);
-        m_pooledURL = URL();
-        return m_movie;
+        openState().movie = std::move(pooled);
+        m_openState->pooledURL = URL();
+        return m_openState->movie;
     }
     if (instanceOnly)
         return nullptr;
@@ -117,25 +117,27 @@ std::shared_ptr<ZRMovie> ZRMovieRepresentationOriginal::movieInstanceOnly(bool i
         return nullptr;
     }
     // The field is set first so that the replay of the editing steps finds the movie.
-    m_movie = opened;
+    openState().movie = opened;
     performEditingSteps();
     if (defaults().boolForKey(SuppressSubtitles))
         suppressSubtitleTracks(*opened);
-    // Still to come with playback: the application controller becomes the delegate
-    // of the movie, for the player's callbacks.
-    m_movie = pool.addMovieForURL(opened, URL());
-    m_pooledURL = URL();
+    // The movie needs no delegate: the movie layer asks nothing of one (edits report
+    // no progress, and FFmpeg follows neither references nor links), and the
+    // player's reports reach the controller through the movie view.
+    ZRMovieOpenState& state = openState();
+    state.movie = pool.addMovieForURL(opened, URL());
+    state.pooledURL = URL();
 
     ZRDictionary settings = userSettings();
     // Both are computed again from the opened movie.
     settings.removeObjectForKey(Settings::Duration);
     settings.removeObjectForKey(Settings::Size);
-    adjustRotationForMovie(m_movie);
-    m_movie->invalidateNaturalMovieSizeWithCustomVisibleArea(settings.dictionaryForKey(Settings::VisibleArea));
+    adjustRotationForMovie(state.movie);
+    state.movie->invalidateNaturalMovieSizeWithCustomVisibleArea(settings.dictionaryForKey(Settings::VisibleArea));
     if (settings.objectForKey(Settings::AspectRatio).isNumber())
-        m_movie->setAspectRatio(settings.floatForKey(Settings::AspectRatio));
+        state.movie->setAspectRatio(settings.floatForKey(Settings::AspectRatio));
     setIsBeingCrawled(false);
-    return m_movie;
+    return state.movie;
 }
 
 std::shared_ptr<ZRMovie> ZRMovieRepresentationOriginal::openMovie(bool openAsynchronously)
@@ -179,23 +181,23 @@ void ZRMovieRepresentationOriginal::suppressSubtitleTracks(ZRMovie& movie)
 
 void ZRMovieRepresentationOriginal::releaseMovie()
 {
-    if (!m_movie)
+    if (!openedMovie())
         return;
     // The hold is given back under the URL it was taken for, so that a URL changed
     // in between cannot leave the entry behind.
-    ZRMoviePool::sharedPool().releaseMovieForURL(m_pooledURL);
-    m_pooledURL = QUrl();
-    m_movie.reset();
+    ZRMoviePool::sharedPool().releaseMovieForURL(m_openState->pooledURL);
+    m_openState->pooledURL = QUrl();
+    m_openState->movie.reset();
 }
 
 void ZRMovieRepresentationOriginal::updateMoviePoolForPreviousURLString(const QString&)
 {
     // The pool knows the URL this movie holds its entry under, so the previous
     // string is not needed to find it, and a second call finds nothing to move.
-    if (!m_movie || m_pooledURL == URL())
+    if (!openedMovie() || m_openState->pooledURL == URL())
         return;
-    ZRMoviePool::sharedPool().moveHolderForURL(m_pooledURL, URL(), m_movie);
-    m_pooledURL = URL();
+    ZRMoviePool::sharedPool().moveHolderForURL(m_openState->pooledURL, URL(), m_openState->movie);
+    m_openState->pooledURL = URL();
 }
 
 void ZRMovieRepresentationPrototype::updateMoviePoolForPreviousURLString(const QString& previousURLString)
@@ -220,37 +222,39 @@ bool ZRMovieRepresentationPrototype::isMoviePlayable()
 
 void ZRMovieRepresentationOriginal::saveCurrentTime()
 {
-    if (!m_movie)
+    if (!openedMovie())
         return;
-    m_currentTime = m_movie->currentTime();
+    const ZRMovieTime current = m_openState->currentTime = m_openState->movie->currentTime();
     ZRDictionary settings = userSettings();
-    if (m_currentTime.timeScale < 1) {
+    if (current.timeScale < 1) {
         settings.removeObjectForKey(Settings::PlayerPosition);
         return;
     }
     // Whole seconds (integer division), as libraries store the position.
-    settings.setInteger(m_currentTime.timeValue / m_currentTime.timeScale, Settings::PlayerPosition);
+    settings.setInteger(current.timeValue / current.timeScale, Settings::PlayerPosition);
 }
 
 ZRMovieTime ZRMovieRepresentationOriginal::savedCurrentTime()
 {
-    const ZRMovieTime none { 0, 0, m_currentTime.flags };
-    if (!m_movie)
+    const ZRMovieTime current = currentTime();
+    const ZRMovieTime none { 0, 0, current.flags };
+    ZRMovie* movie = openedMovie();
+    if (!movie)
         return none;
     // A movie played before since the application started goes on from there.
-    if (m_currentTime.timeValue >= 2)
-        return m_currentTime;
+    if (current.timeValue >= 2)
+        return current;
     const std::optional<qint64> position = storedPlayerPosition(userSettings());
     // A negative position (only a damaged library has one) counts as none.
     if (!position || *position < 0)
         return none;
     // "Duration" was removed when the movie opened, so the duration is the opened
     // movie's. Playback that had reached the last second starts again from the start.
-    const qint64 limit = wholeSecondsOfDuration(*m_movie) - 1;
-    const qint32 scale = m_movie->duration().timeScale;
+    const qint64 limit = wholeSecondsOfDuration(*movie) - 1;
+    const qint32 scale = movie->duration().timeScale;
     if (*position >= limit || scale <= 0)
         return none;
-    return ZRMovieTime { *position * scale, scale, m_currentTime.flags };
+    return ZRMovieTime { *position * scale, scale, current.flags };
 }
 
 // Rotation -------------------------------------------------------------------------------
@@ -288,8 +292,8 @@ void ZRMovieRepresentationPrototype::rotateByAngle(int delta)
     settings.removeObjectForKey(Settings::VisibleArea);
     settings.removeObjectForKey(Settings::AspectRatio);
     setRotationUserDefaultAngle(newAngle);
-    // Still to come with the movie images: a poster the user did not choose is made
-    // anew (invalidatePosterImageIfNotCustom).
+    // The poster shows the picture turned.
+    invalidatePosterImageIfNotCustom();
 }
 
 void ZRMovieRepresentationPrototype::deleteAngle()

@@ -18,6 +18,8 @@
 #include <QCoreApplication>
 #include <QTimer>
 
+#include <algorithm>
+#include <iterator>
 #include <limits>
 #include <mutex>
 #include <vector>
@@ -25,6 +27,16 @@
 using Settings = ZRMovieUserSettings;
 
 ZRMovieRepresentationOriginal::ZRMovieRepresentationOriginal() = default;
+
+ZRMovieRepresentationOriginal::ZRMovieConversionState::ZRMovieConversionState() = default;
+ZRMovieRepresentationOriginal::ZRMovieConversionState::~ZRMovieConversionState() = default;
+
+ZRMovieRepresentationOriginal::ZRMovieConversionState& ZRMovieRepresentationOriginal::conversionState()
+{
+    if (!m_conversionState)
+        m_conversionState = std::make_unique<ZRMovieConversionState>();
+    return *m_conversionState;
+}
 
 ZRMovieRepresentationOriginal::~ZRMovieRepresentationOriginal()
 {
@@ -58,7 +70,6 @@ void ZRMovieRepresentationOriginal::initialise(const QUrl& url, bool download)
     // A new settings record has no "Added Timestamp": asking stamps it now.
     date();
     m_lastMovieSize = QSizeF(0, 0);
-    m_conversionFraction = 0.0f;
     if (url.isEmpty())
         return;
     m_URL = url;
@@ -123,10 +134,21 @@ void ZRMovieRepresentationOriginal::takeOverUserSettings(ZRDictionary settings)
         return;
     const bool olderDateOnly = settings.containsKey(Settings::AddedTimestampArchivedFallback)
         && !settings.containsKey(Settings::AddedTimestamp);
+    ZRDictionary::Storage::Chunk missing;
     for (const auto& [key, value] : userSettings().entries()) {
         if (settings.containsKey(key) || (olderDateOnly && key == Settings::AddedTimestamp))
             continue;
-        settings.setObject(value, key);
+        missing.emplace_back(key, value);
+    }
+    if (!missing.empty()) {
+        // One record of both, made without room to spare: a saved record is read at
+        // its size, and an entry set into it would grow it by half.
+        ZRDictionary::Storage::Chunk merged;
+        merged.reserve(size_t(settings.count()) + missing.size());
+        for (const auto& entry : settings.entries())
+            merged.push_back(entry);
+        std::move(missing.begin(), missing.end(), std::back_inserter(merged));
+        settings = ZRDictionary::fromEntries(std::move(merged));
     }
     m_userSettings = std::move(settings);
     recacheDate();
@@ -367,15 +389,19 @@ QString ZRMovieRepresentationOriginal::applicationPath()
 bool ZRMovieRepresentationOriginal::setConversion(const ZRDictionary& conversion)
 {
     if (conversion.isNil()) {
-        m_conversion = ZRDictionary();
-        m_conversionFraction = 0.0f;
+        if (m_conversionState) {
+            m_conversionState->order = ZRDictionary();
+            m_conversionState->fraction = 0.0f;
+            if (!m_conversionState->run)
+                m_conversionState.reset();
+        }
         userSettings().removeObjectForKey(Settings::ITunesAutoAdd);
         return true;
     }
-    if (!m_conversion.isNil())
+    if (isConverting())
         return false;
-    m_conversion = conversion.copy();
-    m_conversionFraction = 0.0f;
+    conversionState().order = conversion.copy();
+    conversionState().fraction = 0.0f;
     return true;
 }
 

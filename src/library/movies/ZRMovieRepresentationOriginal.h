@@ -45,8 +45,17 @@ public:
     std::shared_ptr<ZRMovieRepresentationProxy> staticPlaylistProxy() override;
 
     // Scratch value of the duplicate search.
-    QString duplicateComparisonValue() const { return m_duplicateComparisonValue; }
-    void setDuplicateComparisonValue(const QString& value) { m_duplicateComparisonValue = value; }
+    QString duplicateComparisonValue() const
+    {
+        return m_duplicateComparisonValue ? *m_duplicateComparisonValue : QString();
+    }
+    void setDuplicateComparisonValue(const QString& value)
+    {
+        if (value.isNull())
+            m_duplicateComparisonValue.reset();
+        else
+            m_duplicateComparisonValue = std::make_unique<QString>(value);
+    }
 
     // The stored state.
     void setLemon(bool lemon) override { m_isLemon = lemon; }
@@ -64,7 +73,7 @@ public:
     std::shared_ptr<ZRMovie> movieInstanceOnly(bool instanceOnly, bool openAsynchronously) override;
     void releaseMovie() override;
     void saveCurrentTime() override;
-    ZRMovieTime currentTime() override { return m_currentTime; }
+    ZRMovieTime currentTime() override { return m_openState ? m_openState->currentTime : ZRMovieTime(); }
     ZRMovieTime savedCurrentTime() override;
     void setLastMovieSize(const QSizeF& size, bool isLocked) override;
     QSizeF lastMovieSize() override { return m_lastMovieSize; }
@@ -72,7 +81,7 @@ public:
     void clearMovieState() override;
 
     ZRDictionary userSettings() override;
-    std::mutex& evaluationLock() override { return m_evaluationLock; }
+    ZRCompactMutex& evaluationLock() override { return m_evaluationLock; }
 
     QString cachedLowercaseValueForLowercaseTag(const QString& lowercaseTag) override;
     void invalidateCachedLowercaseTagValues() override { m_cachedLowercaseTagValues = ZRDictionary(); }
@@ -100,14 +109,14 @@ public:
 
     bool canConvertByExportingOnly(bool* exportingOnly) override;
     bool setConversion(const ZRDictionary& conversion) override;
-    bool isConverting() override { return !m_conversion.isNil(); }
+    bool isConverting() override { return m_conversionState && !m_conversionState->order.isNil(); }
     bool isCurrentlyConverting() override;
     bool startConversion() override;
     bool cancelConversionAndCleanUp(bool cleanUp, bool kickOffNextConversion) override;
-    float conversionFraction() override { return m_conversionFraction; }
+    float conversionFraction() override { return m_conversionState ? m_conversionState->fraction : 0.0f; }
     QString shortConversionStatus() override;
     float completionFraction() override;
-    ZRDictionary conversion() const { return m_conversion; }
+    ZRDictionary conversion() const { return m_conversionState ? m_conversionState->order : ZRDictionary(); }
     // One update of the running converter (acquisition/conversion/): progress, or
     // the one ending of the conversion. Updates from other senders, or naming
     // another file than the converter's output, change nothing.
@@ -145,10 +154,10 @@ private:
     // first request, so that the test is made once, or when made from a path.
     std::optional<QString> m_path;
     QByteArray m_bookmark;
-    std::shared_ptr<ZRMovie> m_movie;
     bool m_isLemon = false;
     bool m_isMissing = false;
     bool m_isMissingVolume = false;
+    ZRCompactMutex m_evaluationLock;
     QSizeF m_lastMovieSize;
     bool m_lastMovieIsLocked = false;
     ZRDictionary m_userSettings;
@@ -159,19 +168,48 @@ private:
     std::optional<ZRDate> m_date;
     std::optional<ZRDate> m_creationDate;
     std::optional<ZRDate> m_lastPlaybackDate;
-    QImage m_posterImage;
     // The last index image with the settings and frames that made it (not saved).
     struct IndexImage;
-    std::shared_ptr<IndexImage> m_indexImage;
-    ZRDictionary m_conversion;
-    float m_conversionFraction = 0.0f;
-    // The running converter of the order; null while it waits (ZRMovieRepresentationConversions.cpp).
-    std::unique_ptr<ZRConversionRun> m_conversionRun;
+    // The images a movie keeps while it is shown (about 120 bytes), made at the
+    // first one: most movies of a large library are never shown.
+    struct ZRMovieImages {
+        QImage cover;
+        QImage grayScaleCover;
+        bool isCoverChecked = false;
+        QImage poster;
+        QImage grayScalePoster;
+        std::shared_ptr<IndexImage> indexImage;
+        bool isEmpty() const { return cover.isNull() && !isCoverChecked && poster.isNull() && !indexImage; }
+    };
+    std::unique_ptr<ZRMovieImages> m_images;
+    ZRMovieImages& images()
+    {
+        if (!m_images)
+            m_images = std::make_unique<ZRMovieImages>();
+        return *m_images;
+    }
+    // Drops the part when nothing is left in it.
+    void releaseImagesIfEmpty()
+    {
+        if (m_images && m_images->isEmpty())
+            m_images.reset();
+    }
+    // The conversion order, its progress and its running converter (null while it
+    // waits; ZRMovieRepresentationConversions.cpp), made with the first order: most
+    // movies are never converted.
+    struct ZRMovieConversionState {
+        ZRDictionary order;
+        float fraction = 0.0f;
+        std::unique_ptr<ZRConversionRun> run;
+        ZRMovieConversionState();
+        ~ZRMovieConversionState();
+    };
+    std::unique_ptr<ZRMovieConversionState> m_conversionState;
+    ZRMovieConversionState& conversionState();
     void conversionProcessDidEnd(int terminationStatus);
     void endConversion(const ZRConversionUpdate& ending);
-    ZRMovieTime m_currentTime;
-    QString m_duplicateComparisonValue;
-    std::mutex m_evaluationLock;
+    // Made only while a duplicate search runs.
+    std::unique_ptr<QString> m_duplicateComparisonValue;
 
     // --- Movie images: covers and posters (ZRMovieRepresentationImages.cpp) ---------
 public:
@@ -201,15 +239,11 @@ public:
     // Answers of the movie-image loader (main thread).
     void storeCoverImage(const QImage& image, const ZRImageLoadRequest& request);
     void storePosterImage(const QImage& image, const ZRImageLoadRequest& request);
-    bool isCoverImageChecked() const { return m_isCoverImageChecked; }
+    bool isCoverImageChecked() const { return m_images && m_images->isCoverChecked; }
 
 private:
     // A frame for a new poster from the movie, opened now when it is not open yet.
     std::shared_ptr<ZRMovie> movieForPosterFrame();
-    QImage m_coverImage;
-    QImage m_grayScaleCoverImage;
-    bool m_isCoverImageChecked = false;
-    QImage m_grayScalePosterImage;
     // --- Web downloads (acquisition/web/ZRMovieRepresentationDownloads.cpp) --------
 public:
     // A file name for the download: the raw display name (with the flag), else the
@@ -314,8 +348,22 @@ private:
     // Opens the movie and sets it up as its settings say; null when it cannot be opened.
     std::shared_ptr<ZRMovie> openMovie(bool openAsynchronously);
     void suppressSubtitleTracks(ZRMovie& movie);
-    // The URL under which m_movie is held in the movie pool.
-    QUrl m_pooledURL;
+    // The opened movie, the URL under which it is held in the movie pool, and the
+    // position it was left at; made when the movie is first opened (most movies of
+    // a library never are), kept for the position after it is given back.
+    struct ZRMovieOpenState {
+        std::shared_ptr<ZRMovie> movie;
+        QUrl pooledURL;
+        ZRMovieTime currentTime;
+    };
+    std::unique_ptr<ZRMovieOpenState> m_openState;
+    ZRMovieOpenState& openState()
+    {
+        if (!m_openState)
+            m_openState = std::make_unique<ZRMovieOpenState>();
+        return *m_openState;
+    }
+    ZRMovie* openedMovie() const { return m_openState ? m_openState->movie.get() : nullptr; }
 };
 
 // Callers of proxy() and its kinds get the proxy class with the original.

@@ -201,12 +201,12 @@ void ZRMovieRepresentationPrototype::clearMovieState() { ZR_FORWARD_VOID(
 {
     ZR_FORWARD(cachedLowercaseValueForLowercaseTag(lowercaseTag), QString())
 }
-std::mutex& ZRMovieRepresentationPrototype::evaluationLock()
+ZRCompactMutex& ZRMovieRepresentationPrototype::evaluationLock()
 {
     if (auto owner = original())
         return owner->evaluationLock();
     // Only a proxy without an original gets here: it shares one lock.
-    static std::mutex orphans;
+    static ZRCompactMutex orphans;
     return orphans;
 }
 void ZRMovieRepresentationPrototype::invalidateCachedLowercaseTagValues()
@@ -384,7 +384,10 @@ QString ZRMovieRepresentationPrototype::readableLocationPrefixedByDisplayNameIfD
 QString ZRMovieRepresentationPrototype::fileExtension()
 {
     const QString nameExtension = extensionWithoutBlanks(rawDisplayNameFromURLString(true));
-    const QString urlPath = URL().path();
+    // A file's own path when it has one: asking for the URL would make and keep one
+    // for every movie whose name is shown or sorted.
+    const QString filePath = path();
+    const QString urlPath = filePath.isEmpty() ? URL().path() : filePath;
     const QString fileExtension = extensionWithoutBlanks(urlPath);
     if (nameExtension.isEmpty())
         return fileExtension.isNull() ? QStringLiteral("") : fileExtension;

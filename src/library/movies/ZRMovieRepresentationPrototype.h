@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/ZRCompactMutex.h"
 #include "library/items/ZRLibraryItem.h"
 #include "library/items/ZRListID.h"
 #include "platform/movie/ZRMovieTime.h"
@@ -116,7 +117,7 @@ public:
     virtual ZRDictionary userSettings();
     // The lock smart-group evaluation holds while it places this movie (makes its
     // proxies) on a worker thread; a proxy answers its original's.
-    virtual std::mutex& evaluationLock();
+    virtual ZRCompactMutex& evaluationLock();
     // Tag cache.
     QString cachedLowercaseValueForLowercaseTag(const QString& lowercaseTag) override;
     virtual void invalidateCachedLowercaseTagValues();

@@ -5,6 +5,7 @@
 
 #include "app/ZRMainController.h"
 #include "foundation/gui/ZRMenuItemExtensions.h"
+#include "platform/ZRLocalizedString.h"
 #include "library/movies/ZRBackgroundMovieRepresentationImageLoader.h"
 #include "library/movies/ZRMovieRepresentationPrototype.h"
 #include "playback/ZRMovie.h"
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QImageReader>
+#include <QMenu>
 #include <QPixmap>
 #include <QScreen>
 #include <QThreadPool>
@@ -315,10 +317,10 @@ void ZRMainControllerEditing::setCustomPosterImage(QObject* sender)
     } else if (controller.playerWindow()) {
         if (controller.isPlaying())
             controller.pause();
-        // Still to come with the visible area: the user drags the area on screen
-        // (selectMovieArea); until then no area is chosen.
-        const QRect area;
-        if (area.width() >= MinimumPosterAreaSide && area.height() >= MinimumPosterAreaSide) {
+        // The user drags the area over the player, in screen coordinates.
+        QRect area;
+        if (controller.selectMovieArea(&area, false, true) && area.width() >= MinimumPosterAreaSide
+            && area.height() >= MinimumPosterAreaSide) {
             const QImage screenshot = screenshotWithScreenRect(area);
             if (!screenshot.isNull())
                 item->setPosterImage(screenshot, true);
@@ -346,4 +348,48 @@ QImage ZRMainControllerEditing::screenshotWithScreenRect(const QRect& screenRect
     const QPixmap grabbed = screen->grabWindow(0, area.x(), area.y(), area.width(), area.height());
     setPlaybackControlsOrderedOut(false);
     return grabbed.isNull() ? QImage() : grabbed.toImage();
+}
+
+// --- The time slider's menu ---
+
+QMenu* ZRMainControllerEditing::timeSliderMenu()
+{
+    ZRMainController& controller = controllerOf(this);
+    const ZRMovieView* view = controller.playerView();
+    const std::shared_ptr<ZRMovie> movie = controller.currentMovie();
+    if (!movie || !movie->isLinearMovie() || (view && !view->movieReplacingImage().isNull()))
+        return nullptr;
+    using Command = void (ZRMainController::*)(QObject*);
+    const struct {
+        const char* title;
+        Command command;
+    } items[] = {
+        { "Set Selection Start", &ZRMainController::setSelectionStart },
+        { "Set Selection End", &ZRMainController::setSelectionEnd },
+        { "Clear Selection", &ZRMainController::clearSelection },
+        { nullptr, nullptr },
+        { "Save Selection as QuickTime Movie...", &ZRMainController::saveSelectionAs },
+        { "Export Selection...", &ZRMainController::exportSelection },
+        { nullptr, nullptr },
+        { "Cut", &ZRMainController::cut },
+        { "Copy", &ZRMainController::copy },
+        { "Paste", &ZRMainController::paste },
+        { "Delete", &ZRMainController::deleteSelection },
+        { "Trim to Selection", &ZRMainController::trimToTimeRange },
+        { nullptr, nullptr },
+        { "Revert to Original", &ZRMainController::undoEditing },
+    };
+    auto* menu = new QMenu(ZRLocalizedString("Time Slider Options"));
+    const ZRValue current = controller.currentMovieRepresentation();
+    for (const auto& item : items) {
+        if (!item.title) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction* action = menu->addAction(ZRLocalizedString(item.title));
+        setRepresentedObject(action, current);
+        QObject::connect(action, &QAction::triggered, &controller,
+            [&controller, action, command = item.command] { (controller.*command)(action); });
+    }
+    return menu;
 }

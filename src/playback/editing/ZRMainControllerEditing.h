@@ -5,6 +5,7 @@
 
 #include <memory>
 
+class QMenu;
 class QObject;
 class QThreadPool;
 class ZRMovie;
@@ -55,6 +56,10 @@ public:
     // rectangle), grabbed in process with the hovering controls out of the way; a
     // null image where the platform gives no screen pictures.
     QImage screenshotWithScreenRect(const QRect& screenRect);
+
+    // The time slider's menu of selection commands for the current movie (the
+    // caller owns it); null while a still image shows or the movie has no time line.
+    QMenu* timeSliderMenu();
 
     // The movie a command works on: the sender's represented movie, else the
     // current one.

@@ -100,8 +100,8 @@ bool ZRMainControllerPlayback::handleKeyDown(QKeyEvent* event, bool isRemoteInte
             ZRRemoteInterfaceWindow::remoteInterfaceWindow()->step(event->key() == Qt::Key_Up ? -1 : 1);
             return true;
         }
-        // Still to come with the info editor: its tag and property tables pass
-        // the arrows on while they compose marked text.
+        // Still to come with tag completion: the info editor's tag and property
+        // tables pass the arrows on while they compose marked text.
         if (context.focusOnGroupList || context.focusOnGroupView)
             return false;
         if (controller.isPlaylistAccessible() && controller.libraryList()) {

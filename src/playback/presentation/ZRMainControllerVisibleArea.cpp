@@ -245,6 +245,40 @@ void ZRMainControllerPlayback::addAspectRatioPresetsToMenu(QMenu* menu, bool che
         first->setText(QStringLiteral("%1 (%2)").arg(first->text(), text));
 }
 
+QMenu* ZRMainControllerPlayback::aspectRatioLockMenu()
+{
+    auto* menu = new QMenu(ZRLocalizedString("Lock"));
+    ZRMainController& controller = controllerOf(this);
+    const auto add = [this, menu, &controller](const char* title, void (ZRMainControllerPlayback::*command)(QObject*)) {
+        QAction* item = menu->addAction(ZRLocalizedString(title));
+        QObject::connect(item, &QAction::triggered, &controller, [this, item, command] { (this->*command)(item); });
+    };
+    bool endsWithReset = false;
+    if (isAspectRatioLocked()) {
+        add("Unlock Aspect Ratio", &ZRMainControllerPlayback::toggleAspectRatioLock);
+        menu->addSeparator();
+        addAspectRatioPresetsToMenu(menu, true);
+    } else if (canSetCustomAspectRatio()) {
+        add("Define Aspect Ratio", &ZRMainControllerPlayback::setCustomAspectRatio);
+        menu->addSeparator();
+        addAspectRatioPresetsToMenu(menu, false);
+        menu->addSeparator();
+        add("Reset Aspect Ratio", &ZRMainControllerPlayback::toggleAspectRatioLock);
+        endsWithReset = true;
+    } else {
+        add("Lock Aspect Ratio", &ZRMainControllerPlayback::toggleAspectRatioLock);
+        menu->addSeparator();
+        addAspectRatioPresetsToMenu(menu, true);
+    }
+    const auto current = movieOf(m_currentMovieRepresentation);
+    if (current && current->userSettings().objectForKey(Settings::AspectRatio).isNumber()) {
+        if (!endsWithReset)
+            menu->addSeparator();
+        add("Clear Custom Aspect Ratio", &ZRMainControllerPlayback::clearCustomAspectRatio);
+    }
+    return menu;
+}
+
 // --- Cropping ---
 
 void ZRMainControllerPlayback::cropMovie(QObject*)
@@ -404,8 +438,10 @@ void ZRMainControllerPlayback::rotateMovieRepresentation(const ZRValue& movieVal
         // The turn drops the crop and the custom ratio.
         updateForEditedCurrentMovie(movie->userSettings(), -1, zoomed, container->width());
         setButtonImageNamed(m_cropButton, QStringLiteral("ZRCropOff"));
+    } else {
+        // Its tile in the grid plays the movie turned.
+        controllerOf(this).updateMovieRepresentationPreview(movieValue, true);
     }
-    // Still to come with the group view: redrawing the movie's preview tile.
 }
 
 // --- The ratio read-out while resizing ---
