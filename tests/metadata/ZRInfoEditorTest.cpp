@@ -105,6 +105,15 @@ protected:
     {
         controller->tableViewSetObjectValueForTableColumnRow(table, value, QString::fromLatin1(column), row);
     }
+    // Batch rename on: the first movie's name is replaced, the others stay.
+    void renameAlphaTo(const QString& name)
+    {
+        controller->infoBatchRenameSwitch()->setChecked(true);
+        controller->infoBatchRenameActionSelector()->setCurrentIndex(1);
+        controller->infoBatchRenameFRegExSwitch()->setChecked(false);
+        controller->infoBatchRenameFFindField()->setText(alpha()->displayName());
+        controller->infoBatchRenameFReplaceField()->setText(name);
+    }
     static QString tagOf(const std::shared_ptr<ZRMovieRepresentationOriginal>& movie, const char* key)
     {
         return ZRTagDictionary::valueForKey(movie->tags(), QString::fromLatin1(key));
@@ -294,8 +303,7 @@ TEST_F(ZRInfoEditorTest, TheBatchRenameQuestionOnlyOffTheNamesChapter)
         alerts.clear();
         alertAnswer = 0;
         open({ alpha(), bravo() }, chapter);
-        controller->infoBatchRenameSwitch()->setChecked(true);
-        controller->setInfoBatchRenameNewNames(ZRArray { QStringLiteral("First %1").arg(chapter), QStringLiteral("") });
+        renameAlphaTo(QStringLiteral("First %1").arg(chapter));
         controller->infoOK(nullptr);
         EXPECT_EQ(alerts, chapter == 0 ? QStringList { "Batch Rename Movies?" } : QStringList());
         EXPECT_EQ(alpha()->displayName(), QStringLiteral("First %1").arg(chapter));
@@ -305,8 +313,7 @@ TEST_F(ZRInfoEditorTest, TheBatchRenameQuestionOnlyOffTheNamesChapter)
     alerts.clear();
     alertAnswer = 1;
     open({ alpha(), bravo() }, 0);
-    controller->infoBatchRenameSwitch()->setChecked(true);
-    controller->setInfoBatchRenameNewNames(ZRArray { QStringLiteral("Not This"), QStringLiteral("") });
+    renameAlphaTo(QStringLiteral("Not This"));
     ZRDictionary tags = row("Tags");
     tags.setObject("Seen", Row::ValueKey);
     controller->infoOK(nullptr);

@@ -11,6 +11,7 @@
 #include "playback/ZRPlayerWindowPrototype.h"
 #include "support/ZRScreenshot.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
@@ -192,6 +193,9 @@ TEST_F(ZRPresentationAndKeysTest, FiveEscapesLeavePauseCloseDeselectAndBeep)
 
 TEST_F(ZRPresentationAndKeysTest, ArrowsStepFramesAndPassOnWithControl)
 {
+    // The window's activation arrives from the event loop, late under load, and would
+    // give the focus to the library list, which takes the arrows: the player has it.
+    controller->playerView()->setFocus();
     chooseClip(false);
     std::shared_ptr<ZRMovie> movie = controller->currentMovie();
     ASSERT_TRUE(movie);
@@ -207,7 +211,10 @@ TEST_F(ZRPresentationAndKeysTest, ArrowsStepFramesAndPassOnWithControl)
     EXPECT_FALSE(controller->isPlaying());
     const qint64 stepped = movie->currentTime().timeValue;
     EXPECT_TRUE(key(Qt::Key_Left));
-    EXPECT_TRUE(waitUntil([&] { return movie->currentTime().timeValue < stepped; }, 3000));
+    EXPECT_TRUE(waitUntil([&] { return movie->currentTime().timeValue < stepped; }, 3000))
+        << "active " << (QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : "none")
+        << " focus " << (window->focusWidget() ? window->focusWidget()->metaObject()->className() : "none")
+        << " time " << movie->currentTime().timeValue << " stepped " << stepped;
 
     // With Control (the desktop's Command) the arrows go on to the focused view.
     EXPECT_FALSE(key(Qt::Key_Right, Qt::ControlModifier));

@@ -219,7 +219,7 @@ void ZRMainControllerInfoEditor::infoOK(QObject* sender)
     absorbInfo();
     if (m_infoWindow)
         m_infoWindow->hide();
-    m_infoBatchRenamePatternCache = ZRDictionary();
+    m_infoBatchRenamePatternCache.clear();
     m_infoMovieRepresentationsPool = ZRArray();
     ZRClearExtendedRegularExpressionCache();
     controllerOf(this).saveLibrarySoon();
@@ -233,7 +233,7 @@ void ZRMainControllerInfoEditor::infoCancel(QObject* sender)
     if (m_infoWindow)
         m_infoWindow->hide();
     releaseEditingState();
-    m_infoBatchRenamePatternCache = ZRDictionary();
+    m_infoBatchRenamePatternCache.clear();
     m_infoMovieRepresentationsPool = ZRArray();
     ZRClearExtendedRegularExpressionCache();
 }
@@ -264,7 +264,7 @@ void ZRMainControllerInfoEditor::infoStep(QObject* sender)
         if (m_infoWindow)
             m_infoWindow->hide();
         // As OK does: a pool left behind would be taken for the next movie opened.
-        m_infoBatchRenamePatternCache = ZRDictionary();
+        m_infoBatchRenamePatternCache.clear();
         m_infoMovieRepresentationsPool = ZRArray();
         ZRClearExtendedRegularExpressionCache();
         return;

@@ -133,6 +133,30 @@ bool ZRMainControllerInfoEditor::setInfoEditorOutlet(const QString& name, QObjec
             [](auto& f, QObject* o) { return take(f.m_infoBatchRenameNIdentifierSwitch, o); } },
         { QStringLiteral("infoBatchRenameNDigitsSelector"),
             [](auto& f, QObject* o) { return take(f.m_infoBatchRenameNDigitsSelector, o); } },
+        { QStringLiteral("infoBatchRenameNStartSelector"),
+            [](auto& f, QObject* o) { return take(f.m_infoBatchRenameNStartSelector, o); } },
+        { QStringLiteral("infoBatchRenameNIncrementSelector"),
+            [](auto& f, QObject* o) { return take(f.m_infoBatchRenameNIncrementSelector, o); } },
+        { QStringLiteral("infoBatchRenameNPrependNameSwitch"),
+            [](auto& f, QObject* o) { return take(f.m_infoBatchRenameNPrependNameSwitch, o); } },
+        { QStringLiteral("infoBatchRenameNAppendNameSwitch"),
+            [](auto& f, QObject* o) { return take(f.m_infoBatchRenameNAppendNameSwitch, o); } },
+        { QStringLiteral("infoBatchRenameNSuffixField"),
+            [](auto& f, QObject* o) { return take(f.m_infoBatchRenameNSuffixField, o); } },
+        { QStringLiteral("infoBatchRenameAPrefixField"),
+            [](auto& f, QObject* o) { return take(f.m_infoBatchRenameAPrefixField, o); } },
+        { QStringLiteral("infoBatchRenameASuffixField"),
+            [](auto& f, QObject* o) { return take(f.m_infoBatchRenameASuffixField, o); } },
+        { QStringLiteral("infoBatchRenameFFindField"),
+            [](auto& f, QObject* o) { return take(f.m_infoBatchRenameFFindField, o); } },
+        { QStringLiteral("infoBatchRenameFReplaceField"),
+            [](auto& f, QObject* o) { return take(f.m_infoBatchRenameFReplaceField, o); } },
+        { QStringLiteral("infoBatchRenameFIgnoreCaseSwitch"),
+            [](auto& f, QObject* o) { return take(f.m_infoBatchRenameFIgnoreCaseSwitch, o); } },
+        { QStringLiteral("infoBatchRenameFRegExSwitch"),
+            [](auto& f, QObject* o) { return take(f.m_infoBatchRenameFRegExSwitch, o); } },
+        { QStringLiteral("infoBatchRenameStatusField"),
+            [](auto& f, QObject* o) { return take(f.m_infoBatchRenameStatusField, o); } },
         { QStringLiteral("infoNewTagPanel"), [](auto& f, QObject* o) { return take(f.m_infoNewTagPanel, o); } },
         { QStringLiteral("infoNewTagTitleField"), [](auto& f, QObject* o) { return take(f.m_infoNewTagTitleField, o); } },
         { QStringLiteral("infoNewTagTokenField"), [](auto& f, QObject* o) { return take(f.m_infoNewTagTokenField, o); } },
@@ -685,30 +709,4 @@ void ZRMainControllerInfoEditor::flagsChanged(QKeyEvent* event)
     updateInfoTagDeleteButtonForAlternateFunctionality(alternate);
     if (m_flagsChangedObserver)
         m_flagsChangedObserver(event);
-}
-
-// --- Batch rename ---
-
-void ZRMainControllerInfoEditor::updateBatchRenameStatus()
-{
-    // Still to come with batch rename: the status line of the names chapter.
-}
-
-int ZRMainControllerInfoEditor::updateBatchRenameNamesAndPerformRenaming(bool perform, ZRArray* conflictingItems)
-{
-    // Still to come with batch rename: the names computed from the pattern
-    // controls, and the movies whose new file names clash; until then the names
-    // already in infoBatchRenameNewNames count and are applied.
-    Q_UNUSED(conflictingItems);
-    int changed = 0;
-    for (qsizetype i = 0; i < m_infoMovieRepresentations.count(); ++i) {
-        const auto movie = movieAt(m_infoMovieRepresentations, i);
-        const QString name = m_infoBatchRenameNewNames.objectAtIndex(i).toString();
-        if (!movie || name.isEmpty() || name == movie->displayName())
-            continue;
-        ++changed;
-        if (perform)
-            movie->setDisplayName(name);
-    }
-    return changed;
 }

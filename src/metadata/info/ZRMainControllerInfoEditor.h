@@ -15,6 +15,8 @@
 #include "metadata/info/ZRAutoTagButton.h"
 #include "metadata/info/ZRPropertyEditorPanel.h"
 #include "metadata/info/ZRPropertyEditorTableView.h"
+#include "metadata/rename/ZRBatchRenameOptions.h"
+#include "metadata/rename/ZRRenamePatternCache.h"
 #include "browser/table/ZRTableColumn.h"
 #include "platform/gui/ZRImageWell.h"
 #include "platform/gui/ZRTokenField.h"
@@ -147,16 +149,22 @@ public:
     QPushButton* infoNewTagOKButton() const { return m_infoNewTagOKButton; }
     QLabel* infoNewTagTitleField() const { return m_infoNewTagTitleField; }
 
-    // Batch rename (the names chapter) --------------------------------------------------
-    // Refreshes the status line of the names chapter.
-    // Still to come with batch rename: the status text.
+    // Batch rename (the names chapter, src/metadata/rename/) ---------------------------
+    // Refreshes the status line of the names chapter; with the batch-rename switch
+    // on, the names are computed first.
     void updateBatchRenameStatus();
-    // The number of names the batch rename changes; with perform, renames them and
-    // collects the movies whose new file names clashed.
-    // Still to come with batch rename: computing the names from the pattern
-    // controls; until then the names already in infoBatchRenameNewNames count and
-    // are applied.
+    // Computes the new names into infoBatchRenameNewNames and answers how many
+    // names change; with perform, renames those movies; with an array, collects
+    // the movies whose new name is another edited movie's present name.
     int updateBatchRenameNamesAndPerformRenaming(bool perform, ZRArray* conflictingItems);
+    // The pattern with its placeholders filled from the movie's tags, through the
+    // panel's pattern cache.
+    QString decodeRenamePattern(const QString& pattern, ZRMovieRepresentationPrototype* movie);
+    // A rename control changed: the names, the preview and the status line are
+    // brought up to date once the events of the moment are handled.
+    void batchRenameControlDidChange();
+    // What the rename controls ask for now.
+    ZRBatchRenameOptions batchRenameOptions() const;
 
     // Outlets of "Meta" ------------------------------------------------------------------
     bool setInfoEditorOutlet(const QString& name, QObject* object);
@@ -190,6 +198,18 @@ public:
     QLineEdit* infoBatchRenameNIdentifierField() const { return m_infoBatchRenameNIdentifierField; }
     QCheckBox* infoBatchRenameNIdentifierSwitch() const { return m_infoBatchRenameNIdentifierSwitch; }
     QComboBox* infoBatchRenameNDigitsSelector() const { return m_infoBatchRenameNDigitsSelector; }
+    QComboBox* infoBatchRenameNStartSelector() const { return m_infoBatchRenameNStartSelector; }
+    QComboBox* infoBatchRenameNIncrementSelector() const { return m_infoBatchRenameNIncrementSelector; }
+    QCheckBox* infoBatchRenameNPrependNameSwitch() const { return m_infoBatchRenameNPrependNameSwitch; }
+    QCheckBox* infoBatchRenameNAppendNameSwitch() const { return m_infoBatchRenameNAppendNameSwitch; }
+    QLineEdit* infoBatchRenameNSuffixField() const { return m_infoBatchRenameNSuffixField; }
+    QLineEdit* infoBatchRenameAPrefixField() const { return m_infoBatchRenameAPrefixField; }
+    QLineEdit* infoBatchRenameASuffixField() const { return m_infoBatchRenameASuffixField; }
+    QLineEdit* infoBatchRenameFFindField() const { return m_infoBatchRenameFFindField; }
+    QLineEdit* infoBatchRenameFReplaceField() const { return m_infoBatchRenameFReplaceField; }
+    QCheckBox* infoBatchRenameFIgnoreCaseSwitch() const { return m_infoBatchRenameFIgnoreCaseSwitch; }
+    QCheckBox* infoBatchRenameFRegExSwitch() const { return m_infoBatchRenameFRegExSwitch; }
+    QLabel* infoBatchRenameStatusField() const { return m_infoBatchRenameStatusField; }
 
 protected:
     ZRMainControllerInfoEditor();
@@ -206,6 +226,7 @@ private:
     void prepareInfoForSeveralMovies();
     void updateInfoTagTableColumns();
     void absorbBatchRename();
+    void updateBatchRenamePreview();
     void updateEnabledColumn(ZRTagEditorTableView* table, int position, bool present);
     bool editsSeveralMovies() const;
     bool canToggleInfoTagRow(const ZRDictionary& row) const;
@@ -249,6 +270,18 @@ protected:
     QPointer<QLineEdit> m_infoBatchRenameNIdentifierField;
     QPointer<QCheckBox> m_infoBatchRenameNIdentifierSwitch;
     QPointer<QComboBox> m_infoBatchRenameNDigitsSelector;
+    QPointer<QComboBox> m_infoBatchRenameNStartSelector;
+    QPointer<QComboBox> m_infoBatchRenameNIncrementSelector;
+    QPointer<QCheckBox> m_infoBatchRenameNPrependNameSwitch;
+    QPointer<QCheckBox> m_infoBatchRenameNAppendNameSwitch;
+    QPointer<QLineEdit> m_infoBatchRenameNSuffixField;
+    QPointer<QLineEdit> m_infoBatchRenameAPrefixField;
+    QPointer<QLineEdit> m_infoBatchRenameASuffixField;
+    QPointer<QLineEdit> m_infoBatchRenameFFindField;
+    QPointer<QLineEdit> m_infoBatchRenameFReplaceField;
+    QPointer<QCheckBox> m_infoBatchRenameFIgnoreCaseSwitch;
+    QPointer<QCheckBox> m_infoBatchRenameFRegExSwitch;
+    QPointer<QLabel> m_infoBatchRenameStatusField;
     QPointer<QDialog> m_infoNewTagPanel;
     QPointer<QLabel> m_infoNewTagTitleField;
     QPointer<ZRTokenField> m_infoNewTagTokenField;
@@ -264,7 +297,7 @@ protected:
     ZRArray m_infoAutoTagXMLValues;
     QUrl m_infoAutoTagCoverURL;
     ZRArray m_infoBatchRenameNewNames;
-    ZRDictionary m_infoBatchRenamePatternCache;
+    ZRRenamePatternCache m_infoBatchRenamePatternCache;
     bool m_infoPanelSetUp = false;
     ZRFlagsChangedObserver m_flagsChangedObserver;
 };

@@ -218,8 +218,15 @@ void buildNamesPage(QWidget* page, ZRMainController* controller)
 
     auto* options = make<QStackedWidget>(page, "infoBatchRenameOptionsTabView", QRect(kMargin, 64, kInner, 92), ZRViewFlexibleWidth);
     const ZRAutoresizingMask fieldMask = ZRViewFlexibleWidth;
+    // Each options page has the tab view's size before its controls are placed,
+    // so that the autoresizing masks keep the frames as given.
+    auto optionsPage = [] {
+        auto* optionsPage = new QWidget;
+        optionsPage->resize(kInner, 92);
+        return optionsPage;
+    };
     // 0: numbering.
-    auto* numbering = new QWidget;
+    auto* numbering = optionsPage();
     checkBox(numbering, "infoBatchRenameNPrependNameSwitch", ZRLocalizedString("Name first"), QRect(0, 0, 110, 22));
     make<QLineEdit>(numbering, "infoBatchRenameNPrefixField", QRect(116, 0, 150, 22), fieldMask)
         ->setPlaceholderText(ZRLocalizedString("Prefix"));
@@ -240,7 +247,7 @@ void buildNamesPage(QWidget* page, ZRMainController* controller)
     make<QLineEdit>(identifierView, "infoBatchRenameNIdentifierField", QRect(116, 2, kInner - 116, 22), fieldMask);
     options->addWidget(numbering);
     // 1: find and replace.
-    auto* find = new QWidget;
+    auto* find = optionsPage();
     make<QLineEdit>(find, "infoBatchRenameFFindField", QRect(0, 0, 250, 22), fieldMask)
         ->setPlaceholderText(ZRLocalizedString("Find"));
     make<QLineEdit>(find, "infoBatchRenameFReplaceField", QRect(260, 0, 260, 22), ZRViewFlexibleWidth | ZRViewFlexibleLeftMargin)
@@ -249,7 +256,7 @@ void buildNamesPage(QWidget* page, ZRMainController* controller)
     checkBox(find, "infoBatchRenameFRegExSwitch", ZRLocalizedString("Regular expression"), QRect(150, 30, 180, 22));
     options->addWidget(find);
     // 2: prefix and suffix.
-    auto* affixes = new QWidget;
+    auto* affixes = optionsPage();
     make<QLineEdit>(affixes, "infoBatchRenameAPrefixField", QRect(0, 0, 250, 22), fieldMask)
         ->setPlaceholderText(ZRLocalizedString("Prefix"));
     make<QLineEdit>(affixes, "infoBatchRenameASuffixField", QRect(260, 0, 260, 22), ZRViewFlexibleWidth | ZRViewFlexibleLeftMargin)
@@ -276,6 +283,18 @@ void buildNamesPage(QWidget* page, ZRMainController* controller)
         return;
     QObject::connect(action, &QComboBox::activated, controller,
         [controller, action] { controller->infoChangeBatchRenameAction(action); });
+    // Every change of a rename control, by the user or by the panel, brings the
+    // names, the preview and the status line up to date.
+    // Still to come with the text-field changes: typing in a rename field turns
+    // the batch-rename switch on, and the identifier field's text is stored as
+    // "Batch Rename Sequence Identifier".
+    const auto changed = [controller] { controller->batchRenameControlDidChange(); };
+    for (QLineEdit* field : page->findChildren<QLineEdit*>())
+        QObject::connect(field, &QLineEdit::textChanged, controller, changed);
+    for (QCheckBox* box : page->findChildren<QCheckBox*>())
+        QObject::connect(box, &QCheckBox::toggled, controller, changed);
+    for (QComboBox* box : page->findChildren<QComboBox*>())
+        QObject::connect(box, &QComboBox::currentIndexChanged, controller, changed);
 }
 
 } // namespace
