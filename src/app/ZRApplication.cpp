@@ -4,6 +4,7 @@
 #include "acquisition/web/ZRSelfDesctructingWebMovieLoader.h"
 #include "acquisition/web/ZRWebMovieResolver.h"
 #include "app/ZRMainController.h"
+#include "foundation/gui/ZRWindowActivationOrder.h"
 #include "kit/help/ZRHelpManager.h"
 #include "kit/updating/ZRUpdaterWrapper.h"
 #include "kit/web/ZRBrowserWindowController.h"
@@ -15,12 +16,15 @@
 #include "platform/ZRTerminationSignals.h"
 #include "platform/ZRUserSession.h"
 #include "platform/gui/ZRInterfaceFile.h"
+#include "platform/gui/ZRUserInterfaceItemSearch.h"
 #include "platform/values/ZRUserDefaults.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCommandLineParser>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QSessionManager>
 #include <QTimer>
@@ -170,17 +174,25 @@ int ZRApplication::run()
     connect(this, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { terminate(this); });
     connect(this, &QCoreApplication::aboutToQuit, this, [this] { runShutdownOnce(this); });
 
+    // The window in front is the one activated last.
+    ZRWindowActivationOrder::startFollowing();
     // The main interface file makes the controller its owner and delegate.
     ZRMainController* controller = ZRMainController::makeDefaultController();
     ZRInterfaceFile::loadNibNamed(QStringLiteral("MainMenu"), controller);
     // The help viewer exists before launching ends: it answers the Help menu's
     // search and opens a page asked for in its settings.
     ZRHelpManager::helpManager();
-    // The updater's wrapper plans the automatic checks (Check for Updates targets it).
-    // Still to come with the main window's menus: the items that reach these (Help
-    // with its search field, ZRUserInterfaceItemSearch::installSearchField; "Check for
-    // Updates..." and the Updates submenu, controlsSubmenuItem; About, aboutPanelManager).
-    ZRUpdaterWrapper::sharedUpdaterWrapper();
+    // The updater's wrapper plans the automatic checks (Check for Updates targets it);
+    // its Updates submenu follows the About item, the Help menu gets its search field.
+    ZRUpdaterWrapper& updater = ZRUpdaterWrapper::sharedUpdaterWrapper();
+    if (QMenuBar* bar = controller->mainMenu()) {
+        if (auto* help = bar->findChild<QMenu*>(QStringLiteral("helpMenu")))
+            ZRUserInterfaceItemSearch::installSearchField(help);
+        if (auto* application = bar->findChild<QMenu*>(QStringLiteral("applicationMenu"))) {
+            const QList<QAction*> items = application->actions();
+            application->insertAction(items.size() > 1 ? items.at(1) : nullptr, updater.controlsSubmenuItem());
+        }
+    }
     controller->applicationWillFinishLaunching();
 
     connect(m_service, &ZRApplicationService::activateRequested, controller,

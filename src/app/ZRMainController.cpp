@@ -1,5 +1,7 @@
 #include "app/ZRMainController.h"
 
+#include "app/menus/ZRMenuValidation.h"
+
 #include "app/ZRApplicationInterfaceFiles.h"
 #include "browser/ZRGroupView.h"
 #include "library/movies/ZRMovieRepresentationPrototype.h"
@@ -34,6 +36,8 @@ ZRMainController::ZRMainController()
     setObjectName(QStringLiteral("ZRMainController"));
     ZRRegisterApplicationInterfaceFiles();
     ZRMovieRepresentationPrototype::connectSearchHooks();
+    // The menu bar's and the context menus' items are validated as they show.
+    ZRMenuValidation::install(*this);
     // Children reordered by a drop in the group view; the view keeps its own list.
     ZRGroupView::setStoreSequenceHandler([this](const ZRArray& children, const QMimeData* pasteboard) {
         ZRArray items = children.copy();

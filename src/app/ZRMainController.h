@@ -2,6 +2,7 @@
 
 #include "acquisition/ZRMainControllerAcquisition.h"
 #include "app/ZRMainControllerApplication.h"
+#include "app/menus/ZRMainControllerMenus.h"
 #include "app/preferences/ZRMainControllerPreferences.h"
 #include "app/tables/ZRMainControllerTables.h"
 #include "browser/ZRMainControllerBrowser.h"
@@ -27,6 +28,7 @@
 class ZRMainController final : public QObject,
                                public ZRInterfaceFileOwner,
                                public ZRMainControllerApplication,
+                               public ZRMainControllerMenus,
                                public ZRMainControllerPreferences,
                                public ZRMainControllerTables,
                                public ZRMainControllerLibrary,

@@ -89,30 +89,6 @@ QMenu* ZRMainControllerApplication::menuForView(QWidget* view)
     return nullptr;
 }
 
-ZRArray ZRMainControllerApplication::infoMovieRepresentationsFromRepresentingObject(QObject* sender, ZRArray* pool)
-{
-    if (pool)
-        *pool = ZRArray();
-    const auto* item = qobject_cast<QAction*>(sender);
-    const ZRDictionary record = item ? representedObject(item).toDictionary() : ZRDictionary();
-    if (record.containsKey(QStringLiteral("Movies"))) {
-        if (pool)
-            *pool = record.arrayForKey(QStringLiteral("Pool"));
-        return record.arrayForKey(QStringLiteral("Movies"));
-    }
-    ZRMainController& controller = static_cast<ZRMainController&>(*this);
-    ZRArray movies = ZRArray::create();
-    if (controller.currentMovieRepresentation().objectAs<ZRMovieRepresentationPrototype>()) {
-        movies.addObject(controller.currentMovieRepresentation());
-        return movies;
-    }
-    for (const ZRValue& selected : selectedLibraryItems()) {
-        if (selected.objectAs<ZRMovieRepresentationPrototype>())
-            movies.addObject(selected);
-    }
-    return movies;
-}
-
 // --- Actions of no feature ---
 
 void ZRMainControllerApplication::goHome(QObject*)
@@ -140,16 +116,6 @@ void ZRMainControllerApplication::help(QObject*)
 // --- Menus ---
 
 // The library menu, the browsers and the sort menus: src/app/menus/browsers/.
-
-void ZRMainControllerApplication::setWatchedFromMenuItem(QAction* menuItem)
-{
-    // Still to come with the movie representations: for each movie the item
-    // represents, tag 1 records a playback only if necessary, any other tag clears
-    // the counter.
-    ZRMainController& controller = controllerOf(this);
-    controller.updateLibraryAndInvalidateDependencies(true, false, false);
-    controller.saveLibrarySoon();
-}
 
 // --- Items ---
 

@@ -125,10 +125,7 @@ public:
     // represents (with its "Pool" when asked for), else (and for no sender) the
     // movies an action without represented movies applies to, and no pool: the
     // current movie when the player window is in front, else the selection of the
-    // focused list, grid or outline.
-    // Still to come with the context menus: that rule; until then the current
-    // movie, else the movies among the outline's selected items. (The rule's own
-    // name, infoMovieRepresentations, is the info editor's list here.)
+    // focused list, grid or outline (actionMovieRepresentations).
     ZRArray infoMovieRepresentationsFromRepresentingObject(QObject* sender, ZRArray* pool);
 
     // The progress sheet (the interface file "Progress").

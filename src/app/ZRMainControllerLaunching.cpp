@@ -295,8 +295,8 @@ void ZRMainControllerApplication::prepareMenuItemsForStartUp()
     for (const auto& [item, button] : mirrors) {
         if (!item || !button)
             continue;
+        // Enabled as the control is when the menu opens (the menu validation).
         setTargetControl(item, button);
-        // Still to come with the menu validation: enabling by the control's state.
         item->setEnabled(true);
     }
     if (m_playPauseMenuItem) {

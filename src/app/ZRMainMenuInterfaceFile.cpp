@@ -12,7 +12,6 @@
 #include "foundation/gui/ZRMenuItemExtensions.h"
 #include "kit/about/ZRAboutPanelManager.h"
 #include "platform/ZRLocalizedString.h"
-#include "playback/presentation/ZRRemoteInterfaceWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -36,6 +35,15 @@ QMenu* addSubmenu(QMenu* menu, const char* title, const char* objectName)
 {
     QMenu* submenu = newSubmenu(menu, ZRLocalizedString(title), QString::fromLatin1(objectName));
     addSubmenuItem(menu, submenu->title(), submenu);
+    return submenu;
+}
+
+// A submenu the controller fills when it opens (menuNeedsUpdate).
+QMenu* addFilledSubmenu(QMenu* menu, const char* title, const char* objectName, ZRMainController* controller)
+{
+    QMenu* submenu = addSubmenu(menu, title, objectName);
+    if (controller)
+        setMenuNeedsUpdate(submenu, [controller](QMenu* opening) { controller->menuNeedsUpdate(opening); });
     return submenu;
 }
 
@@ -104,7 +112,7 @@ QList<QObject*> ZRBuildMainMenuInterfaceFile(ZRInterfaceFileOwner* owner)
     addItem(file, "Open URL...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O), controller,
         ZRControllerAction(openURL), "openURLMenuItem");
     file->addSeparator();
-    addSubmenu(file, "Convert", "conversionMenu");
+    addFilledSubmenu(file, "Convert", "conversionMenu", controller);
     file->addSeparator();
     addItem(file, "Clear Temporary Storage", {}, controller, ZRControllerAction(clearPlaylist),
         "clearTemporaryStorageMenuItem");
@@ -116,15 +124,24 @@ QList<QObject*> ZRBuildMainMenuInterfaceFile(ZRInterfaceFileOwner* owner)
     addItem(edit, "Info", QKeySequence(Qt::CTRL | Qt::Key_I), controller, ZRControllerAction(showMovieInfo),
         "infoMenuItem", 0);
     addItem(edit, "Batch Rename...", {}, controller, ZRControllerAction(showMovieInfo), "batchRenameMenuItem", 1);
-    addSubmenu(edit, "Rating", "ratingMenu");
+    // The ratings (tag: the stars), checked at the common rating when the menu opens.
+    QMenu* rating = addFilledSubmenu(edit, "Rating", "ratingMenu", controller);
+    const char* const ratings[] = { "None", "\u2605", "\u2605\u2605", "\u2605\u2605\u2605", "\u2605\u2605\u2605\u2605",
+        "\u2605\u2605\u2605\u2605\u2605" };
+    for (int stars = 0; stars <= 5; ++stars)
+        addItem(rating, ratings[stars], {}, controller,
+            ZRControllerAction(setRating), nullptr, stars);
+    edit->addSeparator();
+    addItem(edit, "Merge Movie Sequence...", {}, controller, ZRControllerAction(mergeSequence), "mergeSequenceMenuItem");
+    addItem(edit, "Split Movie Sequence...", {}, controller, ZRControllerAction(splitSequence), "splitSequenceMenuItem");
 
     QMenu* view = addMenu(bar, "View");
     // Start-up aims it at the library visibility switch.
     addItem(view, "Hide Library", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_L), "libraryListVisibilityMenuItem");
     view->addSeparator();
-    addSubmenu(view, "Sort By", "sortMenu");
-    addSubmenu(view, "Rearrange", "rearrangeMenu");
-    addSubmenu(view, "Columns", "columnMenu");
+    addFilledSubmenu(view, "Sort By", "sortMenu", controller);
+    addFilledSubmenu(view, "Rearrange", "rearrangeMenu", controller);
+    addFilledSubmenu(view, "Columns", "columnMenu", controller);
     view->addSeparator();
     // The two settings, told apart by the item's name.
     addItem(view, "Hover Playback Controls", {}, controller, ZRControllerAction(setBooleanSettingFromMenuItem),
@@ -132,10 +149,10 @@ QList<QObject*> ZRBuildMainMenuInterfaceFile(ZRInterfaceFileOwner* owner)
     addItem(view, "Dedicated Player Window", {}, controller, ZRControllerAction(setBooleanSettingFromMenuItem),
         "dedicatedPlayerWindowMenuItem");
 
-    // Filled when it opens (the library menu), above its last item, the library
-    // folder's menu, which fills only from here.
+    // Filled when it opens (the library menu), above its last item: the library
+    // folder's menu, filled while the library menu is open.
     QMenu* library = addMenu(bar, "Library", "libraryMenu");
-    addSubmenu(library, "Library Folder", "libraryFolderMenu");
+    addFilledSubmenu(library, "Library Folder", "libraryFolderMenu", controller);
 
     // Start-up aims the items that mirror buttons at their buttons.
     QMenu* playback = addMenu(bar, "Playback");
@@ -148,21 +165,22 @@ QList<QObject*> ZRBuildMainMenuInterfaceFile(ZRInterfaceFileOwner* owner)
     addItem(playback, "Rotate", QKeySequence(Qt::CTRL | Qt::Key_R), "rotateMenuItem");
     addItem(playback, "Lock Aspect Ratio", {}, "aspectRatioLockMenuItem");
     addItem(playback, "Presentation", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), "presentationMenuItem");
-    addSubmenu(playback, "Presentation Mode", "presentationModeMenu");
-    QAction* remote = addItem(playback, "Show Remote Control Interface", {}, controller,
-        ZRControllerAction(toggleRemoteControlInterface), "remoteControlInterfaceMenuItem");
-    QObject::connect(playback, &QMenu::aboutToShow, remote, [remote] {
-        remote->setText(ZRLocalizedString(
-            ZRRemoteInterfaceWindow::isVisible() ? "Hide Remote Control Interface" : "Show Remote Control Interface"));
-    });
+    // The presentation modes (tag: the mode), checked at the chosen one when it opens.
+    QMenu* modes = addFilledSubmenu(playback, "Presentation Mode", "presentationModeMenu", controller);
+    addItem(modes, "Fit to Screen", {}, controller, ZRControllerAction(setPresentationModeFromMenuItem), nullptr, 0);
+    addItem(modes, "Fill Screen", {}, controller, ZRControllerAction(setPresentationModeFromMenuItem), nullptr, 1);
+    addItem(modes, "Current Size", {}, controller, ZRControllerAction(setPresentationModeFromMenuItem), nullptr, 2);
+    // Its title follows the window (the validation sets it).
+    addItem(playback, "Show Remote Control Interface", {}, controller, ZRControllerAction(toggleRemoteControlInterface),
+        "remoteControlInterfaceMenuItem");
     playback->addSeparator();
-    addSubmenu(playback, "Last Watched", "lastWatchedMenu");
+    addFilledSubmenu(playback, "Last Watched", "lastWatchedMenu", controller);
 
     QMenu* window = addMenu(bar, "Window");
     addItem(window, "Main Window", QKeySequence(Qt::CTRL | Qt::Key_1), controller, ZRControllerAction(showMainWindow),
         "mainWindowMenuItem");
 
-    QMenu* help = addMenu(bar, "Help");
+    QMenu* help = addMenu(bar, "Help", "helpMenu");
     addItem(help, "Movra Help", QKeySequence::HelpContents, controller, ZRControllerAction(help), "helpMenuItem");
     help->addSeparator();
     addItem(help, "Movra Home Page", {}, controller, ZRControllerAction(goHome), "goHomeMenuItem");

@@ -193,21 +193,10 @@ void ZRGroupTableView::toggleColumnVisibility(QAction* menuItem)
 
 void ZRGroupTableView::fillColumnsMenu()
 {
-    // Still to come with the menus: the controller fills this menu (the other list
-    // columns and the tag names); until then it lists the columns the table knows.
-    m_columnsMenu->clear();
-    if (!tableModel())
-        return;
-    for (int logical = 0; logical < tableModel()->columnCount(); ++logical) {
-        const ZRTableColumn& column = tableModel()->column(logical);
-        if (column.identifier == QLatin1String("GroupListName"))
-            continue; // the name always shows
-        QAction* item = m_columnsMenu->addAction(column.title);
-        item->setCheckable(true);
-        item->setChecked(!horizontalHeader()->isSectionHidden(logical));
-        setRepresentedObject(item, column.identifier.startsWith(kAccessoryPrefix) ? column.title : column.identifier);
-        connect(item, &QAction::triggered, this, [this, item] { toggleColumnVisibility(item); });
-    }
+    // The controller fills it: every known column, the other list columns and the
+    // library's tag names.
+    if (controller())
+        controller()->menuNeedsUpdate(m_columnsMenu);
 }
 
 void ZRGroupTableView::storeTableColumns()

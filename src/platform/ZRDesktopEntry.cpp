@@ -7,6 +7,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 namespace {
 
 // The escapes of desktop-entry string values: \s, \n, \t, \r and \\.
@@ -93,6 +95,19 @@ QString programPath(const QString& program)
     return canonicalPath(QStandardPaths::findExecutable(program));
 }
 
+// The ID of an entry file: its path below the first applications folder holding
+// it, with "/" as "-".
+QString desktopFileIDForPath(const QString& path)
+{
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    for (const QString& folder : QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation)) {
+        const QString prefix = QDir(folder).absolutePath() + u'/';
+        if (absolute.startsWith(prefix))
+            return absolute.mid(prefix.size()).replace(u'/', u'-');
+    }
+    return QFileInfo(path).fileName();
+}
+
 } // namespace
 
 QStringList ZRDesktopEntry::applicationsFolders()
@@ -108,7 +123,10 @@ std::optional<ZRDesktopEntry> ZRDesktopEntry::entryWithContentsOfFile(const QStr
     QString type;
     QString name;
     QString exec;
+    QString icon;
+    QStringList mimeTypes;
     bool hidden = false;
+    bool noDisplay = false;
     bool inMainGroup = false;
     while (!file.atEnd()) {
         const QString line = QString::fromUtf8(file.readLine()).trimmed();
@@ -131,6 +149,12 @@ std::optional<ZRDesktopEntry> ZRDesktopEntry::entryWithContentsOfFile(const QStr
             exec = value;
         else if (key == QStringLiteral("Hidden"))
             hidden = value == QStringLiteral("true");
+        else if (key == QStringLiteral("NoDisplay"))
+            noDisplay = value == QStringLiteral("true");
+        else if (key == QStringLiteral("Icon"))
+            icon = value;
+        else if (key == QStringLiteral("MimeType"))
+            mimeTypes = value.split(u';', Qt::SkipEmptyParts);
     }
     const QStringList arguments = splitExecLine(exec);
     if (hidden || type != QStringLiteral("Application") || arguments.isEmpty())
@@ -139,6 +163,11 @@ std::optional<ZRDesktopEntry> ZRDesktopEntry::entryWithContentsOfFile(const QStr
     entry.m_path = path;
     entry.m_name = name;
     entry.m_execArguments = arguments;
+    entry.m_iconName = icon;
+    entry.m_noDisplay = noDisplay;
+    for (const QString& mimeType : std::as_const(mimeTypes))
+        entry.m_mimeTypes.append(mimeType.trimmed().toLower());
+    entry.m_desktopFileID = desktopFileIDForPath(path);
     return entry;
 }
 
@@ -213,13 +242,34 @@ QStringList ZRDesktopEntry::commandForURLs(const QList<QUrl>& urls) const
     return command;
 }
 
-bool ZRDesktopEntry::launchWithURLs(const QList<QUrl>& urls) const
+bool ZRDesktopEntry::takesSeveralURLs() const
 {
-    QStringList command = commandForURLs(urls);
-    if (command.isEmpty())
-        return false;
-    const QString program = command.takeFirst();
-    return QProcess::startDetached(program, command);
+    return std::any_of(m_execArguments.begin(), m_execArguments.end(),
+        [](const QString& argument) { return argument == QStringLiteral("%U") || argument == QStringLiteral("%F"); });
+}
+
+bool ZRDesktopEntry::launchWithURLs(const QList<QUrl>& urls, QList<QUrl>* handed) const
+{
+    const auto start = [this, handed](const QList<QUrl>& batch) {
+        QStringList command = commandForURLs(batch);
+        if (command.isEmpty())
+            return false;
+        const QString program = command.takeFirst();
+        if (!QProcess::startDetached(program, command))
+            return false;
+        if (handed)
+            handed->append(batch);
+        return true;
+    };
+    const bool takesOneURL = std::any_of(m_execArguments.begin(), m_execArguments.end(),
+        [](const QString& argument) { return argument.contains(QStringLiteral("%f")) || argument.contains(QStringLiteral("%u")); });
+    if (urls.size() <= 1 || takesSeveralURLs() || !takesOneURL)
+        return start(urls);
+    // "%f" and "%u" take one file: a start for each, as the desktop's launchers do.
+    bool startedAll = true;
+    for (const QUrl& url : urls)
+        startedAll = start({ url }) && startedAll;
+    return startedAll;
 }
 
 std::optional<ZRDesktopEntry> ZRDesktopEntry::installedEntryNamed(const QString& name)

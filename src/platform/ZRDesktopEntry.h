@@ -26,6 +26,17 @@ public:
 
     QString path() const { return m_path; }
     QString name() const { return m_name; }
+    // The desktop-file ID: the path below its applications folder with "/" as "-"
+    // ("org.example.Player.desktop"); the file name for a file outside them.
+    QString desktopFileID() const { return m_desktopFileID; }
+    // The MIME types it opens ("MimeType"), its icon ("Icon": a theme name or a
+    // path) and whether it asks to stay out of menus ("NoDisplay").
+    QStringList mimeTypes() const { return m_mimeTypes; }
+    QString iconName() const { return m_iconName; }
+    bool isNoDisplay() const { return m_noDisplay; }
+    // Whether the "Exec" line takes several files or URLs at once (%F, %U); an
+    // entry with %f, %u or none is started once per file.
+    bool takesSeveralURLs() const;
     // The "Exec" line split into program and arguments, field codes still in it.
     QStringList execArguments() const { return m_execArguments; }
 
@@ -34,8 +45,10 @@ public:
     // them, "%c" for the name, "%%" for "%"; other field codes are dropped. An
     // entry without a field code gets no URL (as the desktop's launchers do).
     QStringList commandForURLs(const QList<QUrl>& urls) const;
-    // Starts the application on the URLs, detached; answers whether it started.
-    bool launchWithURLs(const QList<QUrl>& urls) const;
+    // Starts the application on the URLs, detached, without a shell: once for all
+    // of them when it takes several, else once per URL. Answers whether every start
+    // succeeded; `handed` (may be null) receives the URLs handed to a started program.
+    bool launchWithURLs(const QList<QUrl>& urls, QList<QUrl>* handed = nullptr) const;
 
     // The folders that hold installed entries, most important first.
     static QStringList applicationsFolders();
@@ -56,5 +69,9 @@ public:
 private:
     QString m_path;
     QString m_name;
+    QString m_desktopFileID;
+    QString m_iconName;
+    QStringList m_mimeTypes;
     QStringList m_execArguments;
+    bool m_noDisplay = false;
 };

@@ -55,9 +55,16 @@ void ZRPlayerContainerView::mouseDoubleClickEvent(QMouseEvent* event) { mousePre
 
 void ZRPlayerContainerView::contextMenuEvent(QContextMenuEvent* event)
 {
-    // Still to come with the context menus: the current movie's menu
-    // (contextMenuForCurrentMovie), also over the stand-in container.
-    event->ignore();
+    // The current movie's menu, also over the stand-in container.
+    ZRMainController* controller = ZRMainController::defaultController();
+    QMenu* menu = controller ? controller->contextMenuForCurrentMovie() : nullptr;
+    if (!menu) {
+        event->ignore();
+        return;
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+    event->accept();
 }
 
 ZRPlayerWindowFooterView::ZRPlayerWindowFooterView(QWidget* parent)

@@ -191,8 +191,9 @@ TEST_F(ZRLibraryMenuTest, FilterListsAtMost25MatchesAndKeepsItsItems)
     EXPECT_EQ(menu->actions().first(), filterItem);
     EXPECT_EQ(menuLines(menu, false).mid(0, 3), (QStringList { "Filter", "Criteria", pseudoSeparator }));
     EXPECT_EQ(field->text(), QStringLiteral("Cat"));
-    // Every filtered line stands for a movie, its title given when it is shown.
-    EXPECT_EQ(plainTitle(menu->actions().at(3)), QString(QChar(0x2026)));
+    // Every filtered line stands for a movie; the menu's validation titles it when
+    // the menu shows.
+    EXPECT_EQ(plainTitle(menu->actions().at(3)), QStringLiteral("Cat 01"));
 
     // Nothing matches: "No Matches" above the whole library.
     QTest::keyClicks(field, QStringLiteral("zzz"));

@@ -8,6 +8,7 @@
 #include "foundation/gui/ZRMenuItemExtensions.h"
 #include "foundation/gui/ZRMenuTracking.h"
 #include "support/ZRRefreshAsker.h"
+#include "library/movies/ZRMovieRepresentationPrototype.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -93,6 +94,44 @@ TEST_F(ZRMenuRefreshTest, ARefreshByATimerAndByADBusCallRunsOnceAfterTheChosenAc
     EXPECT_FALSE(controller->isRefreshWaitingForPopups());
     bus.unregisterObject(QStringLiteral("/refresh"));
     QDBusConnection::disconnectFromBus(QStringLiteral("refresh-caller"));
+}
+
+TEST_F(ZRMenuRefreshTest, AContextMenusChosenItemRunsOnTheTreeItWasBuiltFromBeforeTheRefresh)
+{
+    const auto movie = controller->nonProxyUnfilteredMovieRepresentations()
+                           .objectAtIndex(0)
+                           .objectAs<ZRMovieRepresentationPrototype>();
+    ASSERT_TRUE(movie);
+    std::unique_ptr<QMenu> menu(controller->contextMenuForItems(ZRArray { ZRValue(movie) }, ZRArray(), false));
+    QList<int> countersSeenByRefreshes;
+    controller->setRefreshInterfaceHook([&] { countersSeenByRefreshes.append(movie->counter().intValue()); });
+    menu->popup(QPoint(20, 20));
+    ASSERT_TRUE(waitUntil([&] { return menu->isVisible(); }));
+    QList<QPointer<QAction>> items;
+    for (QAction* item : menu->actions())
+        items.append(item);
+    bool timerFired = false;
+    QTimer::singleShot(0, controller, [&] {
+        timerFired = true;
+        controller->updateLibraryAndInvalidateDependencies(true, false, false);
+    });
+    ASSERT_TRUE(waitUntil([&] { return timerFired; }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(countersSeenByRefreshes.isEmpty());
+    for (const QPointer<QAction>& item : items)
+        EXPECT_TRUE(item);
+    // "Mark as Watched" refreshes too: one refresh, after the counter changed.
+    QAction* watched = nullptr;
+    for (QAction* item : menu->actions()) {
+        if (item->text() == QStringLiteral("Mark as Watched"))
+            watched = item;
+    }
+    ASSERT_TRUE(watched);
+    menu->setActiveAction(watched);
+    QTest::keyClick(menu.get(), Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([&] { return !countersSeenByRefreshes.isEmpty(); }));
+    QTest::qWait(100);
+    EXPECT_EQ(countersSeenByRefreshes, QList<int> { 1 });
 }
 
 TEST_F(ZRMenuRefreshTest, AnActionThatRefreshesItselfDoesTheWaitingRefreshsWork)

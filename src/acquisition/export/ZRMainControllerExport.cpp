@@ -12,6 +12,8 @@
 #include "acquisition/export/ZRMovieDataSize.h"
 #include "acquisition/export/ZRMovieFileCopier.h"
 #include "app/ZRMainController.h"
+#include "app/menus/ZRRepresentedMovies.h"
+#include "library/items/ZRItemArray.h"
 #include "foundation/ZRFileSize.h"
 #include "foundation/ZRPathExtensions.h"
 #include "foundation/ZRStringExtensions.h"
@@ -41,26 +43,6 @@ void refuse(const QString& line)
 {
     ZRLog(line);
     QApplication::beep();
-}
-
-ZRArray representedMovies(QObject* sender)
-{
-    const auto* item = qobject_cast<QAction*>(sender);
-    if (!item)
-        return {};
-    const ZRValue represented = representedObject(item);
-    if (represented.isArray())
-        return represented.toArray();
-    return represented.toDictionary().arrayForKey(ZRConversionComponentList::moviesKey);
-}
-
-bool holdsOnlineItem(const ZRArray& movies)
-{
-    for (const ZRValue& value : movies) {
-        if (const auto movie = value.objectAs<ZRMovieRepresentationPrototype>(); movie && movie->isOnlineItem())
-            return true;
-    }
-    return false;
 }
 
 ZRValue valueOf(const Movie& movie) { return movie ? ZRValue(std::static_pointer_cast<ZRObject>(movie)) : ZRValue(); }
@@ -187,7 +169,7 @@ void ZRMainControllerAcquisition::convert(QObject* sender)
     ZRArray movies = represented.arrayForKey(ZRConversionComponentList::moviesKey);
     if (movies.isEmpty())
         movies = controller.infoMovieRepresentationsFromRepresentingObject(nullptr, nullptr);
-    if (movies.isEmpty() || holdsOnlineItem(movies)) {
+    if (movies.isEmpty() || containsOnlineItem(movies)) {
         refuse(QStringLiteral("no movies"));
         return;
     }
@@ -217,7 +199,7 @@ void ZRMainControllerAcquisition::convert(QObject* sender)
 
 void ZRMainControllerAcquisition::exportMovies(QObject* sender)
 {
-    ZRArray movies = representedMovies(sender);
+    ZRArray movies = ZRRepresentedMovies(sender);
     if (movies.isEmpty())
         movies = controllerOf(this).infoMovieRepresentationsFromRepresentingObject(nullptr, nullptr);
     if (tagOfItem(sender) != 1) {

@@ -189,7 +189,7 @@ bool ZRMainControllerAcquisition::includeNonLibraryFiles(
 
 void ZRMainControllerAcquisition::includeNonLibraryFilesFromMenuItem(QObject* menuItem)
 {
-    // Still to come with the menus: the Library menu's item that carries the files.
+    // The library folder menu's item carries the files.
     const auto* item = qobject_cast<QAction*>(menuItem);
     QStringList paths;
     if (item) {

@@ -134,8 +134,8 @@ ZRValue ZRMainControllerAcquisition::splittableMovieRepresentation()
 
 void ZRMainControllerAcquisition::mergeSequence(QObject* sender)
 {
-    // Still to come with the menus: the context-menu and Library-menu items that
-    // carry the mergeable movies.
+    // The context menu's and the Edit menu's items; the context menu's carry the
+    // mergeable movies.
     ZRMainController& controller = controllerOf(this);
     const ZRValue represented = representedObjectOfSender(sender);
     const ZRArray movies = represented.isArray() ? represented.toArray() : mergeableMovieRepresentations();
@@ -247,8 +247,8 @@ void ZRMainControllerAcquisition::mergeSequence(QObject* sender)
 
 void ZRMainControllerAcquisition::splitSequence(QObject* sender)
 {
-    // Still to come with the menus: the context-menu and Library-menu items that
-    // carry the splittable movie.
+    // The context menu's and the Edit menu's items; the context menu's carry the
+    // splittable movie.
     ZRMainController& controller = controllerOf(this);
     const ZRValue represented = representedObjectOfSender(sender);
     const ZRValue value = movieOf(represented) ? represented : splittableMovieRepresentation();

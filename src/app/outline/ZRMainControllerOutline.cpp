@@ -410,37 +410,6 @@ void ZRMainControllerApplication::doubleClickItem(const ZRValue& item)
         chooseGroup(ZRValue());
 }
 
-QMenu* ZRMainControllerApplication::contextMenuForLibraryItem(const ZRValue& item)
-{
-    // Still to come with the context menus: the actions for the item (or for the
-    // library when there is none). Until then an empty menu that names its subject.
-    auto* menu = new QMenu;
-    setRepresentedObject(menu->menuAction(), item);
-    return menu;
-}
-
-QMenu* ZRMainControllerApplication::contextMenuForGroupViewItems(const ZRArray& items)
-{
-    // Still to come with the context menus: the actions for the grid's items (or its
-    // background) with the shown group's movies as the info pool and the sort and
-    // rearrange submenus. Until then an empty menu that names its subject.
-    auto* menu = new QMenu;
-    menu->setTitle(QStringLiteral("Context"));
-    setRepresentedObject(menu->menuAction(), items.isNil() ? ZRValue() : ZRValue(items));
-    return menu;
-}
-
-QMenu* ZRMainControllerApplication::contextMenuForGroupListRowIndexes(const QList<int>& rows)
-{
-    // Still to come with the context menus: the actions for the rows' movies (or the
-    // list's background) with the shown group's movies as the info pool. Until then
-    // an empty menu that names its subject.
-    auto* menu = new QMenu;
-    menu->setTitle(QStringLiteral("Context"));
-    setRepresentedObject(menu->menuAction(), rows.isEmpty() ? ZRValue() : ZRValue(groupListItemsForIndexSet(rows)));
-    return menu;
-}
-
 void ZRMainControllerApplication::deleteSelectedItemsFromCollectionView(QWidget* view)
 {
     // Still to come with deleting: the group list's and the grid's selections and

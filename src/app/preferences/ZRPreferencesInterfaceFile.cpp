@@ -17,12 +17,14 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
 #include <QStackedWidget>
 
+#include <memory>
 #include <utility>
 
 namespace {
@@ -251,9 +253,17 @@ void buildLibrarySection(ZRSectionBuilder& s, ZRMainController* controller)
     s.addHeading("Library folder");
     auto* location = s.addOwn(new QLineEdit, "libraryLocationField", nullptr, kWindowWidth - 2 * kLabelX, 24);
     location->setReadOnly(true);
-    // Still to come with the menus: the menus of these two buttons.
-    s.addButton("libraryLocationButton", "Library Folder", kLabelX, 160, false);
-    s.addButton("supplementaryLibraryLocationsButton", "Other Folders", kLabelX + 170, 160, true);
+    // Each button pops up the controller's menu for it (menuForView) below itself.
+    for (QPushButton* button : { s.addButton("libraryLocationButton", "Library Folder", kLabelX, 160, false),
+             s.addButton("supplementaryLibraryLocationsButton", "Other Folders", kLabelX + 170, 160, true) }) {
+        if (!controller)
+            continue;
+        QObject::connect(button, &QPushButton::clicked, button, [controller, button] {
+            std::unique_ptr<QMenu> menu(controller->menuForView(button));
+            if (menu)
+                menu->exec(button->mapToGlobal(QPoint(0, button->height())));
+        });
+    }
     s.addPopUp("missingMoviesBehaviorSelector", "Movies on missing volumes:",
         { { "Hide them", 0 }, { "Show them", 1 } });
     s.addSwitch("organizeLibrarySwitch", "Keep the library folder organised");

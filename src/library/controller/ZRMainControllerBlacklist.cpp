@@ -7,10 +7,12 @@
 #include "foundation/ZRPathExtensions.h"
 #include "foundation/ZRSortStrings.h"
 #include "library/items/ZRLibraryContainer.h"
+#include "library/items/ZRLibraryItem.h"
 #include "library/movies/ZRMovieRepresentationPrototype.h"
 #include "platform/values/ZRUserDefaults.h"
 
 #include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
 
@@ -43,6 +45,73 @@ void ZRMainControllerLibrary::addBlacklistPaths(const QStringList& paths)
     static_cast<ZRMainController&>(*this).updateBlacklistField();
 }
 
+namespace {
+// One collection: the lists it fills and the identities already in them, so that
+// each item is looked up once rather than searched for in the growing lists (a
+// selection of 10,000 movies made this quadratic).
+struct ZRMovieCollection {
+    ZRArray& target;
+    ZRArray* originals;
+    QSet<const void*> inTarget;
+    QSet<const void*> inOriginals;
+    bool includeHiddenMovies;
+    const QStringList& restrictToPaths;
+    bool includeSmartPlaylistChildren;
+    bool includeStaticProxies;
+    bool resolveProxies;
+
+    void collect(const ZRArray& items)
+    {
+        for (const ZRValue& item : items) {
+            if (ZRLibraryContainer::isContainerValue(item)) {
+                ZRLibraryContainer container = ZRLibraryContainer::fromValue(item);
+                if (!includeSmartPlaylistChildren && container.isSmartGroup())
+                    continue;
+                collect(includeHiddenMovies ? container.rawChildren() : container.filteredChildren());
+                continue;
+            }
+            const auto movie = item.objectAs<ZRMovieRepresentationPrototype>();
+            if (!movie)
+                continue;
+            if (!includeStaticProxies && movie->isStaticPlaylistProxy())
+                continue;
+            if (!restrictToPaths.isEmpty()) {
+                const QString path = movie->path();
+                const bool inside = !path.isEmpty()
+                    && std::any_of(restrictToPaths.begin(), restrictToPaths.end(),
+                        [&](const QString& folder) { return isEqualToOrChildOfPath(path, folder); });
+                if (!inside || !QFileInfo::exists(path))
+                    continue;
+            }
+            const ZRValue original = movie->proxyOriginal();
+            if (!original.isNil() && originals) {
+                if (!inOriginals.contains(ZRLibraryItemIdentity(original))) {
+                    inOriginals.insert(ZRLibraryItemIdentity(original));
+                    originals->addObject(original);
+                } else if (!resolveProxies) {
+                    continue;
+                }
+            }
+            const ZRValue collected = resolveProxies && !original.isNil() ? original : item;
+            if (!inTarget.contains(ZRLibraryItemIdentity(collected))) {
+                inTarget.insert(ZRLibraryItemIdentity(collected));
+                target.addObject(collected);
+            }
+        }
+    }
+};
+
+QSet<const void*> identitiesOf(const ZRArray* items)
+{
+    QSet<const void*> identities;
+    if (items) {
+        for (const ZRValue& item : *items)
+            identities.insert(ZRLibraryItemIdentity(item));
+    }
+    return identities;
+}
+} // namespace
+
 void ZRMainControllerLibrary::collectMovieRepresentations(ZRArray& target, bool includeHiddenMovies,
     const ZRArray& items, const QStringList& restrictToPaths, bool includeSmartPlaylistChildren,
     bool includeStaticProxies, bool resolveProxies, ZRArray* collectProxyOriginalsSeparately)
@@ -54,38 +123,8 @@ void ZRMainControllerLibrary::collectMovieRepresentations(ZRArray& target, bool 
         privateOriginals = ZRArray::create();
         collectProxyOriginalsSeparately = &privateOriginals;
     }
-    for (const ZRValue& item : items) {
-        if (ZRLibraryContainer::isContainerValue(item)) {
-            ZRLibraryContainer container = ZRLibraryContainer::fromValue(item);
-            if (!includeSmartPlaylistChildren && container.isSmartGroup())
-                continue;
-            const ZRArray children = includeHiddenMovies ? container.rawChildren() : container.filteredChildren();
-            collectMovieRepresentations(target, includeHiddenMovies, children, restrictToPaths,
-                includeSmartPlaylistChildren, includeStaticProxies, resolveProxies, collectProxyOriginalsSeparately);
-            continue;
-        }
-        const auto movie = item.objectAs<ZRMovieRepresentationPrototype>();
-        if (!movie)
-            continue;
-        if (!includeStaticProxies && movie->isStaticPlaylistProxy())
-            continue;
-        if (!restrictToPaths.isEmpty()) {
-            const QString path = movie->path();
-            const bool inside = !path.isEmpty()
-                && std::any_of(restrictToPaths.begin(), restrictToPaths.end(),
-                    [&](const QString& folder) { return isEqualToOrChildOfPath(path, folder); });
-            if (!inside || !QFileInfo::exists(path))
-                continue;
-        }
-        const ZRValue original = movie->proxyOriginal();
-        if (!original.isNil() && collectProxyOriginalsSeparately) {
-            if (collectProxyOriginalsSeparately->indexOfObjectIdenticalTo(original) < 0)
-                collectProxyOriginalsSeparately->addObject(original);
-            else if (!resolveProxies)
-                continue;
-        }
-        const ZRValue collected = resolveProxies && !original.isNil() ? original : item;
-        if (target.indexOfObjectIdenticalTo(collected) < 0)
-            target.addObject(collected);
-    }
+    ZRMovieCollection collection { target, collectProxyOriginalsSeparately, identitiesOf(&target),
+        identitiesOf(collectProxyOriginalsSeparately), includeHiddenMovies, restrictToPaths,
+        includeSmartPlaylistChildren, includeStaticProxies, resolveProxies };
+    collection.collect(items);
 }

@@ -10,6 +10,8 @@
 #include "foundation/ZRPathExtensions.h"
 #include "foundation/ZRStringExtensions.h"
 #include "foundation/gui/ZRApplicationExtensions.h"
+#include "foundation/gui/ZRMenuExtensions.h"
+#include "foundation/gui/ZRMenuItemExtensions.h"
 #include "library/items/ZRLibraryContainer.h"
 #include "library/movies/ZRMovieRepresentationPrototype.h"
 #include "library/search/ZRSortFunctions.h"
@@ -362,18 +364,15 @@ bool ZRMainControllerLibrary::addMoveToLibraryFolderMenuItemsForMovieRepresentat
         [](const QString& a, const QString& b) { return ZRSortReadablePaths(a, b) < 0; });
     QMenu* into = menu;
     if (createSubmenu) {
-        QAction* holder = menu->addAction(ZRLocalizedString("Move to Library Folder"));
-        into = new QMenu(ZRLocalizedString("Move To"), menu);
-        holder->setMenu(into);
+        into = newSubmenu(menu, ZRLocalizedString("Move To"), QStringLiteral("Move To"));
+        addSubmenuItem(menu, ZRLocalizedString("Move to Library Folder"), into);
     }
     const QIcon folderIcon = QApplication::style()->standardIcon(QStyle::SP_DirIcon);
     for (const QString& folder : targets) {
-        QAction* action = into->addAction(folderIcon, readablePathRepresentation(folder));
-        ZRDictionary represented = ZRDictionary::create();
-        represented.setObject(folder, QStringLiteral("Folder"));
-        represented.setObject(moving, QStringLiteral("Items"));
-        action->setData(QVariant::fromValue(ZRValue(represented)));
-        QObject::connect(action, &QAction::triggered, action, [this, action] { moveToLibraryFolder(action); });
+        QAction* action = addActionItem(into, readablePathRepresentation(folder), &controllerOf(this),
+            QStringLiteral("moveToLibraryFolder"), [this](QAction* item) { moveToLibraryFolder(item); });
+        action->setIcon(folderIcon);
+        setRepresentedObject(action, ZRDictionary { { QStringLiteral("Folder"), folder }, { QStringLiteral("Items"), moving } });
     }
     return true;
 }
@@ -383,7 +382,7 @@ void ZRMainControllerLibrary::moveToLibraryFolder(QObject* menuItem)
     auto* action = qobject_cast<QAction*>(menuItem);
     if (!action)
         return;
-    const ZRDictionary represented = action->data().value<ZRValue>().toDictionary();
+    const ZRDictionary represented = representedObject(action).toDictionary();
     const QString folder = represented.stringForKey(QStringLiteral("Folder"));
     const ZRArray movies = represented.arrayForKey(QStringLiteral("Items"));
     if (folder.isEmpty() || movies.count() == 0)

@@ -10,6 +10,7 @@
 #include "browser/controls/ZROnStateViaActionSwitch.h"
 #include "browser/controls/ZRRatingView.h"
 #include "browser/controls/ZRTabSegmentedControl.h"
+#include "foundation/ZRSortStrings.h"
 #include "foundation/ZRArrayExtensions.h"
 #include "foundation/gui/ZRMenuItemExtensions.h"
 #include "foundation/gui/ZRTextAttributes.h"
@@ -326,10 +327,23 @@ void ZRMainControllerInfoEditor::prepareInfoForSingleMovie(const ZRArray& pool)
     if (QComboBox* applications = m_infoApplicationSelector) {
         while (applications->count() > 1)
             applications->removeItem(applications->count() - 1);
-        // Still to come with the context menus: the applications that open the
-        // movie (applicationsForMovieRepresentations), after a separator, the
-        // movie's own selected; until then only the default choice.
-        applications->setCurrentIndex(0);
+        // The applications that open the movie (this one's own player included),
+        // after a separator, the movie's own selected.
+        int selected = 0;
+        const ZRDictionary found = controllerOf(this).applicationsForMovieRepresentations(ZRArray { ZRValue(movie) }, true, nullptr);
+        if (!found.isNil()) {
+            QStringList names = found.allKeys();
+            std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) { return ZRSortStrings(a, b) < 0; });
+            applications->insertSeparator(applications->count());
+            const QString own = movie->applicationPath();
+            for (const QString& name : std::as_const(names)) {
+                const QString path = found.stringForKey(name);
+                applications->addItem(name, path);
+                if (!own.isEmpty() && path == own)
+                    selected = applications->count() - 1;
+            }
+        }
+        applications->setCurrentIndex(selected);
         applications->setProperty("tag", 0);
     }
     if (m_infoWindow) {
@@ -651,7 +665,11 @@ void ZRMainControllerInfoEditor::setRating(QObject* sender)
     ZRMainController& controller = controllerOf(this);
     const auto* item = qobject_cast<QAction*>(sender);
     const ZRValue represented = item ? representedObject(item) : ZRValue();
-    const ZRArray movies = represented.isArray() ? represented.toArray() : m_infoMovieRepresentations;
+    // A menu item without its movies (the menu bar's Rating menu) rates the movies
+    // such items apply to; the panel's own control rates the panel's movies.
+    const ZRArray movies = represented.isArray() ? represented.toArray()
+        : item                                   ? controller.actionMovieRepresentations()
+                                                 : m_infoMovieRepresentations;
     if (movies.isEmpty() || containsOnlineItem(movies)) {
         QApplication::beep();
         return;

@@ -298,13 +298,15 @@ void ZRMainControllerEditing::setCustomPosterImage(QObject* sender)
     const ZRValue current = controller.currentMovieRepresentation();
     auto item = current.objectAs<ZRMovieRepresentationPrototype>();
     if (tag <= 0) {
-        if (item) {
-            item->clearPosterImage();
-            item->posterImage();
-            controller.updateMovieRepresentationPreview(current, false);
+        // The current movie, else the movies such items apply to.
+        const ZRArray movies = item ? ZRArray { current } : controller.actionMovieRepresentations();
+        for (const ZRValue& value : movies) {
+            if (const auto movie = value.objectAs<ZRMovieRepresentationPrototype>()) {
+                movie->clearPosterImage();
+                movie->posterImage();
+                controller.updateMovieRepresentationPreview(value, false);
+            }
         }
-        // Still to come with the item actions: without a current movie, the movies
-        // of the info editor's list (infoMovieRepresentations) clear their posters.
         return;
     }
     if (!item)

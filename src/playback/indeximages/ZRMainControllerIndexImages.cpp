@@ -54,8 +54,12 @@ void ZRMainControllerIndexImages::showIndexImage(QObject* sender)
     const ZRValue represented = item ? representedObject(item) : ZRValue();
     if (sender != view) {
         ZRValue movie = represented;
-        // Still to come with the item actions: without a represented object, the
-        // single movie of infoMovieRepresentations.
+        // Without a represented movie, the one movie such items apply to.
+        if (!movie.objectAs<ZRMovieRepresentationPrototype>()) {
+            const ZRArray movies = controllerOf(this).actionMovieRepresentations();
+            if (movies.count() == 1)
+                movie = movies.objectAtIndex(0);
+        }
         if (!movie.objectAs<ZRMovieRepresentationPrototype>()) {
             QApplication::beep();
             return;
