@@ -463,6 +463,7 @@ TEST_F(ZRTagEditorTablesTest, TheValueMenuOffersACheckBoxPerKnownValueAboveItsLa
     // numbered by their place among the values.
     const auto menu = valueMenu(ZRDictionary { { "Tag", "Genre" }, { "Value", "" } });
     controller->menuNeedsUpdate(menu.get());
+    ASSERT_EQ(menu->actions().size(), 7);
     auto* western
         = qobject_cast<QWidgetAction*>(menu->actions().at(4))->defaultWidget()->findChild<ZRTagValueButton*>();
     ASSERT_TRUE(western);
