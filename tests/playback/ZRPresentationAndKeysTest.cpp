@@ -193,9 +193,6 @@ TEST_F(ZRPresentationAndKeysTest, FiveEscapesLeavePauseCloseDeselectAndBeep)
 
 TEST_F(ZRPresentationAndKeysTest, ArrowsStepFramesAndPassOnWithControl)
 {
-    // The window's activation arrives from the event loop, late under load, and would
-    // give the focus to the library list, which takes the arrows: the player has it.
-    controller->playerView()->setFocus();
     chooseClip(false);
     std::shared_ptr<ZRMovie> movie = controller->currentMovie();
     ASSERT_TRUE(movie);
@@ -203,22 +200,28 @@ TEST_F(ZRPresentationAndKeysTest, ArrowsStepFramesAndPassOnWithControl)
     ASSERT_TRUE(waitUntil([&] { return movie->currentTime().timeValue == movie->timeScale(); }, 3000));
     const qint64 start = movie->currentTime().timeValue;
     const qint64 frame = movie->timeScale() / 25;
+    // The window's activation arrives from the event loop, late under load, and may
+    // give the focus to the library list, which takes the arrows: each arrow here
+    // is pressed with the focus on the player.
+    auto playerKey = [&](int code, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        controller->playerView()->setFocus();
+        return key(code, modifiers);
+    };
 
-    EXPECT_TRUE(key(Qt::Key_Right));
+    EXPECT_TRUE(playerKey(Qt::Key_Right));
     EXPECT_TRUE(waitUntil([&] { return movie->currentTime().timeValue > start; }, 3000))
         << movie->currentTime().timeValue << " " << start;
     EXPECT_NEAR(double(movie->currentTime().timeValue - start), double(frame), frame * 0.5);
     EXPECT_FALSE(controller->isPlaying());
     const qint64 stepped = movie->currentTime().timeValue;
-    EXPECT_TRUE(key(Qt::Key_Left));
+    EXPECT_TRUE(playerKey(Qt::Key_Left));
     EXPECT_TRUE(waitUntil([&] { return movie->currentTime().timeValue < stepped; }, 3000))
-        << "active " << (QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : "none")
-        << " focus " << (window->focusWidget() ? window->focusWidget()->metaObject()->className() : "none")
+        << "focus " << (window->focusWidget() ? window->focusWidget()->metaObject()->className() : "none")
         << " time " << movie->currentTime().timeValue << " stepped " << stepped;
 
     // With Control (the desktop's Command) the arrows go on to the focused view.
-    EXPECT_FALSE(key(Qt::Key_Right, Qt::ControlModifier));
-    EXPECT_FALSE(key(Qt::Key_Left, Qt::ControlModifier));
+    EXPECT_FALSE(playerKey(Qt::Key_Right, Qt::ControlModifier));
+    EXPECT_FALSE(playerKey(Qt::Key_Left, Qt::ControlModifier));
 }
 
 TEST_F(ZRPresentationAndKeysTest, KeysWithoutAPictureOrSelection)
