@@ -1,6 +1,7 @@
 // The context menus with the real controller: what each selection offers, what
 // the items carry, and the item actions.
 
+#include "menubrowsers/ZRMenuLines.h"
 #include "menus/ZRMenuTestFixture.h"
 
 #include "library/movies/ZRMovieRepresentationOnlineStub.h"
@@ -123,6 +124,39 @@ TEST_F(ZRContextMenuTest, SeveralMoviesOfferRenamingAndAlignedDatesAndNoPool)
         ZRAlternateModifiers::ControlOption);
     EXPECT_EQ(alternateModifiersOfItem(itemTitled(menu.get(), QStringLiteral("Align Dates: Oldest"))),
         ZRAlternateModifiers::ControlOptionCommand);
+}
+
+TEST_F(ZRContextMenuTest, AMoviesMenuJoinsTheShownGroupsSortPartsAndItsTagsMatches)
+{
+    movies[0]->setValueForTag(QStringLiteral("Drama; War"), QStringLiteral("Genre"));
+    movies[0]->setValueForTag(QStringLiteral("1999"), QStringLiteral("Year"));
+    movies[1]->setValueForTag(QStringLiteral("war"), QStringLiteral("Genre"));
+    movies[2]->setValueForTag(QStringLiteral("1999"), QStringLiteral("Year"));
+    controller->updateLibraryAndInvalidateDependencies(true, false, false);
+    controller->setGroupItemsParent(comedy);
+    const std::unique_ptr<QMenu> menu(
+        controller->contextMenuForItems(ZRArray { movies[0] }, moviesArray({ 0, 1, 2 }), true));
+    controller->setGroupItemsParent(ZRValue());
+
+    // The sort and rearrange parts of the shown group follow "Filter".
+    const QStringList top = menuLines(menu.get(), false);
+    const qsizetype filter = top.indexOf(QStringLiteral("Filter"));
+    ASSERT_GE(filter, 0) << top.join(u'|').toStdString();
+    EXPECT_EQ(top.mid(filter, 3), QStringList({ "Filter", "Sort \"Comedy\" by >", "Rearrange \"Comedy\" by >" }))
+        << top.join(u'|').toStdString();
+    QMenu* sort = submenuTitled(menu.get(), QStringLiteral("Sort \"Comedy\" by"));
+    ASSERT_TRUE(sort);
+    EXPECT_TRUE(itemTitled(sort, QStringLiteral("Descending")));
+
+    // "Similar Movies" holds a submenu per tag, each listing the movies that share
+    // a value component.
+    QMenu* similar = submenuTitled(menu.get(), QStringLiteral("Similar Movies"));
+    ASSERT_TRUE(similar);
+    const QStringList lines = menuLines(similar);
+    EXPECT_TRUE(lines.contains(QStringLiteral("Genre >"))) << lines.join(u'|').toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("Year >"))) << lines.join(u'|').toStdString();
+    EXPECT_EQ(lines.filter(QStringLiteral("Bravo")).size(), 1) << lines.join(u'|').toStdString();
+    EXPECT_EQ(lines.filter(QStringLiteral("Charlie")).size(), 1) << lines.join(u'|').toStdString();
 }
 
 TEST_F(ZRContextMenuTest, ContainersGetTheirHeaderAndDeleteTitle)

@@ -230,6 +230,42 @@ TEST_F(ZRMenuValidationTest, MenusFillWhenTheyOpen)
     EXPECT_TRUE(folders->actions().isEmpty());
 }
 
+TEST_F(ZRMenuValidationTest, TheSortAndRearrangeMenusFillAnewForTheShownGroup)
+{
+    QMenuBar* bar = controller->mainMenu();
+    controller->setGroupItemsParent(comedy);
+    const struct {
+        const char* menu;
+        const char* first;
+        QStringList last;
+    } cases[] = {
+        // The menu bar's sort menu has no rearrange submenu of its own.
+        { "sortMenu", "Counter", { "-", "Ascending", "Descending" } },
+        { "rearrangeMenu", nullptr, { "-", "Invert", "Shuffle" } },
+    };
+    for (const auto& c : cases) {
+        QMenu* menu = menuOfBar(bar, QString::fromLatin1(c.menu));
+        ASSERT_TRUE(menu) << c.menu;
+        addNonActionItemWithTitle(menu, QStringLiteral("Stale"));
+        controller->menuNeedsUpdate(menu);
+        controller->menuNeedsUpdate(menu);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const QStringList lines = visibleLines(menu);
+        EXPECT_FALSE(lines.contains(QStringLiteral("Stale"))) << c.menu;
+        ASSERT_GE(lines.size(), c.last.size() + 1) << c.menu;
+        if (c.first)
+            EXPECT_EQ(lines.constFirst(), QString::fromLatin1(c.first)) << c.menu;
+        EXPECT_EQ(lines.mid(lines.size() - c.last.size()), c.last) << lines.join(u'|').toStdString();
+        EXPECT_EQ(lines.count(c.last.constLast()), 1) << c.menu << ": filled once per opening";
+        for (QAction* item : menu->actions())
+            EXPECT_FALSE(item->menu()) << c.menu << ": " << plainTitle(item).toStdString();
+    }
+    QAction* rearrange = itemTitled(menuOfBar(bar, QStringLiteral("rearrangeMenu")), QStringLiteral("Shuffle"));
+    ASSERT_TRUE(rearrange);
+    EXPECT_EQ(actionNameOfItem(rearrange), QStringLiteral("rearrangeSelectedContainer"));
+    controller->setGroupItemsParent(ZRValue());
+}
+
 TEST_F(ZRMenuValidationTest, TheColumnMenuListsEveryColumnOnceAndNeverTheNameColumnsToggle)
 {
     movies[0]->setValueForTag(QStringLiteral("Drama"), QStringLiteral("Genre"));

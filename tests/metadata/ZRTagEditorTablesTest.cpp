@@ -8,6 +8,7 @@
 
 #include "browser/table/ZRTableCellAppearance.h"
 #include "browser/table/ZRTableDataSourceModel.h"
+#include "foundation/gui/ZRMenuExtensions.h"
 #include "foundation/gui/ZRMenuItemExtensions.h"
 #include "library/tags/ZRTagEntry.h"
 #include "metadata/completion/ZRTagValueButton.h"
@@ -27,6 +28,7 @@
 #include <QStyleOptionViewItem>
 #include <QTest>
 #include <QTimer>
+#include <QWidgetAction>
 
 #include <gtest/gtest.h>
 
@@ -409,6 +411,72 @@ TEST_F(ZRTagEditorTablesTest, TheValueCheckBoxesAddAndRemoveValues)
     toggle(0, false);
     EXPECT_EQ(Row::value(tags), QString());
     EXPECT_TRUE(tags.containsKey(Row::ValueKey));
+}
+
+TEST_F(ZRTagEditorTablesTest, TheValueMenuOffersACheckBoxPerKnownValueAboveItsLastItem)
+{
+    // The check boxes of a filled value menu, by title with "[x]" when ticked, and
+    // the lines around them.
+    const auto lines = [](QMenu* menu) {
+        QStringList lines;
+        for (QAction* item : menu->actions()) {
+            if (item->isSeparator()) {
+                lines.append(QStringLiteral("-"));
+            } else if (auto* view = qobject_cast<QWidgetAction*>(item)) {
+                auto* button = view->defaultWidget()->findChild<ZRTagValueButton*>();
+                lines.append(button ? button->text() + (button->isChecked() ? QStringLiteral(" [x]") : QString())
+                                    : QStringLiteral("?"));
+            } else {
+                lines.append(item->text());
+            }
+        }
+        return lines;
+    };
+    const auto valueMenu = [](const ZRValue& entry) {
+        auto menu = std::make_unique<QMenu>();
+        menu->addAction(QStringLiteral("New..."));
+        addSeparator(menu.get());
+        setRepresentedObject(menu->addAction(QStringLiteral("Clear")), entry);
+        return menu;
+    };
+    const struct {
+        const char* label;
+        ZRValue entry;
+        QStringList lines;
+    } cases[] = {
+        { "the known values, ticked where the entry has them in any case",
+            ZRDictionary { { "Tag", "Genre" }, { "Value", "war ; Other" } },
+            { "New...", "-", "Drama", "War [x]", "Western", "-", "Clear" } },
+        { "a tag without known values: the check mark alone", ZRDictionary { { "Tag", "Mood" }, { "Value", "" } },
+            { "New...", "-", "\u2713", "-", "Clear" } },
+        { "a last item without a tag: untouched", ZRDictionary { { "Value", "Drama" } }, { "New...", "-", "Clear" } },
+        { "a last item without an entry: untouched", ZRValue(QStringLiteral("Genre")), { "New...", "-", "Clear" } },
+    };
+    open({ 0, 1 });
+    for (const auto& c : cases) {
+        const auto menu = valueMenu(c.entry);
+        controller->menuNeedsUpdate(menu.get());
+        EXPECT_EQ(lines(menu.get()), c.lines) << c.label;
+    }
+
+    // A click on a check box adds its value to the selected row; the buttons are
+    // numbered by their place among the values.
+    const auto menu = valueMenu(ZRDictionary { { "Tag", "Genre" }, { "Value", "" } });
+    controller->menuNeedsUpdate(menu.get());
+    ASSERT_EQ(menu->actions().size(), 7);
+    auto* western
+        = qobject_cast<QWidgetAction*>(menu->actions().at(4))->defaultWidget()->findChild<ZRTagValueButton*>();
+    ASSERT_TRUE(western);
+    EXPECT_EQ(western->tag(), 2);
+    properties()->selectRow(propertyRow("Genre"));
+    western->click();
+    EXPECT_EQ(Row::value(row("Genre")), QStringLiteral("Western"));
+
+    // Closed, the panel's menus are left alone.
+    controller->infoCancel(nullptr);
+    const auto closed = valueMenu(ZRDictionary { { "Tag", "Genre" }, { "Value", "" } });
+    controller->menuNeedsUpdate(closed.get());
+    EXPECT_EQ(lines(closed.get()), QStringList({ "New...", "-", "Clear" }));
 }
 
 TEST_F(ZRTagEditorTablesTest, TheNewValuesSheetAddsEachValueOnce)

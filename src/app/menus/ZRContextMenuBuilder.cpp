@@ -200,8 +200,7 @@ void ZRContextMenuBuilder::addMovieItems(
     } else {
         m_controller.addRatingMenuItemsForMovieRepresentations(movies, m_menu);
         addSeparator(m_menu);
-        // Still to come with batch rename: its own panel; the info panel's names
-        // chapter meanwhile.
+        // Renaming several movies is the info panel's names chapter.
         addItem(
             ZRLocalizedString("Batch Rename..."), "showMovieInfo", &ZRMainController::showMovieInfo, m_infoRecord, 1);
         const ZRArray mergeable = m_controller.mergeableMovieRepresentationsFromItems(items);

@@ -18,6 +18,10 @@
 #include "library/movies/ZRMovieRepresentationPrototype.h"
 #include "library/movies/ZRMovieUserSettings.h"
 #include "library/search/ZRSortFunctions.h"
+#include "library/tags/ZRTagValueIndex.h"
+#include "metadata/completion/ZRTagValueButton.h"
+#include "metadata/info/ZRInfoTagRow.h"
+#include "metadata/info/ZRPropertyEditorPanel.h"
 #include "metadata/smarteditor/ZRSmartPlaylistPanel.h"
 #include "platform/ZRLocalizedString.h"
 #include "platform/values/ZRUserDefaults.h"
@@ -31,6 +35,7 @@
 #include <QMenu>
 #include <QSet>
 #include <QStackedWidget>
+#include <QWidgetAction>
 
 #include <functional>
 
@@ -385,7 +390,42 @@ std::optional<bool> validateEditingAction(ZRMainController& controller, const QS
         return ZRMovieEditing::makeEditable(movie) && ZRMovieEditing::hasSelection(&movie);
     return ZRMovieEditing::makeEditable(movie);
 }
+
 // --- Filling ---
+
+// The info editor's value menu: its last item carries the tag row ({"Tag",
+// "Value"}); a check box per known value of the tag (the check mark alone when
+// there is none) goes above it, ticked for the row's current values.
+void fillTagValueMenu(ZRMainController& controller, QMenu* menu)
+{
+    const QList<QAction*> items = menu->actions();
+    if (items.isEmpty())
+        return;
+    QAction* last = items.constLast();
+    const ZRValue entry = representedObject(last);
+    if (!entry.isDictionary())
+        return;
+    const QString tag = entry.toDictionary().stringForKey(ZRInfoTagRow::TagKey);
+    if (tag.isEmpty())
+        return;
+    menu->removeAction(last);
+    const QStringList current = ZRTagValueIndex::valueComponents(ZRInfoTagRow::value(entry.toDictionary()).toLower());
+    QStringList candidates
+        = controller.valuesForTagPrefixPreferValuesFromMovieRepresentations(tag.toLower(), QString(), ZRArray());
+    if (candidates.isEmpty())
+        candidates = QStringList { checkMarkString() };
+    for (qsizetype index = 0; index < candidates.size(); ++index) {
+        auto* button = new ZRTagValueButton(candidates.at(index));
+        button->setFont(menu->font());
+        button->setChecked(current.contains(candidates.at(index).toLower()));
+        button->setTag(int(index));
+        button->setTarget(&controller);
+        button->setAction([&controller](ZRTagValueButton* sender) { controller.toggleTagValue(sender); });
+        menu->addAction(button->makeMenuItem(menu));
+    }
+    addSeparator(menu);
+    menu->addAction(last);
+}
 
 bool libraryMenuIsOpen(ZRMainController& controller)
 {
@@ -555,8 +595,13 @@ void ZRMainControllerMenus::menuNeedsUpdate(QMenu* menu)
     } else if (auto* list = qobject_cast<ZRGroupTableView*>(controller.groupList());
                list && (menu == controller.columnMenu() || menu == list->columnsMenu())) {
         fillColumnMenu(controller, *list, menu);
+    } else if (menu == controller.sortMenu()) {
+        removeAllItems(menu);
+        controller.populateSortMenu(menu, false);
+    } else if (menu == controller.rearrangeMenu()) {
+        removeAllItems(menu);
+        controller.populateRearrangeMenu(menu);
+    } else if (controller.infoWindow() && controller.infoWindow()->isVisible()) {
+        fillTagValueMenu(controller, menu);
     }
-    // Still to come with the sort and rearrange menus: their fillers
-    // (populateSortMenu, populateRearrangeMenu). Still to come with tag completion:
-    // the info editor's tag-value menu (ZRTagValueButton items).
 }

@@ -16,17 +16,12 @@ void attachMenuDescription(QMenu* menu, const ZRDictionary& description)
         menu, [](QMenu* opening) { ZRLibraryContainer(menuDescription(opening)).menuNeedsUpdate(opening); });
 }
 
-void addSortAndRearrangeSubmenus(ZRMainController&, QMenu*)
+void addSortAndRearrangeSubmenus(ZRMainController& controller, QMenu* menu)
 {
-    // Still to come with the sort and rearrange menus: the sort part and the
-    // rearrange part for the shown group (addSortAndRearrangeSubmenusToMenu).
+    controller.addSortAndRearrangeSubmenusToMenu(menu);
 }
 
-void addTagBrowserDescriptions(ZRMainController&, const ZRValue& movie, QMenu* submenu, QAction* item)
+void addTagBrowserDescriptions(ZRMainController& controller, const ZRValue& movie, QMenu* submenu, QAction* item)
 {
-    // Still to come with the tag browser: one description per tag of the movie
-    // (addTagMatchesMenuItemsForMovieRepresentation); until then one for the movie,
-    // which the tag browser's filler answers with "No Matches".
-    attachMenuDescription(submenu, ZRDictionary { { QStringLiteral("_TagBrowserMenuDelegate_"), movie } });
-    setRepresentedObject(item, menuDescription(submenu));
+    controller.addTagMatchesMenuItemsForMovieRepresentation(movie, submenu, item);
 }
