@@ -288,8 +288,10 @@ void ZRMainControllerLibrary::evaluateSmartGroups(const ZRArray& smartGroups)
     ZRMainController& controller = controllerOf(this);
     ZRDelayedPerformer::cancelPreviousPerformRequestsWithTarget(&controller, kExpireSmartGroups);
     m_smartGroupExpiryInterval = -1.0;
-    if (smartGroups.isEmpty())
+    if (smartGroups.isEmpty()) {
+        m_smartMovieFacts.clear();
         return;
+    }
     // The groups read the filtered movies by date.
     const ZRSortContext sortContext(ZRListID(ZRGroupListDate), false);
     ZRSortLibraryItemArray(m_nonProxyFilteredMovieRepresentations, &ZRCompareLibraryItemsByDate, sortContext.pointer());
@@ -298,7 +300,7 @@ void ZRMainControllerLibrary::evaluateSmartGroups(const ZRArray& smartGroups)
     groups.reserve(smartGroups.count());
     for (const ZRValue& group : smartGroups)
         groups.append(ZRLibraryContainer::fromValue(group));
-    ZRSmartGroupEvaluationContext context(m_containersByID, libraryPaths());
+    ZRSmartGroupEvaluationContext context(m_containersByID, libraryPaths(), m_smartMovieFacts);
     context.prepare(groups, m_nonProxyFilteredMovieRepresentations);
     // The evaluation has all threads.
     m_retiredChildren.finishRelease();
