@@ -171,12 +171,16 @@ void ZRMainControllerLibrary::invalidateLibraryDependencies()
     rebuildDerivedSections(pools, snapshot);
     startReleasingRetiredChildren();
 
-    // The tag census.
-    ZRTagTypeCensus census;
+    // The tag census: the tags are read here (a movie fills its tag caches on the
+    // main thread only) and counted on several threads.
+    std::vector<ZRDictionary> tagsOfMovies;
+    tagsOfMovies.reserve(size_t(m_nonProxyUnfilteredMovieRepresentations.count()));
     for (const ZRValue& value : m_nonProxyUnfilteredMovieRepresentations) {
         if (const auto movie = value.objectAs<ZRMovieRepresentationPrototype>())
-            census.addTags(movie->tags());
+            tagsOfMovies.push_back(movie->tags());
     }
+    ZRTagTypeCensus census;
+    census.addTagsOfMovies(tagsOfMovies, ZRSmartGroupEvaluator::maximumConcurrency());
     census.enterInto(m_allTagTypes);
 
     evaluateSmartGroups(smartGroups);

@@ -295,16 +295,22 @@ void sortLibraryItemArray(
         return ZRCompareLibraryItems(*x.item, *y.item, context);
     };
     // A merge sort never leaves the range, also when a comparator is no strict
-    // weak order (dates that tie within 0.1 seconds are not transitive).
-    std::stable_sort(entries.begin(), entries.end(), [&](const Entry& x, const Entry& y) {
-        if (!x.item || !y.item)
-            return x.item && !y.item;
-        return (byDate ? compareByDate(x, y) : function(*x.item, *y.item, context)) < 0;
+    // weak order (dates that tie within 0.1 seconds are not transitive). It moves
+    // pointers to the entries: an entry with its cached values is 160 bytes, and
+    // moving those was half of the sort of a large group.
+    std::vector<const Entry*> order;
+    order.reserve(entries.size());
+    for (const Entry& entry : entries)
+        order.push_back(&entry);
+    std::stable_sort(order.begin(), order.end(), [&](const Entry* x, const Entry* y) {
+        if (!x->item || !y->item)
+            return x->item && !y->item;
+        return (byDate ? compareByDate(*x, *y) : function(*x->item, *y->item, context)) < 0;
     });
     const QList<ZRValue> unsorted = items.list();
     QList<ZRValue>& list = items.mutableList();
-    for (size_t position = 0; position < entries.size(); ++position)
-        list[qsizetype(position)] = unsorted[entries[position].index];
+    for (size_t position = 0; position < order.size(); ++position)
+        list[qsizetype(position)] = unsorted[order[position]->index];
 }
 
 } // namespace
