@@ -4,6 +4,8 @@
 // that is not mounted (with "Missing Movies Mode" 1 they stay in the groups), so
 // that the file checks of the walk cost one look at the mount table. Before each
 // refresh 1 % of the movies get a new rating, as after an edit in the application.
+// At the end it prints the movie facts the last refresh took again and the heap the
+// facts kept between refreshes hold.
 //
 // Run: build/bin/SmartGroupBench [--movies=N] [benchmark flags]
 
@@ -15,6 +17,8 @@
 
 #include <QElapsedTimer>
 #include <QUrl>
+
+#include <malloc.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -139,11 +143,18 @@ void BM_RefreshWithSmartGroups(benchmark::State& state)
     for (const ZRValue& group : groups)
         members += ZRLibraryContainer::fromValue(group).allUnproxiedMovieChildrenFromFilteredChildren(false).count();
     state.counters["members"] = double(members);
-    state.counters["facts taken"] = double(controller.smartMovieFacts().lastTakenCount());
+    const qlonglong factsTaken = controller.smartMovieFacts().lastTakenCount();
+    state.counters["facts taken"] = double(factsTaken);
+    // The heap the kept facts hold: in use with them, and after they are dropped
+    // (setting the same library again drops them).
+    const double heapWithFacts = double(mallinfo2().uordblks);
+    controller.setLibrary(controller.library());
+    const double factsMegabytes = (heapWithFacts - double(mallinfo2().uordblks)) / 1e6;
+    state.counters["facts MB"] = factsMegabytes;
     std::printf("refresh of %d movies with 50 smart groups: %.3f s on 1 thread, %.3f s on %d cores, speed-up %.2f "
-                "(facts taken in the last refresh: %lld)\n",
+                "(facts taken in the last refresh: %lld; kept facts %.1f MB of heap)\n",
         gMovies, oneThread / iterations, allCores / iterations, ZRSmartGroupEvaluator::maximumConcurrency(),
-        oneThread / allCores, qlonglong(controller.smartMovieFacts().lastTakenCount()));
+        oneThread / allCores, factsTaken, factsMegabytes);
 }
 BENCHMARK(BM_RefreshWithSmartGroups)->Iterations(3)->Unit(benchmark::kMillisecond);
 } // namespace
