@@ -464,21 +464,30 @@ TEST_F(ZRAutoTagBatchTest, TaggingNothingBeeps)
     }
 }
 
-TEST_F(ZRAutoTagMenuTest, Screenshots)
+TEST_F(ZRAutoTagMenuTest, TheButtonOpensTheMenuAndTheMouseChoosesAMatch)
 {
     open({ movie(QStringLiteral("Harbor Lights")) });
     controller->infoWindow()->raise();
-    // The menu as the button opens it.
-    bool seen = false;
+    // The menu as the button opens it; a click on a match's line chooses it.
+    int shownItems = 0;
     QTimer::singleShot(200, [&] {
-        if (auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-            seen = open->actions().size() == 11;
-            ZRSaveScreenshot(QStringLiteral("auto-tag-menu"));
-            open->close();
-        }
+        auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!open)
+            return;
+        shownItems = int(open->actions().size());
+        QAction* original = itemTitled(*open, QStringLiteral("Harbor Lights"));
+        if (!original)
+            return;
+        open->setActiveAction(original); // shown highlighted
+        ZRSaveScreenshot(QStringLiteral("auto-tag-menu"));
+        QTest::mouseClick(open, Qt::LeftButton, {}, open->actionGeometry(original).center());
+        open->close();
     });
     QTest::mouseClick(controller->infoAutoTagButton(), Qt::LeftButton);
-    EXPECT_TRUE(waitUntil([&] { return seen; }));
+    EXPECT_TRUE(waitUntil([&] { return shownItems > 0; }));
+    EXPECT_EQ(shownItems, 11);
+    EXPECT_EQ(Row::value(row(QStringLiteral("Cast"))), kFiveCast);
+
     controller->promptForNewAutoTagNameForName(QStringLiteral("Nothing Here"));
     EXPECT_TRUE(controller->infoAutoTagNewNamePanel()->isVisible());
     ZRSaveScreenshot(QStringLiteral("auto-tag-name-sheet"));
