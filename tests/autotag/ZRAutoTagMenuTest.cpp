@@ -355,13 +355,15 @@ TEST_F(ZRAutoTagMenuTest, TheCoverOfAChosenMatchFillsOnlyAWellWithoutTheUsersIma
     QTest::qWait(300);
     EXPECT_EQ(well()->image(), own);
 
-    // A match chosen after it (without a cover) drops the awaited cover.
+    // Another match chosen meanwhile: only its cover fills the well, although
+    // the first one's arrives before it.
     controller->infoCancel(nullptr);
     open({ movie(QStringLiteral("Harbor Lights")) });
     choose(QStringLiteral("Harbor Lights"));
     choose(QStringLiteral("Return to harbor lights & <More>"));
-    QTest::qWait(300);
-    EXPECT_TRUE(well()->image().isNull());
+    EXPECT_TRUE(waitUntil([&] { return !well()->image().isNull(); }));
+    QTest::qWait(200);
+    EXPECT_EQ(well()->image().pixelColor(20, 30), QColor(20, 60, 230));
     EXPECT_TRUE(controller->infoAutoTagCoverURL().isEmpty());
 }
 

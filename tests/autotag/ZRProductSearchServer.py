@@ -13,7 +13,8 @@ folder maps a title to {"status", "file", "type"} or to "silence"; other titles
 get the answer file "empty.xml". "{server}" in an answer becomes this server's
 address. Each answer waits DELAY_SECONDS first.
 
-GET /cover.png answers a small PNG image (a cover), after the delay too.
+GET /cover.png answers a small orange PNG image (a cover), after the delay too;
+GET /cover.png?late a blue one, 0.4 seconds later still.
 
 GET /stats answers JSON: every searched title in order, the most requests that
 were being answered at once, and the reasons of refused requests.
@@ -79,6 +80,7 @@ def png(width, height, rgb):
 
 
 COVER = png(40, 60, (230, 120, 20))
+LATE_COVER = png(40, 60, (20, 60, 230))
 
 
 def check(target, host):
@@ -133,9 +135,10 @@ class Handler(BaseHTTPRequestHandler):
                 stats = {"titles": titles, "most_at_once": most_at_once, "refusals": refusals}
             self.send(200, json.dumps(stats).encode(), "application/json")
             return
-        if self.path == "/cover.png":
-            time.sleep(DELAY)
-            self.send(200, COVER, "image/png")
+        if self.path in ("/cover.png", "/cover.png?late"):
+            late = self.path.endswith("?late")
+            time.sleep(DELAY + (0.4 if late else 0))
+            self.send(200, LATE_COVER if late else COVER, "image/png")
             return
         with lock:
             running += 1
