@@ -134,6 +134,13 @@ TEST_F(ZRAutoTagBackgroundTest, MoviesWithTagsOfTheirOwnOrWithTheSettingOffAreNo
     EXPECT_TRUE(waitForTitles(1));
     EXPECT_EQ(server->titles(), QStringList { "Off" });
     EXPECT_FALSE(isMarked(tagged));
+    // Tags that come from another media library's record are not the movie's own:
+    // the movie is looked up when its making offers it.
+    const Movie fromLibrary = newMovie(QStringLiteral("Borrowed"));
+    fromLibrary->setITunesItem(ZRDictionary { { "Genre", "Drama" } });
+    ASSERT_FALSE(fromLibrary->tags().isEmpty());
+    EXPECT_TRUE(waitForTitles(2));
+    EXPECT_EQ(server->titles(), (QStringList { "Off", "Borrowed" }));
 }
 
 } // namespace
