@@ -145,11 +145,16 @@ void buildTagsChapter(QWidget* page, ZRMainController* controller)
             column("Enabled", ZRTableCellKind::CheckBox, 22),
             column("Value", ZRTableCellKind::Token, kInner - 8 - 150 - 22 - 28 - 20),
             column("ChooseValue", ZRTableCellKind::PopUp, 28) });
-    for (QTableView* table : { static_cast<QTableView*>(tagList), static_cast<QTableView*>(propertyList) }) {
+    for (ZRTagEditorTableView* table : { static_cast<ZRTagEditorTableView*>(tagList),
+             static_cast<ZRTagEditorTableView*>(propertyList) }) {
         table->horizontalHeader()->setStretchLastSection(false);
         if (table->model())
             table->horizontalHeader()->setSectionResizeMode(
                 table->model()->columnCount() - 2, QHeaderView::Stretch);
+        // The value chooser's menu is a value menu like the menu bar's: the
+        // controller adds the known values as check boxes when it opens.
+        if (controller)
+            table->cellDelegate()->setMenuFiller([controller](QMenu* menu) { controller->menuNeedsUpdate(menu); });
     }
     const ZRAutoresizingMask atBottom = ZRViewFlexibleTopMargin | ZRViewFlexibleRightMargin;
     auto* add = make<ZRContextButton>(properties, "infoAddTagButton", QRect(0, 226, 24, 22), atBottom);
