@@ -533,10 +533,16 @@ TEST_F(ZRTagEditorTablesTest, TheValueChooserOpensTheValueMenuWithItsCheckBoxes)
         QStringList lines;
         QString afterClick;
         bool stayedOpen = false;
+        int shownCheckBoxes = 0;
         ZRPopupWatcher watcher([&](QMenu* menu) {
             if (!lines.isEmpty())
                 return;
             lines = valueMenuLines(menu);
+            ZRSaveScreenshot("value-menu");
+            for (QAction* item : menu->actions()) {
+                if (qobject_cast<QWidgetAction*>(item) && menu->actionGeometry(item).height() > 4)
+                    ++shownCheckBoxes;
+            }
             if (ZRTagValueButton* western = valueCheckBox(menu, QStringLiteral("Western")))
                 QTest::mouseClick(western, Qt::LeftButton, {}, QPoint(4, western->height() / 2));
             afterClick = Row::value(row("Genre"));
@@ -545,6 +551,7 @@ TEST_F(ZRTagEditorTablesTest, TheValueChooserOpensTheValueMenuWithItsCheckBoxes)
         c.opening();
         EXPECT_TRUE(QTest::qWaitFor([&] { return watcher.opened(); }, 3000)) << c.label;
         EXPECT_EQ(lines, c.lines) << c.label;
+        EXPECT_EQ(shownCheckBoxes, 3) << c.label << ": each check box has its line";
         EXPECT_EQ(afterClick, c.valueAfterWesternClicked) << c.label;
         EXPECT_TRUE(stayedOpen) << c.label;
         properties()->endEditing();
