@@ -8,12 +8,9 @@
 #include "app/menus/ZRMenuValidation.h"
 #include "foundation/ZRSortStrings.h"
 #include "foundation/ZRStringExtensions.h"
-#include "kit/help/ZRHelpManager.h"
+#include "support/ZRHelpPageTesting.h"
 
-#include <QDir>
-#include <QFile>
 #include <QMenuBar>
-#include <QStandardPaths>
 #include <QWebEngineView>
 #include <QTest>
 
@@ -187,12 +184,6 @@ TEST_F(ZRMenuValidationTest, ADisabledItemsShortcutDoesNothing)
 
 TEST_F(ZRMenuValidationTest, TheSizeShortcutsZoomTheHelpPageWhileItsWindowIsInFront)
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Movra/Help";
-    ASSERT_TRUE(QDir().mkpath(folder));
-    QFile page(folder + "/overview.html");
-    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
-    page.write("<html><head><title>Overview</title></head><body><p>Overview text</p></body></html>");
-    page.close();
     QMenu* playback = qobject_cast<QMenu*>(controller->currentScaleMenuItem()->parent());
     ASSERT_TRUE(playback);
     QAction* larger = nullptr;
@@ -211,12 +202,9 @@ TEST_F(ZRMenuValidationTest, TheSizeShortcutsZoomTheHelpPageWhileItsWindowIsInFr
     EXPECT_FALSE(validated(larger));
     EXPECT_FALSE(validated(smaller));
 
-    ZRHelpManager& help = ZRHelpManager::helpManager();
-    ASSERT_TRUE(help.openPage(QStringLiteral("overview"), QString(), true));
-    ASSERT_TRUE(help.window() && help.webView());
-    help.window()->show();
-    QApplication::setActiveWindow(help.window());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(help.window()));
+    ZRHelpManager* shown = ZRShowTestHelpPage();
+    ASSERT_TRUE(shown);
+    ZRHelpManager& help = *shown;
     const double zoom = help.webView()->zoomFactor();
     const double magnification = controller->currentMagnification();
     const auto pressOnHelp = [&](const QKeySequence& keys) {

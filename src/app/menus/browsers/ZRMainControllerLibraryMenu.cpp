@@ -71,8 +71,9 @@ void ZRMainControllerApplication::prepareLibraryMenu()
         menu, &QMenu::aboutToShow, menu, [menu, delegate] { ZRLibraryContainer(delegate).menuNeedsUpdate(menu); });
     if (m_libraryMenuFilterField) {
         ZRMainController& controller = controllerOf(this);
-        QObject::connect(m_libraryMenuFilterField, &QLineEdit::textEdited, menu,
-            [&controller] { controller.libraryMenuFilterDidChange(); });
+        QLineEdit* field = m_libraryMenuFilterField;
+        QObject::connect(
+            field, &QLineEdit::textEdited, menu, [&controller, field] { controller.controlTextDidChange(field); });
     }
 }
 
