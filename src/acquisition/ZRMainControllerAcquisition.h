@@ -189,6 +189,9 @@ public:
     // The originals of the items, sorted, when they are at least two movies with
     // files, none of another media library and none a package; else nil.
     ZRArray mergeableMovieRepresentationsFromItems(const ZRArray& items);
+    // The same in the items' order: what a menu item carries, since sorting a large
+    // selection by name costs more than the menu; merging sorts them.
+    ZRArray unsortedMergeableMovieRepresentationsFromItems(const ZRArray& items);
     ZRArray mergeableMovieRepresentations();
     // The one item's original when its file is a package; else null.
     ZRValue splittableMovieRepresentationFromItems(const ZRArray& items);

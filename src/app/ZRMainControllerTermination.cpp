@@ -214,6 +214,8 @@ bool ZRMainControllerApplication::quitGracefully(bool ask)
 bool ZRMainControllerApplication::applicationShouldTerminate(QObject* sender)
 {
     ZRMainController& controller = controllerOf(this);
+    // Sort prefixes typed less than a second ago are stored and applied.
+    controller.invalidateSortPrefixesIfPending();
     // 1 to 4.
     controller.setSystemEventTapRegistered(false);
     controller.invalidateCrawlerServer();

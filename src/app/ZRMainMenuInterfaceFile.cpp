@@ -162,6 +162,9 @@ QList<QObject*> ZRBuildMainMenuInterfaceFile(ZRInterfaceFileOwner* owner)
     playback->addSeparator();
     addItem(playback, "Mute", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Down), "muteMenuItem");
     addItem(playback, "Actual Size", QKeySequence(Qt::CTRL | Qt::Key_0), "currentScaleMenuItem");
+    // A step of the player's size, or of the help page's zoom while the help window is in front.
+    addItem(playback, "Increase Size", QKeySequence(QKeySequence::ZoomIn), controller, ZRControllerAction(increaseScale));
+    addItem(playback, "Decrease Size", QKeySequence(QKeySequence::ZoomOut), controller, ZRControllerAction(decreaseScale));
     addItem(playback, "Rotate", QKeySequence(Qt::CTRL | Qt::Key_R), "rotateMenuItem");
     addItem(playback, "Lock Aspect Ratio", {}, "aspectRatioLockMenuItem");
     addItem(playback, "Presentation", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), "presentationMenuItem");

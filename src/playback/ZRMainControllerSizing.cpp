@@ -53,14 +53,6 @@ QMargins frameMarginsOf(const QWidget* window)
 }
 
 void setFrameOf(QWidget* window, const QRect& frame) { window->setGeometry(frame.marginsRemoved(frameMarginsOf(window))); }
-
-// The scale commands zoom the help viewer's page while its window is the active one.
-ZRHelpManager* activeHelpViewer()
-{
-    ZRHelpManager& help = ZRHelpManager::helpManager();
-    QWidget* page = help.webView();
-    return page && QApplication::activeWindow() && page->window() == QApplication::activeWindow() ? &help : nullptr;
-}
 } // namespace
 
 QSizeF ZRMainControllerPlayback::rotationAdjustedNaturalMovieSize() const
@@ -258,7 +250,7 @@ void ZRMainControllerPlayback::setScale(QObject* sender)
 
 void ZRMainControllerPlayback::increaseScale(QObject*)
 {
-    if (ZRHelpManager* help = activeHelpViewer())
+    if (ZRHelpManager* help = ZRHelpManager::keyHelpViewer())
         return help->zoomIn();
     if (m_isPresenting) {
         QApplication::beep();
@@ -271,7 +263,7 @@ void ZRMainControllerPlayback::increaseScale(QObject*)
 
 void ZRMainControllerPlayback::decreaseScale(QObject*)
 {
-    if (ZRHelpManager* help = activeHelpViewer())
+    if (ZRHelpManager* help = ZRHelpManager::keyHelpViewer())
         return help->zoomOut();
     if (m_isPresenting) {
         QApplication::beep();

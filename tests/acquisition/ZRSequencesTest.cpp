@@ -109,7 +109,11 @@ TEST_F(ZRSequencesTest, TwoTripsMergeIntoOnePackageMovieWithTheSummedDuration)
     const ZRArray mergeable = controller.mergeableMovieRepresentationsFromItems(ZRArray { ZRValue(trip2), ZRValue(trip1) });
     ASSERT_EQ(mergeable.count(), 2);
     EXPECT_EQ(mergeable.objectAtIndex(0).toObject(), trip1);
-    merge(mergeable);
+    // A menu item carries them in the selection's order; merging sorts them.
+    const ZRArray carried = controller.unsortedMergeableMovieRepresentationsFromItems(ZRArray { ZRValue(trip2), ZRValue(trip1) });
+    ASSERT_EQ(carried.count(), 2);
+    EXPECT_EQ(carried.objectAtIndex(0).toObject(), trip2);
+    merge(carried);
 
     ASSERT_EQ(alerts.size(), 1);
     EXPECT_TRUE(alerts.first().endsWith(QStringLiteral("\u2192 Trip"))) << alerts.first().toStdString();

@@ -9,6 +9,7 @@
 #include "library/movies/ZRMovieRepresentationOriginal.h"
 #include "platform/ZRLog.h"
 #include "platform/values/ZRUserDefaults.h"
+#include "support/ZRHelpPageTesting.h"
 #include "support/ZRLibraryTreeFixture.h"
 #include "support/ZRTestEnvironment.h"
 #include "support/ZRWaitUntil.h"
@@ -458,18 +459,9 @@ TEST_F(ZRMainControllerTest, ProgressSheetShowsOnceUntilHidden)
 
 TEST_F(ZRMainControllerTest, TheScaleCommandsZoomTheHelpPageWhileItsWindowIsActive)
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Movra/Help";
-    ASSERT_TRUE(QDir().mkpath(folder));
-    QFile page(folder + "/overview.html");
-    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
-    page.write("<html><head><title>Overview</title></head><body><p>Overview text</p></body></html>");
-    page.close();
-    ZRHelpManager& help = ZRHelpManager::helpManager();
-    ASSERT_TRUE(help.openPage(QStringLiteral("overview"), QString(), true));
-    ASSERT_TRUE(help.window() && help.webView());
-    help.window()->show();
-    QApplication::setActiveWindow(help.window());
-    ASSERT_EQ(QApplication::activeWindow(), help.window());
+    ZRHelpManager* shown = ZRShowTestHelpPage();
+    ASSERT_TRUE(shown);
+    ZRHelpManager& help = *shown;
     const double zoom = help.webView()->zoomFactor();
     const double magnification = controller->currentMagnification();
     controller->increaseScale(nullptr);

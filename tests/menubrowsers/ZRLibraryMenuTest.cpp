@@ -8,6 +8,7 @@
 #include "app/menus/browsers/ZRSlowLibraryMenu.h"
 #include "app/menus/browsers/ZRSlowLibraryMenuDelegate.h"
 #include "library/items/ZRLibraryContainer.h"
+#include "library/search/ZRSearchHooks.h"
 #include "support/ZRRefreshAsker.h"
 #include "support/ZRScreenshot.h"
 
@@ -181,12 +182,29 @@ TEST_F(ZRLibraryMenuTest, FilterListsAtMost25MatchesAndKeepsItsItems)
 {
     open();
     QAction* filterItem = menu->actions().first();
-    QTest::keyClicks(field, QStringLiteral("Cat"));
+    // Search-result proxies are made for the lines shown, not for every match.
+    const ZRSearchHooks connected = ZRCurrentSearchHooks();
+    int proxiesMade = 0;
+    ZRSearchHooks counting = connected;
+    counting.searchResultProxy = [&](const ZRValue& original) {
+        ++proxiesMade;
+        return connected.searchResultProxy(original);
+    };
+    QTest::keyClicks(field, QStringLiteral("Ca"));
+    ZRSetSearchHooks(counting);
+    QTest::keyClicks(field, QStringLiteral("t"));
+    ZRSetSearchHooks(connected);
+    EXPECT_EQ(proxiesMade, 25);
     QStringList more;
     const QStringList names = namesOfFiltered(&more);
     EXPECT_EQ(names.count(), 25);
     EXPECT_TRUE(std::all_of(names.begin(), names.end(), [](const QString& name) { return name.startsWith("Cat "); }));
     EXPECT_EQ(more, QStringList { "(5 more)" });
+    for (QAction* item : menu->actions()) {
+        if (auto movie = ZRLibraryItemFromValue(representedObject(item))) {
+            EXPECT_TRUE(movie->isProxy()) << movie->displayName().toStdString();
+        }
+    }
     // The filter and its criteria lead the menu; the filter's item is the one kept.
     EXPECT_EQ(menu->actions().first(), filterItem);
     EXPECT_EQ(menuLines(menu, false).mid(0, 3), (QStringList { "Filter", "Criteria", pseudoSeparator }));

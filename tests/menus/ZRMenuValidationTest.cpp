@@ -8,8 +8,10 @@
 #include "app/menus/ZRMenuValidation.h"
 #include "foundation/ZRSortStrings.h"
 #include "foundation/ZRStringExtensions.h"
+#include "support/ZRHelpPageTesting.h"
 
 #include <QMenuBar>
+#include <QWebEngineView>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -178,6 +180,51 @@ TEST_F(ZRMenuValidationTest, ADisabledItemsShortcutDoesNothing)
     EXPECT_EQ(chosen, QStringList { QStringLiteral("toggleDebugLogging") });
     EXPECT_FALSE(never->isEnabled());
     delete test;
+}
+
+TEST_F(ZRMenuValidationTest, TheSizeShortcutsZoomTheHelpPageWhileItsWindowIsInFront)
+{
+    QMenu* playback = qobject_cast<QMenu*>(controller->currentScaleMenuItem()->parent());
+    ASSERT_TRUE(playback);
+    QAction* larger = nullptr;
+    QAction* smaller = nullptr;
+    for (QAction* item : playback->actions()) {
+        if (actionNameOfItem(item) == QStringLiteral("increaseScale"))
+            larger = item;
+        if (actionNameOfItem(item) == QStringLiteral("decreaseScale"))
+            smaller = item;
+    }
+    ASSERT_TRUE(larger && smaller);
+    // The main window in front without a movie: nothing to size.
+    ZRMainWindow* window = controller->mainWindow();
+    window->show();
+    QApplication::setActiveWindow(window);
+    EXPECT_FALSE(validated(larger));
+    EXPECT_FALSE(validated(smaller));
+
+    ZRHelpManager* shown = ZRShowTestHelpPage();
+    ASSERT_TRUE(shown);
+    ZRHelpManager& help = *shown;
+    const double zoom = help.webView()->zoomFactor();
+    const double magnification = controller->currentMagnification();
+    const auto pressOnHelp = [&](const QKeySequence& keys) {
+        const QKeyCombination combination = keys[0];
+        QTest::keyClick(help.window(), combination.key(), combination.keyboardModifiers());
+        QCoreApplication::processEvents();
+    };
+    pressOnHelp(larger->shortcut());
+    EXPECT_NEAR(help.webView()->zoomFactor(), zoom * 1.2, 1e-9);
+    EXPECT_DOUBLE_EQ(controller->currentMagnification(), magnification) << "the player keeps its size";
+    pressOnHelp(smaller->shortcut());
+    EXPECT_NEAR(help.webView()->zoomFactor(), zoom, 1e-9);
+    // At the largest zoom the item is off and its shortcut does nothing.
+    help.webView()->setZoomFactor(3.0);
+    EXPECT_FALSE(validated(larger));
+    EXPECT_TRUE(validated(smaller));
+    pressOnHelp(larger->shortcut());
+    EXPECT_NEAR(help.webView()->zoomFactor(), 3.0, 1e-9);
+    help.webView()->setZoomFactor(zoom);
+    help.window()->close();
 }
 
 TEST_F(ZRMenuValidationTest, MenusFillWhenTheyOpen)

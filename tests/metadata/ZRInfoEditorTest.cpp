@@ -566,7 +566,8 @@ TEST_F(ZRInfoEditorTest, TheNewValuesSheet)
     EXPECT_TRUE(controller->infoNewTagPanel()->isVisible());
     EXPECT_EQ(controller->infoNewTagTitleField()->text(), QStringLiteral("New \"Genre\" Values"));
     EXPECT_FALSE(controller->infoNewTagOKButton()->isEnabled());
-    controller->infoNewTagTokenField()->setText(QStringLiteral("War; war; Crime"));
+    QTest::keyClicks(controller->infoNewTagTokenField(), QStringLiteral("War; war; Crime"));
+    EXPECT_EQ(controller->infoNewTagTokenField()->text(), QStringLiteral("War; war; Crime"));
     EXPECT_TRUE(controller->infoNewTagOKButton()->isEnabled());
     controller->infoNewTagOKButton()->click();
     EXPECT_FALSE(controller->infoNewTagPanel()->isVisible());

@@ -36,15 +36,18 @@ namespace {
 using Row = ZRInfoTagRow;
 
 // Closes the pop-up menu that a press opens (its event loop runs inside the press)
-// and tells whether one opened.
+// and tells whether one opened; what is looked at or done in the open menu first
+// is the caller's.
 class ZRPopupWatcher {
 public:
-    ZRPopupWatcher()
+    explicit ZRPopupWatcher(std::function<void(QMenu*)> whileOpen = {})
     {
         m_timer.setInterval(20);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+        QObject::connect(&m_timer, &QTimer::timeout, [this, whileOpen] {
             if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
                 m_opened = true;
+                if (whileOpen)
+                    whileOpen(menu);
                 menu->close();
             }
         });
@@ -56,6 +59,37 @@ private:
     QTimer m_timer;
     bool m_opened = false;
 };
+
+// A value menu's lines: check boxes by title with "[x]" when ticked, "-" for
+// separators, other items by text.
+QStringList valueMenuLines(QMenu* menu)
+{
+    QStringList lines;
+    for (QAction* item : menu->actions()) {
+        if (item->isSeparator()) {
+            lines.append(QStringLiteral("-"));
+        } else if (auto* view = qobject_cast<QWidgetAction*>(item)) {
+            auto* button = view->defaultWidget()->findChild<ZRTagValueButton*>();
+            lines.append(button ? button->text() + (button->isChecked() ? QStringLiteral(" [x]") : QString())
+                                : QStringLiteral("?"));
+        } else {
+            lines.append(item->text());
+        }
+    }
+    return lines;
+}
+
+ZRTagValueButton* valueCheckBox(QMenu* menu, const QString& title)
+{
+    for (QAction* item : menu->actions()) {
+        if (auto* view = qobject_cast<QWidgetAction*>(item)) {
+            auto* button = view->defaultWidget()->findChild<ZRTagValueButton*>();
+            if (button && button->text() == title)
+                return button;
+        }
+    }
+    return nullptr;
+}
 
 class ZRTagEditorTablesTest : public ::testing::Test {
 protected:
@@ -415,23 +449,7 @@ TEST_F(ZRTagEditorTablesTest, TheValueCheckBoxesAddAndRemoveValues)
 
 TEST_F(ZRTagEditorTablesTest, TheValueMenuOffersACheckBoxPerKnownValueAboveItsLastItem)
 {
-    // The check boxes of a filled value menu, by title with "[x]" when ticked, and
-    // the lines around them.
-    const auto lines = [](QMenu* menu) {
-        QStringList lines;
-        for (QAction* item : menu->actions()) {
-            if (item->isSeparator()) {
-                lines.append(QStringLiteral("-"));
-            } else if (auto* view = qobject_cast<QWidgetAction*>(item)) {
-                auto* button = view->defaultWidget()->findChild<ZRTagValueButton*>();
-                lines.append(button ? button->text() + (button->isChecked() ? QStringLiteral(" [x]") : QString())
-                                    : QStringLiteral("?"));
-            } else {
-                lines.append(item->text());
-            }
-        }
-        return lines;
-    };
+    const auto lines = valueMenuLines;
     const auto valueMenu = [](const ZRValue& entry) {
         auto menu = std::make_unique<QMenu>();
         menu->addAction(QStringLiteral("New..."));
@@ -477,6 +495,68 @@ TEST_F(ZRTagEditorTablesTest, TheValueMenuOffersACheckBoxPerKnownValueAboveItsLa
     const auto closed = valueMenu(ZRDictionary { { "Tag", "Genre" }, { "Value", "" } });
     controller->menuNeedsUpdate(closed.get());
     EXPECT_EQ(lines(closed.get()), QStringList({ "New...", "-", "Clear" }));
+}
+
+TEST_F(ZRTagEditorTablesTest, TheValueChooserOpensTheValueMenuWithItsCheckBoxes)
+{
+    // Opened by the arrow key in an edited value and by a click on the chooser: the
+    // known values as check boxes, ticked where the row holds them in any case; a
+    // click on one toggles its value in the row while the menu stays open.
+    open({ 0 });
+    const int genre = propertyRow("Genre");
+    const auto byArrow = [&] {
+        properties()->editColumnRow(valueColumn(properties()), genre);
+        ASSERT_TRUE(properties()->currentEditor());
+        press(Qt::Key_Down);
+    };
+    const auto byClick = [&] {
+        auto* model = qobject_cast<ZRTableDataSourceModel*>(properties()->model());
+        const QRect chooser = properties()->visualRect(model->index(genre, model->columnWithIdentifier("ChooseValue")));
+        ASSERT_TRUE(chooser.isValid());
+        QTest::mouseClick(properties()->viewport(), Qt::LeftButton, {}, chooser.center());
+    };
+    const struct {
+        const char* label;
+        std::function<void()> opening;
+        QString value;
+        QStringList lines;
+        QString valueAfterWesternClicked;
+    } cases[] = {
+        { "arrow key", byArrow, QStringLiteral("Drama"),
+            { "New...", "-", "Drama [x]", "War", "Western", "-", "Clear" }, QStringLiteral("Drama; Western") },
+        { "click", byClick, QStringLiteral("western; war"),
+            { "New...", "-", "Drama", "War [x]", "Western [x]", "-", "Clear" }, QStringLiteral("war") },
+    };
+    for (const auto& c : cases) {
+        ZRDictionary record = row("Genre");
+        record.setObject(c.value, Row::ValueKey);
+        QStringList lines;
+        QString afterClick;
+        bool stayedOpen = false;
+        int shownCheckBoxes = 0;
+        ZRPopupWatcher watcher([&](QMenu* menu) {
+            if (!lines.isEmpty())
+                return;
+            lines = valueMenuLines(menu);
+            ZRSaveScreenshot("value-menu");
+            for (QAction* item : menu->actions()) {
+                if (qobject_cast<QWidgetAction*>(item) && menu->actionGeometry(item).height() > 4)
+                    ++shownCheckBoxes;
+            }
+            if (ZRTagValueButton* western = valueCheckBox(menu, QStringLiteral("Western")))
+                QTest::mouseClick(western, Qt::LeftButton, {}, QPoint(4, western->height() / 2));
+            afterClick = Row::value(row("Genre"));
+            stayedOpen = menu->isVisible();
+        });
+        c.opening();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return watcher.opened(); }, 3000)) << c.label;
+        EXPECT_EQ(lines, c.lines) << c.label;
+        EXPECT_EQ(shownCheckBoxes, 3) << c.label << ": each check box has its line";
+        EXPECT_EQ(afterClick, c.valueAfterWesternClicked) << c.label;
+        EXPECT_TRUE(stayedOpen) << c.label;
+        properties()->endEditing();
+        QTest::qWait(10);
+    }
 }
 
 TEST_F(ZRTagEditorTablesTest, TheNewValuesSheetAddsEachValueOnce)

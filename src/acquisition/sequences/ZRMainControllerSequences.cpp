@@ -88,6 +88,14 @@ bool ZRMainControllerAcquisition::moveSequenceFile(const QString& source, const 
 
 ZRArray ZRMainControllerAcquisition::mergeableMovieRepresentationsFromItems(const ZRArray& items)
 {
+    ZRArray movies = unsortedMergeableMovieRepresentationsFromItems(items);
+    if (!movies.isNil())
+        ZRSortLibraryItemArray(movies, &ZRCompareLibraryItems, nullptr);
+    return movies;
+}
+
+ZRArray ZRMainControllerAcquisition::unsortedMergeableMovieRepresentationsFromItems(const ZRArray& items)
+{
     ZRArray movies = ZRArray::create();
     for (const ZRValue& item : items) {
         const Movie movie = movieOf(item);
@@ -101,7 +109,6 @@ ZRArray ZRMainControllerAcquisition::mergeableMovieRepresentationsFromItems(cons
     }
     if (movies.count() < 2)
         return {};
-    ZRSortLibraryItemArray(movies, &ZRCompareLibraryItems, nullptr);
     return movies;
 }
 
@@ -138,7 +145,14 @@ void ZRMainControllerAcquisition::mergeSequence(QObject* sender)
     // mergeable movies.
     ZRMainController& controller = controllerOf(this);
     const ZRValue represented = representedObjectOfSender(sender);
-    const ZRArray movies = represented.isArray() ? represented.toArray() : mergeableMovieRepresentations();
+    ZRArray movies;
+    if (represented.isArray()) {
+        // Carried in the selection's order: merged in the order of their names.
+        movies = represented.toArray().copy();
+        ZRSortLibraryItemArray(movies, &ZRCompareLibraryItems, nullptr);
+    } else {
+        movies = mergeableMovieRepresentations();
+    }
     const Movie first = movies.isNil() ? nullptr : movieOf(movies.objectAtIndex(0));
     if (!first)
         return refuse(QStringLiteral("no mergeable items"));

@@ -203,7 +203,7 @@ void ZRContextMenuBuilder::addMovieItems(
         // Renaming several movies is the info panel's names chapter.
         addItem(
             ZRLocalizedString("Batch Rename..."), "showMovieInfo", &ZRMainController::showMovieInfo, m_infoRecord, 1);
-        const ZRArray mergeable = m_controller.mergeableMovieRepresentationsFromItems(items);
+        const ZRArray mergeable = m_controller.unsortedMergeableMovieRepresentationsFromItems(items);
         if (!mergeable.isEmpty())
             addItem(ZRLocalizedString("Merge Movie Sequence..."), "mergeSequence", &ZRMainController::mergeSequence,
                 mergeable);

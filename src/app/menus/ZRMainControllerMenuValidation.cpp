@@ -13,6 +13,7 @@
 #include "foundation/gui/ZRMenuExtensions.h"
 #include "foundation/gui/ZRMenuItemExtensions.h"
 #include "foundation/movies/ZRMovieEditing.h"
+#include "kit/help/ZRHelpManager.h"
 #include "library/items/ZRItemArray.h"
 #include "library/items/ZRLibraryContainer.h"
 #include "library/movies/ZRMovieRepresentationPrototype.h"
@@ -291,10 +292,19 @@ const QHash<QString, Rule>& actionRules()
             } },
         { QStringLiteral("setScale"),
             [](ZRMainController& c, QAction*) { return playerShowsVideoOutsidePresentation(c); } },
+        // In front, the help viewer takes the scale commands for its page's zoom.
         { QStringLiteral("increaseScale"),
-            [](ZRMainController& c, QAction*) { return playerShowsVideoOutsidePresentation(c); } },
+            [](ZRMainController& c, QAction*) {
+                if (const ZRHelpManager* help = ZRHelpManager::keyHelpViewer())
+                    return help->canMakeTextLarger();
+                return playerShowsVideoOutsidePresentation(c);
+            } },
         { QStringLiteral("decreaseScale"),
-            [](ZRMainController& c, QAction*) { return playerShowsVideoOutsidePresentation(c); } },
+            [](ZRMainController& c, QAction*) {
+                if (const ZRHelpManager* help = ZRHelpManager::keyHelpViewer())
+                    return help->canMakeTextSmaller();
+                return playerShowsVideoOutsidePresentation(c);
+            } },
         { QStringLiteral("fitPlayerWindowToScreen"),
             [](ZRMainController& c, QAction*) { return playerShowsVideoOutsidePresentation(c); } },
         { QStringLiteral("setMissingMoviesModeFromMenuItem"),

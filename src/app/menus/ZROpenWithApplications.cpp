@@ -94,10 +94,11 @@ ZRDictionary ZROpenWithApplications::applicationsForMovieRepresentations(
                 haveCandidates = true;
             }
             known = pathsByKind.insert(kind, paths);
+            // Movies without applications do not narrow the list; movies of a kind
+            // met before narrow it no further.
+            if (haveCandidates && !known->isEmpty())
+                list.keepOnly(*known);
         }
-        // Movies without applications do not narrow the list.
-        if (haveCandidates && !known->isEmpty())
-            list.keepOnly(*known);
     }
     const bool pathIsCommon = differentPaths == 1;
 

@@ -48,14 +48,6 @@ namespace {
 ZRMainController& controllerOf(ZRMainControllerPreferences* facet) { return static_cast<ZRMainController&>(*facet); }
 
 // The fields of the auto-tag names and the product database's field each names.
-const QList<std::pair<const char*, const char*>>& autoTagFields()
-{
-    static const QList<std::pair<const char*, const char*>> fields { { "autoTagActorsField", "Actor" },
-        { "autoTagAudienceRatingField", "AudienceRating" }, { "autoTagDirectorsField", "Director" },
-        { "autoTagGenreField", "Genre" }, { "autoTagReviewField", "EditorialReviews" },
-        { "autoTagStudioField", "Studio" }, { "autoTagTheaterYearField", "TheatricalReleaseDate" } };
-    return fields;
-}
 ZRUserDefaults& defaults() { return ZRUserDefaults::standardUserDefaults(); }
 
 const QString kToolbarIdentifier = QStringLiteral("Preferences Toolbar 4013");
@@ -200,6 +192,9 @@ void ZRMainControllerPreferences::preparePreferencesWindow()
     makePreferencesToolbar();
     m_preferencesTabView->setCurrentIndex(0);
     fillPreferenceControls();
+    // Prefixes typed just before the window closes count.
+    QObject::connect(m_preferencesWindow, &ZRPreferencesWindow::windowWillClose, &controllerOf(this),
+        [this] { invalidateSortPrefixesIfPending(); });
     ZRUpdaterWrapper& updater = ZRUpdaterWrapper::sharedUpdaterWrapper();
     updater.setAutoUpdateCheckingButton(asSwitch(preferencesControl(QStringLiteral("autoUpdateCheckingButton"))));
     updater.setStatusTextField(qobject_cast<QLabel*>(preferencesControl(QStringLiteral("updateStatusTextField"))));
@@ -318,7 +313,7 @@ void ZRMainControllerPreferences::fillPreferenceControls()
     if (QLineEdit* whitelist = field("supportedFileExtensionsField"))
         whitelist->setText(defaults().stringArrayForKey(QStringLiteral("Whitelist")).join(QLatin1Char(' ')));
     // The tag names under which the product database's fields are stored.
-    for (const auto& [name, keyword] : autoTagFields())
+    for (const auto& [name, keyword] : autoTagNameFields())
         if (QLineEdit* tagField = field(name))
             tagField->setText(controllerOf(this).autoTagNameForKeyword(QLatin1String(keyword)));
 
@@ -510,32 +505,3 @@ void ZRMainControllerPreferences::setIntervalFromTextField(QLineEdit* field, con
     defaults().setInteger(value, key);
 }
 
-void ZRMainControllerPreferences::controlTextDidChange(QObject* control)
-{
-    // The preferences' fields; the other fields of the application (the info
-    // editor, batch rename, the smart playlist editor, the library menu's filter)
-    // are still to come with the text-field changes.
-    const QString name = control ? control->objectName() : QString();
-    auto* field = qobject_cast<QLineEdit*>(control);
-    if (!field)
-        return;
-    if (name == QLatin1String("controlIntervalField"))
-        setIntervalFromTextField(field, QStringLiteral("Window Vanish Interval"));
-    else if (name == QLatin1String("stepIntervalField"))
-        setIntervalFromTextField(field, QStringLiteral("Step Interval"));
-    else if (name == QLatin1String("supportedFileExtensionsField")) {
-        const QStringList words = componentsSeparatedByWhitespaceAndNewlines(field->text());
-        defaults().setOrRemoveObject(words.isEmpty() ? ZRValue() : ZRValue(ZRArray::fromStringList(words)), QStringLiteral("Whitelist"));
-    }
-    for (const auto& [fieldName, keyword] : autoTagFields()) {
-        if (name == QLatin1String(fieldName))
-            controllerOf(this).setAutoTagName(field->text(), QLatin1String(keyword));
-    }
-    // Still to come with the text-field changes: the sort prefixes' delayed rebuild.
-}
-
-void ZRMainControllerPreferences::textDidChange(QObject* textView)
-{
-    if (textView && textView == m_blacklistField)
-        updateBlacklistAttributes();
-}

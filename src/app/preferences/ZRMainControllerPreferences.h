@@ -50,9 +50,21 @@ public:
     void changeListPreference(QObject* sender);
     void changeSliderPreference(QObject* sender);
     void changeColorPreference(QObject* sender);
-    // The edits of the window's text fields.
+    // The user's edits of the text fields and text views the controller is the
+    // delegate of (the preferences', the info panel's, the smart playlist editor's,
+    // the library menu's filter), one reaction per field
+    // (ZRMainControllerPreferencesTextFields.cpp). A field not loaded yet has none.
     void controlTextDidChange(QObject* control);
     void textDidChange(QObject* textView);
+    // Makes the controller the delegate of every line editor below the view: their
+    // user edits (textEdited, never the controller's own setText) go to
+    // controlTextDidChange.
+    void observeTextFields(QWidget* view);
+    // Stores the sort prefixes of the field and rebuilds every sort name: the
+    // library refreshes. Typing schedules it a second after the last keystroke.
+    void invalidateSortPrefixes();
+    // Runs a scheduled invalidateSortPrefixes now (closing the preferences, quitting).
+    void invalidateSortPrefixesIfPending();
     // Stores the field's integer, raised to 1 (and shown as 1) when below 1.
     void setIntervalFromTextField(QLineEdit* field, const QString& key);
 
@@ -91,6 +103,9 @@ protected:
     ~ZRMainControllerPreferences();
 
 private:
+    // The auto-tag fields by outlet, with the product-database field each one
+    // names the tag of.
+    static const QList<std::pair<const char*, const char*>>& autoTagNameFields();
     void preparePreferencesWindow();
     void makePreferencesToolbar();
     void fillPreferenceControls();

@@ -3,6 +3,8 @@
 #include "browser/ZRMovieCell.h"
 #include "browser/controls/ZRRatingCell.h"
 #include "browser/table/ZRTableDataSourceModel.h"
+#include "foundation/gui/ZRMenuExtensions.h"
+#include "foundation/gui/ZRMenuItemExtensions.h"
 #include "kit/events/ZRCurrentEvent.h"
 
 #include <QAbstractItemView>
@@ -436,10 +438,15 @@ bool ZRTableCellDelegate::showPopUpMenu(
         action->setEnabled(item.enabled);
         action->setCheckable(item.checked);
         action->setChecked(item.checked);
+        if (!item.representedObject.isNil())
+            setRepresentedObject(action, item.representedObject);
         positions.insert(action, position);
     }
     if (menu.isEmpty())
         return true;
+    // Items the filler adds have no index: choosing one hands nothing to the model.
+    if (m_menuFiller)
+        setMenuNeedsUpdate(&menu, m_menuFiller);
     const QPoint below = option.widget ? option.widget->mapToGlobal(option.rect.bottomLeft()) : option.rect.bottomLeft();
     QAction* chosen = menu.exec(below);
     const QPersistentModelIndex target(index);

@@ -8,6 +8,7 @@
 #include <functional>
 
 class QAbstractItemView;
+class QMenu;
 
 // Paints and edits the cells of the controller's tables from the one appearance
 // the model answers per cell (ZRTableCellAppearanceRole): texts with their colour,
@@ -17,7 +18,8 @@ class QAbstractItemView;
 // Clicks: stars follow the pointer from the press to the release, the value set on
 // every move and the release stated as the current event (the controller refreshes
 // once, then); a check box toggles on the release; a pop-up shows its menu on the
-// press and hands the chosen item's index to the model, as a choice does. Texts and tokens are edited
+// press (filled further by the menu filler) and hands the chosen item's index to
+// the model, as a choice does. Texts and tokens are edited
 // in a line editor: Return and Tab end the edit without moving to another cell, the
 // key stated as the current event while the edit is committed (the controller goes
 // on after Tab itself); Escape ends it without committing. Tokens are edited as
@@ -39,6 +41,11 @@ public:
     using CellPainter
         = std::function<void(QPainter* painter, const QStyleOptionViewItem& option, const ZRTableCellAppearance& cell)>;
     void setCellPainter(ZRTableCellKind kind, CellPainter painter);
+    // Fills a pop-up's menu as it opens, after the cell's items are in, each
+    // carrying its ZRTableMenuItem's represented object (the controller's
+    // menuNeedsUpdate, which adds the value check boxes of the info panel's tags).
+    using MenuFiller = std::function<void(QMenu* menu)>;
+    void setMenuFiller(MenuFiller filler) { m_menuFiller = std::move(filler); }
     // A check box, on or off, dimmed when disabled, centred in the option's rectangle.
     static void drawCheckBox(QPainter* painter, const QStyleOptionViewItem& option, bool on, bool enabled);
 
@@ -88,6 +95,7 @@ private:
 
     QHash<int, EditorFactory> m_editorFactories;
     QHash<int, CellPainter> m_cellPainters;
+    MenuFiller m_menuFiller;
     QPersistentModelIndex m_trackedRating;
     int m_trackedRatingValue = -1;
 };

@@ -13,18 +13,20 @@ ZRUserDefaults& defaults()
     return ZRUserDefaults::standardUserDefaults();
 }
 
-bool endsWithAny(const QString& text, std::initializer_list<const char*> suffixes)
+bool endsWithAny(const QString& text, std::initializer_list<const char*> suffixes,
+    Qt::CaseSensitivity sensitivity = Qt::CaseSensitive)
 {
     for (const char* suffix : suffixes) {
-        if (text.endsWith(QLatin1String(suffix)))
+        if (text.endsWith(QLatin1String(suffix), sensitivity))
             return true;
     }
     return false;
 }
 
-bool isMovieSequenceName(const QString& lowercaseName)
+// A lower-case name, or any name when the case does not matter.
+bool isMovieSequenceName(const QString& lowercaseName, Qt::CaseSensitivity sensitivity = Qt::CaseSensitive)
 {
-    return endsWithAny(lowercaseName, {".mseq", ".moviesequence", ".mms", ".tms"});
+    return endsWithAny(lowercaseName, {".mseq", ".moviesequence", ".mms", ".tms"}, sensitivity);
 }
 } // namespace
 
@@ -114,14 +116,15 @@ bool isFolderPath(const QString& path)
 
 bool isPackagePath(const QString& path)
 {
-    if (!isFolderPath(path))
-        return false;
+    // The name first: only a folder of a package's name costs a look at the disk.
     const QString name = lastPathComponent(path);
+    if (!isMovieSequenceName(name, Qt::CaseInsensitive) && name.compare(QLatin1String("avchd"), Qt::CaseInsensitive) != 0
+        && name.compare(QLatin1String("bdmv"), Qt::CaseInsensitive) != 0)
+        return false;
     if (defaults().boolForKey(QStringLiteral("Ignore AVCHD Bundles"))
         && (name == QLatin1String("AVCHD") || name == QLatin1String("BDMV")))
         return false;
-    const QString lowercase = name.toLower();
-    return isMovieSequenceName(lowercase) || lowercase == QLatin1String("avchd") || lowercase == QLatin1String("bdmv");
+    return isFolderPath(path);
 }
 
 // Aliases (symbolic links) -------------------------------------------------------

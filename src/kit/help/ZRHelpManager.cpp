@@ -43,6 +43,13 @@ ZRHelpManager& ZRHelpManager::helpManager()
     return *instance;
 }
 
+ZRHelpManager* ZRHelpManager::keyHelpViewer()
+{
+    ZRHelpManager& help = helpManager();
+    const QWidget* page = help.webView();
+    return page && QApplication::activeWindow() && page->window() == QApplication::activeWindow() ? &help : nullptr;
+}
+
 ZRHelpManager::ZRHelpManager()
     : m_index(&ZRHelpPageIndex::installedHelpFolder)
 {

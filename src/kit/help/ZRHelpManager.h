@@ -25,6 +25,9 @@ class ZRHelpManager : public ZRBrowserWindowController, public ZRUserInterfaceIt
     Q_OBJECT
 public:
     static ZRHelpManager& helpManager();
+    // The help viewer while its page is in the active window (the scale commands
+    // zoom the page then), else null.
+    static ZRHelpManager* keyHelpViewer();
     ZRHelpManager(const ZRHelpManager&) = delete;
     ZRHelpManager& operator=(const ZRHelpManager&) = delete;
 

@@ -2,6 +2,7 @@
 
 #include "foundation/gui/ZRWindowExtensions.h"
 
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QWindow>
 
@@ -34,6 +35,13 @@ void ZRPreferencesWindow::showEvent(QShowEvent* event)
     // there sees them first, as key equivalents are. Installing again is harmless.
     if (QWindow* nativeWindow = windowHandle())
         nativeWindow->installEventFilter(this);
+}
+
+void ZRPreferencesWindow::closeEvent(QCloseEvent* event)
+{
+    QWidget::closeEvent(event);
+    if (event->isAccepted())
+        emit windowWillClose();
 }
 
 bool ZRPreferencesWindow::eventFilter(QObject* watched, QEvent* event)

@@ -18,7 +18,12 @@ public:
     // Centres the window when it is hidden, then shows it in front, active.
     void makeKeyAndOrderFront();
 
+signals:
+    // The window closes (its close button, its keys, close()).
+    void windowWillClose();
+
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 };

@@ -174,9 +174,12 @@ struct ZRDuplicateCandidate {
 
 void ZRMainControllerLibrary::addMatchesForParsedQuery(ZRArray& matches, const ZRParsedQuery& query,
     const ZRLibraryContainer& group, bool searchName, bool searchMetadata, bool searchLocation,
-    QString* duplicateSortCriterion)
+    QString* duplicateSortCriterion, bool makeSearchResultProxies)
 {
     const ZRSearchHooks& hooks = ZRCurrentSearchHooks();
+    const auto match = [&](const ZRValue& movie) {
+        return makeSearchResultProxies ? hooks.searchResultProxy(movie) : movie;
+    };
     const ZRArray all = m_nonProxyFilteredMovieRepresentations;
     const bool hasGroup = !group.isNil();
     const ZRArray members = hasGroup ? ZRLibraryContainer(group).allUnproxiedMovieChildren() : all;
@@ -216,7 +219,7 @@ void ZRMainControllerLibrary::addMatchesForParsedQuery(ZRArray& matches, const Z
                 if (!query.isMatch(*entry, searchName, searchMetadata, searchLocation))
                     continue;
                 if (components.isEmpty()) {
-                    matches.addObject(hooks.searchResultProxy(movie));
+                    matches.addObject(match(movie));
                     continue;
                 }
             }
@@ -224,7 +227,7 @@ void ZRMainControllerLibrary::addMatchesForParsedQuery(ZRArray& matches, const Z
             if (!item || !query.isMatch(*item, searchName, searchMetadata, searchLocation))
                 continue;
             if (components.isEmpty())
-                matches.addObject(hooks.searchResultProxy(movie));
+                matches.addObject(match(movie));
             else
                 addCandidate(movie, std::move(item));
         }
@@ -280,7 +283,7 @@ void ZRMainControllerLibrary::addMatchesForParsedQuery(ZRArray& matches, const Z
         enterPaired(current);
     }
     for (const ZRValue& movie : pairedMovies)
-        matches.addObject(hooks.searchResultProxy(movie));
+        matches.addObject(match(movie));
 
     if (components.size() != 1)
         return;

@@ -131,9 +131,12 @@ public:
     // array: the movies of the group (all movies below it), or of the whole library
     // when the group is nil. A query with duplicate kinds ("?=name") appends the
     // movies that pair up instead; with one kind, its sort criterion is handed over
-    // when asked for, else the matches are sorted by it at once.
+    // when asked for, else the matches are sorted by it at once. Without proxies the
+    // matching movies themselves are appended, for callers that show a few of many
+    // matches and make the proxies of those alone.
     void addMatchesForParsedQuery(ZRArray& matches, const ZRParsedQuery& query, const ZRLibraryContainer& group,
-        bool searchName, bool searchMetadata, bool searchLocation, QString* duplicateSortCriterion);
+        bool searchName, bool searchMetadata, bool searchLocation, QString* duplicateSortCriterion,
+        bool makeSearchResultProxies = true);
     // The prepared texts of the filtered movies that searches match on, made at the
     // first search after a refresh and dropped by the next refresh.
     const ZRSearchIndex& searchIndex();

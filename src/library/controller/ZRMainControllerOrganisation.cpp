@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
+#include <QSet>
 #include <QStandardPaths>
 #include <QStyle>
 
@@ -46,7 +47,11 @@ namespace {
 ZRUserDefaults& defaults() { return ZRUserDefaults::standardUserDefaults(); }
 ZRMainController& controllerOf(ZRMainControllerLibrary* facet) { return static_cast<ZRMainController&>(*facet); }
 
-bool entryExists(const QString& path) { return QFileInfo(path).exists() || QFileInfo(path).isSymLink(); }
+bool entryExists(const QString& path)
+{
+    const QFileInfo entry(path);
+    return entry.exists() || entry.isSymLink();
+}
 
 // A folder tree, file by file; fails when any entry exists at the target.
 bool copyTree(const QString& source, const QString& target)
@@ -342,6 +347,8 @@ bool ZRMainControllerLibrary::addMoveToLibraryFolderMenuItemsForMovieRepresentat
             candidates.append(folder);
     QStringList targets;
     ZRArray moving = ZRArray::create();
+    // Each movie once, however often the list names it (a set: selections are large).
+    QSet<const void*> movingIdentities;
     for (const ZRValue& value : movies) {
         const auto movie = value.objectAs<ZRMovieRepresentationPrototype>();
         if (!movie || !movie->canMove())
@@ -349,13 +356,17 @@ bool ZRMainControllerLibrary::addMoveToLibraryFolderMenuItemsForMovieRepresentat
         const QString path = movie->path();
         if (path.isEmpty() || !entryExists(path))
             continue;
+        bool movable = false;
         for (const QString& folder : candidates) {
             if (isEqualToOrChildOfPath(path, folder))
                 continue;
             if (!targets.contains(folder))
                 targets.append(folder);
-            if (moving.indexOfObjectIdenticalTo(value) < 0)
-                moving.addObject(value);
+            movable = true;
+        }
+        if (movable && !movingIdentities.contains(movie.get())) {
+            movingIdentities.insert(movie.get());
+            moving.addObject(value);
         }
     }
     if (targets.isEmpty())

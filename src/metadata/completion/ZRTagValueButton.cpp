@@ -30,6 +30,9 @@ QWidgetAction* ZRTagValueButton::makeMenuItem(QObject* parent)
     adjustSize();
     auto* view = new QWidget;
     view->resize(width() + 2 * MenuItemInset, height());
+    // A menu sizes a view item by its size hints, which a view without a layout
+    // lacks: its minimum size stands for them.
+    view->setMinimumSize(view->size());
     setParent(view);
     setFrame(this, QRect(QPoint(MenuItemInset, 0), size()), ZRViewFlexibleRightMargin | ZRViewFlexibleBottomMargin);
     auto* item = new QWidgetAction(parent);

@@ -308,9 +308,8 @@ void ZRMainControllerInfoEditor::infoTagTableWillDisplayCell(
             clear.title = ZRLocalizedString("Clear");
             clear.representedObject = record;
             cell.menuItems.append(ZRTableMenuItem::separatorItem());
+            // The menu's filler puts the known values above it as check boxes.
             cell.menuItems.append(clear);
-            // Still to come with the value menu: the known values as check boxes
-            // when the menu opens.
         }
     } else if (column == kValue) {
         const bool empty = record.isNil() || Row::value(record).isEmpty();

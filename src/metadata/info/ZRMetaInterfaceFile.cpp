@@ -145,11 +145,16 @@ void buildTagsChapter(QWidget* page, ZRMainController* controller)
             column("Enabled", ZRTableCellKind::CheckBox, 22),
             column("Value", ZRTableCellKind::Token, kInner - 8 - 150 - 22 - 28 - 20),
             column("ChooseValue", ZRTableCellKind::PopUp, 28) });
-    for (QTableView* table : { static_cast<QTableView*>(tagList), static_cast<QTableView*>(propertyList) }) {
+    for (ZRTagEditorTableView* table : { static_cast<ZRTagEditorTableView*>(tagList),
+             static_cast<ZRTagEditorTableView*>(propertyList) }) {
         table->horizontalHeader()->setStretchLastSection(false);
         if (table->model())
             table->horizontalHeader()->setSectionResizeMode(
                 table->model()->columnCount() - 2, QHeaderView::Stretch);
+        // The value chooser's menu is a value menu like the menu bar's: the
+        // controller adds the known values as check boxes when it opens.
+        if (controller)
+            table->cellDelegate()->setMenuFiller([controller](QMenu* menu) { controller->menuNeedsUpdate(menu); });
     }
     const ZRAutoresizingMask atBottom = ZRViewFlexibleTopMargin | ZRViewFlexibleRightMargin;
     auto* add = make<ZRContextButton>(properties, "infoAddTagButton", QRect(0, 226, 24, 22), atBottom);
@@ -174,12 +179,8 @@ void buildTagsChapter(QWidget* page, ZRMainController* controller)
         return;
     QObject::connect(add, &QPushButton::clicked, controller, [controller, add] { controller->infoAddTag(add); });
     QObject::connect(remove, &QPushButton::clicked, controller, [controller, remove] { controller->infoDeleteTag(remove); });
-    QObject::connect(notesField, &QTextEdit::textChanged, controller, [controller] {
-        // A change of the notes applies them (the switch shows only with several movies).
-        if (QCheckBox* notesSwitch = controller->infoTagNotesSwitch(); notesSwitch && !notesSwitch->isHidden())
-            notesSwitch->setChecked(true);
-        controller->updateInfoTagNotesFieldAndFixAttributes(true);
-    });
+    QObject::connect(
+        notesField, &QTextEdit::textChanged, controller, [controller, notesField] { controller->textDidChange(notesField); });
 }
 
 void buildSingleMoviePage(QWidget* page, ZRMainController* controller)
@@ -285,10 +286,8 @@ void buildNamesPage(QWidget* page, ZRMainController* controller)
     QObject::connect(action, &QComboBox::activated, controller,
         [controller, action] { controller->infoChangeBatchRenameAction(action); });
     // Every change of a rename control, by the user or by the panel, brings the
-    // names, the preview and the status line up to date.
-    // Still to come with the text-field changes: typing in a rename field turns
-    // the batch-rename switch on, and the identifier field's text is stored as
-    // "Batch Rename Sequence Identifier".
+    // names, the preview and the status line up to date (the user's typing also
+    // turns the rename on: controlTextDidChange).
     const auto changed = [controller] { controller->batchRenameControlDidChange(); };
     for (QLineEdit* field : page->findChildren<QLineEdit*>())
         QObject::connect(field, &QLineEdit::textChanged, controller, changed);
@@ -358,6 +357,7 @@ QList<QObject*> ZRBuildMetaInterfaceFile(ZRInterfaceFileOwner* owner)
         QObject::connect(next, &QPushButton::clicked, controller, [controller, next] { controller->infoStep(next); });
         QObject::connect(cancel, &QPushButton::clicked, controller, [controller, cancel] { controller->infoCancel(cancel); });
         QObject::connect(ok, &QPushButton::clicked, controller, [controller, ok] { controller->infoOK(ok); });
+        controller->observeTextFields(panel);
     }
     return { panel };
 }
@@ -380,9 +380,9 @@ QList<QObject*> ZRBuildNewTagValueInterfaceFile(ZRInterfaceFileOwner* owner)
     ok->setText(ZRLocalizedString("Add"));
     ok->setDefault(true);
     ok->setEnabled(false);
-    // OK is enabled while the field holds a token.
-    QObject::connect(tokens, &QLineEdit::textChanged, ok, [tokens, ok] { ok->setEnabled(!tokens->tokens().isEmpty()); });
     if (controller) {
+        // OK is enabled while the field holds a token (controlTextDidChange).
+        controller->observeTextFields(panel);
         tokens->setDelegate(controller);
         QObject::connect(ok, &QPushButton::clicked, controller, [controller, ok] { controller->newTagValueOK(ok); });
         QObject::connect(cancel, &QPushButton::clicked, controller, [controller, cancel] { controller->newTagValueCancel(cancel); });

@@ -270,6 +270,8 @@ QList<QObject*> ZRBuildSmartInterfaceFile(ZRInterfaceFileOwner* owner)
             [controller, chapters](int index) { controller->tabViewDidSelectTabViewItem(chapters, index); });
         QObject::connect(cancel, &QPushButton::clicked, controller, [controller, cancel] { controller->smartPlaylistCancel(cancel); });
         QObject::connect(ok, &QPushButton::clicked, controller, [controller, ok] { controller->smartPlaylistOK(ok); });
+        // Typing in a criterion's field turns the criterion on.
+        controller->observeTextFields(panel);
     }
     return { panel };
 }

@@ -82,8 +82,11 @@ void ZRTokenField::pasteFromPasteboard(const QMimeData* pasteboard)
     const std::optional<QStringList> read = m_delegate->tokenFieldCellReadFromPasteboard(this, pasteboard);
     const QStringList tokens = m_delegate->tokenFieldCellShouldAddObjectsAtIndex(
         this, read ? *read : tokensFromString(pasteboard->text()), tokenIndexAtCursor());
-    if (!tokens.isEmpty())
+    if (!tokens.isEmpty()) {
         insertTokens(tokens);
+        // The paste is the user's edit, as typing is.
+        emit textEdited(text());
+    }
 }
 
 void ZRTokenField::keyPressEvent(QKeyEvent* event)

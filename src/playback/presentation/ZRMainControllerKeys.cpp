@@ -71,6 +71,7 @@ bool ZRMainControllerPlayback::handleKeyDown(QKeyEvent* event, bool isRemoteInte
     if (m_standIns.handleKeyDown)
         return m_standIns.handleKeyDown(event, isRemoteInterfaceEvent);
     ZRMainController& controller = controllerOf(this);
+    // Modal panels keep their keys (the info panel's go to its own key filter).
     if (!event || QApplication::activeModalWidget())
         return false;
     ZRPlayerWindowPrototype::noteKeyPressOffered(event);
@@ -100,8 +101,6 @@ bool ZRMainControllerPlayback::handleKeyDown(QKeyEvent* event, bool isRemoteInte
             ZRRemoteInterfaceWindow::remoteInterfaceWindow()->step(event->key() == Qt::Key_Up ? -1 : 1);
             return true;
         }
-        // Still to come with tag completion: the info editor's tag and property
-        // tables pass the arrows on while they compose marked text.
         if (context.focusOnGroupList || context.focusOnGroupView)
             return false;
         if (controller.isPlaylistAccessible() && controller.libraryList()) {

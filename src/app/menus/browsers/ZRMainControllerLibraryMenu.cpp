@@ -12,6 +12,7 @@
 #include "kit/scopebar/ZRLTScopeBar.h"
 #include "library/items/ZRLibraryContainer.h"
 #include "library/search/ZRParsedQuery.h"
+#include "library/search/ZRSearchHooks.h"
 #include "platform/ZRLocalizedString.h"
 #include "platform/values/ZRUserDefaults.h"
 
@@ -70,8 +71,9 @@ void ZRMainControllerApplication::prepareLibraryMenu()
         menu, &QMenu::aboutToShow, menu, [menu, delegate] { ZRLibraryContainer(delegate).menuNeedsUpdate(menu); });
     if (m_libraryMenuFilterField) {
         ZRMainController& controller = controllerOf(this);
-        QObject::connect(m_libraryMenuFilterField, &QLineEdit::textEdited, menu,
-            [&controller] { controller.libraryMenuFilterDidChange(); });
+        QLineEdit* field = m_libraryMenuFilterField;
+        QObject::connect(
+            field, &QLineEdit::textEdited, menu, [&controller, field] { controller.controlTextDidChange(field); });
     }
 }
 
@@ -158,8 +160,9 @@ void ZRMainControllerApplication::populateLibraryMenu(QMenu* menu, const ZRArray
             }
             addPseudoSeparatorWithHeight(menu, 6.0);
             ZRArray matches = ZRArray::create();
+            // The menu shows a few of the matches: it makes the proxies of those.
             controller.addMatchesForParsedQuery(
-                matches, *query, ZRLibraryContainer(), searchName, searchMetadata, searchLocation, nullptr);
+                matches, *query, ZRLibraryContainer(), searchName, searchMetadata, searchLocation, nullptr, false);
             if (!matches.isEmpty()) {
                 listed = matches;
                 filtered = true;
@@ -211,7 +214,8 @@ bool ZRMainControllerApplication::updateLibraryMenuItem(
             &ZRMainController::chooseMovieRepresentationFromMenuItem);
         setTagOfItem(item, 1);
         setIconOfItem(item, ZRBrowserMenuItems::iconForImage(node->icon()));
-        setRepresentedObject(item, libraryItem);
+        // A filtered line stands for a search result, as the browser's search lists it.
+        setRepresentedObject(item, isFiltered ? ZRCurrentSearchHooks().searchResultProxy(libraryItem) : libraryItem);
         const ZRValue current = controller.currentMovieRepresentation();
         bool isCurrent = !current.isNil() && ZRLibraryItemIdentity(current) == ZRLibraryItemIdentity(libraryItem);
         if (!isCurrent && isFiltered && !current.isNil()) {

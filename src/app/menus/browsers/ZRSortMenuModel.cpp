@@ -22,14 +22,14 @@ QList<ZRSortMenuModel::Criterion> ZRSortMenuModel::columnAndTagCriteria(const QS
     QSet<QString> lowercaseLabels;
     const auto& labels = ZRMovieRepresentationPrototype::valueLabelsByListID();
     for (auto it = labels.begin(); it != labels.end(); ++it) {
-        criteria.append({ it.key(), it.value() });
+        criteria.append({ it.key(), it.value(), QString(), false });
         lowercaseLabels.insert(it.value().toLower());
     }
     for (const QString& tag : tagNames) {
         const QString lowercase = tag.toLower();
         if (lowercase == QLatin1String("index") || lowercaseLabels.contains(lowercase))
             continue;
-        criteria.append({ ZRGroupTableView::accessoryTableColumnIDForTitle(tag), tag });
+        criteria.append({ ZRGroupTableView::accessoryTableColumnIDForTitle(tag), tag, QString(), false });
     }
     return criteria;
 }
