@@ -788,12 +788,24 @@ TEST_F(ZRGroupViewControllerTest, DeletingFollowsTheControllersRule)
     grid->selectItems(ZRArray { shorts }, true, false, false);
     EXPECT_TRUE(grid->canDeleteSelection());
     grid->setFocus();
-    // The user confirms the removal.
+    // Every delete key asks; the user cancels, and at last confirms the removal.
     QStringList asked;
+    bool confirm = false;
     const ZRModalAlertRunner previous = setModalAlertRunner([&](QMessageBox& alert) -> QAbstractButton* {
         asked << alert.text();
-        return alert.defaultButton();
+        return confirm ? alert.defaultButton() : nullptr; // closed without an answer
     });
+    QList<QKeyCombination> keys { Qt::Key_Backspace, Qt::Key_Delete };
+    for (const QKeySequence& binding : QKeySequence::keyBindings(QKeySequence::Delete))
+        keys << binding[0];
+    for (const QKeyCombination& key : keys) {
+        asked.clear();
+        QTest::keyClick(grid, key.key(), key.keyboardModifiers());
+        EXPECT_EQ(asked.size(), 1) << QKeySequence(key).toString().toStdString();
+        EXPECT_EQ(grid->groupProxies().size(), 1u) << "cancelled";
+    }
+    confirm = true;
+    asked.clear();
     QTest::keyClick(grid, Qt::Key_Delete);
     setModalAlertRunner(previous);
     EXPECT_TRUE(asked.value(0).endsWith(QStringLiteral("Items?"))) << asked.join('|').toStdString();
