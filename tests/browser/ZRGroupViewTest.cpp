@@ -334,8 +334,9 @@ TEST(ZRGroupViewItemProxy, SmallTurnedAndUnseenChangesArePlacedAtOnce)
         proxy.setFrame(c.from);
         EXPECT_EQ(proxy.setFrame(c.to, false, visible, 5.0), c.animates) << c.name;
         EXPECT_EQ(proxy.finalFrame(), c.to) << c.name;
-        if (!c.animates)
+        if (!c.animates) {
             EXPECT_EQ(proxy.frame(), c.to) << c.name;
+        }
     }
     ZRGroupViewItemProxy fresh;
     EXPECT_FALSE(fresh.setFrame(QRectF(0, 1100, 100, 50), false, visible, 5.0)) << "a new proxy is placed";
@@ -542,8 +543,9 @@ TEST_F(ZRGroupViewTest, TheHiddenDefaultsMenuFlipsItsKeys)
         titles.append(action->isSeparator() ? QStringLiteral("-") : action->text());
         if (action->text() == QLatin1String("Cram Previews In"))
             cram = action;
-        if (action->text() == QLatin1String("Scale Previews To Fit"))
+        if (action->text() == QLatin1String("Scale Previews To Fit")) {
             EXPECT_TRUE(action->isChecked());
+        }
     }
     EXPECT_EQ(titles.mid(6, 4), QStringList({ "Hide Zero-Counter Indicators", "-", "-", "Hide Downloaded Webclips" }));
     EXPECT_EQ(titles.size(), 18);

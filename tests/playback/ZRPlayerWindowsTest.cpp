@@ -73,10 +73,12 @@ TEST(ZRPlaybackControlPlacement, DraggedBezelsSnapAndComeBackAtTheSameRelativePl
         QString x, y;
         const QRectF snapped = Window::rasterFrame(QRectF(c.origin, QSizeF(600, 63)), reference, &x, &y);
         EXPECT_EQ(snapped.topLeft(), c.snapped) << x.toStdString() << " " << y.toStdString();
-        if (!c.x.isEmpty())
+        if (!c.x.isEmpty()) {
             EXPECT_EQ(x, c.x);
-        if (!c.y.isEmpty())
+        }
+        if (!c.y.isEmpty()) {
             EXPECT_EQ(y, c.y);
+        }
     }
     // A fraction is written in the C locale and puts the bezel back at the same
     // relative place in another player.
