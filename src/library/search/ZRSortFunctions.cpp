@@ -77,11 +77,13 @@ qint32 truncatedSeconds(double seconds)
 
 using ZRValueItem = std::shared_ptr<ZRLibraryItem>;
 
-// An item's value read at the first call and kept for the following ones.
-template <class T> const T& takenOnce(ZRLibraryItem* item, std::optional<T>& value, T (ZRLibraryItem::*read)())
+// An item's value read at the first call and kept for the following ones, in
+// the form the comparisons use (a string's sort key, for one).
+template <class T, class Read>
+const T& takenOnce(ZRLibraryItem* item, std::optional<T>& value, Read (ZRLibraryItem::*read)())
 {
     if (!value)
-        value = (item->*read)();
+        value.emplace((item->*read)());
     return *value;
 }
 
@@ -316,8 +318,8 @@ void sortLibraryItemArray(
         CriterionKey key;
         mutable std::optional<double> iPhotoTime;
         mutable std::optional<bool> isOthers;
-        mutable std::optional<QString> sortName;
-        mutable std::optional<QString> displayName;
+        mutable std::optional<ZRSortStringKey> sortName;
+        mutable std::optional<ZRSortStringKey> displayName;
         mutable std::optional<ZRDate> exactDate;
         mutable std::optional<QString> uniqueID;
         double iPhotoTimeInterval() const
@@ -339,20 +341,23 @@ void sortLibraryItemArray(
             return x.isSubdivisionOthersGroup() ? 1 : -1;
         return 0;
     };
-    // nameChain on the values taken.
+    // nameChain on the values taken; the names are collated once each.
     const auto compareNames = [](const Entry& x, const Entry& y) {
-        const auto strings = [&](std::optional<QString>& a, std::optional<QString>& b, QString (ZRLibraryItem::*read)()) {
-            return compareTexts(takenOnce(x.item, a, read), takenOnce(y.item, b, read));
+        const auto names = [&](std::optional<ZRSortStringKey>& a, std::optional<ZRSortStringKey>& b,
+                               QString (ZRLibraryItem::*read)()) {
+            return takenOnce(x.item, a, read).compare(takenOnce(y.item, b, read));
         };
-        int result = strings(x.sortName, y.sortName, &ZRLibraryItem::sortName);
+        int result = names(x.sortName, y.sortName, &ZRLibraryItem::sortName);
         if (result == 0)
-            result = strings(x.displayName, y.displayName, &ZRLibraryItem::displayName);
+            result = names(x.displayName, y.displayName, &ZRLibraryItem::displayName);
         if (result == 0) {
             result = compareValues(
                 takenOnce(x.item, x.exactDate, &ZRLibraryItem::date), takenOnce(y.item, y.exactDate, &ZRLibraryItem::date));
         }
-        if (result == 0)
-            result = strings(x.uniqueID, y.uniqueID, &ZRLibraryItem::uniqueLibraryID);
+        if (result == 0) {
+            result = compareTexts(takenOnce(x.item, x.uniqueID, &ZRLibraryItem::uniqueLibraryID),
+                takenOnce(y.item, y.uniqueID, &ZRLibraryItem::uniqueLibraryID));
+        }
         return result;
     };
     // ZRCompareLibraryItems without a context, for two items of one kind.
