@@ -416,15 +416,6 @@ void ZRMainControllerApplication::doubleClickItem(const ZRValue& item)
         chooseGroup(ZRValue());
 }
 
-void ZRMainControllerApplication::deleteSelectedItemsFromCollectionView(QWidget* view)
-{
-    // Still to come with deleting: the group list's and the grid's selections and
-    // the confirmation.
-    if (!canDeleteSelectedItemsFromCollectionView(view))
-        return;
-    deleteItems(selectedLibraryItems(), true, true, true);
-}
-
 QMimeData* ZRMainControllerApplication::outlineViewWriteItemsToPasteboard(QTreeView* outlineView, const ZRArray& items)
 {
     // Still to come with drag and drop: the rules of which items may be dragged;

@@ -2,6 +2,7 @@
 
 #include "library/items/ZRLibraryItemIndex.h"
 #include "library/items/ZRRetiredChildren.h"
+#include "library/smart/ZRSmartMovieFactsStore.h"
 #include "library/index/ZRLibraryIndexBackup.h"
 #include "library/items/ZRValueRelease.h"
 #include "platform/values/ZRValue.h"
@@ -329,6 +330,11 @@ public:
     void updateLibraryWhileKeepingSelections();
     // Whether a refresh is running now (a refresh asked for meanwhile runs after it).
     bool isUpdatingLibrary() const { return m_refreshDepth > 0; }
+    // Holds every refresh asked for until the matching release, as a running one
+    // does: an operation that asks the user in alerts (whose event loops run timers)
+    // acts on the tree it collected. The kept refresh runs once at the last release.
+    void holdRefreshes() { ++m_refreshDepth; }
+    void releaseHeldRefreshes();
     // Whether a refresh asked for while a menu or other popup showed waits for the
     // last one to close (it runs once, after the chosen item's action).
     bool isRefreshWaitingForPopups() const { return m_refreshWaitsForPopups; }
@@ -337,6 +343,9 @@ public:
     void expireSmartGroups(QObject* sender);
     // The delay of the pending expiry request in seconds; -1 when none is pending.
     double smartGroupExpiryInterval() const { return m_smartGroupExpiryInterval; }
+    // The movie facts the smart groups were last evaluated with, kept for the next
+    // refresh (docs/smart-groups.md).
+    const ZRSmartMovieFactsStore& smartMovieFacts() const { return m_smartMovieFacts; }
     // Observer of mounts and unmounts: starts watching the mount table (once).
     void startWatchingVolumeMounts();
     ZRMountWatcher* mountWatcher() const { return m_mountWatcher; }
@@ -358,6 +367,7 @@ private:
     // Keeps a refresh asked for now for later, its flags joined with the others kept.
     void keepRefreshForLater(bool invalidate, bool force, bool saveExpansion);
     void runRefreshKeptForPopups();
+    void runKeptRefresh();
 
     int m_refreshDepth = 0;
     bool m_refreshWaitsForPopups = false;
@@ -370,6 +380,7 @@ private:
     ZRRefreshInterfaceHook m_refreshInterfaceHook;
     double m_smartGroupExpiryInterval = -1.0;
     ZRRetiredChildren m_retiredChildren;
+    ZRSmartMovieFactsStore m_smartMovieFacts;
     // The user defaults the walk reads, taken at the start of each model rebuild.
     struct {
         bool blockOnCrawling = false;
