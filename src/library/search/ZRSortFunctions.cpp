@@ -8,7 +8,6 @@
 #include "platform/values/ZRUserDefaults.h"
 
 #include <QAction>
-#include <QHash>
 #include <QUrl>
 
 #include <algorithm>
@@ -221,27 +220,11 @@ struct CriterionKey {
     qint64 integer = 0; // counter
     quint64 size = 0;
     ZRDate date; // creation or last playback
-    std::optional<ZRSortStringKey> text; // location, raster signature, lower-case tag value
-    std::optional<ZRSortStringKey> sortText; // the tag value's sort string
+    QString text; // location, raster signature, lower-case tag value
+    QString sortText; // the tag value's sort string
 };
 
-// The sort keys of the texts of one sort, made once per distinct text: many items
-// share a tag value or a location's folder.
-class TextKeys {
-public:
-    const ZRSortStringKey& keyFor(const QString& text)
-    {
-        auto found = m_keys.constFind(text);
-        if (found == m_keys.constEnd())
-            found = m_keys.insert(text, ZRSortStringKey(text));
-        return *found;
-    }
-
-private:
-    QHash<QString, ZRSortStringKey> m_keys;
-};
-
-CriterionKey criterionKeyOf(ZRLibraryItem& item, Comparison comparison, const ZRSortContext* context, TextKeys& texts)
+CriterionKey criterionKeyOf(ZRLibraryItem& item, Comparison comparison, const ZRSortContext* context)
 {
     CriterionKey key;
     switch (comparison) {
@@ -264,25 +247,24 @@ CriterionKey criterionKeyOf(ZRLibraryItem& item, Comparison comparison, const ZR
         key.integer = item.counter().longLongValue();
         break;
     case Comparison::Location:
-        key.text = texts.keyFor(ZRLibraryItemURLString(item));
+        key.text = ZRLibraryItemURLString(item);
         break;
     case Comparison::Rating:
         key.number = item.rating().doubleValue();
         break;
     case Comparison::RasterSignature:
-        key.text = texts.keyFor(item.stillImageRasterSignature());
+        key.text = item.stillImageRasterSignature();
         break;
-    case Comparison::TagValue: {
-        const QString value = item.cachedLowercaseValueForLowercaseTag(context->tag());
-        key.text = texts.keyFor(value);
-        key.sortText = texts.keyFor(ZRRetainedSortString(value));
+    case Comparison::TagValue:
+        key.text = item.cachedLowercaseValueForLowercaseTag(context->tag());
+        key.sortText = ZRRetainedSortString(key.text);
         break;
-    }
     }
     return key;
 }
 
-// ZRSortStrings, which answers 0 for equal strings: equal ones need no collation.
+// ZRSortStrings, which answers 0 for equal strings: most values of a tag or a
+// location are shared by many items, and equal ones need no collation.
 int compareTexts(const QString& a, const QString& b) { return a == b ? 0 : ZRSortStrings(a, b); }
 
 // The criterion step of ZRCompareLibraryItems, on the keys taken.
@@ -304,12 +286,14 @@ int compareCriterionKeys(const CriterionKey& a, const CriterionKey& b, Compariso
         return compareValues(a.integer, b.integer);
     case Comparison::Location:
     case Comparison::RasterSignature:
-        return a.text->compare(*b.text);
+        return compareTexts(a.text, b.text);
     case Comparison::TagValue:
         // ZRSortStringsViaSortStrings: the sort strings, then the values themselves.
-        if (const int result = a.sortText->compare(*b.sortText))
+        if (a.text == b.text)
+            return 0;
+        if (const int result = compareTexts(a.sortText, b.sortText))
             return result;
-        return a.text->compare(*b.text);
+        return ZRSortStrings(a.text, b.text);
     }
     return 0;
 }
@@ -387,7 +371,6 @@ void sortLibraryItemArray(
     const ZRSortContext* sortContext = ZRSortContext::fromPointer(context);
     const Comparison comparison = byCriterion && sortContext ? sortContext->comparison() : Comparison::NameChain;
     const bool invert = byCriterion && sortContext && sortContext->invert();
-    TextKeys texts;
     std::vector<Entry> entries;
     entries.reserve(size_t(items.count()));
     for (qsizetype index = 0; index < items.count(); ++index) {
@@ -406,7 +389,7 @@ void sortLibraryItemArray(
             entry.date = entry.item->date().secondsSinceReferenceDate();
         }
         if (byCriterion)
-            entry.key = criterionKeyOf(*entry.item, comparison, sortContext, texts);
+            entry.key = criterionKeyOf(*entry.item, comparison, sortContext);
         entries.push_back(entry);
     }
     // The same steps as ZRCompareLibraryItemsByDate with its tie marker: the dates,
