@@ -36,6 +36,8 @@ ZRMainController& controllerOf(ZRMainControllerApplication* facet) { return stat
 ZRUserDefaults& defaults() { return ZRUserDefaults::standardUserDefaults(); }
 
 const QChar kMiddleDot(0x00B7);
+const QString kDownloads = QStringLiteral("Downloads");
+const QString kConversions = QStringLiteral("Conversions");
 
 bool containsIdentically(const ZRArray& array, const ZRValue& item)
 {
@@ -233,7 +235,8 @@ void ZRMainControllerApplication::willDisplayMovieCell(ZRMovieCell& cell, const 
         return;
     }
     const bool highlighted = movie->userSettings().boolForKey(ZRMovieUserSettings::HighlightCancelButton);
-    if (movie->isConverting() && isDirectChildOf(controller.conversionStorage(), item)) {
+    // Drawing only looks: a missing storage is not made here.
+    if (movie->isConverting() && isDirectChildOf(controller.existingTopLevelStorage(kConversions), item)) {
         cell.setStatus(
             movie->shortConversionStatus(), percentageOfFraction(movie->conversionFraction()), true, highlighted);
         cell.setImage(ZRImageNamed(QStringLiteral("ZRConversionSmall")));
@@ -241,7 +244,7 @@ void ZRMainControllerApplication::willDisplayMovieCell(ZRMovieCell& cell, const 
     }
     if (movie->isDownloading()) {
         cell.setStatus(movie->shortDownloadStatus(), percentageOfFraction(movie->downloadFraction()),
-            isDirectChildOf(controller.downloadStorage(), item), highlighted);
+            isDirectChildOf(controller.existingTopLevelStorage(kDownloads), item), highlighted);
     } else {
         cell.setStatus(movie->isMissing() ? QStringLiteral("?") : QString());
     }
@@ -278,9 +281,12 @@ void ZRMainControllerApplication::willDisplayContainerCell(
         return;
     }
     double fraction = 0;
-    if (heading && ZRLibraryItemIdentity(item) == ZRLibraryItemIdentity(controller.downloadStorage()))
+    const auto isStorage = [&](const QString& role) {
+        return heading && ZRLibraryItemIdentity(item) == ZRLibraryItemIdentity(controller.existingTopLevelStorage(role));
+    };
+    if (isStorage(kDownloads))
         fraction = container.downloadFractionWithLongTermCount(controller.longTermNumberOfDownloads());
-    else if (heading && ZRLibraryItemIdentity(item) == ZRLibraryItemIdentity(controller.conversionStorage()))
+    else if (isStorage(kConversions))
         fraction = container.conversionFractionWithLongTermCount(controller.longTermNumberOfConversions());
     const int percentage = fraction > 0 ? percentageOfFraction(fraction) : 0;
     const quint64 count = container.numberOfChildrenToDisplay();
