@@ -2,18 +2,22 @@
 
 #include "app/ZRMainController.h"
 #include "app/ZRMainWindow.h"
+#include "app/deleting/ZRDeletionRules.h"
+#include "app/deleting/ZRItemDeletion.h"
 #include "kit/help/ZRHelpManager.h"
 #include "foundation/gui/ZRMenuExtensions.h"
 #include "foundation/gui/ZRMenuItemExtensions.h"
 #include "kit/scopebar/ZRLTScopeBar.h"
 #include "library/movies/ZRMovieRepresentationPrototype.h"
 #include "library/items/ZRLibraryContainer.h"
+#include "metadata/info/ZRPropertyEditorTableView.h"
 #include "playback/ZRMovieTimeSlider.h"
 #include "playback/ZRMovieView.h"
 #include "platform/ZRLocalizedString.h"
 #include "platform/ZRLog.h"
 #include "platform/values/ZRUserDefaults.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
@@ -28,6 +32,12 @@ namespace {
 ZRMainController& controllerOf(ZRMainControllerApplication* facet) { return static_cast<ZRMainController&>(*facet); }
 
 ZRUserDefaults& defaults() { return ZRUserDefaults::standardUserDefaults(); }
+
+bool hasSelectedRow(QWidget* view)
+{
+    auto* table = qobject_cast<QAbstractItemView*>(view);
+    return table && table->selectionModel() && table->selectionModel()->hasSelection();
+}
 
 } // namespace
 
@@ -125,86 +135,49 @@ void ZRMainControllerApplication::deleteMovieRepresentationRegardless(const ZRVa
     unfreezeSelections();
 }
 
-void ZRMainControllerApplication::deleteItems(const ZRArray& items, bool confirm, bool confirmTrash, bool updateUI)
+bool ZRMainControllerApplication::deleteItems(const ZRArray& items, bool confirm, bool confirmTrash, bool updateUI)
 {
-    // Still to come with deleting: the confirmation, moving files to the Trash with
-    // its fallback, removing emptied folders and blacklisting kept paths. Until
-    // then items leave the library and their files stay where they are.
-    ZRMainController& controller = controllerOf(this);
-    QSet<const void*> doomed;
-    for (const ZRValue& item : items) {
-        if (!ZRLibraryContainer::fromValue(item).topLevelRole().isNull())
-            continue; // storages are never deleted
-        doomed.insert(ZRLibraryItemIdentity(item));
-    }
-    if (doomed.isEmpty())
-        return;
-    std::function<void(const ZRArray&)> removeBelow = [&](const ZRArray& nodes) {
-        for (const ZRValue& node : nodes) {
-            if (!ZRLibraryContainer::isContainerValue(node))
-                continue;
-            ZRArray children = ZRLibraryContainer::fromValue(node).rawChildren();
-            for (qsizetype index = children.count() - 1; index >= 0; --index) {
-                if (doomed.contains(ZRLibraryItemIdentity(children.objectAtIndex(index))))
-                    children.removeObjectAtIndex(index);
-            }
-            removeBelow(children);
-        }
-    };
-    removeBelow(controller.library());
-    ZRArray kept = ZRArray::create();
-    for (const ZRValue& item : m_selectedLibraryItems) {
-        if (!doomed.contains(ZRLibraryItemIdentity(item)))
-            kept.addObject(item);
-    }
-    m_selectedLibraryItems = kept;
-    if (updateUI)
-        controller.updateLibraryAndInvalidateDependencies(true, false, false);
-    controller.saveLibrarySoon();
+    return ZRItemDeletion(controllerOf(this), confirm, confirmTrash, updateUI).run(items);
 }
 
 bool ZRMainControllerApplication::canDragOrDeleteItems(
     const ZRArray& items, bool* byRemovingFromLibrary, bool* orBlacklisting)
 {
-    if (items.isNil() || items.isEmpty())
-        return false;
-    bool removes = false;
-    bool blacklists = false;
-    for (const ZRValue& value : items) {
-        const auto item = ZRLibraryItemFromValue(value);
-        if (!item || item->isSpacer() || item->isStorageSection() || item->isOnlineItem())
-            return false;
-        if (item->isContainer()) {
-            if (item->isSubsmartGroup() || !item->topLevelRole().isNull() || item->isILifeItem())
-                return false;
-            removes = true;
-        } else if (item->isILifeItem()) {
-            blacklists = true;
-        } else if (!item->isStaticPlaylistProxy()) {
-            removes = true;
-        }
-    }
-    if (byRemovingFromLibrary)
-        *byRemovingFromLibrary = removes;
-    if (orBlacklisting)
-        *orBlacklisting = blacklists;
-    return true;
+    return ZRDeletionRules::canDragOrDeleteItems(items, byRemovingFromLibrary, orBlacklisting);
 }
 
 bool ZRMainControllerApplication::canDeleteSelectedItemsFromCollectionView(QWidget* view)
 {
-    // Still to come with deleting: the rules of each view (external-media items,
-    // generated subgroups, the group list and the grid). Until then the outline's
-    // selection may be deleted when it holds an item that is no storage.
-    if (!view || view != m_libraryList)
+    ZRMainController& controller = controllerOf(this);
+    if (!view)
         return false;
-    const ZRArray selected = selectedLibraryItems();
-    if (selected.isNil())
+    if (view == controller.infoTagTagList() || view == controller.infoTagPropertyList())
+        return hasSelectedRow(view) && controller.canDeleteSelectedTagListItem();
+    if (view == controller.smartPlaylistTagList())
+        return hasSelectedRow(view);
+    if (view == controller.groupList())
+        return canDragOrDeleteItems(selectedGroupListItems());
+    if (view == m_libraryList)
+        return canDragOrDeleteItems(controller.accessibleSelectedLibraryItems());
+    return false;
+}
+
+bool ZRMainControllerApplication::deleteSelectedItemsFromCollectionView(QWidget* view)
+{
+    ZRMainController& controller = controllerOf(this);
+    if (!canDeleteSelectedItemsFromCollectionView(view))
         return false;
-    return std::any_of(selected.begin(), selected.end(), [](const ZRValue& item) {
-        auto libraryItem = ZRLibraryItemFromValue(item);
-        return libraryItem && !libraryItem->isSpacer() && libraryItem->topLevelRole().isNull();
-    });
+    if (view == controller.infoTagTagList() || view == controller.infoTagPropertyList()) {
+        controller.infoDeleteTag(view);
+        return true;
+    }
+    if (view == controller.smartPlaylistTagList()) {
+        controller.smartPlaylistTagDelete(view);
+        return true;
+    }
+    if (view == controller.groupList())
+        return deleteItems(selectedGroupListItems());
+    return deleteItems(controller.accessibleSelectedLibraryItems());
 }
 
 // --- Scope bars ---

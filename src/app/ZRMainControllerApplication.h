@@ -231,7 +231,7 @@ public:
     // A new context menu for the group list's rows (sorted; none: its background);
     // the caller owns it.
     QMenu* contextMenuForGroupListRowIndexes(const QList<int>& rows);
-    void deleteSelectedItemsFromCollectionView(QWidget* view);
+    bool deleteSelectedItemsFromCollectionView(QWidget* view);
     // The drag data of outline items, or null when they may not be dragged.
     QMimeData* outlineViewWriteItemsToPasteboard(QTreeView* outlineView, const ZRArray& items);
     // The drag data of the group list's rows, or null: no drag starts from a press
@@ -394,17 +394,20 @@ public:
 
     // === Items ===
 
-    void deleteItems(const ZRArray& items, bool confirm, bool confirmTrash, bool updateUI);
-    // Whether the items may be dragged or deleted: none of them a spacer, storage,
-    // storage section, generated subgroup, online item or other media library's
-    // container. Deleting them would remove something from the library (a
-    // container, or a movie that is neither another library's nor a playlist's
-    // proxy), or blacklist another media library's movie.
+    // Deletes the items (src/app/deleting/ZRItemDeletion.h): asks the confirmation
+    // and the Trash question when told to, freezes and refreshes the interface when
+    // told to; answers whether the library changed. The one-argument form asks both
+    // and updates the interface.
+    bool deleteItems(const ZRArray& items, bool confirm, bool confirmTrash, bool updateUI);
+    bool deleteItems(const ZRArray& items) { return deleteItems(items, true, true, true); }
+    // Whether the items may be dragged or deleted, and what deleting them would do
+    // (src/app/deleting/ZRDeletionRules.h).
     bool canDragOrDeleteItems(const ZRArray& items, bool* byRemovingFromLibrary = nullptr, bool* orBlacklisting = nullptr);
     // Deletes one movie without any question (a cancelled download), selections frozen.
     void deleteMovieRepresentationRegardless(const ZRValue& movie);
-    // Whether the view's selection may be deleted (the library outline's: items that
-    // are no storages).
+    // The Delete key of the outline and the tables: whether the view's selection may
+    // be deleted (the outline's and the group list's items by the rule above, the
+    // editors' tag rows by their own), and deleting it (false when nothing was).
     bool canDeleteSelectedItemsFromCollectionView(QWidget* view);
     // === Drag and drop (ZRMainControllerDrops.cpp; docs/drag-and-drop.md) ===
     //

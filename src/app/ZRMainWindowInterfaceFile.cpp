@@ -150,7 +150,8 @@ void buildLibraryPane(QWidget* pane, ZRMainController* controller)
     remove->setEnabled(false);
     if (controller) {
         QObject::connect(add, &QPushButton::clicked, controller, [controller, add] { controller->addContainer(add); });
-        // Still to come with deleting: deleting the outline's selection.
+        QObject::connect(remove, &QPushButton::clicked, controller,
+            [controller, libraryList] { controller->deleteSelectedItemsFromCollectionView(libraryList); });
     }
 }
 

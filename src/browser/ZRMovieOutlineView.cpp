@@ -3,6 +3,7 @@
 #include "app/outline/ZRLibraryOutlineModel.h"
 #include "app/ZRMainController.h"
 #include "browser/ZRDropIndicator.h"
+#include "foundation/gui/ZREventExtensions.h"
 #include "browser/ZRMovieCellDelegate.h"
 #include "kit/drawing/ZRFlatUserInterfaceDrawing.h"
 #include "library/items/ZRLibraryContainer.h"
@@ -554,15 +555,15 @@ void ZRMovieOutlineView::keyPressEvent(QKeyEvent* event)
         QTreeView::keyPressEvent(event);
         return;
     }
-    switch (event->key()) {
-    case Qt::Key_Backspace:
-    case Qt::Key_Delete:
+    if (isDeleteKey(event)) {
         if (canDeleteSelection())
             deleteSelection();
         else
             QApplication::beep();
         event->accept();
         return;
+    }
+    switch (event->key()) {
     case Qt::Key_Left:
     case Qt::Key_Right:
         moveLeftOrRight(event, event->key() == Qt::Key_Right);

@@ -126,8 +126,6 @@ void ZRMainControllerMenus::toggleLibraryFontSize(QObject*)
 
 void ZRMainControllerMenus::deleteItemsFromMenuItem(QAction* menuItem)
 {
-    // Still to come with deleting: the confirmation and the Trash (deleteItems is
-    // its least form until then).
     const ZRArray items = representedObject(menuItem).toArray();
     if (!items.isNil() && !items.isEmpty())
         controllerOf(this).deleteItems(items, true, true, true);

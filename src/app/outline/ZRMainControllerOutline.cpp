@@ -410,12 +410,3 @@ void ZRMainControllerApplication::doubleClickItem(const ZRValue& item)
         chooseGroup(ZRValue());
 }
 
-void ZRMainControllerApplication::deleteSelectedItemsFromCollectionView(QWidget* view)
-{
-    // Still to come with deleting: the group list's and the grid's selections and
-    // the confirmation.
-    if (!canDeleteSelectedItemsFromCollectionView(view))
-        return;
-    deleteItems(selectedLibraryItems(), true, true, true);
-}
-

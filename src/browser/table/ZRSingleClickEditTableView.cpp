@@ -3,6 +3,7 @@
 #include "app/ZRMainController.h"
 #include "browser/table/ZRTableCellDelegate.h"
 #include "browser/table/ZRTableDataSourceModel.h"
+#include "foundation/gui/ZREventExtensions.h"
 #include "platform/gui/ZRCompletionPopup.h"
 
 #include <QAbstractItemView>
@@ -63,7 +64,7 @@ void ZRSingleClickEditTableView::keyPressEvent(QKeyEvent* event)
         QTableView::keyPressEvent(event);
         return;
     }
-    if (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete) {
+    if (isDeleteKey(event)) {
         if (m_controller && m_controller->canDeleteSelectedItemsFromCollectionView(this))
             m_controller->deleteSelectedItemsFromCollectionView(this);
         else

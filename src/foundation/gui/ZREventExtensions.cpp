@@ -1,5 +1,6 @@
 #include "foundation/gui/ZREventExtensions.h"
 
+#include <QKeyEvent>
 #include <QSinglePointEvent>
 #include <QWidget>
 
@@ -16,4 +17,11 @@ QPointF locationInWindow(const QSinglePointEvent* event, const QWidget* window)
 bool isAlternateFunctionalityEvent(const QInputEvent* event)
 {
     return event && (event->modifiers() & (Qt::ShiftModifier | Qt::AltModifier));
+}
+
+bool isDeleteKey(const QKeyEvent* event)
+{
+    return event
+        && (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete
+            || event->matches(QKeySequence::Delete));
 }

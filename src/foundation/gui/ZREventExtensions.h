@@ -3,6 +3,7 @@
 #include <QPointF>
 
 class QInputEvent;
+class QKeyEvent;
 class QSinglePointEvent;
 class QWidget;
 
@@ -14,3 +15,7 @@ QPointF locationInWindow(const QSinglePointEvent* event, const QWidget* window);
 // Whether Shift or Alt (the original's Option) was held: the alternate function of
 // a click or key. Control (the original's Command) does not count.
 bool isAlternateFunctionalityEvent(const QInputEvent* event);
+
+// Whether the key deletes the selection of a list: Backspace, Delete, or the
+// platform's delete shortcut.
+bool isDeleteKey(const QKeyEvent* event);

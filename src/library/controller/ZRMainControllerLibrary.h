@@ -326,6 +326,11 @@ public:
     void updateLibraryWhileKeepingSelections();
     // Whether a refresh is running now (a refresh asked for meanwhile runs after it).
     bool isUpdatingLibrary() const { return m_refreshDepth > 0; }
+    // Holds every refresh asked for until the matching release, as a running one
+    // does: an operation that asks the user in alerts (whose event loops run timers)
+    // acts on the tree it collected. The kept refresh runs once at the last release.
+    void holdRefreshes() { ++m_refreshDepth; }
+    void releaseHeldRefreshes();
     // Whether a refresh asked for while a menu or other popup showed waits for the
     // last one to close (it runs once, after the chosen item's action).
     bool isRefreshWaitingForPopups() const { return m_refreshWaitsForPopups; }
@@ -355,6 +360,7 @@ private:
     // Keeps a refresh asked for now for later, its flags joined with the others kept.
     void keepRefreshForLater(bool invalidate, bool force, bool saveExpansion);
     void runRefreshKeptForPopups();
+    void runKeptRefresh();
 
     int m_refreshDepth = 0;
     bool m_refreshWaitsForPopups = false;

@@ -416,13 +416,8 @@ void ZRMainControllerLibrary::updateLibraryAndInvalidateDependencies(
     controller.setSystemEventTapEnabled(true);
     --m_refreshDepth;
 
-    if (m_refreshPending) {
-        m_refreshPending = false;
-        const bool invalidate = std::exchange(m_pendingInvalidate, false);
-        const bool force = std::exchange(m_pendingForce, false);
-        const bool saveExpansion = std::exchange(m_pendingSaveExpansion, false);
-        updateLibraryAndInvalidateDependencies(invalidate, force, saveExpansion);
-    }
+    if (m_refreshPending)
+        runKeptRefresh();
 }
 
 void ZRMainControllerLibrary::keepRefreshForLater(bool invalidate, bool force, bool saveExpansion)
@@ -433,12 +428,24 @@ void ZRMainControllerLibrary::keepRefreshForLater(bool invalidate, bool force, b
     m_pendingSaveExpansion = m_pendingSaveExpansion || saveExpansion;
 }
 
+void ZRMainControllerLibrary::releaseHeldRefreshes()
+{
+    if (m_refreshDepth == 0 || --m_refreshDepth > 0 || !m_refreshPending)
+        return;
+    runKeptRefresh();
+}
+
 void ZRMainControllerLibrary::runRefreshKeptForPopups()
 {
     m_refreshWaitsForPopups = false;
     // Nothing left when a refresh ran meanwhile (the chosen action's own).
     if (!m_refreshPending || m_refreshDepth > 0)
         return;
+    runKeptRefresh();
+}
+
+void ZRMainControllerLibrary::runKeptRefresh()
+{
     m_refreshPending = false;
     const bool invalidate = std::exchange(m_pendingInvalidate, false);
     const bool force = std::exchange(m_pendingForce, false);
