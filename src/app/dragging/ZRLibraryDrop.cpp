@@ -122,6 +122,8 @@ bool ZRLibraryDrop::drop(const QList<QUrl>& fileURLs, const QMimeData* dragged, 
     m_controller.setMayContinueCrawling(false);
     m_moveOrCopyToLibrary = defaults().boolForKey(QStringLiteral("Move/Copy To Library"));
     m_organiseList = ZRArray::create();
+    m_dropped.clear();
+    m_targetAncestors = ZRArray();
     const ZRArray items = libraryItems(dragged);
     const bool changed = !items.isNil() ? dropDraggedItems(items, index, siblings, parent, dropOnParent)
                                         : dropFromOutside(fileURLs, dragged, index, siblings, parent);
@@ -139,9 +141,14 @@ bool ZRLibraryDrop::dropDraggedItems(
     if (operation == ZRDragOperation::None)
         return false;
     if (!playlistStorage.isNil()) {
+        // The movies stay where they are.
+        for (const ZRValue& item : items) {
+            if (const ZRItemPlaces::Place place = places.placeOf(item); place.isInTree())
+                addDropped(item, place.ancestors);
+        }
         const bool changed = makePlaylist(items, playlistStorage);
         if (changed)
-            organise(items);
+            organise(parent);
         return changed;
     }
     if (siblings.isNil())
@@ -173,6 +180,7 @@ bool ZRLibraryDrop::dropDraggedItems(
             removals.add(siblings, item);
             takenBeforeAt += place.index < at ? 1 : 0;
             inserted.addObject(item);
+            addDropped(item, targetAncestors(parent));
             reorderedSmartGroup = reorderedSmartGroup || parentIsSmart;
             changed = true;
             continue;
@@ -181,6 +189,7 @@ bool ZRLibraryDrop::dropDraggedItems(
             // A generated subgroup tags what is dropped on it; nothing moves.
             if (!branch.isNil()) {
                 ZRLibraryItemFromValue(item)->addTagValuesFromSubdivisionBranch(branch);
+                addDropped(item, place.ancestors);
                 changed = true;
             }
             continue;
@@ -199,6 +208,8 @@ bool ZRLibraryDrop::dropDraggedItems(
                 continue;
             inStaticList.insert(id);
             inserted.addObject(ZRValue(proxy));
+            if (nodePlace.isInTree())
+                addDropped(node, nodePlace.ancestors);
             changed = true;
             continue;
         }
@@ -208,6 +219,7 @@ bool ZRLibraryDrop::dropDraggedItems(
         if (nodePlace.list.isIdenticalTo(siblings))
             takenBeforeAt += nodePlace.index < at ? 1 : 0;
         inserted.addObject(node);
+        addDropped(node, targetAncestors(parent));
         changed = true;
         if (m_moveOrCopyToLibrary && staticList.isNil() && !node.isIdenticalTo(temporary)
             && ancestryContains(nodePlace.ancestors, temporary))
@@ -227,7 +239,7 @@ bool ZRLibraryDrop::dropDraggedItems(
     if (!parent.isNil())
         container.invalidateChildren();
     if (changed)
-        organise(items);
+        organise(parent);
     return changed;
 }
 
@@ -302,33 +314,60 @@ bool ZRLibraryDrop::dropFromOutside(const QList<QUrl>& fileURLs, const QMimeData
             ZRLibraryItemFromValue(movie)->addTagValuesFromSubdivisionBranch(branch);
     }
     const ZRArray newItems = items.isEmpty() ? added : items;
+    for (const ZRValue& item : newItems)
+        addDropped(item, targetAncestors(parent));
     const ZRDictionary temporary = m_controller.topLevelStorageWithName(QStringLiteral("Temporary"), {}, false);
     const bool topLevel = siblings.isIdenticalTo(m_controller.library());
     if (m_moveOrCopyToLibrary && !parent.isIdenticalTo(temporary)
         && (topLevel || !ancestryContains(m_controller.ancestorsOfLibraryItem(parent), temporary)))
         m_organiseList.addObjectsFromArray(newItems);
-    organise(newItems);
+    organise(parent);
     return true;
 }
 
-void ZRLibraryDrop::organise(const ZRArray& droppedItems)
+void ZRLibraryDrop::addDropped(const ZRValue& item, const ZRArray& ancestors)
+{
+    if (m_dropped.empty() || !m_dropped.back().ancestors.isIdenticalTo(ancestors))
+        m_dropped.push_back({ ZRArray::create(), ancestors });
+    m_dropped.back().items.addObject(item);
+}
+
+ZRArray ZRLibraryDrop::targetAncestors(const ZRDictionary& parent)
+{
+    if (m_targetAncestors.isNil()) {
+        m_targetAncestors = ZRArray::create();
+        if (!parent.isNil()) {
+            m_targetAncestors.addObject(parent);
+            m_targetAncestors.addObjectsFromArray(m_controller.ancestorsOfLibraryItem(parent));
+        }
+    }
+    return m_targetAncestors;
+}
+
+void ZRLibraryDrop::organise(const ZRDictionary& parent)
 {
     if (!m_organiseList.isEmpty()) {
+        // They were moved into the target list.
+        const ZRArray ancestors = targetAncestors(parent);
         const bool copy = defaults().integerForKey(QStringLiteral("Move/Copy To Library Mode")) == 1;
         ZRArray collected = ZRArray::create();
-        m_controller.updateFileLocations(m_organiseList, ZRArray(), false, !copy, copy, &collected, QString(), ZRDate());
+        m_controller.updateFileLocations(m_organiseList, ancestors, false, !copy, copy, &collected, QString(), ZRDate());
         if (!collected.isEmpty()) {
             if (copy)
                 m_controller.showProgressSheetWithStatus(QString(), false, m_controller.mainWindow(), true);
-            m_controller.updateFileLocations(m_organiseList, ZRArray(), false, !copy, copy, nullptr,
+            m_controller.updateFileLocations(m_organiseList, ancestors, false, !copy, copy, nullptr,
                 copy ? ZRLocalizedString("Copying movie %d of %d: %@") : ZRLocalizedString("Moving movie %d of %d: %@"),
                 ZRDate::now());
             m_controller.hideProgressSheetIfVisible();
         }
     }
     const bool organize = !defaults().boolForKey(QStringLiteral("Do Not Organize Library Folder"));
-    const bool wholeLibrary = organize && defaults().boolForKey(QStringLiteral("_ud_frafniic"));
-    m_controller.updateFileLocations(
-        wholeLibrary ? m_controller.library() : droppedItems, ZRArray(), organize, false, false, nullptr, QString(), ZRDate());
+    if (organize && defaults().boolForKey(QStringLiteral("_ud_frafniic"))) {
+        m_controller.updateFileLocations(
+            m_controller.library(), ZRArray::create(), organize, false, false, nullptr, QString(), ZRDate());
+    } else {
+        for (const DroppedRun& run : m_dropped)
+            m_controller.updateFileLocations(run.items, run.ancestors, organize, false, false, nullptr, QString(), ZRDate());
+    }
     m_controller.saveLibrarySoon();
 }

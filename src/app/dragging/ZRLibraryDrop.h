@@ -5,6 +5,8 @@
 #include <QList>
 #include <QUrl>
 
+#include <vector>
+
 class QMimeData;
 class ZRMainController;
 
@@ -40,9 +42,19 @@ private:
     bool makePlaylist(const ZRArray& items, const ZRDictionary& storage);
     bool dropFromOutside(const QList<QUrl>& fileURLs, const QMimeData* dragged, qsizetype index, ZRArray siblings,
         ZRDictionary parent);
-    void organise(const ZRArray& droppedItems);
+    // The dropped items with the chain of ancestors they stand under now, so that
+    // updating their files' locations needs no search of the tree per item.
+    void addDropped(const ZRValue& item, const ZRArray& ancestors);
+    ZRArray targetAncestors(const ZRDictionary& parent);
+    void organise(const ZRDictionary& parent);
 
+    struct DroppedRun {
+        ZRArray items;
+        ZRArray ancestors;
+    };
     ZRMainController& m_controller;
     bool m_moveOrCopyToLibrary = false;
     ZRArray m_organiseList;
+    std::vector<DroppedRun> m_dropped;
+    ZRArray m_targetAncestors;
 };
