@@ -4,6 +4,7 @@
 
 #include "index/ZRLibraryIndexFixture.h"
 #include "support/ZRLibraryRecords.h"
+#include "support/ZRWaitUntil.h"
 
 #include "app/ZRMimeDataExtensions.h"
 #include "app/outline/ZRLibraryOutlineModel.h"
@@ -15,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QDropEvent>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QTest>
 
@@ -377,23 +379,26 @@ struct Answer {
     Qt::DropAction action = Qt::IgnoreAction;
 };
 
-// The drag enters the view (so that it becomes the drag's target), then moves.
-Answer dragOver(QWidget* viewport, QMimeData* data, const QPoint& position)
+// The drag enters the view (so that it becomes the drag's target), then moves over
+// it or drops.
+template <class Event>
+Answer deliver(QWidget* viewport, QMimeData* data, const QPoint& position)
 {
     QDragEnterEvent enter(position, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(viewport, &enter);
-    QDragMoveEvent event(position, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    Event event(position, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(viewport, &event);
     return { event.isAccepted(), event.dropAction() };
 }
 
+Answer dragOver(QWidget* viewport, QMimeData* data, const QPoint& position)
+{
+    return deliver<QDragMoveEvent>(viewport, data, position);
+}
+
 Answer dropAt(QWidget* viewport, QMimeData* data, const QPoint& position)
 {
-    QDragEnterEvent enter(position, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(viewport, &enter);
-    QDropEvent event(position, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(viewport, &event);
-    return { event.isAccepted(), event.dropAction() };
+    return deliver<QDropEvent>(viewport, data, position);
 }
 } // namespace
 
@@ -511,6 +516,13 @@ TEST_F(ZRDragAndDropOutlineTest, DropsOnTheOutlineChangeTheLibraryAndAnswerCopy)
     EXPECT_TRUE(dropAt(outline->viewport(), drag.get(), QPoint(40, outline->viewport()->height() - 3)).accepted);
     EXPECT_EQ(container("T5").arrayForKey(kChildren).count(), playlists + 1);
     EXPECT_EQ(childIDs(container("G1")), QStringList({ "M2", "M3", "M4" }));
+    // Its name opens for editing once the event loop is idle.
+    EXPECT_TRUE(ZRWaitUntil([this] {
+        const auto* editor = outline->viewport()->findChild<QLineEdit*>();
+        return editor && editor->isVisible() && editor->text() == QLatin1String("Star Wars");
+    }, 3000));
+    if (auto* editor = outline->viewport()->findChild<QLineEdit*>())
+        QTest::keyClick(editor, Qt::Key_Escape); // ends the rename
     // A refused drop leaves everything as it was.
     drag = dragOf(movies({ "M2" }), outline);
     EXPECT_FALSE(dropAt(outline->viewport(), drag.get(), middleOf(container("G1"))).accepted);
