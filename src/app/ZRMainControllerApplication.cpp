@@ -137,7 +137,22 @@ void ZRMainControllerApplication::deleteMovieRepresentationRegardless(const ZRVa
 
 bool ZRMainControllerApplication::deleteItems(const ZRArray& items, bool confirm, bool confirmTrash, bool updateUI)
 {
-    return ZRItemDeletion(controllerOf(this), confirm, confirmTrash, updateUI).run(items);
+    ZRItemDeletion deletion(controllerOf(this), confirm, confirmTrash, updateUI);
+    if (!deletion.run(items))
+        return false;
+    // Deleted items leave the kept selection (the list without an outline) and the
+    // frozen one, which holds containers as themselves and would restore them.
+    const auto withoutDeleted = [&deletion](const ZRArray& list) {
+        ZRArray kept = ZRArray::create();
+        for (const ZRValue& item : list) {
+            if (!deletion.removedItem(item))
+                kept.addObject(item);
+        }
+        return kept;
+    };
+    m_selectedLibraryItems = withoutDeleted(m_selectedLibraryItems);
+    m_frozenLibrarySelection = withoutDeleted(m_frozenLibrarySelection);
+    return true;
 }
 
 bool ZRMainControllerApplication::canDragOrDeleteItems(

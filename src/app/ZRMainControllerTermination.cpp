@@ -3,6 +3,7 @@
 // and the shutdown in its order (docs/start-up-and-shutdown.md).
 
 #include "app/ZRMainController.h"
+#include "app/deleting/ZRItemDeletion.h"
 
 #include "acquisition/ZRILifeMediaLibrary.h"
 #include "app/ZRApplication.h"
@@ -244,7 +245,9 @@ bool ZRMainControllerApplication::applicationShouldTerminate(QObject* sender)
                 clear = false;
             }
         }
-        if (clear)
+        // Nor can such an end ask whether files go to the Trash: the movies then
+        // stay until the user quits.
+        if (clear && (userQuits || !ZRItemDeletion(controller, false, true, false).wouldAskTrashQuestion(temporaryChildren)))
             deleteItems(temporaryChildren.copy(), false, true, false);
     }
     // 8. A library that was never loaded is never saved (the save refuses it).

@@ -11,6 +11,7 @@
 #include "platform/values/ZRUserDefaults.h"
 #include "support/ZRLibraryTreeFixture.h"
 #include "support/ZRTestEnvironment.h"
+#include "support/ZRWaitUntil.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -351,6 +352,8 @@ TEST_F(ZRMainControllerTest, DeletedItemsLeaveTheTreeButStoragesStay)
     EXPECT_EQ(tree.comedy.rawChildren().count(), 2); // Beta and Shorts
     EXPECT_EQ(tree.comedyShorts.rawChildren().count(), 1); // Gamma
     EXPECT_EQ(controller->library().count(), 2);
+    // The refresh that follows once the event loop is idle drops the deleted selection.
+    EXPECT_TRUE(ZRWaitUntil([&] { return !controller->isSelectionFrozen(); }, 5000));
     EXPECT_TRUE(controller->selectedContainer().isNil());
 }
 

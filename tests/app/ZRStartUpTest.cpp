@@ -8,13 +8,16 @@
 
 #include "app/outline/ZRLibraryOutlineModel.h"
 #include "app/ZRMainController.h"
+#include "foundation/gui/ZRAlertExtensions.h"
 #include "foundation/gui/ZRMenuItemExtensions.h"
 #include "library/items/ZRLibraryContainer.h"
 #include "platform/gui/ZRInterfaceFile.h"
 #include "support/ZRLogCapture.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QToolButton>
@@ -312,7 +315,16 @@ TEST_F(ZRStartUpTest, ShutdownSavesTheLibraryBeforeTheTerminationScripts)
         QStringLiteral("Termination Scripts"));
     gLaunch->alerts.clear();
     ZRLogCapture log;
+    // The Temporary storage's movie lies in the library folder: its file goes to the Trash.
+    QStringList trashQuestions;
+    const ZRModalAlertRunner previous = setModalAlertRunner([&](QMessageBox& alert) -> QAbstractButton* {
+        trashQuestions << alert.text();
+        return alert.defaultButton();
+    });
     EXPECT_TRUE(c.applicationShouldTerminate(nullptr));
+    setModalAlertRunner(previous);
+    EXPECT_EQ(trashQuestions, QStringList { "Move Files to Trash?" });
+    EXPECT_FALSE(QFileInfo::exists(gLaunch->library->folder + QStringLiteral("/Clip.mov")));
     EXPECT_TRUE(debugLines(log.lines).contains(QStringLiteral("[Termination Scripts] - result: <1>")))
         << log.lines.join(QLatin1Char('\n')).toStdString();
     // The Temporary storage was asked about once and, answered "Clear", emptied.

@@ -9,11 +9,14 @@
 #include "browser/ZRGroupView.h"
 #include "browser/tiles/ZRMoviePreviewView.h"
 #include "browser/grid/ZRGroupPreviewView.h"
+#include "foundation/gui/ZRAlertExtensions.h"
 #include "foundation/gui/ZRMenuItemExtensions.h"
 #include "library/items/ZRLibraryContainer.h"
 #include "support/ZRScreenshot.h"
 
+#include <QAbstractButton>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QUrl>
@@ -784,7 +787,15 @@ TEST_F(ZRGroupViewControllerTest, DeletingFollowsTheControllersRule)
     grid->selectItems(ZRArray { shorts }, true, false, false);
     EXPECT_TRUE(grid->canDeleteSelection());
     grid->setFocus();
+    // The user confirms the removal.
+    QStringList asked;
+    const ZRModalAlertRunner previous = setModalAlertRunner([&](QMessageBox& alert) -> QAbstractButton* {
+        asked << alert.text();
+        return alert.defaultButton();
+    });
     QTest::keyClick(grid, Qt::Key_Delete);
+    setModalAlertRunner(previous);
+    EXPECT_TRUE(asked.value(0).endsWith(QStringLiteral("Items?"))) << asked.join('|').toStdString();
     ASSERT_TRUE(waitUntil([&] { return grid->groupProxies().empty(); }, 2000)) << "the subgroup left the library";
     EXPECT_EQ(drama.arrayForKey(QStringLiteral("Children")).count(), 2);
 }

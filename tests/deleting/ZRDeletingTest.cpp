@@ -149,6 +149,13 @@ protected:
             ADD_FAILURE() << "no " << name.toStdString();
             return {};
         }
+        if (name == QLatin1String("iTunes track")) {
+            // Another media library's movie: its file is never touched.
+            writeFile(outside + QStringLiteral("/Track.mov"), "track");
+            auto track = ZRMovieRepresentationOriginal::movieRepresentationWithPath(outside + QStringLiteral("/Track.mov"));
+            track->userSettings().setObject(ZRDictionary::create(), QStringLiteral("iTunes"));
+            return ZRValue(std::static_pointer_cast<ZRObject>(track));
+        }
         if (name.startsWith(QLatin1String("M-")))
             return controller.nonProxyFilteredMovieRepresentationsByID().objectForKey(name);
         return container(name);
@@ -247,6 +254,11 @@ TEST_F(ZRDeletingTest, ConfirmationsAndTheTrashQuestionAsAnswered)
             { kConfirmMovies, kTrashQuestion }, true, { "M-parody" }, { "Parody.mov" } },
         { "containers alone", { "G-empty" }, true, true, {}, { "Delete" }, { kConfirmContainers }, true,
             { "G-empty" } },
+        { "containers without confirmation", { "G-empty" }, true, true, { "Delete Containers Without Confirmation" },
+            {}, {}, true, { "G-empty" } },
+        { "smart group children without confirmation", { "P-all:M-parody" }, true, true,
+            { "Delete Smart Group Children Without Confirmation" }, { "Move Files to Trash" },
+            { kTrashQuestionWithCancel }, true, { "M-parody" }, { "Parody.mov" } },
         { "a group's movies", { "G-drama" }, true, true, {}, { "Remove", "Keep Files" },
             { kConfirmMovies, kTrashQuestion }, true, { "G-drama" }, {}, { "Drama/Tragedy.mov" } },
         { "a smart group's child", { "P-all:M-parody" }, true, true, {}, { "Remove", "Move Files to Trash" },
@@ -266,6 +278,8 @@ TEST_F(ZRDeletingTest, ConfirmationsAndTheTrashQuestionAsAnswered)
         { "a file outside the library folders stays", { "M-home" }, true, true, {}, { "Remove" }, { kConfirmMovies },
             true, { "M-home" } },
         { "storages are skipped", { "T-temporary" }, false, false, {}, {}, {}, false },
+        { "another media library's movie is blacklisted", { "iTunes track" }, true, true, {}, { "Delete" },
+            { kConfirmContainers }, true, {}, {}, { "../Elsewhere/Track.mov" } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -301,7 +315,7 @@ TEST_F(ZRDeletingTest, ConfirmationsAndTheTrashQuestionAsAnswered)
         EXPECT_EQ(blacklisted, c.blacklisted);
         // Kept files stay where they were.
         for (const QString& name : c.blacklisted)
-            EXPECT_TRUE(QFileInfo::exists(library + QLatin1Char('/') + name));
+            EXPECT_TRUE(QFileInfo::exists(QDir(library).absoluteFilePath(name)));
         if (QString(c.name).startsWith("a static")) {
             EXPECT_TRUE(container("P-fav").arrayForKey(QStringLiteral("Static Proxies")).isEmpty());
             EXPECT_TRUE(isInTree(tragedy));
@@ -479,4 +493,48 @@ TEST_F(ZRDeletingTest, DeleteKeysAndTheRemoveButtonDeleteWhatTheViewsSelect)
     QTest::keyClick(list, Qt::Key_Delete);
     EXPECT_EQ(alerts, (QStringList { kConfirmMovies, kTrashQuestion }));
     EXPECT_FALSE(isInTree(item("M-tragedy")));
+}
+
+TEST_F(ZRDeletingTest, APlayingMovieWaitsForTheAnswersAndIsClosedWhenDeleted)
+{
+    ASSERT_TRUE(writeClip(library + "/Comedy/Farce.mov", 4));
+    ASSERT_TRUE(writeClip(library + "/Comedy/Parody.mov", 4));
+    showPlayerInMainWindow(controller);
+    const ZRValue farce = item("M-farce");
+    ASSERT_TRUE(controller.chooseMovieRepresentation(farce, false, true, false));
+    ASSERT_TRUE(waitUntil([&] { return controller.isPlaying(); }));
+    bool playingDuringAlert = true;
+    duringAlert = [&](QMessageBox&) { playingDuringAlert = controller.isPlaying(); };
+    answers = { "Cancel" };
+    EXPECT_FALSE(controller.deleteItems(ZRArray { farce }, true, true, true));
+    EXPECT_FALSE(playingDuringAlert);
+    EXPECT_TRUE(waitUntil([&] { return controller.isPlaying(); }));
+    EXPECT_TRUE(controller.currentMovieRepresentation().isIdenticalTo(farce));
+
+    // Deleting its group while presenting leaves presentation mode and closes it.
+    controller.togglePresentation(nullptr);
+    ASSERT_TRUE(controller.isPresenting());
+    EXPECT_TRUE(controller.deleteItems(items({ "G-comedy" }), false, false, true));
+    EXPECT_FALSE(controller.isPresenting());
+    EXPECT_TRUE(controller.currentMovieRepresentation().isNil());
+    EXPECT_EQ(trashed(), (QStringList { "Farce.mov", "Parody.mov" }));
+    removePlayerFromMainWindowAndEmptyLibrary(controller);
+}
+
+TEST_F(ZRDeletingTest, AnEndNobodyAskedForKeepsTheTemporaryMoviesItWouldHaveToAskAbout)
+{
+    defaults().setBool(true, QStringLiteral("Do Not Forget Playlist On Quit (Confirmed)"));
+    ZRLibraryContainer(controller.temporaryStorage()).rawChildren().addObject(makeMovie(library, QStringLiteral("Clip")));
+    controller.updateLibraryAndInvalidateDependencies(true, false, false);
+    // A termination signal: nobody may answer the Trash question.
+    EXPECT_TRUE(controller.applicationShouldTerminate(QCoreApplication::instance()));
+    EXPECT_TRUE(alerts.isEmpty());
+    EXPECT_EQ(ZRLibraryContainer(controller.temporaryStorage()).rawChildren().count(), 2);
+    EXPECT_TRUE(QFileInfo::exists(library + "/Clip.mov"));
+    // The user's quit asks it and clears the storage.
+    answers = { "Move Files to Trash" };
+    EXPECT_TRUE(controller.applicationShouldTerminate(nullptr));
+    EXPECT_EQ(alerts, QStringList { kTrashQuestion });
+    EXPECT_TRUE(ZRLibraryContainer(controller.temporaryStorage()).rawChildren().isEmpty());
+    EXPECT_EQ(trashed(), QStringList { "Clip.mov" });
 }

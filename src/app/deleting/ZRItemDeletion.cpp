@@ -163,19 +163,42 @@ bool ZRItemDeletion::confirmRemoval(const ZRDeletionPlan& plan, bool someMoviesC
     return false;
 }
 
+bool ZRItemDeletion::wouldAskTrashQuestion(const ZRArray& items)
+{
+    if (!asksTrashQuestion())
+        return false;
+    ZRArray movies = ZRArray::create();
+    m_controller.collectMovieRepresentations(movies, true, sortItems(items).deleteList, {}, false, false, true, nullptr);
+    return !moviesInLibraryFolders(movies).isEmpty();
+}
+
+bool ZRItemDeletion::asksTrashQuestion() const
+{
+    return m_confirmTrash && !defaults().boolForKey(QStringLiteral("Do Not Organize Library Folder"))
+        && !defaults().boolForKey(QStringLiteral("Move Files To Trash Without Confirmation"));
+}
+
+// The movies whose files lie inside the library folders (and exist).
+ZRArray ZRItemDeletion::moviesInLibraryFolders(const ZRArray& movies)
+{
+    ZRArray inLibraryFolders = ZRArray::create();
+    if (!movies.isEmpty())
+        m_controller.collectMovieRepresentations(
+            inLibraryFolders, true, movies, m_controller.libraryPaths(), false, false, true, nullptr);
+    return inLibraryFolders;
+}
+
 bool ZRItemDeletion::chooseFilesToTrash(const ZRArray& movies, QStringList* filesToTrash, QStringList* keptFiles)
 {
-    if (defaults().boolForKey(QStringLiteral("Do Not Organize Library Folder")) || movies.isEmpty())
+    if (defaults().boolForKey(QStringLiteral("Do Not Organize Library Folder")))
         return true;
-    ZRArray inLibraryFolders = ZRArray::create();
-    m_controller.collectMovieRepresentations(
-        inLibraryFolders, true, movies, m_controller.libraryPaths(), false, false, true, nullptr);
+    const ZRArray inLibraryFolders = moviesInLibraryFolders(movies);
     if (inLibraryFolders.isEmpty())
         return true;
     QStringList files;
     for (const ZRValue& movie : inLibraryFolders)
         files.append(ZRLibraryItemFromValue(movie)->path());
-    if (m_confirmTrash && !defaults().boolForKey(QStringLiteral("Move Files To Trash Without Confirmation"))) {
+    if (asksTrashQuestion()) {
         const QString names = m_controller.namesListForItems(inLibraryFolders, {}, false, QString());
         const bool offerCancel = ZRDeletionPlan::trashQuestionOffersCancel(m_confirm, m_confirmationShown);
         switch (ZRDeletionAlerts::askTrashQuestion(names, offerCancel, m_controller.mainWindow())) {
@@ -263,7 +286,7 @@ bool ZRItemDeletion::removeFromTree(const ZRArray& deleteList)
     }
     if (doomed.isEmpty())
         return false;
-    QSet<const void*> removed;
+    QSet<const void*>& removed = m_removed;
     std::function<void(const ZRArray&)> walk = [&](const ZRArray& siblings) {
         for (const ZRValue& node : siblings) {
             // Generated children of smart groups are never deleted by themselves.

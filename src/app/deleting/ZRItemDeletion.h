@@ -1,6 +1,9 @@
 #pragma once
 
 #include "app/deleting/ZRDeletionPlan.h"
+#include "library/items/ZRLibraryItem.h"
+
+#include <QSet>
 
 class ZRMainController;
 
@@ -15,11 +18,18 @@ public:
 
     // Answers whether the library changed.
     bool run(const ZRArray& items);
+    // Whether deleting the items would ask the Trash question (an end of the
+    // application nobody asked for cannot ask it).
+    bool wouldAskTrashQuestion(const ZRArray& items);
+    // Whether the run took the item out of the tree.
+    bool removedItem(const ZRValue& item) const { return m_removed.contains(ZRLibraryItemIdentity(item)); }
 
 private:
     ZRDeletionPlan sortItems(const ZRArray& items);
     // Steps after the plan; false when the user cancelled.
     bool confirmRemoval(const ZRDeletionPlan& plan, bool someMoviesCameThroughProxies, bool collectedMovies);
+    ZRArray moviesInLibraryFolders(const ZRArray& movies);
+    bool asksTrashQuestion() const;
     bool chooseFilesToTrash(const ZRArray& movies, QStringList* filesToTrash, QStringList* keptFiles);
     void pauseCurrentMovieWhenAmong(const ZRArray& movies);
     void resumePausedMovie();
@@ -37,4 +47,5 @@ private:
     const bool m_updateUI;
     bool m_confirmationShown = false;
     bool m_pausedCurrentMovie = false;
+    QSet<const void*> m_removed;
 };
