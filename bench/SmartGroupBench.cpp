@@ -2,7 +2,12 @@
 // third of them subdivided, with the groups evaluated on one thread and on all
 // cores: the seconds of each refresh and the speed-up. The movies lie on a volume
 // that is not mounted (with "Missing Movies Mode" 1 they stay in the groups), so
-// that the file checks of the walk cost one look at the mount table.
+// that the file checks of the walk cost one look at the mount table. Before each
+// refresh 1 % of the movies get a new rating, as after an edit in the application.
+// At the end it prints the movie facts the last refresh took again and the heap the
+// facts kept between refreshes hold.
+//
+// Run: build/bin/SmartGroupBench [--movies=N] [benchmark flags]
 
 #include "ZRBenchSupport.h"
 #include "app/ZRMainController.h"
@@ -13,10 +18,16 @@
 #include <QElapsedTimer>
 #include <QUrl>
 
+#include <malloc.h>
+
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
 
 namespace {
-constexpr int kMovies = 100000;
+int gMovies = 100000;
 const QStringList kGenres { "Drama", "Comedy", "Horror", "Documentary", "Western", "Animation", "Thriller" };
 
 std::shared_ptr<ZRMovieRepresentationPrototype> makeMovie(int i)
@@ -31,7 +42,7 @@ std::shared_ptr<ZRMovieRepresentationPrototype> makeMovie(int i)
     // Added over the last 10 years, one every 53 minutes; a quarter played.
     movie->setDate(ZRDate { ZRDate::now().secondsSince1970 - double(i) * 3180.0 });
     if (i % 4 == 0)
-        movie->setLastPlaybackDate(ZRDate { ZRDate::now().secondsSince1970 - double((i * 7919) % kMovies) * 300.0 });
+        movie->setLastPlaybackDate(ZRDate { ZRDate::now().secondsSince1970 - double((i * 7919) % gMovies) * 300.0 });
     QString genres = kGenres[i % kGenres.size()];
     if (i % 3 == 0)
         genres += QStringLiteral(";") + kGenres[(i / 3) % kGenres.size()];
@@ -84,8 +95,11 @@ ZRDictionary criteria(int n)
     return criteria;
 }
 
-double refreshSeconds(ZRMainController& controller)
+// An edit of every hundredth movie (a different hundredth each time), then the refresh.
+double refreshSeconds(ZRMainController& controller, const ZRArray& movies, int round)
 {
+    for (qsizetype i = round % 100; i < movies.count(); i += 100)
+        movies.objectAtIndex(i).objectAs<ZRMovieRepresentationPrototype>()->setRating(ZRValue((i + round) % 6));
     QElapsedTimer timer;
     timer.start();
     controller.updateLibraryAndInvalidateDependencies(true, false, false);
@@ -96,7 +110,7 @@ void BM_RefreshWithSmartGroups(benchmark::State& state)
 {
     ZRUserDefaults::standardUserDefaults().setInteger(1, QStringLiteral("Missing Movies Mode"));
     ZRArray movies = ZRArray::create();
-    for (int i = 0; i < kMovies; ++i)
+    for (int i = 0; i < gMovies; ++i)
         movies.addObject(ZRValue(makeMovie(i)));
     ZRArray groups = ZRArray::create();
     for (int n = 0; n < 50; ++n)
@@ -113,11 +127,12 @@ void BM_RefreshWithSmartGroups(benchmark::State& state)
 
     double oneThread = 0;
     double allCores = 0;
+    int round = 0;
     for (auto _ : state) {
         ZRSmartGroupEvaluator::setMaximumConcurrency(1);
-        oneThread += refreshSeconds(controller);
+        oneThread += refreshSeconds(controller, movies, ++round);
         ZRSmartGroupEvaluator::setMaximumConcurrency(0);
-        allCores += refreshSeconds(controller);
+        allCores += refreshSeconds(controller, movies, ++round);
     }
     const double iterations = double(state.iterations());
     state.counters["1 thread s"] = oneThread / iterations;
@@ -128,14 +143,30 @@ void BM_RefreshWithSmartGroups(benchmark::State& state)
     for (const ZRValue& group : groups)
         members += ZRLibraryContainer::fromValue(group).allUnproxiedMovieChildrenFromFilteredChildren(false).count();
     state.counters["members"] = double(members);
-    std::printf("refresh of %d movies with 50 smart groups: %.3f s on 1 thread, %.3f s on %d cores, speed-up %.2f\n",
-        kMovies, oneThread / iterations, allCores / iterations, ZRSmartGroupEvaluator::maximumConcurrency(),
-        oneThread / allCores);
+    const qlonglong factsTaken = controller.smartMovieFacts().lastTakenCount();
+    state.counters["facts taken"] = double(factsTaken);
+    // The heap the kept facts hold: in use with them, and after they are dropped
+    // (setting the same library again drops them).
+    const double heapWithFacts = double(mallinfo2().uordblks);
+    controller.setLibrary(controller.library());
+    const double factsMegabytes = (heapWithFacts - double(mallinfo2().uordblks)) / 1e6;
+    state.counters["facts MB"] = factsMegabytes;
+    std::printf("refresh of %d movies with 50 smart groups: %.3f s on 1 thread, %.3f s on %d cores, speed-up %.2f "
+                "(facts taken in the last refresh: %lld; kept facts %.1f MB of heap)\n",
+        gMovies, oneThread / iterations, allCores / iterations, ZRSmartGroupEvaluator::maximumConcurrency(),
+        oneThread / allCores, factsTaken, factsMegabytes);
 }
 BENCHMARK(BM_RefreshWithSmartGroups)->Iterations(3)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv)
 {
-    return ZRBenchMain(argc, argv, [] { ZRMainController::makeDefaultController(); });
+    std::vector<char*> arguments;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--movies=", 9) == 0)
+            gMovies = std::max(100, std::atoi(argv[i] + 9));
+        else
+            arguments.push_back(argv[i]);
+    }
+    return ZRBenchMain(int(arguments.size()), arguments.data(), [] { ZRMainController::makeDefaultController(); });
 }

@@ -36,6 +36,7 @@ Movie takeOverOrMakeMovie(
 {
     if (const Movie movie = pool.value(uniqueID)) {
         movie->setURL(url);
+        movie->noteChange();
         movie->userSettings().removeObjectsForKeys({ sourceTagsKey, Settings::CombinedTags });
         return movie;
     }

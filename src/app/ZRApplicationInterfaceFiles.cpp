@@ -2,6 +2,7 @@
 
 #include "acquisition/opening/ZROpeningInterfaceFiles.h"
 #include "app/preferences/ZRPreferencesInterfaceFiles.h"
+#include "metadata/autotag/ZRAutoTagNameInterfaceFile.h"
 #include "metadata/info/ZRMetaInterfaceFile.h"
 #include "metadata/smarteditor/ZRSmartInterfaceFile.h"
 #include "platform/gui/ZRInterfaceFile.h"
@@ -20,4 +21,5 @@ void ZRRegisterApplicationInterfaceFiles()
     ZRRegisterOpeningInterfaceFiles();
     ZRRegisterMetadataInterfaceFiles();
     ZRRegisterSmartPlaylistInterfaceFile();
+    ZRRegisterAutoTagInterfaceFile();
 }

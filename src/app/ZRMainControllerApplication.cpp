@@ -94,7 +94,8 @@ QMenu* ZRMainControllerApplication::menuForView(QWidget* view)
         controller.addSupplementaryLibraryLocationsToMenu(menu, false);
         return menu;
     }
-    // Still to come with the auto-tag menu: the info panel's auto-tag button's menu.
+    if (view == controller.infoAutoTagButton())
+        return controller.infoAutoTagMenu();
     return nullptr;
 }
 

@@ -149,7 +149,7 @@ bool ZRMainController::setOutlet(const QString& name, QObject* object)
             return entry.set(*this, object);
     }
     return setPreferencesOutlet(name, object) || setIndexImageOutlet(name, object) || setInfoEditorOutlet(name, object)
-        || setSmartPlaylistEditorOutlet(name, object);
+        || setSmartPlaylistEditorOutlet(name, object) || setAutoTagOutlet(name, object);
 }
 
 QList<QPair<QString, QString>> ZRMainController::outletNamesAndClasses()

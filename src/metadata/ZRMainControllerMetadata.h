@@ -1,5 +1,6 @@
 #pragma once
 
+#include "metadata/autotag/ZRMainControllerAutoTagging.h"
 #include "metadata/completion/ZRTagCompletion.h"
 #include "metadata/info/ZRMainControllerInfoEditor.h"
 #include "metadata/smarteditor/ZRMainControllerSmartPlaylistEditor.h"
@@ -18,12 +19,11 @@ class ZRAutoTagLookup;
 
 // Metadata and tagging's part of the application controller: the info editor
 // (metadata/info/ZRMainControllerInfoEditor.h), the smart playlist editor
-// (metadata/smarteditor/ZRMainControllerSmartPlaylistEditor.h) and the rest below.
-//
-// Still to come with metadata editing: the auto-tag menu and applying matches,
-// batch rename.
+// (metadata/smarteditor/ZRMainControllerSmartPlaylistEditor.h), auto-tagging
+// (metadata/autotag/ZRMainControllerAutoTagging.h) and the rest below.
 class ZRMainControllerMetadata : public ZRMainControllerInfoEditor,
                                  public ZRMainControllerSmartPlaylistEditor,
+                                 public ZRMainControllerAutoTagging,
                                  public ZRTokenFieldDelegate {
 public:
     // The auto-tag keyword map, product-search attribute -> tag name, kept in the
@@ -44,11 +44,6 @@ public:
     ZRArray autoTagMatchesForItem(const ZRValue& movie, const QString& name, QString* error);
     // The search with the settings of now, for a thread to run.
     ZRAutoTagLookup autoTagLookup();
-    // Gives the movie the match's tags (its first match when none is given);
-    // with requireEmptyTags, only a movie without tags of its own.
-    // Still to come with the auto-tag menu and applying matches: the tags, the raw
-    // items and the cover address; until then the movie is left as it is (false).
-    bool autoTagItem(const ZRValue& movie, const ZRDictionary& match, const QString& separator, bool requireEmptyTags);
 
     // Writes the name, location, rating and every tag of the sender's movies to a
     // CSV file the user chooses (src/metadata/export/).

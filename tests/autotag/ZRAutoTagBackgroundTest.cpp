@@ -5,6 +5,7 @@
 
 #include "library/movies/ZRMovieRepresentationOriginal.h"
 #include "library/movies/ZRMovieUserSettings.h"
+#include "library/tags/ZRTagDictionary.h"
 #include "library/tags/ZRTagEntry.h"
 #include "metadata/autotag/ZRAutoTagQueue.h"
 
@@ -94,6 +95,9 @@ TEST_F(ZRAutoTagBackgroundTest, OnlyAnswersThatReachedTheServiceMarkTheMovie)
     ASSERT_TRUE(waitForTitles(int(std::size(cases))));
     for (qsizetype i = 0; i < movies.size(); ++i)
         EXPECT_EQ(isMarked(movies[i]), cases[i].second) << cases[i].first;
+    // A match is applied as the info panel's batch applies it.
+    EXPECT_EQ(ZRTagDictionary::valueForKey(movies[1]->tags(), QStringLiteral("director")), QStringLiteral("Andrei Tarkov"));
+    EXPECT_EQ(movies[0]->tags().count(), 0);
 }
 
 TEST_F(ZRAutoTagBackgroundTest, WithoutAConnectionNothingIsMarkedAndALaterOfferAsksAgain)
@@ -130,6 +134,13 @@ TEST_F(ZRAutoTagBackgroundTest, MoviesWithTagsOfTheirOwnOrWithTheSettingOffAreNo
     EXPECT_TRUE(waitForTitles(1));
     EXPECT_EQ(server->titles(), QStringList { "Off" });
     EXPECT_FALSE(isMarked(tagged));
+    // Tags that come from another media library's record are not the movie's own:
+    // the movie is looked up when its making offers it.
+    const Movie fromLibrary = newMovie(QStringLiteral("Borrowed"));
+    fromLibrary->setITunesItem(ZRDictionary { { "Genre", "Drama" } });
+    ASSERT_FALSE(fromLibrary->tags().isEmpty());
+    EXPECT_TRUE(waitForTitles(2));
+    EXPECT_EQ(server->titles(), (QStringList { "Off", "Borrowed" }));
 }
 
 } // namespace

@@ -10,7 +10,11 @@ escaped as expected, and the signature recomputed here with hmac over the string
 to sign. A bad request is answered 400 (parameters) or 403 (signature) with an
 error document. A good one is answered by the title: answers.json in the answers
 folder maps a title to {"status", "file", "type"} or to "silence"; other titles
-get the answer file "empty.xml". Each answer waits DELAY_SECONDS first.
+get the answer file "empty.xml". "{server}" in an answer becomes this server's
+address. Each answer waits DELAY_SECONDS first.
+
+GET /cover.png answers a small orange PNG image (a cover), after the delay too;
+GET /cover.png?late a blue one, 0.4 seconds later still.
 
 GET /stats answers JSON: every searched title in order, the most requests that
 were being answered at once, and the reasons of refused requests.
@@ -24,9 +28,11 @@ import json
 import os
 import re
 import sys
+import struct
 import threading
 import time
 import urllib.parse
+import zlib
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 ACCESS_KEY_ID, SECRET, ANSWERS = sys.argv[1], sys.argv[2], sys.argv[3]
@@ -60,6 +66,21 @@ ERROR_DOCUMENT = (
     '<?xml version="1.0"?>\n<ItemSearchErrorResponse xmlns="http://example.com/ProductSearch/2011-08-01">'
     "<Error><Code>{code}</Code><Message>{message}</Message></Error></ItemSearchErrorResponse>"
 )
+
+
+def png(width, height, rgb):
+    """A PNG image of one colour."""
+    rows = b"".join(b"\x00" + bytes(rgb) * width for _ in range(height))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+    header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b"")
+
+
+COVER = png(40, 60, (230, 120, 20))
+LATE_COVER = png(40, 60, (20, 60, 230))
 
 
 def check(target, host):
@@ -114,6 +135,11 @@ class Handler(BaseHTTPRequestHandler):
                 stats = {"titles": titles, "most_at_once": most_at_once, "refusals": refusals}
             self.send(200, json.dumps(stats).encode(), "application/json")
             return
+        if self.path in ("/cover.png", "/cover.png?late"):
+            late = self.path.endswith("?late")
+            time.sleep(DELAY + (0.4 if late else 0))
+            self.send(200, LATE_COVER if late else COVER, "image/png")
+            return
         with lock:
             running += 1
             most_at_once = max(most_at_once, running)
@@ -144,7 +170,7 @@ class Handler(BaseHTTPRequestHandler):
             time.sleep(8)
             return
         with open(os.path.join(ANSWERS, answer["file"]), "rb") as f:
-            body = f.read()
+            body = f.read().replace(b"{server}", ("http://127.0.0.1:%d" % server.server_address[1]).encode())
         self.send(answer["status"], body, answer.get("type", "text/xml; charset=utf-8"))
 
 

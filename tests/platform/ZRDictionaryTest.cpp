@@ -258,3 +258,33 @@ TEST_F(ZRDictionaryTest, RecordsFromEntriesSortAndKeepTheLastOfEqualKeys)
     std::sort(sorted.begin(), sorted.end());
     EXPECT_EQ(record.allKeys(), sorted);
 }
+
+// Keys order by their UTF-16 code units, as QString's operator< orders them,
+// whichever unit of a long key differs first, also past U+7FFF and where one key
+// begins the other; a record made entry by entry and one made from its entries
+// in one go agree.
+TEST_F(ZRDictionaryTest, KeysOrderByTheirCodeUnitsWhereverTheyDiffer)
+{
+    QStringList keys{QStringLiteral("Added Timestamp"), QStringLiteral("Added Timestamp 2"), QStringLiteral("Added"),
+        QStringLiteral("Added Timestamq"), QStringLiteral("Bdded Timestamp"), QStringLiteral("Abded Timestamp"),
+        QStringLiteral("Adddd"), QStringLiteral("Addec"), QStringLiteral("Adde"), QStringLiteral("Addedz"),
+        QStringLiteral("abc"), QStringLiteral("abcd"), QStringLiteral("abcde"), QStringLiteral("abcdefg"),
+        QStringLiteral("abcdefh"), QStringLiteral("abcdeff"), QStringLiteral("Caf\u00e9 Noir"),
+        QStringLiteral("Cafe Noir"), QStringLiteral("Caf\uff21 Noir"), QStringLiteral("Caf\u0100 Noir"),
+        QStringLiteral("Caf\U0001F3AC Noir"), QStringLiteral("Caf\uffff"), QStringLiteral("\u8000\u8000\u8000\u8001"),
+        QStringLiteral("\u8000\u8000\u8000\u0001"), QStringLiteral("\u8000\u8000\u8000\u8000x")};
+    std::mt19937 random(5);
+    std::shuffle(keys.begin(), keys.end(), random);
+    ZRDictionary record = ZRDictionary::create();
+    ZRDictionaryStorage::Chunk entries;
+    for (const QString& key : keys) {
+        record.setObject(key, key);
+        entries.emplace_back(key, ZRValue(key));
+    }
+    QStringList sorted = keys;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(record.allKeys(), sorted);
+    EXPECT_EQ(ZRDictionary::fromEntries(std::move(entries)), record);
+    for (const QString& key : keys)
+        EXPECT_EQ(record.stringForKey(key), key) << key.toStdString();
+}

@@ -179,6 +179,45 @@ TEST(ZRTagTypeCensusTest, TheFirstNameAndTheLastSpellingOfEachValueCount)
     EXPECT_EQ(mood.dictionaryForKey(ZRTagTypeEntry::ValuesKey).count(), 0);
 }
 
+TEST(ZRTagTypeCensusTest, SharesCountedOnSeveralThreadsGiveWhatOnePassGives)
+{
+    // Spellings that change along the movies, so that the share a spelling was met
+    // in last decides; tag names first spelled differently in later shares.
+    const QStringList spellings { "Drama", "drama", "DRAMA", "Comedy", "comedy", "dRAMA" };
+    std::vector<ZRDictionary> tagsOfMovies;
+    for (int i = 0; i < 40000; ++i) {
+        ZRDictionary tags = ZRDictionary::create();
+        tags.setObject(ZRDictionary { { "Tag", i < 20000 ? "Genre" : "GENRE" }, { "Value", spellings[i / 7001] } },
+            QStringLiteral("genre"));
+        if (i % 3 == 0)
+            tags.setObject(ZRDictionary { { "Tag", i > 30000 ? "Year" : "year" }, { "Value", QString::number(i % 50) } },
+                QStringLiteral("year"));
+        if (i == 39999)
+            tags.setObject(ZRDictionary { { "Tag", "Mood" } }, QStringLiteral("mood"));
+        tagsOfMovies.push_back(tags);
+    }
+    ZRTagTypeCensus onePass;
+    for (const ZRDictionary& tags : tagsOfMovies)
+        onePass.addTags(tags);
+    ZRDictionary expected = ZRDictionary::create();
+    onePass.enterInto(expected);
+    for (const int threads : { 1, 3, 8 }) {
+        SCOPED_TRACE(threads);
+        ZRTagTypeCensus shared;
+        shared.addTagsOfMovies(tagsOfMovies, threads);
+        ZRDictionary counted = ZRDictionary::create();
+        shared.enterInto(counted);
+        EXPECT_EQ(counted, expected);
+    }
+    // The first spelling of a name, the last of a value.
+    EXPECT_EQ(expected.dictionaryForKey("genre").stringForKey(ZRTagTypeEntry::NameKey), "Genre");
+    EXPECT_EQ(expected.dictionaryForKey("year").stringForKey(ZRTagTypeEntry::NameKey), "year");
+    EXPECT_EQ(expected.dictionaryForKey("genre").dictionaryForKey(ZRTagTypeEntry::ValuesKey),
+        (ZRDictionary { { "drama", "dRAMA" }, { "comedy", "comedy" } }));
+    EXPECT_EQ(expected.dictionaryForKey("year").integerForKey(ZRTagTypeEntry::CounterKey), 13334);
+    EXPECT_EQ(expected.dictionaryForKey("mood").integerForKey(ZRTagTypeEntry::CounterKey), 1);
+}
+
 TEST_F(ZRLibraryRefreshTest, TwoRefreshesInARowGiveIdenticalIndexes)
 {
     loadFixtureLibrary();

@@ -154,23 +154,6 @@ TEST_F(ZRSmartGroupEvaluationTest, GroupsWithTheSameCriteriaGetTheirOwnProxiesOn
     }
 }
 
-namespace {
-// The whole content of a container as text: names, and the contents of subgroups
-// in brackets, so that two evaluations can be compared.
-QString outline(const ZRDictionary& container)
-{
-    QStringList parts;
-    for (const ZRValue& child : container.arrayForKey(QStringLiteral("Children"))) {
-        auto item = ZRLibraryItemFromValue(child);
-        if (item->isContainer())
-            parts << QStringLiteral("%1 (%2) [%3]").arg(item->displayName(), item->uniqueLibraryID(), outline(child.toDictionary()));
-        else
-            parts << item->displayName();
-    }
-    return parts.join(QStringLiteral(", "));
-}
-} // namespace
-
 TEST_F(ZRSmartGroupEvaluationTest, GroupsOfEveryKindComeOutTheSameOnOneThreadAndOnMany)
 {
     const QStringList genres { "Drama", "Comedy", "Horror", "Western" };

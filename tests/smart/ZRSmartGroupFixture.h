@@ -108,6 +108,21 @@ protected:
         }
         return list;
     }
+    // The whole content of a container as text: names, and the contents of
+    // subgroups in brackets, so that two evaluations can be compared.
+    static QString outline(const ZRDictionary& container)
+    {
+        QStringList parts;
+        for (const ZRValue& child : container.arrayForKey(QStringLiteral("Children"))) {
+            auto item = ZRLibraryItemFromValue(child);
+            if (item->isContainer())
+                parts << QStringLiteral("%1 (%2) [%3]")
+                             .arg(item->displayName(), item->uniqueLibraryID(), outline(child.toDictionary()));
+            else
+                parts << item->displayName();
+        }
+        return parts.join(QStringLiteral(", "));
+    }
     static QStringList sorted(QStringList list)
     {
         list.sort();

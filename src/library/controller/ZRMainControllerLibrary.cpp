@@ -43,6 +43,8 @@ ZRTagValueIndex& ZRMainControllerLibrary::tagValueIndex()
 void ZRMainControllerLibrary::setLibrary(const ZRArray& library)
 {
     m_library = library.isNil() ? ZRArray::create() : library;
+    // The facts name the movies of the library that was.
+    m_smartMovieFacts.clear();
 }
 
 ZRDictionary ZRMainControllerLibrary::topLevelStorageWithName(

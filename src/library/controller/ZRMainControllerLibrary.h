@@ -2,6 +2,7 @@
 
 #include "library/items/ZRLibraryItemIndex.h"
 #include "library/items/ZRRetiredChildren.h"
+#include "library/smart/ZRSmartMovieFactsStore.h"
 #include "library/index/ZRLibraryIndexBackup.h"
 #include "library/items/ZRValueRelease.h"
 #include "platform/values/ZRValue.h"
@@ -339,6 +340,9 @@ public:
     void expireSmartGroups(QObject* sender);
     // The delay of the pending expiry request in seconds; -1 when none is pending.
     double smartGroupExpiryInterval() const { return m_smartGroupExpiryInterval; }
+    // The movie facts the smart groups were last evaluated with, kept for the next
+    // refresh (docs/smart-groups.md).
+    const ZRSmartMovieFactsStore& smartMovieFacts() const { return m_smartMovieFacts; }
     // Observer of mounts and unmounts: starts watching the mount table (once).
     void startWatchingVolumeMounts();
     ZRMountWatcher* mountWatcher() const { return m_mountWatcher; }
@@ -373,6 +377,7 @@ private:
     ZRRefreshInterfaceHook m_refreshInterfaceHook;
     double m_smartGroupExpiryInterval = -1.0;
     ZRRetiredChildren m_retiredChildren;
+    ZRSmartMovieFactsStore m_smartMovieFacts;
     // The user defaults the walk reads, taken at the start of each model rebuild.
     struct {
         bool blockOnCrawling = false;

@@ -278,6 +278,7 @@ void ZRMainControllerLibrary::loadLibraryWithDatabase(
     }
 
     m_library = ZRArray();
+    m_smartMovieFacts.clear();
     m_containersByID = ZRDictionary::create();
     controller.crawlerQueue().removeAllObjects();
     controller.currentCrawlers().removeAllObjects();

@@ -171,12 +171,16 @@ void ZRMainControllerLibrary::invalidateLibraryDependencies()
     rebuildDerivedSections(pools, snapshot);
     startReleasingRetiredChildren();
 
-    // The tag census.
-    ZRTagTypeCensus census;
+    // The tag census: the tags are read here (a movie fills its tag caches on the
+    // main thread only) and counted on several threads.
+    std::vector<ZRDictionary> tagsOfMovies;
+    tagsOfMovies.reserve(size_t(m_nonProxyUnfilteredMovieRepresentations.count()));
     for (const ZRValue& value : m_nonProxyUnfilteredMovieRepresentations) {
         if (const auto movie = value.objectAs<ZRMovieRepresentationPrototype>())
-            census.addTags(movie->tags());
+            tagsOfMovies.push_back(movie->tags());
     }
+    ZRTagTypeCensus census;
+    census.addTagsOfMovies(tagsOfMovies, ZRSmartGroupEvaluator::maximumConcurrency());
     census.enterInto(m_allTagTypes);
 
     evaluateSmartGroups(smartGroups);
@@ -288,8 +292,10 @@ void ZRMainControllerLibrary::evaluateSmartGroups(const ZRArray& smartGroups)
     ZRMainController& controller = controllerOf(this);
     ZRDelayedPerformer::cancelPreviousPerformRequestsWithTarget(&controller, kExpireSmartGroups);
     m_smartGroupExpiryInterval = -1.0;
-    if (smartGroups.isEmpty())
+    if (smartGroups.isEmpty()) {
+        m_smartMovieFacts.clear();
         return;
+    }
     // The groups read the filtered movies by date.
     const ZRSortContext sortContext(ZRListID(ZRGroupListDate), false);
     ZRSortLibraryItemArray(m_nonProxyFilteredMovieRepresentations, &ZRCompareLibraryItemsByDate, sortContext.pointer());
@@ -298,7 +304,7 @@ void ZRMainControllerLibrary::evaluateSmartGroups(const ZRArray& smartGroups)
     groups.reserve(smartGroups.count());
     for (const ZRValue& group : smartGroups)
         groups.append(ZRLibraryContainer::fromValue(group));
-    ZRSmartGroupEvaluationContext context(m_containersByID, libraryPaths());
+    ZRSmartGroupEvaluationContext context(m_containersByID, libraryPaths(), m_smartMovieFacts);
     context.prepare(groups, m_nonProxyFilteredMovieRepresentations);
     // The evaluation has all threads.
     m_retiredChildren.finishRelease();

@@ -55,7 +55,7 @@ void ZRMovieRepresentationPrototype::addEditingStepWithAction(
     if (!movieSnippet.isEmpty())
         step.setObject(movieSnippet, QStringLiteral("Movie Snippet"));
     steps.addObject(step);
-    userSettings().setObject(steps, Settings::EditingSteps);
+    changedSettings().setObject(steps, Settings::EditingSteps);
 }
 
 // After a change of the movie's length: the player shows the new edit list, and
@@ -63,6 +63,7 @@ void ZRMovieRepresentationPrototype::addEditingStepWithAction(
 static void movieLengthDidChange(ZRMovieRepresentationPrototype& representation, ZRMovie& movie)
 {
     movie.reloadPlayerIfEdited();
+    representation.noteChange();
     representation.userSettings().removeObjectForKey(Settings::Duration);
     representation.duration();
 }
@@ -165,7 +166,7 @@ void ZRMovieRepresentationPrototype::removeMovieSnippets()
 
 void ZRMovieRepresentationPrototype::removeEditingSteps()
 {
-    ZRDictionary settings = userSettings();
+    ZRDictionary settings = changedSettings();
     settings.removeObjectForKey(Settings::EditingSteps);
     settings.removeObjectForKey(Settings::Duration);
     removeMovieSnippets();

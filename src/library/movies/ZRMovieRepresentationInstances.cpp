@@ -128,7 +128,7 @@ std::shared_ptr<ZRMovie> ZRMovieRepresentationOriginal::movieInstanceOnly(bool i
     state.movie = pool.addMovieForURL(opened, URL());
     state.pooledURL = URL();
 
-    ZRDictionary settings = userSettings();
+    ZRDictionary settings = changedSettings();
     // Both are computed again from the opened movie.
     settings.removeObjectForKey(Settings::Duration);
     settings.removeObjectForKey(Settings::Size);

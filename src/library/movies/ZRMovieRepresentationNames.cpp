@@ -109,7 +109,7 @@ void ZRMovieRepresentationPrototype::setDisplayNameIfNecessary(const QString& na
 
 void ZRMovieRepresentationPrototype::setRatingFloatValue(float rating)
 {
-    userSettings().setFloat(rating, Settings::Rating);
+    changedSettings().setFloat(rating, Settings::Rating);
 }
 
 void ZRMovieRepresentationPrototype::setRating(const ZRValue& rating)
@@ -136,6 +136,8 @@ ZRDate ZRMovieRepresentationPrototype::invalidateDownloadDate(bool renew)
         = settings.dateForKey(Settings::DownloadTimestamp, Settings::DownloadTimestampArchivedFallback);
     if (stored && !renew)
         return *stored;
+    if (stored)
+        noteChange();
     const ZRDate now = ZRDate::now();
     settings.setDate(now, Settings::DownloadTimestamp);
     settings.removeObjectForKey(Settings::DownloadTimestampArchivedFallback);
@@ -150,7 +152,7 @@ void ZRMovieRepresentationPrototype::incrementCounter() { incrementCounterOnlyIf
 
 void ZRMovieRepresentationPrototype::setDuration(double seconds)
 {
-    userSettings().setInteger(std::isfinite(seconds) ? qint64(seconds) : 0, Settings::Duration);
+    changedSettings().setInteger(std::isfinite(seconds) ? qint64(seconds) : 0, Settings::Duration);
 }
 
 double ZRMovieRepresentationPrototype::durationInstanceOnly(bool instanceOnly)

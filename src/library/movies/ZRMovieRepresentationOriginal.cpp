@@ -183,6 +183,9 @@ std::shared_ptr<ZRMovieRepresentationProxy> ZRMovieRepresentationOriginal::stati
 
 void ZRMovieRepresentationOriginal::setMissing(bool missing, bool volumeMissing)
 {
+    // Every refresh sets the flags again: only a change counts.
+    if (missing != m_isMissing || volumeMissing != m_isMissingVolume)
+        noteChange();
     m_isMissing = missing;
     m_isMissingVolume = volumeMissing;
 }
@@ -190,6 +193,7 @@ void ZRMovieRepresentationOriginal::setMissing(bool missing, bool volumeMissing)
 void ZRMovieRepresentationOriginal::setURL(const QUrl& url)
 {
     const QString previousURLString = URLString();
+    noteChange();
     m_URL = url;
     m_path.reset();
     m_bookmark = ZRPathBookmark(path());
@@ -268,7 +272,7 @@ QString ZRMovieRepresentationOriginal::cachedLowercaseValueForLowercaseTag(const
 
 void ZRMovieRepresentationOriginal::setDisplayName(const QString& name)
 {
-    userSettings().setObject(name.isEmpty() ? ZRValue() : ZRValue(name), Settings::Name);
+    changedSettings().setObject(name.isEmpty() ? ZRValue() : ZRValue(name), Settings::Name);
     invalidateDisplayNameRecursively();
 }
 
@@ -284,6 +288,7 @@ QString ZRMovieRepresentationOriginal::displayName()
 
 void ZRMovieRepresentationOriginal::invalidateDisplayNameRecursively()
 {
+    noteChange();
     m_displayName = QString();
     invalidateSortNameRecursively();
 }
@@ -298,7 +303,7 @@ QString ZRMovieRepresentationOriginal::sortName()
 
 void ZRMovieRepresentationOriginal::setDate(const ZRDate& date)
 {
-    userSettings().setDate(date, Settings::AddedTimestamp);
+    changedSettings().setDate(date, Settings::AddedTimestamp);
     m_date = date;
 }
 
@@ -332,7 +337,7 @@ ZRDate ZRMovieRepresentationOriginal::creationDate()
 
 void ZRMovieRepresentationOriginal::setLastPlaybackDate(const ZRDate& date)
 {
-    userSettings().setDate(date, Settings::LastPlaybackTimestamp);
+    changedSettings().setDate(date, Settings::LastPlaybackTimestamp);
     m_lastPlaybackDate = date;
 }
 
@@ -351,7 +356,7 @@ void ZRMovieRepresentationOriginal::incrementCounterOnlyIfNecessary(bool onlyIfN
 {
     // Marking as watched (only if necessary) stamps only a movie never played and
     // raises only a counter of 0; a playback stamps now and counts.
-    ZRDictionary settings = userSettings();
+    ZRDictionary settings = changedSettings();
     if (!onlyIfNecessary
         || (!settings.containsKey(Settings::LastPlaybackTimestamp)
             && !settings.containsKey(Settings::LastPlaybackTimestampArchivedFallback)))
@@ -365,13 +370,13 @@ void ZRMovieRepresentationOriginal::incrementCounterOnlyIfNecessary(bool onlyIfN
 void ZRMovieRepresentationOriginal::invalidateCounter()
 {
     m_lastPlaybackDate.reset();
-    userSettings().removeObjectsForKeys(
+    changedSettings().removeObjectsForKeys(
         { Settings::LastPlaybackTimestamp, Settings::LastPlaybackTimestampArchivedFallback, Settings::Counter });
 }
 
 void ZRMovieRepresentationOriginal::setApplicationPath(const QString& path)
 {
-    userSettings().setObject(
+    changedSettings().setObject(
         path.isEmpty() ? ZRValue() : ZRValue(stringByAbbreviatingWithTildeInPath(path)), Settings::ApplicationPath);
     m_applicationPath.reset();
 }
@@ -395,7 +400,7 @@ bool ZRMovieRepresentationOriginal::setConversion(const ZRDictionary& conversion
             if (!m_conversionState->run)
                 m_conversionState.reset();
         }
-        userSettings().removeObjectForKey(Settings::ITunesAutoAdd);
+        changedSettings().removeObjectForKey(Settings::ITunesAutoAdd);
         return true;
     }
     if (isConverting())

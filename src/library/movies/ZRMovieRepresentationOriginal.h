@@ -58,7 +58,12 @@ public:
     }
 
     // The stored state.
-    void setLemon(bool lemon) override { m_isLemon = lemon; }
+    void setLemon(bool lemon) override
+    {
+        if (lemon != m_isLemon)
+            noteChange();
+        m_isLemon = lemon;
+    }
     bool isLemon() override { return m_isLemon; }
     void setMissing(bool missing, bool volumeMissing) override;
     bool isMissing() override { return m_isMissing; }
@@ -68,7 +73,11 @@ public:
     QUrl URL() override;
     QString path() override;
     QByteArray bookmark() override;
-    void setBookmark(const QByteArray& bookmark) override { m_bookmark = bookmark; }
+    void setBookmark(const QByteArray& bookmark) override
+    {
+        noteChange();
+        m_bookmark = bookmark;
+    }
 
     std::shared_ptr<ZRMovie> movieInstanceOnly(bool instanceOnly, bool openAsynchronously) override;
     void releaseMovie() override;
@@ -82,18 +91,32 @@ public:
 
     ZRDictionary userSettings() override;
     ZRCompactMutex& evaluationLock() override { return m_evaluationLock; }
+    quint32 changeStamp() override { return m_changeStamp; }
+    void noteChange() override { ++m_changeStamp; }
 
     QString cachedLowercaseValueForLowercaseTag(const QString& lowercaseTag) override;
-    void invalidateCachedLowercaseTagValues() override { m_cachedLowercaseTagValues = ZRDictionary(); }
+    void invalidateCachedLowercaseTagValues() override
+    {
+        noteChange();
+        m_cachedLowercaseTagValues = ZRDictionary();
+    }
 
     void setDisplayName(const QString& name) override;
     QString displayName() override;
     void invalidateDisplayNameRecursively() override;
     QString sortName() override;
-    void invalidateSortNameRecursively() override { m_sortName = QString(); }
+    void invalidateSortNameRecursively() override
+    {
+        noteChange();
+        m_sortName = QString();
+    }
 
     void setDate(const ZRDate& date) override;
-    void recacheDate() override { m_date.reset(); }
+    void recacheDate() override
+    {
+        noteChange();
+        m_date.reset();
+    }
     ZRDate date() override;
     ZRDate creationDate() override;
     void setLastPlaybackDate(const ZRDate& date) override;
@@ -160,6 +183,8 @@ private:
     ZRCompactMutex m_evaluationLock;
     QSizeF m_lastMovieSize;
     bool m_lastMovieIsLocked = false;
+    // In the padding after the flag (the object does not grow).
+    quint32 m_changeStamp = 0;
     ZRDictionary m_userSettings;
     ZRDictionary m_cachedLowercaseTagValues;
     QString m_displayName;
@@ -260,7 +285,12 @@ public:
     QString longDownloadStatus() override;
     // "42%", or the ellipsis below 1 %.
     QString shortDownloadStatus() override;
-    void setDownloadingMovieBeforePlaying(bool downloading) override { m_isDownloading = downloading; }
+    void setDownloadingMovieBeforePlaying(bool downloading) override
+    {
+        if (downloading != m_isDownloading)
+            noteChange();
+        m_isDownloading = downloading;
+    }
     bool isDownloading() override { return m_isDownloading; }
     bool isCurrentlyDownloading() override { return download() != nullptr; }
 

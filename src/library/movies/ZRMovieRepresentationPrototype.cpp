@@ -201,6 +201,8 @@ void ZRMovieRepresentationPrototype::clearMovieState() { ZR_FORWARD_VOID(
 {
     ZR_FORWARD(cachedLowercaseValueForLowercaseTag(lowercaseTag), QString())
 }
+quint32 ZRMovieRepresentationPrototype::changeStamp() { ZR_FORWARD(changeStamp(), 0) }
+void ZRMovieRepresentationPrototype::noteChange() { ZR_FORWARD_VOID(noteChange()) }
 ZRCompactMutex& ZRMovieRepresentationPrototype::evaluationLock()
 {
     if (auto owner = original())
@@ -421,10 +423,11 @@ QImage ZRMovieRepresentationPrototype::icon()
 
 void ZRMovieRepresentationPrototype::setIsBeingCrawled(bool crawled)
 {
+    // The duration of a movie being crawled is not asked of the movie.
     if (crawled)
-        userSettings().setBool(true, Settings::Crawling);
+        changedSettings().setBool(true, Settings::Crawling);
     else
-        userSettings().removeObjectForKey(Settings::Crawling);
+        changedSettings().removeObjectForKey(Settings::Crawling);
 }
 
 bool ZRMovieRepresentationPrototype::isBeingCrawled() { return userSettings().boolForKey(Settings::Crawling); }
@@ -528,17 +531,17 @@ void ZRMovieRepresentationPrototype::copyOriginalURL(QObject*)
 
 void ZRMovieRepresentationPrototype::setITunesItem(const ZRDictionary& item)
 {
-    userSettings().setObject(item, Settings::ITunes);
+    changedSettings().setObject(item, Settings::ITunes);
 }
 ZRDictionary ZRMovieRepresentationPrototype::iTunesItem() { return userSettings().dictionaryForKey(Settings::ITunes); }
 void ZRMovieRepresentationPrototype::setIPhotoItem(const ZRDictionary& item)
 {
-    userSettings().setObject(item, Settings::IPhoto);
+    changedSettings().setObject(item, Settings::IPhoto);
 }
 ZRDictionary ZRMovieRepresentationPrototype::iPhotoItem() { return userSettings().dictionaryForKey(Settings::IPhoto); }
 void ZRMovieRepresentationPrototype::setApertureItem(const ZRDictionary& item)
 {
-    userSettings().setObject(item, Settings::Aperture);
+    changedSettings().setObject(item, Settings::Aperture);
 }
 ZRDictionary ZRMovieRepresentationPrototype::apertureItem()
 {
@@ -614,12 +617,12 @@ QString ZRMovieRepresentationPrototype::uniqueLibraryID()
 
 void ZRMovieRepresentationPrototype::setUniqueLibraryID(const QString& uniqueID)
 {
-    userSettings().setObject(uniqueID.isNull() ? ZRValue() : ZRValue(uniqueID), Settings::UniqueID);
+    changedSettings().setObject(uniqueID.isNull() ? ZRValue() : ZRValue(uniqueID), Settings::UniqueID);
 }
 
 void ZRMovieRepresentationPrototype::setTags(const ZRDictionary& tags)
 {
-    ZRDictionary settings = userSettings();
+    ZRDictionary settings = changedSettings();
     if (tags.isNil()) {
         settings.removeObjectForKey(Settings::Tags);
     } else {
@@ -643,7 +646,7 @@ void ZRMovieRepresentationPrototype::setTags(const ZRDictionary& tags)
 
 void ZRMovieRepresentationPrototype::setValueForTag(const QString& value, const QString& tag)
 {
-    ZRDictionary settings = userSettings();
+    ZRDictionary settings = changedSettings();
     const QString key = tag.toLower();
     bool givenBySource = false;
     for (const ZRDictionary& source : { iTunesTags(), iPhotoTags(), apertureTags(), finderTags() })

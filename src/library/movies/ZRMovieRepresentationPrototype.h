@@ -118,6 +118,15 @@ public:
     // The lock smart-group evaluation holds while it places this movie (makes its
     // proxies) on a worker thread; a proxy answers its original's.
     virtual ZRCompactMutex& evaluationLock();
+    // A number that every change of what the movie is grouped, sorted and searched
+    // by raises: its names, rating, dates, counter, duration, tags and source
+    // records, location and state flags (missing, lemon, downloading, crawled), and
+    // each drop of one of its caches; a cache being filled does not. What is kept
+    // across refreshes (the smart groups' movie facts) is taken again when it moved.
+    // Code that writes such a value into the settings record itself calls
+    // noteChange(). A proxy answers and raises its original's.
+    virtual quint32 changeStamp();
+    virtual void noteChange();
     // Tag cache.
     QString cachedLowercaseValueForLowercaseTag(const QString& lowercaseTag) override;
     virtual void invalidateCachedLowercaseTagValues();
@@ -362,6 +371,13 @@ public:
 
 protected:
     ZRMovieRepresentationPrototype();
+    // The settings record for a write that changes what the movie answers: raises
+    // the change stamp first.
+    ZRDictionary changedSettings()
+    {
+        noteChange();
+        return userSettings();
+    }
     // Logs the refusal of an initialiser of the abstract class and beeps.
     static void refuseInitialisation(const QString& argumentKind, const QString& argument);
     std::shared_ptr<ZRMovieRepresentationPrototype> selfPointer();

@@ -295,16 +295,34 @@ void sortLibraryItemArray(
         return ZRCompareLibraryItems(*x.item, *y.item, context);
     };
     // A merge sort never leaves the range, also when a comparator is no strict
-    // weak order (dates that tie within 0.1 seconds are not transitive).
-    std::stable_sort(entries.begin(), entries.end(), [&](const Entry& x, const Entry& y) {
-        if (!x.item || !y.item)
-            return x.item && !y.item;
-        return (byDate ? compareByDate(x, y) : function(*x.item, *y.item, context)) < 0;
+    // weak order (dates that tie within 0.1 seconds are not transitive). It moves
+    // small keys (the date order's first steps with a pointer to the entry) rather
+    // than the entries with their cached values, which are 160 bytes each; most
+    // comparisons of the date order end on the keys.
+    struct Key {
+        const Entry* entry;
+        double date;
+        bool isContainer;
+    };
+    std::vector<Key> order;
+    order.reserve(entries.size());
+    for (const Entry& entry : entries)
+        order.push_back(Key { &entry, entry.date, entry.isContainer });
+    std::stable_sort(order.begin(), order.end(), [&](const Key& x, const Key& y) {
+        if (!x.entry->item || !y.entry->item)
+            return x.entry->item && !y.entry->item;
+        if (!byDate)
+            return function(*x.entry->item, *y.entry->item, context) < 0;
+        if (x.isContainer != y.isContainer)
+            return x.isContainer;
+        if (const int result = compareDateTimes(x.date, y.date))
+            return result < 0;
+        return compareByDate(*x.entry, *y.entry) < 0;
     });
     const QList<ZRValue> unsorted = items.list();
     QList<ZRValue>& list = items.mutableList();
-    for (size_t position = 0; position < entries.size(); ++position)
-        list[qsizetype(position)] = unsorted[entries[position].index];
+    for (size_t position = 0; position < order.size(); ++position)
+        list[qsizetype(position)] = unsorted[order[position].entry->index];
 }
 
 } // namespace

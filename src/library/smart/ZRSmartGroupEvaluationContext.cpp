@@ -83,21 +83,12 @@ void appendOnce(QStringList& list, const QString& value)
 }
 } // namespace
 
-ZRSmartGroupEvaluationContext::ZRSmartGroupEvaluationContext(ZRDictionary containersByID, QStringList libraryPaths)
+ZRSmartGroupEvaluationContext::ZRSmartGroupEvaluationContext(
+    ZRDictionary containersByID, QStringList libraryPaths, ZRSmartMovieFactsStore& store)
     : m_containersByID(std::move(containersByID))
     , m_libraryPaths(std::move(libraryPaths))
+    , m_store(store)
 {
-}
-
-ZRSmartGroupEvaluationContext::~ZRSmartGroupEvaluationContext()
-{
-    // Each fact holds a movie the library holds too: none is destroyed here.
-    const size_t count = m_facts.size();
-    const size_t threads = std::clamp<size_t>(count / 5000, 1, size_t(ZRSmartGroupEvaluator::maximumConcurrency()));
-    ZRRunConcurrentWork(int(threads), [&](int index) {
-        for (size_t i = count * size_t(index) / threads; i < count * size_t(index + 1) / threads; ++i)
-            m_facts[i] = ZRSmartMovieFacts();
-    });
 }
 
 void ZRSmartGroupEvaluationContext::prepare(const QList<ZRLibraryContainer>& groups, const ZRArray& movies)
@@ -157,21 +148,49 @@ void ZRSmartGroupEvaluationContext::prepare(const QList<ZRLibraryContainer>& gro
         }
     }
 
+    // The file browser's tags are read from the files, which tell no one of their
+    // changes: with them, every movie's facts are taken again.
+    m_readsFileBrowserTags = defaults.boolForKey(QStringLiteral("Import Finder Tags"));
+    if (m_readsFileBrowserTags)
+        m_store.clear();
+    m_store.beginRefresh(factsDescription());
     m_movies = movies;
     m_facts.clear();
-    m_factsIndex.clear();
-    m_facts.resize(size_t(movies.count()));
-    m_factsIndex.reserve(movies.count());
-    qsizetype index = 0;
+    m_facts.reserve(size_t(movies.count()));
+    std::vector<ZRSmartMovieFacts*> taken;
     for (const ZRValue& movie : movies) {
-        takeFacts(m_facts[size_t(index)], movie);
-        m_factsIndex.insert(ZRLibraryItemIdentity(movie), index);
-        ++index;
+        bool mustTake = false;
+        ZRSmartMovieFactsStore::Entry& entry = m_store.entryForItem(movie, &mustTake);
+        if (mustTake) {
+            takeFacts(entry.facts, movie);
+            m_store.markTaken(entry, movie);
+            taken.push_back(&entry.facts);
+        }
+        m_facts.push_back(&entry.facts);
     }
-    deriveFromFacts();
+    m_store.endRefresh();
+    deriveFromFacts(taken);
 }
 
-void ZRSmartGroupEvaluationContext::deriveFromFacts()
+QString ZRSmartGroupEvaluationContext::factsDescription() const
+{
+    QStringList parts { m_ruleTags.join(u'\x1f'), m_subdividerTags.join(u'\x1f') };
+    const bool needs[] { m_needsNameForRule, m_nameRuleAppliesToURL, m_needsTagNames, m_needsTagNumbers,
+        m_needsDuration, m_needsDurationText, m_needsFileSizeText, m_needsDateAddedNames, m_needsLastPlaybackNames,
+        m_needsLibraryFolder };
+    QString flags;
+    for (const bool need : needs)
+        flags += need ? u'1' : u'0';
+    parts << flags;
+    // The names of days follow the language and the translated format.
+    if (m_needsDateAddedNames || m_needsLastPlaybackNames)
+        parts << QLocale().name() << ZRLocalizedString("%B %1d, %Y");
+    if (m_needsLibraryFolder)
+        parts << m_libraryPaths.join(u'\x1f');
+    return parts.join(u'\x1e');
+}
+
+void ZRSmartGroupEvaluationContext::deriveFromFacts(const std::vector<ZRSmartMovieFacts*>& taken)
 {
     if (!m_needsDurationText && !m_needsDateAddedNames && !m_needsLastPlaybackNames && !m_needsTagNumbers
         && !m_needsNameForRule)
@@ -192,7 +211,7 @@ void ZRSmartGroupEvaluationContext::deriveFromFacts()
             return *found;
         };
         for (size_t i = begin; i < end; ++i) {
-            ZRSmartMovieFacts& facts = m_facts[i];
+            ZRSmartMovieFacts& facts = *taken[i];
             if (m_needsNameForRule) {
                 facts.lowercaseNameForRule
                     = facts.lowercaseNameForRule.isNull() ? QStringLiteral("") : facts.lowercaseNameForRule.toLower();
@@ -221,7 +240,7 @@ void ZRSmartGroupEvaluationContext::deriveFromFacts()
             }
         }
     };
-    const size_t count = m_facts.size();
+    const size_t count = taken.size();
     const size_t threads = std::clamp<size_t>(count / 2000, 1, size_t(ZRSmartGroupEvaluator::maximumConcurrency()));
     ZRRunConcurrentWork(int(threads), [&](int index) {
         nameRange(count * size_t(index) / threads, count * size_t(index + 1) / threads);
@@ -283,8 +302,7 @@ const ZRSmartMovieFacts* ZRSmartGroupEvaluationContext::factsFor(const ZRValue& 
     const std::shared_ptr<ZRLibraryItem> item = ZRLibraryItemFromValue(movie);
     if (!item)
         return nullptr;
-    const auto found = m_factsIndex.constFind(ZRLibraryItemIdentity(item->unproxiedSelf()));
-    return found == m_factsIndex.constEnd() ? nullptr : &m_facts[size_t(found.value())];
+    return m_store.factsFor(ZRLibraryItemIdentity(item->unproxiedSelf()));
 }
 
 void ZRSmartGroupEvaluationContext::enterContainer(const ZRDictionary& container, const QString& uniqueID)

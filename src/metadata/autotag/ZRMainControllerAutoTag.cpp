@@ -49,9 +49,3 @@ ZRArray ZRMainControllerMetadata::autoTagMatchesForItem(const ZRValue& movie, co
     }
     return autoTagMatchesForName(searched, error);
 }
-
-bool ZRMainControllerMetadata::autoTagItem(const ZRValue&, const ZRDictionary&, const QString&, bool)
-{
-    // Still to come with the auto-tag menu and applying matches.
-    return false;
-}

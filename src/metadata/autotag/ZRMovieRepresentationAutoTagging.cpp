@@ -12,8 +12,9 @@ void ZRMovieRepresentationOriginal::autoTag(QObject*)
 {
     if (!ZRUserDefaults::standardUserDefaults().boolForKey(QStringLiteral("Auto-Auto-Tag")))
         return;
-    // Tags from an external media library do not count.
-    if (!tagsInstanceOnly(true).isEmpty())
+    // Only the movie's own tags count: those of an external media library or of
+    // the file browser are no reason not to look the movie up.
+    if (!userSettings().dictionaryForKey(ZRMovieUserSettings::Tags).isEmpty())
         return;
     spoolAutoTagging(std::static_pointer_cast<ZRMovieRepresentationOriginal>(shared_from_this()));
 }

@@ -244,7 +244,9 @@ void ZRMainControllerInfoEditor::prepareInfoWithChapter(
     int chapter, const ZRArray& movies, const ZRArray& pool, bool checkBatchRenameSwitchIfAppropriate)
 {
     ZRMainController& controller = controllerOf(this);
-    // Still to come with the auto-tag menu: its new-name field is emptied here.
+    // A name typed for another search applies to the movies edited then.
+    if (QLineEdit* newName = controller.infoAutoTagNewNameField())
+        newName->clear();
     m_infoMovieRepresentations = movies.copy();
     const bool single = movies.count() == 1;
     if (single)

@@ -112,6 +112,8 @@ public:
     ZRArray infoMovieRepresentationsPool() const { return m_infoMovieRepresentationsPool; }
     // The rows of both tag tables, the "Tags" row first.
     ZRArray infoTags() const { return m_infoTags; }
+    // Redraws both tag tables after the rows changed.
+    void infoTagRowsChanged();
     ZRArray infoAutoTagXMLValues() const { return m_infoAutoTagXMLValues; }
     void setInfoAutoTagXMLValues(const ZRArray& values) { m_infoAutoTagXMLValues = values; }
     QUrl infoAutoTagCoverURL() const { return m_infoAutoTagCoverURL; }
@@ -217,8 +219,6 @@ protected:
 
     // The editing state the panel consumes: rows, movies, caches.
     void releaseEditingState();
-    // Redraws both tag tables after the rows changed.
-    void infoTagRowsChanged();
 
 private:
     void setUpInfoPanel();

@@ -62,6 +62,14 @@ inline quint64 readBigEndian(const uchar* p, int length)
     }
 }
 
+// A big-endian number of 1 to 8 bytes at p, read with one 8-byte load: the caller
+// makes sure that 8 bytes can be read there (every number within the objects and
+// the offset table of a file is followed by the 32 bytes of its trailer).
+inline quint64 readBigEndianWithin(const uchar* p, int length)
+{
+    return qFromBigEndian<quint64>(p) >> (64 - 8 * length);
+}
+
 // --- text ---------------------------------------------------------------------------
 
 // The text loops of both directions, sixteen or eight characters at a time where
@@ -226,7 +234,7 @@ private:
         m_objects.reset(new Object[objectCount]);
         const uchar* table = m_bytes + tableOffset;
         for (quint64 i = 0; i < objectCount; ++i) {
-            const quint64 offset = readBigEndian(table + i * m_offsetIntSize, m_offsetIntSize);
+            const quint64 offset = readBigEndianWithin(table + i * m_offsetIntSize, m_offsetIntSize);
             if (offset < quint64(kSignatureLength) || offset >= tableOffset)
                 return failWith(QStringLiteral("damaged binary property list: bad offset table"));
             m_objects[i] = {offset, 0, 0};
@@ -281,9 +289,10 @@ private:
         return true;
     }
 
+    // A reference at an offset the caller checked to lie within the objects.
     bool readReference(quint64 offset, quint64& ref) const
     {
-        ref = readBigEndian(m_bytes + offset, m_refSize);
+        ref = readBigEndianWithin(m_bytes + offset, m_refSize);
         return ref < m_objectCount;
     }
 
@@ -439,13 +448,20 @@ private:
     // null when the object is no string or the file is refused.
     QString readKey(quint64 ref, int depth)
     {
-        Object& object = m_objects[ref];
-        if (object.key != 0) {
+        const Object& object = m_objects[ref];
+        if (object.key != 0) [[likely]] {
             const QString& key = m_keys[object.key - 1];
-            if (!spend(ZRDecodingBudget::ValueCost) || !spend(ZRDecodingBudget::BufferCost + 2 * key.size()))
+            if (!spend(ZRDecodingBudget::ValueCost + ZRDecodingBudget::BufferCost + 2 * key.size()))
                 return {};
             return key;
         }
+        return readNewKey(ref, depth);
+    }
+
+    // A key object met for the first time as a key.
+    [[gnu::noinline]] QString readNewKey(quint64 ref, int depth)
+    {
+        Object& object = m_objects[ref];
         if (isShared(object)) {
             const ZRValue& shared = m_values[object.value - 1];
             if (!shared.isString() || !spend(ZRDecodingBudget::ValueCost) || !spendCopy(shared))
@@ -561,6 +577,117 @@ int bytesNeeded(quint64 value)
 
 constexpr quint32 kNoObject = std::numeric_limits<quint32>::max();
 
+// A list that grows in blocks of a fixed size and never moves what it holds: the
+// writer's lists grow to millions of entries, and a vector that doubles would copy
+// them and hold up to three times their size while it does. Blocks already used
+// up can be given back while the rest is still in use.
+template <class T>
+class BlockList {
+public:
+    static constexpr size_t kShift = 15; // 32,768 entries a block
+    static constexpr size_t kBlockSize = size_t(1) << kShift;
+
+    size_t size() const { return m_size; }
+    T& operator[](size_t i) { return m_blocks[i >> kShift][i & (kBlockSize - 1)]; }
+    const T& operator[](size_t i) const { return m_blocks[i >> kShift][i & (kBlockSize - 1)]; }
+
+    void append(const T& value)
+    {
+        if (m_size == m_capacity) [[unlikely]]
+            addBlock();
+        (*this)[m_size++] = value;
+    }
+
+    // Makes room for count more entries, whose values are set later; answers the
+    // index of the first.
+    size_t extend(size_t count)
+    {
+        const size_t first = m_size;
+        m_size += count;
+        while (m_capacity < m_size) [[unlikely]]
+            addBlock();
+        return first;
+    }
+
+    // Calls run(entries, count) for the stretches of [from, to) that lie in one block.
+    template <class Run>
+    void forEachRun(size_t from, size_t to, Run run) const
+    {
+        while (from < to) {
+            const size_t inBlock = std::min(to - from, kBlockSize - (from & (kBlockSize - 1)));
+            run(&(*this)[from], inBlock);
+            from += inBlock;
+        }
+    }
+
+    // Gives back the blocks that lie wholly before the entry at index end.
+    void releaseBefore(size_t end)
+    {
+        const size_t blocks = std::min(end >> kShift, m_blocks.size());
+        for (; m_released < blocks; ++m_released)
+            m_blocks[m_released].reset();
+    }
+
+private:
+    [[gnu::noinline]] void addBlock()
+    {
+        m_blocks.push_back(std::make_unique_for_overwrite<T[]>(kBlockSize));
+        m_capacity += kBlockSize;
+    }
+
+    std::vector<std::unique_ptr<T[]>> m_blocks;
+    size_t m_size = 0;
+    size_t m_capacity = 0;
+    size_t m_released = 0; // blocks given back, from the first
+};
+
+// Where each object of the file starts: four bytes an object, and four more only
+// once a file grows past 4 GB.
+class ObjectOffsets {
+public:
+    size_t size() const { return m_low.size(); }
+    bool isWide() const { return m_wide; }
+
+    void append(quint64 offset)
+    {
+        m_low.append(quint32(offset));
+        if (m_wide)
+            m_high.append(quint32(offset >> 32));
+        else if (offset >> 32)
+            widen(m_low.size() - 1, offset);
+    }
+
+    void set(size_t object, quint64 offset)
+    {
+        m_low[object] = quint32(offset);
+        if (m_wide)
+            m_high[object] = quint32(offset >> 32);
+        else if (offset >> 32)
+            widen(object, offset);
+    }
+
+    quint64 operator[](size_t object) const
+    {
+        return m_low[object] | (m_wide ? quint64(m_high[object]) << 32 : 0);
+    }
+
+    const BlockList<quint32>& low() const { return m_low; }
+
+private:
+    void widen(size_t object, quint64 offset)
+    {
+        m_wide = true;
+        m_high.extend(m_low.size());
+        for (size_t i = 0; i < m_high.size(); ++i)
+            m_high[i] = 0;
+        m_high[object] = quint32(offset >> 32);
+    }
+
+    BlockList<quint32> m_low;
+    BlockList<quint32> m_high; // only once an offset needs more than 32 bits
+    bool m_wide = false;
+};
+
 // The tree and the uniquing tables lie scattered over far more memory than the
 // caches hold, so the writer spends most of its time waiting for memory; it asks for
 // lines it will need shortly, so that those waits overlap.
@@ -611,6 +738,9 @@ public:
         }
     }
 
+    // Gives the table's memory back once the look-ups are done.
+    void release() { m_slots = {}; }
+
 private:
     struct Slot {
         quint64 key = 0;
@@ -660,6 +790,13 @@ public:
             if (slot.tag == tag && sameBytes(m_keys[slot.key].view, key))
                 return m_keys[slot.key].object;
         }
+    }
+
+    // Gives the table's memory back once the look-ups are done.
+    void release()
+    {
+        m_slots = {};
+        m_keys = {};
     }
 
 private:
@@ -790,12 +927,14 @@ public:
                 *error = m_error;
             return std::nullopt;
         }
+        // The look-ups are done with: their tables go before the containers are
+        // encoded, and each stretch of references goes once it is written.
+        releaseUniquingTables();
         m_refSize = bytesNeeded(m_offsets.size() - 1);
-        for (const Container& container : m_containers)
-            encodeContainer(container);
+        encodeContainers();
         const quint64 tableOffset = m_output.position();
         const int offsetIntSize = bytesNeeded(tableOffset);
-        appendBigEndianList(m_offsets.data(), m_offsets.size(), offsetIntSize);
+        appendOffsetTable(offsetIntSize);
         char trailer[8] = {};
         trailer[6] = char(offsetIntSize);
         trailer[7] = char(m_refSize);
@@ -813,11 +952,16 @@ public:
     }
 
 private:
+    // A container to encode at the end. Its references lie in m_children after
+    // those of the containers before it (elements, or keys then values).
     struct Container {
         quint32 object;
-        quint8 marker;
-        quint32 count;      // elements, or entries of a dictionary
-        size_t firstChild;  // in m_children: elements, or keys then values
+        quint32 countAndKind; // elements, or entries of a dictionary; kDictionaryBit for a dictionary
+
+        static constexpr quint32 kDictionaryBit = quint32(1) << 31;
+        bool isDictionary() const { return countAndKind & kDictionaryBit; }
+        quint32 count() const { return countAndKind & ~kDictionaryBit; }
+        size_t references() const { return isDictionary() ? 2 * size_t(count()) : count(); }
     };
 
     // The strings met last, by the address of their text: the keys of every record
@@ -834,7 +978,9 @@ private:
     // A new object whose bytes start here.
     quint32 beginObject()
     {
-        m_offsets.push_back(m_output.position());
+        if (m_offsets.size() >= kNoObject) [[unlikely]]
+            m_error = QStringLiteral("too many objects");
+        m_offsets.append(m_output.position());
         return quint32(m_offsets.size() - 1);
     }
 
@@ -860,8 +1006,6 @@ private:
     // A value of a key whose values do not repeat: a scalar gets an object of its own.
     quint32 visitPlain(const ZRValue& value, int depth)
     {
-        if (!m_error.isEmpty())
-            return 0;
         switch (value.type()) {
         case ZRValue::Type::String: {
             const quint32 object = beginObject();
@@ -880,12 +1024,6 @@ private:
 
     quint32 visit(const ZRValue& value, int depth)
     {
-        if (!m_error.isEmpty())
-            return 0;
-        if (m_offsets.size() >= std::numeric_limits<quint32>::max()) {
-            m_error = QStringLiteral("too many objects");
-            return 0;
-        }
         switch (value.type()) {
         case ZRValue::Type::Bool: {
             quint32& object = value.boolValue() ? m_true : m_false;
@@ -938,8 +1076,14 @@ private:
     const RecentString& recentString(QStringView text)
     {
         RecentString& recent = m_recentStrings[(quintptr(text.utf16()) >> 4) % kRecentStrings];
-        if (recent.text == text.utf16() && recent.size == text.size())
+        if (recent.text == text.utf16() && recent.size == text.size()) [[likely]]
             return recent;
+        return noteString(text, recent);
+    }
+
+    // A string not met lately (its text looked up), noted in the given place.
+    [[gnu::noinline]] const RecentString& noteString(QStringView text, RecentString& recent)
+    {
         const quint32 object = unique(m_strings, text, [&] { encodeString(text); });
         recent = {text.utf16(), text.size(), object, -1};
         return recent;
@@ -958,16 +1102,28 @@ private:
         return false;
     }
 
+    // Numbers a container, to be encoded at the end, and makes room for its
+    // references; answers the index of the first.
+    size_t beginContainer(quint32 object, size_t count, bool dictionary)
+    {
+        if (count >= Container::kDictionaryBit || m_offsets.size() >= kNoObject) {
+            m_error = QStringLiteral("too many objects");
+            return 0;
+        }
+        m_offsets.append(0); // placed with the containers at the end
+        m_containers.append({object, quint32(count) | (dictionary ? Container::kDictionaryBit : 0)});
+        return m_children.extend(dictionary ? 2 * count : count);
+    }
+
     quint32 array(const ZRValue& value, int depth)
     {
         const QList<ZRValue>& elements = value.elements();
-        if (!enter(value.sharedStorage(), depth))
+        if (!m_error.isEmpty() || !enter(value.sharedStorage(), depth))
             return 0;
         const quint32 object = quint32(m_offsets.size());
-        m_offsets.push_back(0); // placed with the containers at the end
-        const size_t first = m_children.size();
-        m_children.resize(first + size_t(elements.size()));
-        m_containers.push_back({object, kArray, quint32(elements.size()), first});
+        const size_t first = beginContainer(object, size_t(elements.size()), false);
+        if (!m_error.isEmpty())
+            return 0;
         const qsizetype count = elements.size();
         for (qsizetype i = 0; i < count; ++i) {
             // Two elements ahead their storage, one ahead the entries of a record.
@@ -1028,14 +1184,13 @@ private:
     quint32 dictionary(const ZRValue& value, int depth)
     {
         const ZRDictionaryStorage& entries = value.entries();
-        if (!enter(value.sharedStorage(), depth))
+        if (!m_error.isEmpty() || !enter(value.sharedStorage(), depth))
             return 0;
         const quint32 object = quint32(m_offsets.size());
-        m_offsets.push_back(0);
         const size_t count = size_t(entries.size());
-        const size_t first = m_children.size();
-        m_children.resize(first + 2 * count);
-        m_containers.push_back({object, kDictionary, quint32(count), first});
+        const size_t first = beginContainer(object, count, true);
+        if (!m_error.isEmpty())
+            return 0;
         prefetchValues(entries);
         size_t i = first;
         for (const auto& [key, element] : entries) {
@@ -1062,12 +1217,64 @@ private:
         return key.plain > 0;
     }
 
-    void encodeContainer(const Container& container)
+    void releaseUniquingTables()
     {
-        m_offsets[container.object] = m_output.position();
-        appendMarkerWithCount(container.marker, container.count);
-        const size_t references = container.marker == kDictionary ? 2 * size_t(container.count) : container.count;
-        appendBigEndianList(m_children.data() + container.firstChild, references, m_refSize);
+        m_integers.release();
+        m_reals.release();
+        m_dates.release();
+        m_strings.release();
+        m_data.release();
+    }
+
+    // Every container in the order numbered, each with its references; the lists
+    // give back their blocks as the encoding passes them.
+    void encodeContainers()
+    {
+        size_t firstChild = 0;
+        for (size_t i = 0; i < m_containers.size(); ++i) {
+            const Container container = m_containers[i];
+            m_offsets.set(container.object, m_output.position());
+            const quint8 marker = container.isDictionary() ? kDictionary : kArray;
+            const size_t end = firstChild + container.references();
+            if (container.count() < 15 && end - firstChild < 64) {
+                // The common small container: marker and references in one piece.
+                encodeSmallContainer(quint8(marker | container.count()), firstChild, end);
+            } else {
+                appendMarkerWithCount(marker, container.count());
+                m_children.forEachRun(firstChild, end, [&](const quint32* references, size_t count) {
+                    appendBigEndianList(references, count, m_refSize);
+                });
+            }
+            firstChild = end;
+            if ((i & (BlockList<Container>::kBlockSize - 1)) == 0) {
+                m_children.releaseBefore(firstChild);
+                m_containers.releaseBefore(i);
+            }
+        }
+        m_children = {};
+        m_containers = {};
+    }
+
+    void encodeSmallContainer(quint8 marker, size_t firstChild, size_t end)
+    {
+        const size_t count = end - firstChild;
+        uchar* out = reinterpret_cast<uchar*>(room(qsizetype(1 + count * m_refSize)));
+        *out++ = marker;
+        m_children.forEachRun(firstChild, end, [&](const quint32* references, size_t n) {
+            storeBigEndian(references, n, m_refSize, out);
+            out += n * m_refSize;
+        });
+    }
+
+    void appendOffsetTable(int width)
+    {
+        if (!m_offsets.isWide()) {
+            m_offsets.low().forEachRun(0, m_offsets.size(),
+                [&](const quint32* offsets, size_t count) { appendBigEndianList(offsets, count, width); });
+            return;
+        }
+        for (size_t object = 0; object < m_offsets.size(); ++object)
+            appendBigEndian(m_offsets[object], width);
     }
 
     // The numbers, each in width big-endian bytes, in pieces, so that a device's
@@ -1095,10 +1302,14 @@ private:
                 qToBigEndian(quint16(values[i]), out + 2 * i);
             return;
         case 3:
-            for (size_t i = 0; i < count; ++i, out += 3) {
-                out[0] = uchar(values[i] >> 16);
-                out[1] = uchar(values[i] >> 8);
-                out[2] = uchar(values[i]);
+            // Four bytes stored for three, each store's last byte overwritten by the
+            // next; the last number, byte by byte, stays within the room.
+            for (size_t i = 0; i + 1 < count; ++i, out += 3)
+                qToBigEndian(quint32(values[i]) << 8, out);
+            if (count > 0) {
+                out[0] = uchar(values[count - 1] >> 16);
+                out[1] = uchar(values[count - 1] >> 8);
+                out[2] = uchar(values[count - 1]);
             }
             return;
         case 4:
@@ -1223,9 +1434,9 @@ private:
     Output m_output;
     const QStringList m_plainKeys;
     RecentString m_recentStrings[kRecentStrings] = {};
-    std::vector<quint64> m_offsets;  // by object
-    std::vector<quint32> m_children; // the references of every container, in one array
-    std::vector<Container> m_containers;
+    ObjectOffsets m_offsets;          // by object
+    BlockList<quint32> m_children;    // the references of every container, one after another
+    BlockList<Container> m_containers;
     std::vector<const void*> m_open; // the containers being written, outermost first
     quint32 m_true = kNoObject;
     quint32 m_false = kNoObject;

@@ -24,12 +24,25 @@ constexpr size_t kChunkSize = 64;
 
 // The order of QString's operator<, by UTF-16 code units, inline: records are
 // searched with it on every read of a key.
+// Four code units are compared at a time, up to the first that differs.
 inline bool keyLess(QStringView a, QStringView b)
 {
     const qsizetype common = std::min(a.size(), b.size());
     const char16_t* x = a.utf16();
     const char16_t* y = b.utf16();
-    for (qsizetype i = 0; i < common; ++i)
+    qsizetype i = 0;
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    for (; i + 4 <= common; i += 4) {
+        quint64 u, v;
+        std::memcpy(&u, x + i, 8);
+        std::memcpy(&v, y + i, 8);
+        if (u != v) {
+            const qsizetype at = i + qCountTrailingZeroBits(u ^ v) / 16;
+            return x[at] < y[at];
+        }
+    }
+#endif
+    for (; i < common; ++i)
         if (x[i] != y[i])
             return x[i] < y[i];
     return a.size() < b.size();
