@@ -46,7 +46,6 @@ ZRMainControllerApplication::ZRMainControllerApplication()
     , m_selectedLibraryItems(ZRArray::create())
     , m_groupMovieItems(ZRArray::create())
     , m_groupSubgroupItems(ZRArray::create())
-    , m_draggedLibraryItems(ZRArray::create())
     , m_frozenLibrarySelection(ZRArray::create())
 {
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ZRMainWindow.h"
+#include "app/dragging/ZRTableViewDropOperation.h"
 #include "app/menus/browsers/ZRContextBrowser.h"
 #include "browser/ZRMovieOutlineView.h"
 #include "kit/controls/ZRStatusFieldsDelegate.h"
@@ -40,6 +41,7 @@ class QModelIndex;
 class QItemSelection;
 class QScreen;
 class QTreeView;
+class ZRItemPlaces;
 class ZRLibraryOutlineModel;
 class ZRMovieCell;
 
@@ -232,6 +234,11 @@ public:
     bool deleteSelectedItemsFromCollectionView(QWidget* view);
     // The drag data of outline items, or null when they may not be dragged.
     QMimeData* outlineViewWriteItemsToPasteboard(QTreeView* outlineView, const ZRArray& items);
+    // The drag data of the group list's rows, or null: no drag starts from a press
+    // on the rating column (the stars take it); pressedColumn is its identifier.
+    QMimeData* tableViewWriteRowsWithIndexesToPasteboard(
+        QAbstractItemView* table, const QList<int>& rows, const QString& pressedColumn);
+    // Each drag source drops the dragged items when its drag ends.
     void invalidateDraggedLibraryItemsCache();
 
     // === Library and group selection (ZRMainControllerSelection.cpp; docs/selection-freezing.md) ===
@@ -402,18 +409,35 @@ public:
     // be deleted (the outline's and the group list's items by the rule above, the
     // editors' tag rows by their own), and deleting it (false when nothing was).
     bool canDeleteSelectedItemsFromCollectionView(QWidget* view);
+    // === Drag and drop (ZRMainControllerDrops.cpp; docs/drag-and-drop.md) ===
+    //
     // Drops files (or the dragged items) into the sibling list of the parent at the
-    // index (-1: appended); answers whether the library changed
-    // (ZRMainControllerDrops.cpp).
+    // index (-1: appended); answers whether the library changed.
     bool dropFileURLs(const QList<QUrl>& fileURLs, const QMimeData* draggedItems, qsizetype index,
         const ZRArray& siblings, const ZRDictionary& parent, bool dropOnParent);
-    // The items of a drag that started in this process (see ZRMimeDataExtensions).
-    ZRArray draggedLibraryItems() const { return m_draggedLibraryItems; }
-    // The drop (a Qt drop action; none: refused) that a drag over the grid may make,
-    // and taking it: answers whether the library changed.
+    // The operation (a Qt drop action: none, copy or move) of dragging the items to
+    // the parent (nil: the top level) at the raw index (-1: onto it); the outline's
+    // display mode counts when it asks; a wanted new playlist's storage is answered.
+    int operationForDraggingLibraryItems(const ZRArray& items, const ZRDictionary& parent, qsizetype index,
+        QTreeView* outlineView, ZRDictionary* createPlaylist);
+    // Whether a drop from outside may go to the parent: it must offer files, a URL or
+    // iTunes tracks (promised files alone cannot be received).
+    bool shouldDragExternalItemsWithTypes(const QMimeData* types, const ZRValue& parent);
+    static qsizetype dropIndexInRawArray(const ZRArray& raw, qsizetype index, const ZRArray& filtered);
+    // The grid: the drop (a Qt drop action; none: refused) a drag may make, and
+    // taking it: answers whether the library changed.
     int validateGroupViewDrop(const QDropEvent& info);
     bool acceptGroupViewDrop(const QDropEvent& info);
-    void setDraggedLibraryItems(const ZRArray& items) { m_draggedLibraryItems = items; }
+    // The group list: a drop onto a row (row -1: the whole table) or above it. The
+    // validation may retarget the row and operation.
+    int tableViewValidateDrop(
+        QAbstractItemView* table, const QDropEvent& info, int& row, ZRTableViewDropOperation& operation);
+    bool tableViewAcceptDrop(QAbstractItemView* table, const QDropEvent& info, int row, ZRTableViewDropOperation operation);
+    // The library outline: a drop onto the item (child index -1; nil item: onto
+    // nothing) or between its shown children at the index. The validation may
+    // retarget both; the outline draws its indicator at the place answered.
+    int outlineViewValidateDrop(QTreeView* outlineView, const QDropEvent& info, ZRValue& item, qsizetype& childIndex);
+    bool outlineViewAcceptDrop(QTreeView* outlineView, const QDropEvent& info, const ZRValue& item, qsizetype childIndex);
 
     // (The preferences are ZRMainControllerPreferences, src/app/preferences.)
 
@@ -567,7 +591,11 @@ private:
     ZRValue m_groupItemsParent;
     ZRArray m_groupMovieItems;
     ZRArray m_groupSubgroupItems;
-    ZRArray m_draggedLibraryItems;
+    // Where the current drag's items stand, found once per drag while it hovers.
+    ZRItemPlaces& dragPlaces(const ZRArray& items);
+    bool allComeFrom(const ZRArray& items, const ZRDictionary& parent);
+    std::shared_ptr<ZRItemPlaces> m_dragPlaces;
+    ZRArray m_dragPlacesItems;
     int m_groupListSortColumn = -1;
     bool m_groupListSortsDescending = false;
 

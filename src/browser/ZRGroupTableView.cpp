@@ -1,6 +1,8 @@
 #include "browser/ZRGroupTableView.h"
 
 #include "app/ZRMainController.h"
+#include "kit/events/ZRCurrentEvent.h"
+#include "browser/ZRDropIndicator.h"
 #include "browser/table/ZRTableCellDelegate.h"
 #include "browser/table/ZRTableDataSourceModel.h"
 #include "foundation/gui/ZRMenuItemExtensions.h"
@@ -11,13 +13,17 @@
 
 #include <QContextMenuEvent>
 #include <QDrag>
+#include <QDropEvent>
 #include <QHeaderView>
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace {
 const QString kAccessoryPrefix = QStringLiteral("AccessoryTagListName: ");
@@ -336,8 +342,10 @@ void ZRGroupTableView::paintEvent(QPaintEvent* event)
 {
     if (!model() || model()->rowCount() > 0) {
         ZRSingleClickEditTableView::paintEvent(event);
+        drawDropIndicator();
         return;
     }
+    drawDropIndicator();
     QPainter painter(viewport());
     painter.fillRect(event->rect(), Qt::white);
     const QString text = emptyStateText();
@@ -365,6 +373,7 @@ void ZRGroupTableView::mousePressEvent(QMouseEvent* event)
     const QPoint position = event->position().toPoint();
     const QModelIndex index = indexAt(position);
     m_pressTime.start();
+    m_pressPosition = position;
     // A vertical drag may move rows at once from a selected row or the name's
     // icon; elsewhere it first extends the selection, unless the press is held.
     m_mayDragImmediately = index.isValid()
@@ -414,16 +423,105 @@ void ZRGroupTableView::startDrag(Qt::DropActions)
 {
     if (!controller())
         return;
-    const ZRArray items = controller()->selectedGroupListItems();
-    // Still to come with drag and drop: the group list's own rules of which rows may
-    // be dragged; until then the outline's.
-    QMimeData* data = items.isEmpty() ? nullptr : controller()->outlineViewWriteItemsToPasteboard(nullptr, items);
+    QList<int> rows;
+    for (const QModelIndex& row : selectionModel()->selectedRows())
+        rows.append(row.row());
+    std::sort(rows.begin(), rows.end());
+    const QModelIndex pressed = indexAt(m_pressPosition);
+    QMimeData* data = nullptr;
+    {
+        const ZRCurrentEvent::Scope dragging(ZRCurrentEvent::leftMouseDragged());
+        data = rows.isEmpty() ? nullptr
+                              : controller()->tableViewWriteRowsWithIndexesToPasteboard(
+                                  this, rows, pressed.isValid() ? columnIdentifier(pressed.column()) : QString());
+    }
     if (!data)
         return;
     auto* drag = new QDrag(this);
     drag->setMimeData(data);
     // Copying only, so that no other application (a file manager) moves a library
     // movie's file; Movra's own views take the operation the controller decides.
+    QPointer<ZRGroupTableView> table(this);
     drag->exec(Qt::CopyAction, Qt::CopyAction);
-    controller()->invalidateDraggedLibraryItemsCache();
+    if (table && controller())
+        controller()->invalidateDraggedLibraryItemsCache();
+}
+
+// --- Drops ---
+
+ZRGroupTableView::DropPlace ZRGroupTableView::proposedDropPlaceAt(const QPoint& position) const
+{
+    using Operation = ZRTableViewDropOperation;
+    const QModelIndex index = indexAt(position);
+    if (!index.isValid())
+        return { model() ? model()->rowCount() : 0, Operation::Above, true };
+    const QRect frame = visualRect(index);
+    const int y = position.y() - frame.top();
+    if (y < frame.height() / 4)
+        return { index.row(), Operation::Above, true };
+    if (y >= frame.height() * 3 / 4)
+        return { index.row() + 1, Operation::Above, true };
+    return { index.row(), Operation::On, true };
+}
+
+QRect ZRGroupTableView::dropIndicatorFrame() const
+{
+    using Operation = ZRTableViewDropOperation;
+    if (!m_dropTarget.isValid || !model())
+        return {};
+    if (m_dropTarget.row < 0)
+        return viewport()->rect();
+    const int rows = model()->rowCount();
+    if (m_dropTarget.operation == Operation::On) {
+        const int y = rowViewportPosition(m_dropTarget.row);
+        return QRect(0, y, viewport()->width(), rowHeight(m_dropTarget.row));
+    }
+    const int y = m_dropTarget.row < rows ? rowViewportPosition(m_dropTarget.row)
+        : rows > 0                        ? rowViewportPosition(rows - 1) + rowHeight(rows - 1)
+                                          : 0;
+    return QRect(0, y - 1, viewport()->width(), 2);
+}
+
+void ZRGroupTableView::drawDropIndicator() { ZRDrawDropIndicator(viewport(), dropIndicatorFrame(), false); }
+
+void ZRGroupTableView::setDropTarget(const DropPlace& place)
+{
+    m_dropTarget = place;
+    viewport()->update();
+}
+
+int ZRGroupTableView::validateDrop(QDropEvent* event)
+{
+    DropPlace place = proposedDropPlaceAt(event->position().toPoint());
+    const int operation
+        = controller() ? controller()->tableViewValidateDrop(this, *event, place.row, place.operation) : 0;
+    place.isValid = operation != Qt::IgnoreAction;
+    setDropTarget(place.isValid ? place : DropPlace());
+    return operation;
+}
+
+void ZRGroupTableView::dragEnterEvent(QDragEnterEvent* event) { dragMoveEvent(event); }
+
+void ZRGroupTableView::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (ZRDragWantsAutoScroll(this, event->position().toPoint()))
+        startAutoScroll();
+    ZRAnswerDragEvent(event, validateDrop(event));
+}
+
+void ZRGroupTableView::dragLeaveEvent(QDragLeaveEvent*)
+{
+    stopAutoScroll();
+    setDropTarget(DropPlace());
+}
+
+void ZRGroupTableView::dropEvent(QDropEvent* event)
+{
+    stopAutoScroll();
+    const int operation = validateDrop(event);
+    const DropPlace place = m_dropTarget;
+    setDropTarget(DropPlace());
+    const bool accepted = operation != Qt::IgnoreAction && controller()
+        && controller()->tableViewAcceptDrop(this, *event, place.row, place.operation);
+    ZRAnswerDragEvent(event, accepted ? operation : int(Qt::IgnoreAction));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/dragging/ZRTableViewDropOperation.h"
 #include "browser/table/ZRSingleClickEditTableView.h"
 #include "browser/table/ZRTableColumn.h"
 
@@ -79,6 +80,20 @@ public:
     // The text the empty list shows now: "No Matches", "Empty" or nothing.
     QString emptyStateText() const;
 
+    // Where a drag over the point proposes to drop: onto the row in its middle half,
+    // else above it (or above the next row); below the rows, after the last one.
+    struct DropPlace {
+        int row = -1; // -1 onto: the whole table
+        ZRTableViewDropOperation operation
+            = ZRTableViewDropOperation::On;
+        bool isValid = false;
+    };
+    DropPlace proposedDropPlaceAt(const QPoint& position) const;
+    // Where the drag now over the table would drop, as the controller retargeted it;
+    // the indicator's frame in the viewport (the table, a row, or a line).
+    DropPlace dropTarget() const { return m_dropTarget; }
+    QRect dropIndicatorFrame() const;
+
     bool drawsVerticalGridline() const override { return true; }
     bool supportsAutoComplete() const override { return false; }
 
@@ -89,12 +104,19 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void startDrag(Qt::DropActions supportedActions) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
 
 private:
     void fillColumnsMenu();
     void showColumnAtEnd(int logical);
     QRect nameIconFrameOfRow(int row) const;
+    int validateDrop(QDropEvent* event);
+    void setDropTarget(const DropPlace& place);
+    void drawDropIndicator();
 
     QString m_autosaveName;
     QMenu* m_columnsMenu = nullptr;
@@ -104,4 +126,6 @@ private:
     // The press that may start a drag: at once, or only after 0.4 s.
     QElapsedTimer m_pressTime;
     bool m_mayDragImmediately = true;
+    QPoint m_pressPosition;
+    DropPlace m_dropTarget;
 };

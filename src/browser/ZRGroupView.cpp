@@ -1281,9 +1281,8 @@ bool ZRGroupView::moveItems(const ZRArray& items, const std::vector<ZRGroupViewI
     // they stay in the process, other applications get the movies' files.
     if (!controller->canDragOrDeleteItems(items))
         return false;
-    QMimeData* data = controller->outlineViewWriteItemsToPasteboard(nullptr, items);
-    if (!data)
-        return false;
+    auto* data = new QMimeData;
+    setLibraryItems(data, items, this);
     prepareLocalRearrangement(proxies);
 
     QRectF united;
@@ -1329,9 +1328,9 @@ bool ZRGroupView::moveItems(const ZRArray& items, const std::vector<ZRGroupViewI
     drag->setMimeData(data);
     drag->setPixmap(image);
     drag->setHotSpot(hotSpot);
-    // Copy only for other applications, so that a file manager never moves a
-    // library movie's file; Movra's own targets take what the controller decides.
-    drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
+    // Copy only, so that a file manager never moves a library movie's file;
+    // Movra's own targets take what the controller decides.
+    drag->exec(Qt::CopyAction, Qt::CopyAction);
     if (!grid)
         return true;
     for (ZRPreviewView* tile : previewViews())
@@ -1416,7 +1415,7 @@ void ZRGroupView::dragEnterEvent(QDragEnterEvent* event)
         viewport()->update();
     }
     if (operation != Qt::IgnoreAction) {
-        event->setDropAction(Qt::DropAction(operation));
+        event->setDropAction(ZRDropActionForOperation(operation, event->possibleActions()));
         event->accept();
     } else {
         event->ignore();
@@ -1427,7 +1426,7 @@ void ZRGroupView::dragMoveEvent(QDragMoveEvent* event)
 {
     const int operation = dragOperationFor(event, false);
     if (operation != Qt::IgnoreAction) {
-        event->setDropAction(Qt::DropAction(operation));
+        event->setDropAction(ZRDropActionForOperation(operation, event->possibleActions()));
         event->accept();
     } else {
         event->ignore();
@@ -1483,7 +1482,7 @@ void ZRGroupView::dropEvent(QDropEvent* event)
     viewport()->update();
     setFocus(Qt::OtherFocusReason);
     if (accepted) {
-        event->setDropAction(action);
+        event->setDropAction(ZRDropActionForOperation(action, event->possibleActions()));
         event->accept();
     } else {
         event->ignore();

@@ -2,6 +2,7 @@
 
 #include "app/outline/ZRLibraryOutlineModel.h"
 #include "app/ZRMainController.h"
+#include "browser/ZRDropIndicator.h"
 #include "foundation/gui/ZREventExtensions.h"
 #include "browser/ZRMovieCellDelegate.h"
 #include "kit/drawing/ZRFlatUserInterfaceDrawing.h"
@@ -11,6 +12,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QDrag>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -170,6 +172,7 @@ void ZRMovieOutlineView::paintEvent(QPaintEvent* event)
         painter.fillRect(viewport()->rect(), backgroundColor());
     }
     QTreeView::paintEvent(event);
+    ZRDrawDropIndicator(viewport(), dropIndicatorFrame(), true);
 }
 
 void ZRMovieOutlineView::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -652,6 +655,115 @@ void ZRMovieOutlineView::startDrag(Qt::DropActions)
     // The drag offers copying only, so that no other application (a file manager)
     // moves a library movie's file; Movra's own views take the operation the
     // controller decides for them.
+    QPointer<ZRMovieOutlineView> outline(this);
     drag->exec(draggingSourceOperationMaskForLocal(false), Qt::CopyAction);
-    m_delegate->invalidateDraggedLibraryItemsCache();
+    if (outline && m_delegate)
+        m_delegate->invalidateDraggedLibraryItemsCache();
+}
+
+// --- Drops ---
+
+ZRMovieOutlineView::DropPlace ZRMovieOutlineView::proposedDropPlaceAt(const QPoint& position) const
+{
+    const QModelIndex row = indexAt(position);
+    if (!row.isValid())
+        return { ZRValue(), -1, true };
+    const QRect frame = visualRect(row);
+    const ZRValue item = itemAtRow(row);
+    const ZRValue parent = itemAtRow(row.parent());
+    const int y = position.y() - frame.top();
+    const bool container
+        = ZRLibraryContainer::isContainerValue(item) && !ZRLibraryContainer::fromValue(item).isSpacer();
+    if (!container)
+        return { parent, y < frame.height() / 2 ? row.row() : row.row() + 1, true };
+    if (y < frame.height() / 4)
+        return { parent, row.row(), true };
+    if (y >= frame.height() * 3 / 4)
+        return isExpanded(row) && model()->rowCount(row) > 0 ? DropPlace { item, 0, true }
+                                                              : DropPlace { parent, row.row() + 1, true };
+    return { item, -1, true };
+}
+
+QModelIndex ZRMovieOutlineView::rowOfItem(const ZRValue& item) const
+{
+    auto* outlineModel = qobject_cast<ZRLibraryOutlineModel*>(model());
+    return item.isNil() || !outlineModel ? QModelIndex() : outlineModel->indexForItem(item);
+}
+
+QRect ZRMovieOutlineView::dropIndicatorFrame() const
+{
+    if (!m_dropTarget.isValid)
+        return {};
+    const QModelIndex parent = rowOfItem(m_dropTarget.item);
+    if (!m_dropTarget.item.isNil() && !parent.isValid())
+        return {};
+    if (m_dropTarget.childIndex < 0) {
+        if (!parent.isValid())
+            return viewport()->rect();
+        const QRect frame = visualRect(parent);
+        return QRect(0, frame.top(), viewport()->width(), frame.height());
+    }
+    // A line at the top of the child at the index, or below the last shown row of
+    // the item's subtree.
+    int level = rootIsDecorated() ? 1 : 0;
+    for (QModelIndex ancestor = parent; ancestor.isValid(); ancestor = ancestor.parent())
+        ++level;
+    const int x = std::max(level - 1, 0) * indentation();
+    const int count = model()->rowCount(parent);
+    int y = 0;
+    if (m_dropTarget.childIndex < count && (!parent.isValid() || isExpanded(parent))) {
+        y = visualRect(model()->index(int(m_dropTarget.childIndex), 0, parent)).top();
+    } else {
+        QModelIndex last = parent;
+        while (last.isValid() || last == parent) {
+            const int rows = model()->rowCount(last);
+            if (rows == 0 || (last.isValid() && !isExpanded(last)))
+                break;
+            last = model()->index(rows - 1, 0, last);
+        }
+        y = last.isValid() ? visualRect(last).bottom() + 1 : 0;
+    }
+    return QRect(x, y - 1, std::max(viewport()->width() - x, 0), 2);
+}
+
+void ZRMovieOutlineView::setDropTarget(const DropPlace& place)
+{
+    m_dropTarget = place;
+    viewport()->update();
+}
+
+int ZRMovieOutlineView::validateDrop(QDropEvent* event)
+{
+    DropPlace place = proposedDropPlaceAt(event->position().toPoint());
+    const int operation
+        = m_delegate ? m_delegate->outlineViewValidateDrop(this, *event, place.item, place.childIndex) : 0;
+    place.isValid = operation != Qt::IgnoreAction;
+    setDropTarget(place.isValid ? place : DropPlace());
+    return operation;
+}
+
+void ZRMovieOutlineView::dragEnterEvent(QDragEnterEvent* event) { dragMoveEvent(event); }
+
+void ZRMovieOutlineView::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (ZRDragWantsAutoScroll(this, event->position().toPoint()))
+        startAutoScroll();
+    ZRAnswerDragEvent(event, validateDrop(event));
+}
+
+void ZRMovieOutlineView::dragLeaveEvent(QDragLeaveEvent*)
+{
+    stopAutoScroll();
+    setDropTarget(DropPlace());
+}
+
+void ZRMovieOutlineView::dropEvent(QDropEvent* event)
+{
+    stopAutoScroll();
+    const int operation = validateDrop(event);
+    const DropPlace place = m_dropTarget;
+    setDropTarget(DropPlace());
+    const bool accepted = operation != Qt::IgnoreAction && m_delegate
+        && m_delegate->outlineViewAcceptDrop(this, *event, place.item, place.childIndex);
+    ZRAnswerDragEvent(event, accepted ? operation : int(Qt::IgnoreAction));
 }

@@ -85,6 +85,22 @@ public:
     // when nothing was dropped; after a drop between rows they stay open.
     bool shouldCollapseAutoExpandedItemsForDeposited(bool deposited) const;
 
+    // Where a drop may go: onto an item (child index -1; a nil item: onto nothing)
+    // or between the shown children of an item (nil: the top level) at the index.
+    struct DropPlace {
+        ZRValue item;
+        qsizetype childIndex = -1;
+        bool isValid = false;
+    };
+    // The place a drag over the point proposes: the upper and lower quarter of a
+    // container's row (the halves of another row) lie between rows.
+    DropPlace proposedDropPlaceAt(const QPoint& position) const;
+    // Where the drag now over the outline would drop, as the controller retargeted
+    // it (invalid: nowhere); the indicator is drawn there, in the viewport's
+    // coordinates (a row's frame, or a line between rows).
+    DropPlace dropTarget() const { return m_dropTarget; }
+    QRect dropIndicatorFrame() const;
+
     // Expands or collapses the row; with Option and Shift held the whole tree with
     // every descendant, with Option alone the row's descendants too.
     void expandItem(const QModelIndex& row, bool expandChildren);
@@ -121,6 +137,10 @@ protected:
     void hideEvent(QHideEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void startDrag(Qt::DropActions supportedActions) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
@@ -149,6 +169,10 @@ private:
     void moveLeftOrRight(QKeyEvent* event, bool right);
     void beginRenamingAfterClick();
     void toggleRowFromOutlineCell(const QModelIndex& row, Qt::KeyboardModifiers modifiers);
+    // Asks the controller about the drag at its position; keeps and shows the place.
+    int validateDrop(QDropEvent* event);
+    void setDropTarget(const DropPlace& place);
+    QModelIndex rowOfItem(const ZRValue& item) const;
 
     ZRMainController* m_delegate = nullptr;
     ZRMovieCellDelegate* m_cellDelegate = nullptr;
@@ -158,6 +182,7 @@ private:
     bool m_isDropOnItemDragAction = false;
     CancelTracking m_cancelTracking;
     PendingPress m_press;
+    DropPlace m_dropTarget;
     // A click on the name of a row that was already selected renames it, unless a
     // double click follows.
     QTimer m_renameTimer;

@@ -56,6 +56,26 @@ int ZRSortStrings(const QString& a, const QString& b, void*)
     return result;
 }
 
+ZRSortStringKey::ZRSortStringKey(const QString& string)
+    : m_string(string)
+{
+    if (!string.isEmpty())
+        m_key = collator(Qt::CaseInsensitive).sortKey(string);
+}
+
+int ZRSortStringKey::compare(const ZRSortStringKey& other) const
+{
+    if (!m_key)
+        return other.m_key ? 1 : 0;
+    if (!other.m_key)
+        return -1;
+    // The keys order as the case-insensitive collator does; its ties are broken
+    // as ZRSortStrings breaks them.
+    if (const int order = sign(m_key->compare(*other.m_key)))
+        return order;
+    return m_string == other.m_string ? 0 : ZRSortStrings(m_string, other.m_string);
+}
+
 void ZRSortStringList(QStringList& strings)
 {
     const auto byOrder = [](const QString& a, const QString& b) { return ZRSortStrings(a, b) < 0; };
@@ -65,30 +85,18 @@ void ZRSortStringList(QStringList& strings)
         std::sort(strings.begin(), strings.end(), byOrder);
         return;
     }
-    // Empty strings go last, as ZRSortStrings orders them.
-    const auto firstEmpty = std::stable_partition(
-        strings.begin(), strings.end(), [](const QString& string) { return !string.isEmpty(); });
-    const qsizetype named = firstEmpty - strings.begin();
-    QCollator& insensitive = collator(Qt::CaseInsensitive);
     struct Keyed {
-        QCollatorSortKey key;
+        ZRSortStringKey key;
         qsizetype index;
     };
     std::vector<Keyed> keyed;
-    keyed.reserve(size_t(named));
-    for (qsizetype i = 0; i < named; ++i)
-        keyed.push_back({ insensitive.sortKey(strings.at(i)), i });
-    // The keys order as the case-insensitive collator does; its ties are broken
-    // as ZRSortStrings breaks them.
-    std::sort(keyed.begin(), keyed.end(), [&strings](const Keyed& a, const Keyed& b) {
-        const int order = a.key.compare(b.key);
-        return order != 0 ? order < 0 : ZRSortStrings(strings.at(a.index), strings.at(b.index)) < 0;
-    });
+    keyed.reserve(size_t(strings.size()));
+    for (qsizetype i = 0; i < strings.size(); ++i)
+        keyed.push_back({ ZRSortStringKey(strings.at(i)), i });
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) { return a.key.compare(b.key) < 0; });
     QStringList sorted;
     sorted.reserve(strings.size());
     for (const Keyed& entry : keyed)
         sorted.append(strings.at(entry.index));
-    for (qsizetype i = named; i < strings.size(); ++i)
-        sorted.append(strings.at(i));
     strings = std::move(sorted);
 }

@@ -261,6 +261,34 @@ TEST_F(ZRLibraryOutlineTest, ProgressAndTheCancelGlyphOnlyInTheirOwnStorage)
     download->userSettings().removeObjectForKey(ZRMovieUserSettings::HighlightCancelButton);
 }
 
+TEST_F(ZRLibraryOutlineTest, DrawingRowsLeavesTheLibraryAsItIs)
+{
+    // A library without Downloads and Conversions storages; after its refresh one
+    // movie starts downloading and another converting, as happens before the next
+    // refresh comes.
+    const auto noir = makeMovie(folder->path(), QStringLiteral("Noir"));
+    const auto trip = makeMovie(folder->path(), QStringLiteral("Trip"));
+    const ZRDictionary group = makeGroup(QStringLiteral("Films"), ZRArray { noir });
+    const ZRDictionary ownLibrary = makeStorage(QStringLiteral("Library"), ZRArray { group });
+    const ZRDictionary ownTemporary = makeStorage(QStringLiteral("Temporary"), ZRArray { trip });
+    install(ZRArray { ownLibrary, ownTemporary });
+    trip->setDownloadingMovieBeforePlaying(true);
+    noir->setConversion(ZRDictionary { { "Preset", "Small" } });
+    // Every row drawn, open and closed (a closed heading asks for its pie).
+    outline()->expandAll();
+    outline()->viewport()->repaint();
+    EXPECT_FALSE(cellOf(trip).canCancel());
+    cellOf(noir);
+    outline()->collapseAll();
+    outline()->viewport()->repaint();
+    const ZRArray storages = controller->library();
+    ASSERT_EQ(storages.count(), 2);
+    EXPECT_TRUE(storages.objectAtIndex(0).isIdenticalTo(ownLibrary));
+    EXPECT_TRUE(storages.objectAtIndex(1).isIdenticalTo(ownTemporary));
+    trip->setDownloadingMovieBeforePlaying(false);
+    noir->setConversion(ZRDictionary());
+}
+
 TEST_F(ZRLibraryOutlineTest, RenamesFollowTheRules)
 {
     // A group takes the new name; an empty one leaves it as it was.

@@ -15,6 +15,7 @@
 #include "support/ZRWaitUntil.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -357,17 +358,31 @@ TEST_F(ZRMainControllerTest, DeletedItemsLeaveTheTreeButStoragesStay)
     EXPECT_TRUE(controller->selectedContainer().isNil());
 }
 
-TEST_F(ZRMainControllerTest, DraggedItemsOnlyForTheInternalType)
+TEST_F(ZRMainControllerTest, DraggedItemsOnlyForThisProcesssCurrentDrag)
 {
-    controller->setDraggedLibraryItems(ZRArray { tree.comedy.record() });
+    QMimeData earlier;
+    setLibraryItems(&earlier, ZRArray { tree.drama.record() }, nullptr);
     QMimeData internal;
-    internal.setData(ZRInternalPasteboardType(), QByteArray());
+    setLibraryItems(&internal, ZRArray { tree.comedy.record() }, controller->mainWindow());
     ASSERT_EQ(libraryItems(&internal).count(), 1);
     EXPECT_TRUE(libraryItems(&internal).firstObject().isIdenticalTo(tree.comedy.record()));
+    EXPECT_EQ(lastDraggedLibraryItemsSource(), controller->mainWindow());
+    // Anything but this drag's own stamp is a drag from outside.
+    const QByteArray stamp = internal.data(ZRInternalPasteboardType());
+    const QByteArray serial = stamp.mid(stamp.indexOf(':'));
+    for (const QByteArray& forged : { QByteArray(), QByteArray("1") + serial, QByteArray::number(QCoreApplication::applicationPid()),
+             earlier.data(ZRInternalPasteboardType()) }) {
+        QMimeData offer;
+        offer.setData(ZRInternalPasteboardType(), forged);
+        EXPECT_TRUE(libraryItems(&offer).isNil()) << forged.constData();
+    }
     QMimeData external;
     external.setText(QStringLiteral("file:///tmp/x.mov"));
     EXPECT_TRUE(libraryItems(&external).isNil());
     EXPECT_TRUE(libraryItems(nullptr).isNil());
+    // The drag source drops the items when its drag ends.
+    controller->invalidateDraggedLibraryItemsCache();
+    EXPECT_TRUE(libraryItems(&internal).isNil());
 }
 
 TEST_F(ZRMainControllerTest, LibraryFilesNeedTheirSettingsFolder)

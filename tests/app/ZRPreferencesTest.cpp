@@ -12,6 +12,7 @@
 #include "browser/tiles/ZRMoviePreviewView.h"
 #include "kit/windows/ZRPreferencesWindow.h"
 #include "library/items/ZRLibraryContainer.h"
+#include "library/movies/ZRMovieRepresentationPrototype.h"
 #include "playback/presentation/ZRRemoteInterfaceWindow.h"
 #include "support/ZRLogCapture.h"
 #include "support/ZRScreenshot.h"
@@ -29,6 +30,8 @@
 #include <QToolBar>
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 namespace {
 class ZRPreferencesTest : public ::testing::Test {
@@ -377,6 +380,25 @@ TEST_F(ZRPreferencesTest, TheConcurrentDownloadsPopUpShowsAndSetsTheQueuesNumber
     showSectionOf(popUp);
     choose(popUp, popUp->findData(2));
     EXPECT_EQ(appDefaults().integerForKey(QStringLiteral("Number Of Concurrent Downloads")), 2);
+    // The item with tag 0 lifts the limit.
+    choose(popUp, popUp->findData(0));
+    EXPECT_EQ(appDefaults().integerForKey(QStringLiteral("Number Of Concurrent Downloads")), 0);
+    EXPECT_EQ(ZRMovieRepresentationPrototype::numberOfConcurrentDownloadsForSetting(false), std::numeric_limits<int>::max());
+
+    // Every stored number shows as the queue reads it: 1 to 9 as set, any other
+    // number as no limit.
+    const struct {
+        int stored;
+        int shown;
+    } cases[] = { { 1, 1 }, { 7, 7 }, { 9, 9 }, { 0, 0 }, { 12, 0 }, { -3, 0 } };
+    for (const auto& c : cases) {
+        delete controller->preferencesWindow();
+        appDefaults().setInteger(c.stored, QStringLiteral("Number Of Concurrent Downloads"));
+        showPreferences();
+        popUp = control<QComboBox>(QStringLiteral("numberOfConcurrentDownloadsSelector"));
+        EXPECT_EQ(popUp->currentIndex(), popUp->findData(c.shown)) << c.stored;
+        EXPECT_GE(popUp->currentIndex(), 0) << c.stored;
+    }
 }
 
 TEST_F(ZRPreferencesTest, TheDownloadsContainerPopUpListsTheContainersThatTakeDownloads)

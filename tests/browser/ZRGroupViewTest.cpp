@@ -618,9 +618,8 @@ TEST_F(ZRGroupViewTest, ADropInPlaceChangesNothingAndAnswersNo)
     ZRGroupView::setStoreSequenceHandler([&](const ZRArray&, const QMimeData*) { ++stored; });
     const auto drop = [&](int dragged, const QPointF& location) {
         EXPECT_TRUE(view->prepareLocalRearrangement({ view->movieProxies()[dragged].get() }));
-        controller.setDraggedLibraryItems(ZRArray { movies.objectAtIndex(dragged) });
         QMimeData data;
-        data.setData(ZRInternalPasteboardType(), QByteArray());
+        setLibraryItems(&data, ZRArray { movies.objectAtIndex(dragged) }, view.get());
         const QPointF inViewport = location - view->documentOffset();
         QDragEnterEvent enter(inViewport.toPoint(), Qt::MoveAction, &data, Qt::LeftButton, {});
         QCoreApplication::sendEvent(view->viewport(), &enter);
@@ -635,7 +634,7 @@ TEST_F(ZRGroupViewTest, ADropInPlaceChangesNothingAndAnswersNo)
     EXPECT_EQ(stored, 1);
     EXPECT_EQ(namesOf(view->movieProxies()), QStringList({ "M0", "M2", "M3", "M1" }));
     ZRGroupView::setStoreSequenceHandler({});
-    controller.setDraggedLibraryItems(ZRArray::create());
+    controller.invalidateDraggedLibraryItemsCache();
 }
 
 namespace {
@@ -841,13 +840,13 @@ TEST_F(ZRGroupViewControllerTest, DropsFromOutsideAreTheControllersAndHighlightT
     EXPECT_FALSE(grid->isHighlighted()) << "a refused drag does not highlight";
     leave();
 
-    // All of a group's movies do not rearrange it; the controller refuses them for now.
-    controller->setDraggedLibraryItems(grid->items());
+    // All of a group's movies do not rearrange it; dropped onto their own group
+    // they would not move, so the controller refuses them.
     QMimeData internal;
-    internal.setData(ZRInternalPasteboardType(), QByteArray());
+    setLibraryItems(&internal, grid->items(), grid);
     EXPECT_EQ(dragOver(internal), Qt::IgnoreAction);
     leave();
-    controller->setDraggedLibraryItems(ZRArray::create());
+    controller->invalidateDraggedLibraryItemsCache();
 
     ZRLibraryContainer(drama).setQuery(QStringLiteral("nothing like it"));
     EXPECT_EQ(dragOver(files), Qt::IgnoreAction) << "not while the group is searched";

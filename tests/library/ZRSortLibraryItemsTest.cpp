@@ -317,3 +317,64 @@ TEST_F(ZRSortLibraryItemsTest, TheArraySortByDateKeepsTheComparatorsOrder)
     for (qsizetype i = 0; i < items.count(); ++i)
         EXPECT_EQ(ZRLibraryItemIdentity(items.objectAtIndex(i)), ZRLibraryItemIdentity(expected[size_t(i)])) << i;
 }
+
+// The array sort by every criterion asks each item for its values once (not at
+// every comparison) and gives the order the comparator itself gives.
+TEST_F(ZRSortLibraryItemsTest, TheArraySortByACriterionTakesEachValueOnceInTheComparatorsOrder)
+{
+    QRandomGenerator random(11);
+    ZRArray items = ZRArray::create();
+    std::vector<std::shared_ptr<Movie>> movies;
+    const char* genres[] = { "drama", "the drama", "comedy", "" };
+    for (int i = 0; i < 300; ++i) {
+        if (i % 15 == 0) {
+            ZRLibraryContainer group = ZRLibraryContainer::create(QStringLiteral("G%1").arg(random.bounded(4)));
+            if (i % 45 == 0)
+                group.record().setBool(true, QStringLiteral("Subdivision Others"));
+            items.addObject(group.record());
+            continue;
+        }
+        const QString prefix = random.bounded(2) ? QStringLiteral("The ") : QString();
+        auto movie = Movie::named(prefix + QStringLiteral("M%1").arg(random.bounded(30)));
+        movie->uniqueID = QStringLiteral("id-%1").arg(random.bounded(250));
+        movie->duration_ = 60 * random.bounded(4);
+        movie->date_ = dateAt(double(random.bounded(40)) * 0.06);
+        movie->creationDate_ = dateAt(random.bounded(3));
+        movie->iPhotoTime = random.bounded(3);
+        movie->size = quint64(random.bounded(3)) * 1000;
+        movie->playCount = random.bounded(3);
+        movie->stars = float(random.bounded(5));
+        movie->URLString = QStringLiteral("file:///%1").arg(random.bounded(5));
+        movie->rasterSignature = QStringLiteral("%1").arg(random.bounded(3));
+        if (const char* genre = genres[random.bounded(4)]; *genre)
+            movie->tags.insert(QStringLiteral("genre"), QString::fromUtf8(genre));
+        movies.push_back(movie);
+        items.addObject(movie);
+    }
+    const char* criteria[] = { "GroupListName", "GroupListTime", "GroupListDate", "GroupListCreationDate",
+        "GroupListSize", "GroupListCounter", "GroupListRating", "GroupListLocation", "GroupListRasterSignature",
+        "AccessoryTagListName: genre" };
+    for (const char* criterion : criteria) {
+        for (bool invert : { false, true }) {
+            const ZRSortContext context(QString::fromUtf8(criterion), invert);
+            std::vector<ZRValue> expected;
+            for (const ZRValue& item : items)
+                expected.push_back(item);
+            std::stable_sort(expected.begin(), expected.end(), [&](const ZRValue& a, const ZRValue& b) {
+                return ZRSortLibraryItems(a, b, context.pointer()) < 0;
+            });
+            for (const auto& movie : movies)
+                movie->sortNameReads = movie->tagValueReads = 0;
+            ZRArray sorted = items.copy();
+            ZRSortLibraryItemArray(sorted, &ZRCompareLibraryItems, context.pointer());
+            int misplaced = 0;
+            for (qsizetype i = 0; i < sorted.count(); ++i)
+                misplaced += ZRLibraryItemIdentity(sorted.objectAtIndex(i)) != ZRLibraryItemIdentity(expected[size_t(i)]);
+            EXPECT_EQ(misplaced, 0) << criterion << (invert ? " inverted" : "");
+            int rereads = 0;
+            for (const auto& movie : movies)
+                rereads += (movie->sortNameReads > 1) + (movie->tagValueReads > 1);
+            EXPECT_EQ(rereads, 0) << criterion << (invert ? " inverted" : "");
+        }
+    }
+}

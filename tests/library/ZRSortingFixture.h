@@ -47,6 +47,9 @@ public:
     float downloaded = 0.0f;
     bool converting = false;
     float converted = 0.0f;
+    // How often a sort asked for the sort name and for a tag value.
+    int sortNameReads = 0;
+    int tagValueReads = 0;
 
     static void installMovieValueFunctions()
     {
@@ -73,6 +76,7 @@ public:
     QString displayName() override { return name; }
     QString sortName() override
     {
+        ++sortNameReads;
         if (m_sortName.isNull())
             m_sortName = ZRRetainedSortString(name);
         return m_sortName;
@@ -82,6 +86,7 @@ public:
     ZRValue rating() override { return stars; }
     QString cachedLowercaseValueForLowercaseTag(const QString& tag) override
     {
+        ++tagValueReads;
         return tags.value(tag, QStringLiteral(""));
     }
     ZRValue counter() override { return playCount; }

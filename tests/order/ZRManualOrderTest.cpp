@@ -58,7 +58,7 @@ protected:
     {
         controller().setRefreshInterfaceHook({});
         controller().setGroupItemsParent({});
-        controller().setDraggedLibraryItems({});
+        controller().invalidateDraggedLibraryItemsCache();
         ZRLibraryIndexFixture::TearDown();
     }
 
@@ -99,9 +99,8 @@ protected:
     // A drag of these items, as the group view hands it on.
     std::unique_ptr<QMimeData> dragOf(const ZRArray& dragged)
     {
-        controller().setDraggedLibraryItems(dragged);
         auto pasteboard = std::make_unique<QMimeData>();
-        pasteboard->setData(ZRInternalPasteboardType(), QByteArray());
+        setLibraryItems(pasteboard.get(), dragged, nullptr);
         return pasteboard;
     }
 
@@ -238,7 +237,7 @@ TEST_F(ZRManualOrderTest, DraggingInAPlainGroupMovesTheDraggedChildren)
 
         EXPECT_EQ(childIDs(plainGroup), c.stored);
         EXPECT_EQ(uniqueIDsOf(ZRLibraryContainer(plainGroup).sortedChildren()), c.shown);
-        EXPECT_EQ(uniqueIDsOf(controller().draggedLibraryItems()), c.dragged) << "the drag's items stay as they were";
+        EXPECT_EQ(uniqueIDsOf(libraryItems(drag.get())), c.dragged) << "the drag's items stay as they were";
         EXPECT_FALSE(plainGroup.containsKey(QStringLiteral("Index Sequence")));
         EXPECT_EQ(refreshes, 1);
     }

@@ -234,6 +234,7 @@ protected:
 
 TEST_F(ZRRemoteInterfaceTest, ShowsTheCurrentMoviesNeighboursAndWalksUpAndDown)
 {
+    const qsizetype storages = controller->library().count();
     chooseClip(1, false);
     press(ZRRemoteControl::ZRMenu);
     ASSERT_TRUE(ZRRemoteInterfaceWindow::isVisible());
@@ -276,6 +277,7 @@ TEST_F(ZRRemoteInterfaceTest, ShowsTheCurrentMoviesNeighboursAndWalksUpAndDown)
     EXPECT_EQ(overlay()->parentTitle(), QStringLiteral("Movra Library"));
     EXPECT_TRUE(overlay()->selectedItem().isIdenticalTo(storage));
     EXPECT_FALSE(displays(downloads));
+    EXPECT_EQ(controller->library().count(), storages) << "listing the top level makes no storage";
     EXPECT_TRUE(ZRRemoteInterfaceWindow::isVisible());
     press(ZRRemoteControl::ZRMenu);
     EXPECT_FALSE(ZRRemoteInterfaceWindow::isVisible());

@@ -36,6 +36,8 @@ ZRMainController& controllerOf(ZRMainControllerApplication* facet) { return stat
 ZRUserDefaults& defaults() { return ZRUserDefaults::standardUserDefaults(); }
 
 const QChar kMiddleDot(0x00B7);
+const QString kDownloads = QStringLiteral("Downloads");
+const QString kConversions = QStringLiteral("Conversions");
 
 bool containsIdentically(const ZRArray& array, const ZRValue& item)
 {
@@ -233,7 +235,8 @@ void ZRMainControllerApplication::willDisplayMovieCell(ZRMovieCell& cell, const 
         return;
     }
     const bool highlighted = movie->userSettings().boolForKey(ZRMovieUserSettings::HighlightCancelButton);
-    if (movie->isConverting() && isDirectChildOf(controller.conversionStorage(), item)) {
+    // Drawing only looks: a missing storage is not made here.
+    if (movie->isConverting() && isDirectChildOf(controller.existingTopLevelStorage(kConversions), item)) {
         cell.setStatus(
             movie->shortConversionStatus(), percentageOfFraction(movie->conversionFraction()), true, highlighted);
         cell.setImage(ZRImageNamed(QStringLiteral("ZRConversionSmall")));
@@ -241,7 +244,7 @@ void ZRMainControllerApplication::willDisplayMovieCell(ZRMovieCell& cell, const 
     }
     if (movie->isDownloading()) {
         cell.setStatus(movie->shortDownloadStatus(), percentageOfFraction(movie->downloadFraction()),
-            isDirectChildOf(controller.downloadStorage(), item), highlighted);
+            isDirectChildOf(controller.existingTopLevelStorage(kDownloads), item), highlighted);
     } else {
         cell.setStatus(movie->isMissing() ? QStringLiteral("?") : QString());
     }
@@ -278,9 +281,12 @@ void ZRMainControllerApplication::willDisplayContainerCell(
         return;
     }
     double fraction = 0;
-    if (heading && ZRLibraryItemIdentity(item) == ZRLibraryItemIdentity(controller.downloadStorage()))
+    const auto isStorage = [&](const QString& role) {
+        return heading && ZRLibraryItemIdentity(item) == ZRLibraryItemIdentity(controller.existingTopLevelStorage(role));
+    };
+    if (isStorage(kDownloads))
         fraction = container.downloadFractionWithLongTermCount(controller.longTermNumberOfDownloads());
-    else if (heading && ZRLibraryItemIdentity(item) == ZRLibraryItemIdentity(controller.conversionStorage()))
+    else if (isStorage(kConversions))
         fraction = container.conversionFractionWithLongTermCount(controller.longTermNumberOfConversions());
     const int percentage = fraction > 0 ? percentageOfFraction(fraction) : 0;
     const quint64 count = container.numberOfChildrenToDisplay();
@@ -410,65 +416,3 @@ void ZRMainControllerApplication::doubleClickItem(const ZRValue& item)
         chooseGroup(ZRValue());
 }
 
-QMimeData* ZRMainControllerApplication::outlineViewWriteItemsToPasteboard(QTreeView* outlineView, const ZRArray& items)
-{
-    // Still to come with drag and drop: the rules of which items may be dragged;
-    // until then every item but storages and spacers.
-    for (const ZRValue& item : items) {
-        auto libraryItem = ZRLibraryItemFromValue(item);
-        if (!libraryItem || libraryItem->isSpacer() || !libraryItem->topLevelRole().isNull())
-            return nullptr;
-    }
-    // The items stay in the process; other applications get the movies' files.
-    setDraggedLibraryItems(items);
-    auto* data = new QMimeData;
-    data->setData(ZRInternalPasteboardType(), QByteArray());
-    QList<QUrl> urls;
-    for (const ZRValue& item : items) {
-        if (const auto movie = item.objectAs<ZRMovieRepresentationPrototype>(); movie && movie->URL().isLocalFile())
-            urls.append(movie->URL());
-    }
-    if (!urls.isEmpty())
-        data->setUrls(urls);
-    return data;
-}
-
-int ZRMainControllerApplication::validateGroupViewDrop(const QDropEvent& info)
-{
-    ZRLibraryContainer group = ZRLibraryContainer::fromValue(m_groupItemsParent);
-    if (group.isNil() || !group.query().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts).isEmpty())
-        return Qt::IgnoreAction;
-    if (!group.isSmartGroup() && defaults().boolForKey(QStringLiteral("Flatten Group Contents")))
-        return Qt::IgnoreAction;
-    // Still to come with drag and drop: the operation rule for Movra's own items and
-    // which parents take which kinds of outside drops. Until then the library's
-    // items are refused and a drop from outside with files or a URL is a copy.
-    const QMimeData* data = info.mimeData();
-    if (!data || !libraryItems(data).isNil())
-        return Qt::IgnoreAction;
-    return data->hasUrls() || data->hasFormat(QStringLiteral("text/x-moz-url")) ? Qt::CopyAction : Qt::IgnoreAction;
-}
-
-bool ZRMainControllerApplication::acceptGroupViewDrop(const QDropEvent& info)
-{
-    // The drop adds what it brings at the end of the shown group (see dropFileURLs
-    // for what it takes until drag and drop is complete), then the refresh.
-    ZRMainController& controller = controllerOf(this);
-    ZRLibraryContainer group = ZRLibraryContainer::fromValue(m_groupItemsParent);
-    if (group.isNil())
-        return false;
-    freezeSelections();
-    const ZRArray children = group.rawChildren();
-    if (!dropFileURLs({}, info.mimeData(), children.count(), children, group.record(), true)) {
-        releaseFrozenSelections();
-        return false;
-    }
-    controller.updateLibraryAndInvalidateDependencies(true, false, true);
-    unfreezeSelections();
-    updateButtons();
-    if (QWidget* playerView = controller.playerView())
-        playerView->update();
-    return true;
-}
-
-void ZRMainControllerApplication::invalidateDraggedLibraryItemsCache() { m_draggedLibraryItems = ZRArray::create(); }

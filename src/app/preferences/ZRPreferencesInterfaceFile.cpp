@@ -293,8 +293,12 @@ void buildExternalMediaSection(ZRSectionBuilder& s)
     s.addHeading("Web movies");
     s.addSwitch("includeOnlineMoviesSwitch", "Show online movies");
     s.addPopUp("downloadsContainerSelector", "Put downloads into:", {});
+    // Every number the queue keeps (1 to 9), and tag 0 for any other setting, which
+    // the queue reads as no limit.
     s.addPopUp("numberOfConcurrentDownloadsSelector", "Download at once:",
-        { { "1 movie", 1 }, { "2 movies", 2 }, { "3 movies", 3 }, { "4 movies", 4 }, { "5 movies", 5 } });
+        { { "1 movie", 1 }, { "2 movies", 2 }, { "3 movies", 3 }, { "4 movies", 4 }, { "5 movies", 5 },
+            { "6 movies", 6 }, { "7 movies", 7 }, { "8 movies", 8 }, { "9 movies", 9 }, { "-", -1 },
+            { "Any number of movies", 0 } });
     s.addSwitch("alwaysDownloadSwitch", "Always download web movies before playing");
     s.addHeading("Conversion");
     s.addSwitch("autoConvertSwitch", "Convert downloaded movies");

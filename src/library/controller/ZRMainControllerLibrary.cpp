@@ -47,16 +47,21 @@ void ZRMainControllerLibrary::setLibrary(const ZRArray& library)
     m_smartMovieFacts.clear();
 }
 
-ZRDictionary ZRMainControllerLibrary::topLevelStorageWithName(
-    const QString& role, const ZRDictionary& afterStorage, bool createIfNecessary)
+ZRDictionary ZRMainControllerLibrary::existingTopLevelStorage(const QString& role) const
 {
     for (const ZRValue& item : m_library) {
         const ZRDictionary storage = item.toDictionary();
         if (storage.stringForKey(QStringLiteral("Top Level")) == role)
             return storage;
     }
-    if (!createIfNecessary)
-        return {};
+    return {};
+}
+
+ZRDictionary ZRMainControllerLibrary::topLevelStorageWithName(
+    const QString& role, const ZRDictionary& afterStorage, bool createIfNecessary)
+{
+    if (const ZRDictionary existing = existingTopLevelStorage(role); !existing.isNil() || !createIfNecessary)
+        return existing;
     ZRDictionary storage = ZRLibraryContainer::create(ZRLocalizedString(role)).record();
     storage.setObject(role, QStringLiteral("Top Level"));
     const qsizetype after = afterStorage.isNil() ? -1 : m_library.indexOfObjectIdenticalTo(afterStorage);

@@ -51,6 +51,9 @@ public:
     // The top-level storage of a role, made after the given storage (or at the
     // end) when missing and creation is allowed; nil otherwise.
     ZRDictionary topLevelStorageWithName(const QString& role, const ZRDictionary& afterStorage, bool createIfNecessary);
+    // The top-level storage of a role when the library has one, else nil. It never
+    // makes one, so drawing and other questions can ask it and leave the tree as it is.
+    ZRDictionary existingTopLevelStorage(const QString& role) const;
     // The Library storage, made when missing. The other storages, the Library
     // sections and the downloads container are in the storages block below.
     ZRDictionary libraryStorage();

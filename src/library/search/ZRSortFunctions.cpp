@@ -77,11 +77,13 @@ qint32 truncatedSeconds(double seconds)
 
 using ZRValueItem = std::shared_ptr<ZRLibraryItem>;
 
-// An item's value read at the first call and kept for the following ones.
-template <class T> const T& takenOnce(ZRLibraryItem* item, std::optional<T>& value, T (ZRLibraryItem::*read)())
+// An item's value read at the first call and kept for the following ones, in
+// the form the comparisons use (a string's sort key, for one).
+template <class T, class Read>
+const T& takenOnce(ZRLibraryItem* item, std::optional<T>& value, Read (ZRLibraryItem::*read)())
 {
     if (!value)
-        value = (item->*read)();
+        value.emplace((item->*read)());
     return *value;
 }
 
@@ -209,6 +211,93 @@ void ZRSortLibraryItemArray(ZRArray& items, ZRLibraryItemSortFunction function, 
 }
 
 namespace {
+using Comparison = ZRSortContext::Comparison;
+
+// One item's value for the criterion of a sort, taken once per sort rather than at
+// every comparison; which member holds it depends on the criterion.
+struct CriterionKey {
+    double number = 0; // duration, rating
+    qint64 integer = 0; // counter
+    quint64 size = 0;
+    ZRDate date; // creation or last playback
+    QString text; // location, raster signature, lower-case tag value
+    QString sortText; // the tag value's sort string
+};
+
+CriterionKey criterionKeyOf(ZRLibraryItem& item, Comparison comparison, const ZRSortContext* context)
+{
+    CriterionKey key;
+    switch (comparison) {
+    case Comparison::NameChain:
+    case Comparison::Date: // the entry's own date fields
+        break;
+    case Comparison::Duration:
+        key.number = item.duration();
+        break;
+    case Comparison::CreationDate:
+        key.date = item.creationDate();
+        break;
+    case Comparison::PlaybackDate:
+        key.date = item.lastPlaybackDate();
+        break;
+    case Comparison::Size:
+        key.size = item.movieFileSize().unsignedLongLongValue();
+        break;
+    case Comparison::Counter:
+        key.integer = item.counter().longLongValue();
+        break;
+    case Comparison::Location:
+        key.text = ZRLibraryItemURLString(item);
+        break;
+    case Comparison::Rating:
+        key.number = item.rating().doubleValue();
+        break;
+    case Comparison::RasterSignature:
+        key.text = item.stillImageRasterSignature();
+        break;
+    case Comparison::TagValue:
+        key.text = item.cachedLowercaseValueForLowercaseTag(context->tag());
+        key.sortText = ZRRetainedSortString(key.text);
+        break;
+    }
+    return key;
+}
+
+// ZRSortStrings, which answers 0 for equal strings: most values of a tag or a
+// location are shared by many items, and equal ones need no collation.
+int compareTexts(const QString& a, const QString& b) { return a == b ? 0 : ZRSortStrings(a, b); }
+
+// The criterion step of ZRCompareLibraryItems, on the keys taken.
+int compareCriterionKeys(const CriterionKey& a, const CriterionKey& b, Comparison comparison)
+{
+    switch (comparison) {
+    case Comparison::NameChain:
+    case Comparison::Date:
+        return 0;
+    case Comparison::Duration:
+    case Comparison::Rating:
+        return compareValues(a.number, b.number);
+    case Comparison::CreationDate:
+    case Comparison::PlaybackDate:
+        return compareValues(a.date, b.date);
+    case Comparison::Size:
+        return compareValues(a.size, b.size);
+    case Comparison::Counter:
+        return compareValues(a.integer, b.integer);
+    case Comparison::Location:
+    case Comparison::RasterSignature:
+        return compareTexts(a.text, b.text);
+    case Comparison::TagValue:
+        // ZRSortStringsViaSortStrings: the sort strings, then the values themselves.
+        if (a.text == b.text)
+            return 0;
+        if (const int result = compareTexts(a.sortText, b.sortText))
+            return result;
+        return ZRSortStrings(a.text, b.text);
+    }
+    return 0;
+}
+
 void sortLibraryItemArray(
     ZRArray& items, ZRLibraryItemSortFunction function, void* context, const std::vector<ZRDateSortKeys>* keys)
 {
@@ -217,19 +306,20 @@ void sortLibraryItemArray(
     // The interfaces stay where they are; the sort moves plain pointers.
     std::vector<ZRValueItem> interfaces;
     interfaces.reserve(size_t(items.count()));
-    // The date order's values are taken once per item rather than at every
-    // comparison (the iPhoto time, which only ties ask for, when first asked).
-    // Without a context a tie of the dates goes on to the name chain; its values
-    // too are taken once, when first asked.
+    // The values the library-item order and the date order compare are taken once
+    // per item rather than at every comparison: the criterion's value and the date
+    // up front, the name chain's values and the iPhoto time (which only ties ask
+    // for) when first asked.
     struct Entry {
         ZRLibraryItem* item;
         qsizetype index;
         bool isContainer = false;
         double date = 0;
+        CriterionKey key;
         mutable std::optional<double> iPhotoTime;
         mutable std::optional<bool> isOthers;
-        mutable std::optional<QString> sortName;
-        mutable std::optional<QString> displayName;
+        mutable std::optional<ZRSortStringKey> sortName;
+        mutable std::optional<ZRSortStringKey> displayName;
         mutable std::optional<ZRDate> exactDate;
         mutable std::optional<QString> uniqueID;
         double iPhotoTimeInterval() const
@@ -245,48 +335,89 @@ void sortLibraryItemArray(
             return *isOthers;
         }
     };
-    // ZRCompareLibraryItems without a context, for two items of one kind.
-    const auto compareNameChain = [](const Entry& x, const Entry& y) {
+    // The "Other" group after its siblings, for two items of one kind.
+    const auto compareOthers = [](const Entry& x, const Entry& y) {
         if (x.isContainer && x.isSubdivisionOthersGroup() != y.isSubdivisionOthersGroup())
             return x.isSubdivisionOthersGroup() ? 1 : -1;
-        const auto strings = [&](std::optional<QString>& a, std::optional<QString>& b, QString (ZRLibraryItem::*read)()) {
-            return ZRSortStrings(takenOnce(x.item, a, read), takenOnce(y.item, b, read));
+        return 0;
+    };
+    // nameChain on the values taken; the names are collated once each.
+    const auto compareNames = [](const Entry& x, const Entry& y) {
+        const auto names = [&](std::optional<ZRSortStringKey>& a, std::optional<ZRSortStringKey>& b,
+                               QString (ZRLibraryItem::*read)()) {
+            return takenOnce(x.item, a, read).compare(takenOnce(y.item, b, read));
         };
-        int result = strings(x.sortName, y.sortName, &ZRLibraryItem::sortName);
+        int result = names(x.sortName, y.sortName, &ZRLibraryItem::sortName);
         if (result == 0)
-            result = strings(x.displayName, y.displayName, &ZRLibraryItem::displayName);
+            result = names(x.displayName, y.displayName, &ZRLibraryItem::displayName);
         if (result == 0) {
             result = compareValues(
                 takenOnce(x.item, x.exactDate, &ZRLibraryItem::date), takenOnce(y.item, y.exactDate, &ZRLibraryItem::date));
         }
-        if (result == 0)
-            result = strings(x.uniqueID, y.uniqueID, &ZRLibraryItem::uniqueLibraryID);
+        if (result == 0) {
+            result = compareTexts(takenOnce(x.item, x.uniqueID, &ZRLibraryItem::uniqueLibraryID),
+                takenOnce(y.item, y.uniqueID, &ZRLibraryItem::uniqueLibraryID));
+        }
         return result;
     };
+    // ZRCompareLibraryItems without a context, for two items of one kind.
+    const auto compareNameChain = [&](const Entry& x, const Entry& y) {
+        if (const int others = compareOthers(x, y))
+            return others;
+        return compareNames(x, y);
+    };
     const bool byDate = function == &ZRCompareLibraryItemsByDate;
+    const bool byCriterion = function == &ZRCompareLibraryItems;
+    const ZRSortContext* sortContext = ZRSortContext::fromPointer(context);
+    const Comparison comparison = byCriterion && sortContext ? sortContext->comparison() : Comparison::NameChain;
+    const bool invert = byCriterion && sortContext && sortContext->invert();
     std::vector<Entry> entries;
     entries.reserve(size_t(items.count()));
     for (qsizetype index = 0; index < items.count(); ++index) {
         interfaces.push_back(ZRLibraryItemFromValue(items.objectAtIndex(index)));
         Entry entry { interfaces.back().get(), index };
-        if (byDate && entry.item) {
-            entry.isContainer = entry.item->isContainer();
-            if (keys && size_t(index) < keys->size()) {
-                entry.date = (*keys)[size_t(index)].date.secondsSinceReferenceDate();
-                entry.iPhotoTime = double((*keys)[size_t(index)].iPhotoTime);
-            } else {
-                entry.date = entry.item->date().secondsSinceReferenceDate();
-            }
+        if (!entry.item) {
+            entries.push_back(entry);
+            continue;
         }
+        if (byDate || byCriterion)
+            entry.isContainer = entry.item->isContainer();
+        if (keys && size_t(index) < keys->size()) {
+            entry.date = (*keys)[size_t(index)].date.secondsSinceReferenceDate();
+            entry.iPhotoTime = double((*keys)[size_t(index)].iPhotoTime);
+        } else if (byDate || comparison == Comparison::Date) {
+            entry.date = entry.item->date().secondsSinceReferenceDate();
+        }
+        if (byCriterion)
+            entry.key = criterionKeyOf(*entry.item, comparison, sortContext);
         entries.push_back(entry);
     }
-    // The same steps as ZRCompareLibraryItemsByDate, on the values taken.
-    const auto compareByDate = [context, &compareNameChain](const Entry& x, const Entry& y) {
-        if (x.isContainer != y.isContainer)
-            return x.isContainer ? -1 : 1;
+    // The same steps as ZRCompareLibraryItemsByDate with its tie marker: the dates,
+    // then the iPhoto times.
+    const auto compareDates = [](const Entry& x, const Entry& y) {
         if (const int result = compareDateTimes(x.date, y.date))
             return result;
-        if (const int result = compareValues(x.iPhotoTimeInterval(), y.iPhotoTimeInterval()))
+        return compareValues(x.iPhotoTimeInterval(), y.iPhotoTimeInterval());
+    };
+    // The same steps as ZRCompareLibraryItems, on the values taken.
+    const auto compareByCriterion = [&](const Entry& x, const Entry& y) {
+        if (x.isContainer != y.isContainer)
+            return x.isContainer ? -1 : 1;
+        if (const int others = compareOthers(x, y))
+            return others;
+        int result = comparison == Comparison::Date ? compareDates(x, y) : compareCriterionKeys(x.key, y.key, comparison);
+        if (result != 0)
+            return invert ? -result : result;
+        // After a tie of the criterion the names decide ascending; without a
+        // criterion of its own the name order is the order, and inverts.
+        result = compareNames(x, y);
+        return invert && comparison == Comparison::NameChain ? -result : result;
+    };
+    // The same steps as ZRCompareLibraryItemsByDate, on the values taken.
+    const auto compareByDate = [context, &compareDates, &compareNameChain](const Entry& x, const Entry& y) {
+        if (x.isContainer != y.isContainer)
+            return x.isContainer ? -1 : 1;
+        if (const int result = compareDates(x, y))
             return result;
         if (context == ZRSortContext::tieMarker())
             return 0;
@@ -297,7 +428,7 @@ void sortLibraryItemArray(
     // A merge sort never leaves the range, also when a comparator is no strict
     // weak order (dates that tie within 0.1 seconds are not transitive). It moves
     // small keys (the date order's first steps with a pointer to the entry) rather
-    // than the entries with their cached values, which are 160 bytes each; most
+    // than the entries with their cached values, some 200 bytes each; most
     // comparisons of the date order end on the keys.
     struct Key {
         const Entry* entry;
@@ -311,6 +442,8 @@ void sortLibraryItemArray(
     std::stable_sort(order.begin(), order.end(), [&](const Key& x, const Key& y) {
         if (!x.entry->item || !y.entry->item)
             return x.entry->item && !y.entry->item;
+        if (byCriterion)
+            return compareByCriterion(*x.entry, *y.entry) < 0;
         if (!byDate)
             return function(*x.entry->item, *y.entry->item, context) < 0;
         if (x.isContainer != y.isContainer)

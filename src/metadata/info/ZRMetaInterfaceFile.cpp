@@ -248,21 +248,24 @@ void buildNamesPage(QWidget* page, ZRMainController* controller)
     checkBox(identifierView, "infoBatchRenameNIdentifierSwitch", ZRLocalizedString("Sequences by:"), QRect(0, 2, 116, 22));
     make<QLineEdit>(identifierView, "infoBatchRenameNIdentifierField", QRect(116, 2, kInner - 116, 22), fieldMask);
     options->addWidget(numbering);
+    // Two fields side by side along the top of an options page, with their placeholders.
+    auto fieldPair = [fieldMask](QWidget* optionsPage, const char* leftOutlet, const QString& leftPlaceholder,
+                         const char* rightOutlet, const QString& rightPlaceholder) {
+        make<QLineEdit>(optionsPage, leftOutlet, QRect(0, 0, 250, 22), fieldMask)->setPlaceholderText(leftPlaceholder);
+        make<QLineEdit>(optionsPage, rightOutlet, QRect(260, 0, 260, 22), ZRViewFlexibleWidth | ZRViewFlexibleLeftMargin)
+            ->setPlaceholderText(rightPlaceholder);
+    };
     // 1: find and replace.
     auto* find = optionsPage();
-    make<QLineEdit>(find, "infoBatchRenameFFindField", QRect(0, 0, 250, 22), fieldMask)
-        ->setPlaceholderText(ZRLocalizedString("Find"));
-    make<QLineEdit>(find, "infoBatchRenameFReplaceField", QRect(260, 0, 260, 22), ZRViewFlexibleWidth | ZRViewFlexibleLeftMargin)
-        ->setPlaceholderText(ZRLocalizedString("Replace with"));
+    fieldPair(find, "infoBatchRenameFFindField", ZRLocalizedString("Find"), "infoBatchRenameFReplaceField",
+        ZRLocalizedString("Replace with"));
     checkBox(find, "infoBatchRenameFIgnoreCaseSwitch", ZRLocalizedString("Ignore case"), QRect(0, 30, 140, 22));
     checkBox(find, "infoBatchRenameFRegExSwitch", ZRLocalizedString("Regular expression"), QRect(150, 30, 180, 22));
     options->addWidget(find);
     // 2: prefix and suffix.
     auto* affixes = optionsPage();
-    make<QLineEdit>(affixes, "infoBatchRenameAPrefixField", QRect(0, 0, 250, 22), fieldMask)
-        ->setPlaceholderText(ZRLocalizedString("Prefix"));
-    make<QLineEdit>(affixes, "infoBatchRenameASuffixField", QRect(260, 0, 260, 22), ZRViewFlexibleWidth | ZRViewFlexibleLeftMargin)
-        ->setPlaceholderText(ZRLocalizedString("Suffix"));
+    fieldPair(affixes, "infoBatchRenameAPrefixField", ZRLocalizedString("Prefix"), "infoBatchRenameASuffixField",
+        ZRLocalizedString("Suffix"));
     options->addWidget(affixes);
     // 3 to 5: the letter cases need no options.
     for (int i = 0; i < 3; ++i)

@@ -192,8 +192,9 @@ ZRArray ZRMainControllerPlayback::remoteInterfaceItemsForParent(const ZRArray& i
     }
     if (!items.isNil() && !items.isIdenticalTo(controller.library()))
         return items;
-    const ZRDictionary downloads = controller.downloadStorage();
-    const ZRDictionary conversions = controller.conversionStorage();
+    // Listing only looks: storages the library lacks are not made for it.
+    const ZRDictionary downloads = controller.existingTopLevelStorage(QStringLiteral("Downloads"));
+    const ZRDictionary conversions = controller.existingTopLevelStorage(QStringLiteral("Conversions"));
     ZRArray shown = ZRArray::create();
     for (const ZRValue& item : controller.visibleTopLevelItems()) {
         if (!item.isIdenticalTo(downloads) && !item.isIdenticalTo(conversions))
