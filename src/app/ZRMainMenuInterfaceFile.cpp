@@ -76,6 +76,37 @@ QAction* addItem(QMenu* menu, const char* title, const QKeySequence& shortcut, T
 
 // The name and member of a controller action, as addItem takes them.
 #define ZRControllerAction(member) #member, &ZRMainController::member
+// The player's size and presentation. The sizes (tag: the percentage) are ticked
+// at the player's magnification; when none matches, the controller shows the
+// current-scale item, a label made here outside the menu, as the fourth item,
+// so the sizes must stay the menu's first three items.
+void addVideoMenu(QMenuBar* bar, ZRMainController* controller)
+{
+    QMenu* video = addMenu(bar, "Video");
+    addItem(video, "Half Size", QKeySequence(Qt::ALT | Qt::Key_0), controller, ZRControllerAction(setScale), nullptr, 50);
+    addItem(video, "Actual Size", QKeySequence(Qt::ALT | Qt::Key_1), controller, ZRControllerAction(setScale), nullptr,
+        100);
+    addItem(video, "Double Size", QKeySequence(Qt::ALT | Qt::Key_2), controller, ZRControllerAction(setScale), nullptr,
+        200);
+    auto* currentScale = new QAction(video);
+    currentScale->setObjectName(QStringLiteral("currentScaleMenuItem"));
+    currentScale->setEnabled(false);
+    addItem(video, "Fit to Screen", QKeySequence(Qt::ALT | Qt::Key_3), controller,
+        ZRControllerAction(fitPlayerWindowToScreen));
+    // A step of the player's size, or of the help page's zoom while the help window is in front.
+    addItem(video, "Increase Size", QKeySequence(QKeySequence::ZoomIn), controller, ZRControllerAction(increaseScale));
+    addItem(video, "Decrease Size", QKeySequence(QKeySequence::ZoomOut), controller, ZRControllerAction(decreaseScale));
+    video->addSeparator();
+    addItem(video, "Rotate", QKeySequence(Qt::CTRL | Qt::Key_R), "rotateMenuItem");
+    addItem(video, "Lock Aspect Ratio", {}, "aspectRatioLockMenuItem");
+    video->addSeparator();
+    addItem(video, "Presentation", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), "presentationMenuItem");
+    // The presentation modes (tag: the mode), checked at the chosen one when it opens.
+    QMenu* modes = addFilledSubmenu(video, "Presentation Mode", "presentationModeMenu", controller);
+    addItem(modes, "Fit to Screen", {}, controller, ZRControllerAction(setPresentationModeFromMenuItem), nullptr, 0);
+    addItem(modes, "Fill Screen", {}, controller, ZRControllerAction(setPresentationModeFromMenuItem), nullptr, 1);
+    addItem(modes, "Current Size", {}, controller, ZRControllerAction(setPresentationModeFromMenuItem), nullptr, 2);
+}
 } // namespace
 
 QList<QObject*> ZRBuildMainMenuInterfaceFile(ZRInterfaceFileOwner* owner)
@@ -161,23 +192,13 @@ QList<QObject*> ZRBuildMainMenuInterfaceFile(ZRInterfaceFileOwner* owner)
     addItem(playback, "Next Movie", QKeySequence(Qt::CTRL | Qt::Key_Right), "nextMovieMenuItem");
     playback->addSeparator();
     addItem(playback, "Mute", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Down), "muteMenuItem");
-    addItem(playback, "Actual Size", QKeySequence(Qt::CTRL | Qt::Key_0), "currentScaleMenuItem");
-    // A step of the player's size, or of the help page's zoom while the help window is in front.
-    addItem(playback, "Increase Size", QKeySequence(QKeySequence::ZoomIn), controller, ZRControllerAction(increaseScale));
-    addItem(playback, "Decrease Size", QKeySequence(QKeySequence::ZoomOut), controller, ZRControllerAction(decreaseScale));
-    addItem(playback, "Rotate", QKeySequence(Qt::CTRL | Qt::Key_R), "rotateMenuItem");
-    addItem(playback, "Lock Aspect Ratio", {}, "aspectRatioLockMenuItem");
-    addItem(playback, "Presentation", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), "presentationMenuItem");
-    // The presentation modes (tag: the mode), checked at the chosen one when it opens.
-    QMenu* modes = addFilledSubmenu(playback, "Presentation Mode", "presentationModeMenu", controller);
-    addItem(modes, "Fit to Screen", {}, controller, ZRControllerAction(setPresentationModeFromMenuItem), nullptr, 0);
-    addItem(modes, "Fill Screen", {}, controller, ZRControllerAction(setPresentationModeFromMenuItem), nullptr, 1);
-    addItem(modes, "Current Size", {}, controller, ZRControllerAction(setPresentationModeFromMenuItem), nullptr, 2);
     // Its title follows the window (the validation sets it).
     addItem(playback, "Show Remote Control Interface", {}, controller, ZRControllerAction(toggleRemoteControlInterface),
         "remoteControlInterfaceMenuItem");
     playback->addSeparator();
     addFilledSubmenu(playback, "Last Watched", "lastWatchedMenu", controller);
+
+    addVideoMenu(bar, controller);
 
     QMenu* window = addMenu(bar, "Window");
     addItem(window, "Main Window", QKeySequence(Qt::CTRL | Qt::Key_1), controller, ZRControllerAction(showMainWindow),

@@ -1098,16 +1098,16 @@ void ZRGroupView::moveSelectionByKey(int key, bool extend)
 
 void ZRGroupView::keyPressEvent(QKeyEvent* event)
 {
+    if (isDeleteKey(event)) {
+        doDelete();
+        return;
+    }
     switch (event->key()) {
     case Qt::Key_Up:
     case Qt::Key_Down:
     case Qt::Key_Left:
     case Qt::Key_Right:
         moveSelectionByKey(event->key(), isAlternateFunctionalityEvent(event));
-        return;
-    case Qt::Key_Backspace:
-    case Qt::Key_Delete:
-        doDelete();
         return;
     default:
         QAbstractScrollArea::keyPressEvent(event);

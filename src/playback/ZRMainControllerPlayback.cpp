@@ -38,10 +38,6 @@
 
 namespace {
 ZRMainController& controllerOf(ZRMainControllerPlayback* facet) { return static_cast<ZRMainController&>(*facet); }
-const ZRMainController& controllerOf(const ZRMainControllerPlayback* facet)
-{
-    return static_cast<const ZRMainController&>(*facet);
-}
 ZRUserDefaults& defaults() { return ZRUserDefaults::standardUserDefaults(); }
 
 std::shared_ptr<ZRMovieRepresentationPrototype> movieOf(const ZRValue& value)

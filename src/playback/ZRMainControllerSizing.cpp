@@ -6,6 +6,7 @@
 #include "app/ZRMainController.h"
 #include "app/ZRMainWindow.h"
 #include "foundation/gui/ZRMenuExtensions.h"
+#include "foundation/gui/ZRMenuItemExtensions.h"
 #include "kit/help/ZRHelpManager.h"
 #include "kit/windows/ZRAlphaValueAnimationWindowExtensions.h"
 #include "library/items/ZRLibraryContainer.h"
@@ -30,10 +31,6 @@
 
 namespace {
 ZRMainController& controllerOf(ZRMainControllerPlayback* facet) { return static_cast<ZRMainController&>(*facet); }
-const ZRMainController& controllerOf(const ZRMainControllerPlayback* facet)
-{
-    return static_cast<const ZRMainController&>(*facet);
-}
 ZRUserDefaults& defaults() { return ZRUserDefaults::standardUserDefaults(); }
 
 QRect visibleFrameOf(const QWidget* window)
@@ -212,19 +209,18 @@ void ZRMainControllerPlayback::selectCurrentMagnificationMenuItem()
         return;
     bool matched = false;
     for (QAction* item : menu->actions()) {
-        if (item->property("scaleItem").toBool()) {
-            item->setCheckable(true);
-            const bool on = m_currentMovieHasVideo && !m_isPresenting && item->property("tag").toInt() == percentage;
-            item->setChecked(on);
+        if (actionNameOfItem(item) == QLatin1String("setScale")) {
+            const bool on = m_currentMovieHasVideo && !m_isPresenting && tagOfItem(item) == percentage;
+            setStateOfItem(item, on);
             matched = matched || on;
         }
     }
-    presentationItem->setCheckable(true);
-    presentationItem->setChecked(m_currentMovieHasVideo && m_isPresenting);
+    setStateOfItem(presentationItem, m_currentMovieHasVideo && m_isPresenting);
     if (!currentItem)
         return;
     if (m_currentMovieHasVideo && !matched) {
         currentItem->setText(ZRLocalizedString("Current Size: %1%").arg(percentage).toUpper());
+        currentItem->setFont(smallMenuAttributes().font);
         currentItem->setEnabled(false);
         if (!menu->actions().contains(currentItem)) {
             const QList<QAction*> actions = menu->actions();

@@ -119,8 +119,9 @@ TEST_F(ZRApplicationEventsTest, MouseActivityGoesToThePlaybackControlsAndDismiss
         EXPECT_EQ(!ZRRemoteInterfaceWindow::isVisible(), c.dismissed) << c.name;
         // Every event reaches its view as before (a move only a tracking view; a drag
         // only the view that took the press).
-        if (c.type != QEvent::MouseMove || c.tracking)
+        if (c.type != QEvent::MouseMove || c.tracking) {
             EXPECT_EQ(view->received, QList<QEvent::Type> { c.type }) << c.name;
+        }
     }
 }
 

@@ -138,8 +138,9 @@ TEST(ZRPreviewSizeSliderScale, MapsAndMapsBack)
         const double value = ZRPreviewSizeSliderScale::sliderValueForTileWidth(middle, r.minimum, r.maximum);
         EXPECT_NEAR(ZRPreviewSizeSliderScale::tileWidthForSliderValue(value, r.minimum, r.maximum), middle, 1e-9);
         // Small widths take most of the travel.
-        if (r.maximum - r.minimum > 50)
+        if (r.maximum - r.minimum > 50) {
             EXPECT_GT(value, middle);
+        }
         // Out of range: clamped.
         EXPECT_DOUBLE_EQ(ZRPreviewSizeSliderScale::sliderValueForTileWidth(r.minimum - 10, r.minimum, r.maximum), r.minimum);
         EXPECT_DOUBLE_EQ(ZRPreviewSizeSliderScale::sliderValueForTileWidth(r.maximum + 10, r.minimum, r.maximum), r.maximum);

@@ -193,8 +193,9 @@ TEST_F(ZRStartUpTest, TheWindowAndTheMenusArePrepared)
     EXPECT_EQ(hide->text(), "Hide Library");
     // Every shortcut of the menu works in every window of the application.
     for (const QAction* item : c.mainMenu()->findChildren<QAction*>()) {
-        if (!item->shortcut().isEmpty())
+        if (!item->shortcut().isEmpty()) {
             EXPECT_EQ(item->shortcutContext(), Qt::ApplicationShortcut) << item->text().toStdString();
+        }
     }
     EXPECT_EQ(c.groupViewListModeButton()->toolTip(), "List");
     EXPECT_EQ(c.groupViewPreviewModeButton()->toolTip(), "Previews (Landscape)");

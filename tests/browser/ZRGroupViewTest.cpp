@@ -334,8 +334,9 @@ TEST(ZRGroupViewItemProxy, SmallTurnedAndUnseenChangesArePlacedAtOnce)
         proxy.setFrame(c.from);
         EXPECT_EQ(proxy.setFrame(c.to, false, visible, 5.0), c.animates) << c.name;
         EXPECT_EQ(proxy.finalFrame(), c.to) << c.name;
-        if (!c.animates)
+        if (!c.animates) {
             EXPECT_EQ(proxy.frame(), c.to) << c.name;
+        }
     }
     ZRGroupViewItemProxy fresh;
     EXPECT_FALSE(fresh.setFrame(QRectF(0, 1100, 100, 50), false, visible, 5.0)) << "a new proxy is placed";
@@ -542,8 +543,9 @@ TEST_F(ZRGroupViewTest, TheHiddenDefaultsMenuFlipsItsKeys)
         titles.append(action->isSeparator() ? QStringLiteral("-") : action->text());
         if (action->text() == QLatin1String("Cram Previews In"))
             cram = action;
-        if (action->text() == QLatin1String("Scale Previews To Fit"))
+        if (action->text() == QLatin1String("Scale Previews To Fit")) {
             EXPECT_TRUE(action->isChecked());
+        }
     }
     EXPECT_EQ(titles.mid(6, 4), QStringList({ "Hide Zero-Counter Indicators", "-", "-", "Hide Downloaded Webclips" }));
     EXPECT_EQ(titles.size(), 18);
@@ -787,12 +789,24 @@ TEST_F(ZRGroupViewControllerTest, DeletingFollowsTheControllersRule)
     grid->selectItems(ZRArray { shorts }, true, false, false);
     EXPECT_TRUE(grid->canDeleteSelection());
     grid->setFocus();
-    // The user confirms the removal.
+    // Every delete key asks; the user cancels, and at last confirms the removal.
     QStringList asked;
+    bool confirm = false;
     const ZRModalAlertRunner previous = setModalAlertRunner([&](QMessageBox& alert) -> QAbstractButton* {
         asked << alert.text();
-        return alert.defaultButton();
+        return confirm ? alert.defaultButton() : nullptr; // closed without an answer
     });
+    QList<QKeyCombination> keys { Qt::Key_Backspace, Qt::Key_Delete };
+    for (const QKeySequence& binding : QKeySequence::keyBindings(QKeySequence::Delete))
+        keys << binding[0];
+    for (const QKeyCombination& key : keys) {
+        asked.clear();
+        QTest::keyClick(grid, key.key(), key.keyboardModifiers());
+        EXPECT_EQ(asked.size(), 1) << QKeySequence(key).toString().toStdString();
+        EXPECT_EQ(grid->groupProxies().size(), 1u) << "cancelled";
+    }
+    confirm = true;
+    asked.clear();
     QTest::keyClick(grid, Qt::Key_Delete);
     setModalAlertRunner(previous);
     EXPECT_TRUE(asked.value(0).endsWith(QStringLiteral("Items?"))) << asked.join('|').toStdString();

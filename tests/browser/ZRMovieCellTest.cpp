@@ -82,8 +82,9 @@ TEST(ZRMovieCell, TheBezelTakesAtMostFortyPercentAndNoneBelowTwentySixPoints)
     for (const auto& c : cases) {
         const QRectF frame = cell.statusFrameForCellFrame(QRectF(10, 0, c.width, kRowHeight));
         EXPECT_DOUBLE_EQ(frame.width(), c.bezel) << c.width;
-        if (c.bezel > 0)
+        if (c.bezel > 0) {
             EXPECT_DOUBLE_EQ(frame.right(), 10 + c.width) << "flush right at " << c.width;
+        }
     }
     // Without a bezel the text keeps the room (less the 5-point gap).
     EXPECT_DOUBLE_EQ(cell.textFrameForCellFrame(QRectF(0, 0, 64, kRowHeight), true).width(), 64);

@@ -73,8 +73,9 @@ protected:
         ZRArray movies = ZRArray::create();
         for (int index = 0; index < count; ++index) {
             const QString name = QStringLiteral("M") + QString::number(index);
-            if (index < clips)
+            if (index < clips) {
                 EXPECT_TRUE(writeClip(folder->path() + QLatin1Char('/') + name + QStringLiteral(".mov"), seconds));
+            }
             auto movie = makeMovie(folder->path(), name, index < clips ? seconds : 60.0);
             movie->setPosterImage(posterImage(QColor::fromHsv((index * 47) % 360, 160, 220)), false);
             movies.addObject(ZRValue(movie));
@@ -159,8 +160,9 @@ TEST_F(ZRMovieTilesTest, FramesFollowTheWidthTheRatingAndTheHover)
             tile.mouseEnteredHeader();
         const QRectF stars = tile.ratingCellFrame();
         EXPECT_EQ(!stars.isEmpty(), c.starsShown) << c.width << " " << c.rating << " " << c.hovered;
-        if (c.starsShown)
+        if (c.starsShown) {
             EXPECT_EQ(stars, QRectF(c.width - 68, 1, 68, 21));
+        }
         EXPECT_EQ(tile.contextMenuButtonFrame(), c.hovered ? QRectF(0, 2, 18, 18) : QRectF());
         EXPECT_EQ(tile.previewFrame(), QRectF(0, 22, c.width, 78));
     }
@@ -417,8 +419,9 @@ TEST_F(ZRMovieTilesTest, TheSliderSeeksToItsFractionOfTheDuration)
     sliderWindow->slider()->setValue(ZRMoviePreviewSlider::resolution() / 2);
     const qint64 half = qint64(std::trunc(0.5 * double(duration.timeValue)));
     EXPECT_TRUE(waitUntil([&] { return std::abs(tile->moviePreviewMovieView()->player()->timePosition() - 45) < 0.5; }, 5000));
-    if (duration.timeScale == 600)
+    if (duration.timeScale == 600) {
         EXPECT_EQ(half, 27000);
+    }
     EXPECT_NEAR(movie->currentTime().convertedToScale(duration.timeScale).timeValue, half, duration.timeScale / 2);
 
     // A press on the strip drags the slider, not the tile.

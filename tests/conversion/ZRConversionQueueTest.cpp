@@ -148,8 +148,9 @@ TEST_F(ZRConversionQueueTest, AConverterWithoutALastUpdateIsJudgedByItsExitStatu
         ASSERT_TRUE(waitUntilAllEnded({ movie }));
         EXPECT_EQ(movie->path() != original, c.replaced);
         EXPECT_EQ(QFile::exists(original), !c.replaced);
-        if (c.logLine)
+        if (c.logLine) {
             EXPECT_TRUE(logged(QString::fromLatin1(c.logLine)));
+        }
     }
 }
 

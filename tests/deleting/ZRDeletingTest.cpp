@@ -320,8 +320,9 @@ TEST_F(ZRDeletingTest, ConfirmationsAndTheTrashQuestionAsAnswered)
             EXPECT_TRUE(container("P-fav").arrayForKey(QStringLiteral("Static Proxies")).isEmpty());
             EXPECT_TRUE(isInTree(tragedy));
         }
-        if (QString(c.name).startsWith("Always"))
+        if (QString(c.name).startsWith("Always")) {
             EXPECT_TRUE(defaults().boolForKey(QStringLiteral("Delete Items Without Confirmation")));
+        }
     }
 }
 

@@ -61,8 +61,9 @@ TEST_F(ZRNameRules, TabooNamesAndSequenceFlag)
     for (const auto& c : cases) {
         bool sequence = !c.sequence; // must be overwritten for names that pass
         EXPECT_EQ(isTabooFileNameOrSequence(QString::fromUtf8(c.name), &sequence), c.taboo) << c.name;
-        if (!c.taboo)
+        if (!c.taboo) {
             EXPECT_EQ(sequence, c.sequence) << c.name;
+        }
     }
 }
 

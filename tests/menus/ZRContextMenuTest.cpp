@@ -42,8 +42,9 @@ TEST_F(ZRContextMenuTest, OnlineItemsGetOnlyTheOnlinePart)
         const ZRArray stubs = onlineStubs(row.count);
         const auto menu = menuFor(stubs);
         const QStringList lines = visibleLines(menu.get());
-        if (!row.lines.isEmpty())
+        if (!row.lines.isEmpty()) {
             EXPECT_EQ(lines, row.lines) << row.count;
+        }
         // Nine lines and a count for eleven, ten lines for ten; never a delete item.
         const qsizetype urlLines = std::count_if(lines.begin(), lines.end(),
             [](const QString& line) { return line.startsWith(QStringLiteral("https://")); });
@@ -51,9 +52,10 @@ TEST_F(ZRContextMenuTest, OnlineItemsGetOnlyTheOnlinePart)
         EXPECT_EQ(lines.contains(QStringLiteral("(2 more)")), row.count == 11) << row.count;
         EXPECT_FALSE(lines.contains(QStringLiteral("Delete"))) << row.count;
         EXPECT_EQ(representedObject(itemTitled(menu.get(), QStringLiteral("Download"))).toArray(), stubs);
-        if (row.count >= 2)
+        if (row.count >= 2) {
             EXPECT_EQ(representedObject(itemTitled(menu.get(), QStringLiteral("Copy URLs"))).toString().count(u'\n'),
                 row.count - 1);
+        }
     }
 }
 

@@ -78,8 +78,9 @@ TEST_F(ZRMenuValidationTest, ActionRulesEnableTitleAndCheck)
         QAction* item = itemWithAction(&menu, QString::fromLatin1(row.action), row.tag);
         setRepresentedObject(item, row.represented);
         EXPECT_EQ(validated(item), row.enabled) << row.action;
-        if (row.title)
+        if (row.title) {
             EXPECT_EQ(plainTitle(item), QString::fromLatin1(row.title)) << row.action;
+        }
     }
 }
 
@@ -300,8 +301,9 @@ TEST_F(ZRMenuValidationTest, TheSortAndRearrangeMenusFillAnewForTheShownGroup)
         const QStringList lines = visibleLines(menu);
         EXPECT_FALSE(lines.contains(QStringLiteral("Stale"))) << c.menu;
         ASSERT_GE(lines.size(), c.last.size() + 1) << c.menu;
-        if (c.first)
+        if (c.first) {
             EXPECT_EQ(lines.constFirst(), QString::fromLatin1(c.first)) << c.menu;
+        }
         EXPECT_EQ(lines.mid(lines.size() - c.last.size()), c.last) << lines.join(u'|').toStdString();
         EXPECT_EQ(lines.count(c.last.constLast()), 1) << c.menu << ": filled once per opening";
         for (QAction* item : menu->actions())

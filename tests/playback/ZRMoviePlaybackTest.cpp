@@ -177,8 +177,9 @@ TEST_F(ZRMoviePlaybackTest, TurnedMoviesShowPortraitPictures)
         SCOPED_TRACE(c.label);
         const auto movie = open(c.path);
         ASSERT_TRUE(movie);
-        if (c.angle)
+        if (c.angle) {
             ASSERT_TRUE(movie->setAngle(c.angle));
+        }
         EXPECT_EQ(movie->naturalMovieSize(), QSizeF(240, 320));
         show(movie);
         const QImage turned = ffmpegFrame(c.path, 1.0, c.filter).convertToFormat(QImage::Format_RGB32);

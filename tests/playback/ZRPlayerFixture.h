@@ -23,8 +23,9 @@ protected:
         ZRArray movies = ZRArray::create();
         for (const QString& name : names) {
             const QString path = folder->path() + QLatin1Char('/') + name + QStringLiteral(".mov");
-            if (!QFileInfo::exists(path))
+            if (!QFileInfo::exists(path)) {
                 ASSERT_TRUE(writeClip(path, int(seconds)));
+            }
             clips.append(makeMovie(folder->path(), name, seconds));
             movies.addObject(ZRValue(clips.last()));
         }
@@ -56,8 +57,9 @@ protected:
     {
         ASSERT_TRUE(controller->chooseMovieRepresentation(ZRValue(clips.at(index)), false, play, false));
         ASSERT_TRUE(waitUntil([&] { return controller->currentMovieHasVideo(); }, 5000));
-        if (play)
+        if (play) {
             ASSERT_TRUE(waitUntil([&] { return controller->isPlaying(); }, 5000));
+        }
     }
 
     ZRMainController* controller = nullptr;

@@ -4,6 +4,7 @@
 #include "app/ZRAppTestFixture.h"
 
 #include "app/ZRMainWindow.h"
+#include "foundation/gui/ZRMenuItemExtensions.h"
 #include "kit/windows/ZRAlphaValueAnimationWindowExtensions.h"
 #include "platform/player/ZRMoviePlayer.h"
 #include "playback/ZRDedicatedPlayerWindow.h"
@@ -12,7 +13,12 @@
 #include "playback/ZRPlaybackControlWindow.h"
 #include "support/ZRScreenshot.h"
 
+#include <QMenu>
+#include <QMenuBar>
 #include <QScreen>
+#include <QTest>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -67,10 +73,12 @@ TEST(ZRPlaybackControlPlacement, DraggedBezelsSnapAndComeBackAtTheSameRelativePl
         QString x, y;
         const QRectF snapped = Window::rasterFrame(QRectF(c.origin, QSizeF(600, 63)), reference, &x, &y);
         EXPECT_EQ(snapped.topLeft(), c.snapped) << x.toStdString() << " " << y.toStdString();
-        if (!c.x.isEmpty())
+        if (!c.x.isEmpty()) {
             EXPECT_EQ(x, c.x);
-        if (!c.y.isEmpty())
+        }
+        if (!c.y.isEmpty()) {
             EXPECT_EQ(y, c.y);
+        }
     }
     // A fraction is written in the C locale and puts the bezel back at the same
     // relative place in another player.
@@ -274,6 +282,80 @@ TEST_F(ZRPlayerWindowsTest, ZoomFramesFillTheScreenAndKeepThePictureShapeWhenLoc
     EXPECT_TRUE(controller->playerWindowIsZoomedWithAspectRatioLock(true));
     EXPECT_NEAR(controller->currentMagnification(), container->width() / movie.width(), 0.01);
     EXPECT_GT(controller->currentMagnification(), 1.0) << "a 160x120 movie grows to the screen";
+}
+
+TEST_F(ZRPlayerWindowsTest, TheSizeItemsTickTheMagnificationOrShowTheCurrentSize)
+{
+    appDefaults().setBool(true, QStringLiteral("Single Window Mode"));
+    ZRMainWindow* window = controller->mainWindow();
+    window->setGeometry(60, 50, 700, 500);
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    controller->groupContainerView()->hide();
+    putPlayerInto(window->playerContainer());
+    playForAMoment();
+
+    // The menu bar's menu that holds the presentation item starts with the sizes.
+    QMenu* video = nullptr;
+    for (QAction* entry : controller->mainMenu()->actions())
+        if (entry->menu() && entry->menu()->actions().contains(controller->presentationMenuItem()))
+            video = entry->menu();
+    ASSERT_TRUE(video);
+    QList<QAction*> sizes;
+    for (QAction* item : video->actions())
+        if (actionNameOfItem(item) == QStringLiteral("setScale"))
+            sizes << item;
+    ASSERT_EQ(sizes.size(), 3);
+    QAction* current = controller->currentScaleMenuItem();
+    ASSERT_TRUE(current);
+    const auto ticked = [&] {
+        QList<int> tags;
+        for (QAction* item : sizes)
+            if (stateOfItem(item) == ZRMenuItemState::On)
+                tags << tagOfItem(item);
+        return tags;
+    };
+
+    // Each size, chosen by its shortcut, ticks itself alone.
+    for (const int tag : { 200, 50, 100 }) {
+        QAction* item = *std::find_if(sizes.begin(), sizes.end(), [&](QAction* size) { return tagOfItem(size) == tag; });
+        EXPECT_EQ(video->actions().indexOf(item), sizes.indexOf(item)) << "the sizes come first";
+        ASSERT_FALSE(item->shortcut().isEmpty()) << tag;
+        const QKeyCombination keys = item->shortcut()[0];
+        // The hovering controls take the activation on this platform.
+        QApplication::setActiveWindow(window);
+        QTest::keyClick(window, keys.key(), keys.keyboardModifiers());
+        QCoreApplication::processEvents();
+        EXPECT_DOUBLE_EQ(controller->currentMagnification(), tag / 100.0) << tag;
+        EXPECT_EQ(ticked(), QList<int> { tag });
+        EXPECT_FALSE(video->actions().contains(current)) << tag;
+    }
+
+    // A live resize to 197 points for the 160-point picture: no size matches, and
+    // the current size stands as the fourth item, in capitals.
+    QWidget* container = window->playerContainer();
+    const QSize proposed(window->width() - container->width() + 197, window->height());
+    window->resize(controller->windowWillResizeToSize(window, proposed));
+    EXPECT_TRUE(ticked().isEmpty());
+    EXPECT_EQ(video->actions().indexOf(current), 3);
+    EXPECT_EQ(current->text(), QStringLiteral("CURRENT SIZE: 123%"));
+    EXPECT_FALSE(current->isEnabled());
+    video->popup(window->mapToGlobal(QPoint(20, 20)));
+    ASSERT_TRUE(waitUntil([&] { return video->isVisible(); }));
+    ZRSaveScreenshot("video-menu-current-size");
+    video->hide();
+
+    // Back at an exact size the current size leaves the menu.
+    sizes.at(1)->trigger();
+    EXPECT_EQ(ticked(), QList<int> { tagOfItem(sizes.at(1)) });
+    EXPECT_FALSE(video->actions().contains(current));
+
+    // Without a movie nothing is ticked.
+    controller->chooseNoMovie();
+    EXPECT_TRUE(ticked().isEmpty());
+    EXPECT_FALSE(video->actions().contains(current));
+    window->hide();
 }
 
 } // namespace

@@ -333,10 +333,12 @@ TEST_F(ZRMovieImagesTest, CoversFromOutsideAreFetchedOnlyOverTheWebAndOnlyWhenTh
             }
             EXPECT_EQ(exists(file), c.saved);
             EXPECT_EQ(movie->userSettings().objectForKey(Settings::CoverURL).isNil(), c.saved);
-            if (c.saved)
+            if (c.saved) {
                 EXPECT_EQ(QFile(file).size(), png.size()); // the downloaded data as it came
-            if (!QUrl(c.url).scheme().startsWith("http"))
+            }
+            if (!QUrl(c.url).scheme().startsWith("http")) {
                 EXPECT_EQ(server.requests(), requestsBefore);
+            }
         }
     }
 }

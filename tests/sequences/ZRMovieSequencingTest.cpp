@@ -300,8 +300,9 @@ TEST_F(ZRMovieSequencingTest, AWholeMovieHasEveryMemberOfItsSequence)
     for (const auto& c : cases) {
         const std::shared_ptr<ZRPlatformMovie> movie = ZRMovieSequencing::retainedCompleteMovieWithPath(c.path, 10);
         ASSERT_EQ(bool(movie), c.seconds >= 0) << c.path.toStdString();
-        if (movie)
+        if (movie) {
             EXPECT_NEAR(movie->duration().seconds(), c.seconds, 0.01) << c.path.toStdString();
+        }
     }
     // Played, the broken sequence still shows the member that opens.
     EXPECT_TRUE(ZRMovieSequencing::retainedMovieWithPath(broken, false, true));
