@@ -778,10 +778,8 @@ void ZRMainControllerPlayback::connectPlayerViews()
     if (m_aspectRatioLockSwitch)
         QObject::connect(m_aspectRatioLockSwitch, &QAbstractButton::clicked, &controller,
             [&controller] { controller.toggleAspectRatioLock(); });
-    if (QAction* item = controller.aspectRatioLockMenuItem())
-        QObject::connect(item, &QAction::triggered, &controller, [&controller] { controller.toggleAspectRatioLock(); });
-    if (QAction* item = controller.presentationMenuItem())
-        QObject::connect(item, &QAction::triggered, &controller, [&controller] { controller.togglePresentation(nullptr); });
+    // The aspect-lock and presentation items click these switches (the launch makes
+    // them the items' target controls), so the items need no connection of their own.
     if (m_volumeSlider) {
         m_volumeSlider->setRange(0, 1000);
         m_volumeSlider->setValue(int(std::lround(volume() * 1000)));

@@ -191,6 +191,18 @@ TEST_F(ZRStartUpTest, TheWindowAndTheMenusArePrepared)
     const QAction* hide = c.mainMenu()->findChild<QAction*>(QStringLiteral("libraryListVisibilityMenuItem"));
     EXPECT_EQ(targetControl(hide), c.libraryListVisibilitySwitch());
     EXPECT_EQ(hide->text(), "Hide Library");
+    // An item that mirrors a switch acts once: choosing the aspect lock twice
+    // turns it on and off again.
+    QAction* lock = c.aspectRatioLockMenuItem();
+    ASSERT_NE(lock, nullptr);
+    EXPECT_EQ(targetControl(lock), c.aspectRatioLockSwitch());
+    c.aspectRatioLockSwitch()->setEnabled(true); // as while a movie shows
+    const bool wasVariable = appDefaults().boolForKey(QStringLiteral("Variable Aspect Ratio"));
+    lock->trigger();
+    EXPECT_EQ(appDefaults().boolForKey(QStringLiteral("Variable Aspect Ratio")), !wasVariable);
+    EXPECT_EQ(c.aspectRatioLockSwitch()->isChecked(), wasVariable);
+    lock->trigger();
+    EXPECT_EQ(appDefaults().boolForKey(QStringLiteral("Variable Aspect Ratio")), wasVariable);
     // Every shortcut of the menu works in every window of the application.
     for (const QAction* item : c.mainMenu()->findChildren<QAction*>()) {
         if (!item->shortcut().isEmpty()) {
