@@ -37,7 +37,7 @@ QList<QObject*> ZRBuildAutoTagNameInterfaceFile(ZRInterfaceFileOwner* owner)
     panel->setAutoFillBackground(true);
 
     const ZRAutoresizingMask acrossTop = ZRViewFlexibleWidth | ZRViewFlexibleBottomMargin;
-    auto* field = make<QLineEdit>(panel, "infoAutoTagNewNameField", QRect(20, 18, 380, 24), acrossTop);
+    make<QLineEdit>(panel, "infoAutoTagNewNameField", QRect(20, 18, 380, 24), acrossTop);
     auto* explanation
         = make<QLabel>(panel, "infoAutoTagNewNameExplanationField", QRect(20, 50, 380, 48), ZRViewFlexibleWidth | ZRViewFlexibleHeight);
     explanation->setTextFormat(Qt::PlainText);
