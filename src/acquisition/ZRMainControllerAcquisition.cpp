@@ -21,7 +21,9 @@ ZRDictionary ZRMainControllerAcquisition::availableMovieRepresentationsByOrigina
         return m_availableMovieRepresentationsByOriginalURLString;
     ZRDictionary available = ZRDictionary::create();
     ZRMainController& controller = controllerOf(this);
-    for (const ZRValue& child : ZRLibraryContainer(controller.downloadStorage()).rawChildren()) {
+    // Only looks: a library without downloads gets no Downloads storage from a search.
+    const ZRDictionary downloads = controller.existingTopLevelStorage(QStringLiteral("Downloads"));
+    for (const ZRValue& child : ZRLibraryContainer::childrenOfRecord(downloads)) {
         if (const auto movie = ZRLibraryItemFromValue(child))
             available.setObject(movie->unproxiedSelf(), ZRCurrentSearchHooks().urlString(*movie));
     }

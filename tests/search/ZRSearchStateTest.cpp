@@ -247,4 +247,16 @@ TEST_F(ZROnlineSearch, ResultsSkipEmptyClipsAndShowDownloadedOnesFromTheLibrary)
     ZRMainController::defaultController()->invalidateAvailableMovieRepresentationsByOriginalURLString();
 }
 
+TEST_F(ZROnlineSearch, LookingUpDownloadedMoviesMakesNoDownloadsStorage)
+{
+    ZRMainController* controller = ZRMainController::defaultController();
+    ASSERT_TRUE(controller->existingTopLevelStorage(QStringLiteral("Downloads")).isNil());
+    const qsizetype storages = controller->library().count();
+    controller->invalidateAvailableMovieRepresentationsByOriginalURLString();
+    controller->availableMovieRepresentationsByOriginalURLString();
+    EXPECT_EQ(controller->library().count(), storages);
+    EXPECT_TRUE(controller->existingTopLevelStorage(QStringLiteral("Downloads")).isNil());
+    controller->invalidateAvailableMovieRepresentationsByOriginalURLString();
+}
+
 } // namespace
