@@ -417,6 +417,8 @@ public:
     // The own tags combined with the source tags (own values win), cached.
     ZRDictionary tagsInstanceOnly(bool instanceOnly);
     ZRDictionary tags();
+    // Whether the movie has tags of its own (set in Movra, not from another source).
+    bool hasOwnTags();
     // Adds the value's components to the tag's value, keeping existing spellings.
     void addValue(const QString& value, const QString& tag, int separatorIndex);
     // The value of the tag an "AccessoryTagListName: " list ID names, or "".

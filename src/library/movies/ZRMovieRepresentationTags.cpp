@@ -153,6 +153,8 @@ ZRDictionary ZRMovieRepresentationPrototype::tagsInstanceOnly(bool instanceOnly)
 
 ZRDictionary ZRMovieRepresentationPrototype::tags() { return tagsInstanceOnly(true); }
 
+bool ZRMovieRepresentationPrototype::hasOwnTags() { return !userSettings().dictionaryForKey(Settings::Tags).isEmpty(); }
+
 void ZRMovieRepresentationPrototype::addValue(const QString& value, const QString& tag, int separatorIndex)
 {
     if (value.isEmpty())

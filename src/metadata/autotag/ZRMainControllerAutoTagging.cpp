@@ -282,7 +282,7 @@ bool ZRMainControllerAutoTagging::autoTagItem(
     if (!representation)
         return false;
     // Tags of the movie's own; those of an external media library do not count.
-    if (requireEmptyTags && !representation->userSettings().dictionaryForKey(ZRMovieUserSettings::Tags).isEmpty())
+    if (requireEmptyTags && representation->hasOwnTags())
         return false;
     ZRDictionary chosen = match;
     if (chosen.isNil()) {

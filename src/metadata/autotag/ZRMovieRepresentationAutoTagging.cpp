@@ -14,7 +14,7 @@ void ZRMovieRepresentationOriginal::autoTag(QObject*)
         return;
     // Only the movie's own tags count: those of an external media library or of
     // the file browser are no reason not to look the movie up.
-    if (!userSettings().dictionaryForKey(ZRMovieUserSettings::Tags).isEmpty())
+    if (hasOwnTags())
         return;
     spoolAutoTagging(std::static_pointer_cast<ZRMovieRepresentationOriginal>(shared_from_this()));
 }
