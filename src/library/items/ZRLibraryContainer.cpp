@@ -36,7 +36,6 @@ std::shared_ptr<ZRLibraryItem> ZRLibraryItemFromValue(const ZRValue& node)
     return item ? std::shared_ptr<ZRLibraryItem>(std::move(object), item) : nullptr;
 }
 
-
 namespace {
 // Keys of the caches that the children pipeline and the aggregates keep in a
 // container; all are dropped together by invalidation.
