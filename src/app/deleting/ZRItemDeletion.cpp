@@ -129,13 +129,13 @@ bool ZRItemDeletion::run(const ZRArray& items)
 ZRDeletionPlan ZRItemDeletion::sortItems(const ZRArray& items)
 {
     const ZRDictionary conversions
-        = m_controller.topLevelStorageWithName(QStringLiteral("Conversions"), ZRDictionary(), false);
+        = m_controller.existingTopLevelStorage(QStringLiteral("Conversions"));
     std::optional<QHash<const void*, ZRDictionary>> playlists;
     return ZRDeletionPlan::sortItems(items, ZRLibraryContainer::childrenOfRecord(conversions),
         [this, &playlists](const ZRValue& proxy) {
             if (!playlists)
                 playlists = playlistsOfEntries(
-                    m_controller.topLevelStorageWithName(QStringLiteral("Smart Groups"), ZRDictionary(), false));
+                    m_controller.existingTopLevelStorage(QStringLiteral("Smart Groups")));
             return playlists->value(ZRLibraryItemIdentity(proxy));
         });
 }
