@@ -6,6 +6,7 @@
 #include "foundation/ZRPathExtensions.h"
 #include "foundation/gui/ZRPathWorkspaceExtensions.h"
 #include "library/items/ZRLibraryContainer.h"
+#include "library/movies/ZRMovieRepresentationOriginal.h"
 #include "library/movies/ZRMovieRepresentationPrototype.h"
 #include "playback/ZRMovieView.h"
 #include "platform/ZRLog.h"
@@ -324,10 +325,9 @@ void ZRItemDeletion::stopWhatDependsOn(const ZRArray& movies)
             closeCurrentMovie();
         movie->cancelConversionAndCleanUp(false, m_updateUI);
         movie->cancelDownloadAndCleanUp(false, false, m_updateUI);
-        movie->saveCoverImage(QImage());
-        movie->savePosterImage(QImage());
         m_controller.removeCrawler(value);
     }
+    ZRMovieRepresentationOriginal::removeSavedImages(movies);
 }
 
 void ZRItemDeletion::moveFilesToTrash(const QStringList& files)
