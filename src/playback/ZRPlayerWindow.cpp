@@ -105,6 +105,15 @@ void ZRPlayerWindow::makeRoomForPlaybackControls(bool makeRoom)
     addPlayerContainerHeight(makeRoom ? -room : room);
 }
 
+void ZRPlayerWindow::orderFrontReadyToFadeIn(bool fadeIn)
+{
+    if (fadeIn && !isVisible())
+        windowAlphaValueAnimationManager()->setAlphaValue(0);
+    show();
+    raise();
+    activateWindow();
+}
+
 bool ZRPlayerWindow::isKeptInFront() const { return m_keptInFront; }
 
 void ZRPlayerWindow::setKeptInFront(bool keptInFront)

@@ -54,6 +54,9 @@ public:
     void setKeptInFront(bool keptInFront);
 
 protected:
+    // Shows, raises and activates the window; one that fades in from hidden starts
+    // transparent.
+    void orderFrontReadyToFadeIn(bool fadeIn);
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
