@@ -191,10 +191,12 @@ void ZRPlayerWindow::resizeEvent(QResizeEvent* event)
     controller->windowDidResize(this);
     // Only the window system's resizes are the user's, and of those not the ones
     // that confirm a size we set (they may come late, after a newer size of ours).
+    // The window's own size counts: an event that comes late may carry an older
+    // size than the one the window already took.
     if (!event->spontaneous())
-        rememberOwnSize(event->size());
-    else if (!isOwnSizeComingBack(event->size()))
-        takeUserResize(*controller, event->size());
+        rememberOwnSize(size());
+    else if (!isOwnSizeComingBack(size()))
+        takeUserResize(*controller, size());
 }
 
 void ZRPlayerWindow::rememberOwnSize(const QSize& size)

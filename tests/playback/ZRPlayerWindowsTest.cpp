@@ -112,6 +112,17 @@ TEST(ZRMovieTimeSliderTexts, ElapsedAndRemainingOrTheStillsMessages)
     }
 }
 
+// Resizes the window as the window system does when the user drags an edge: the
+// platform window first, and the widget hears of it by a spontaneous resize event.
+void resizeAsTheUser(QWidget* window, const QSize& size)
+{
+    const QSize before = window->size();
+    window->windowHandle()->resize(size);
+    // An X server answers later than the offscreen platform.
+    waitUntil([&] { return window->size() != before; }, 2000);
+    QCoreApplication::processEvents();
+}
+
 class ZRPlayerWindowsTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -199,6 +210,11 @@ TEST_F(ZRPlayerWindowsTest, TheDedicatedWindowShowsThePictureWithoutItsFrame)
     window->resize(700, 560);
     controller->windowDidResize(window);
     EXPECT_EQ(carrier->geometry().size(), window->playerContainerForControls(true)->size());
+    // A user's resize keeps the picture's shape, and the carrier follows.
+    resizeAsTheUser(window, window->size() + QSize(100, 0));
+    EXPECT_EQ(carrier->geometry().size(), window->playerContainerForControls(true)->size());
+    EXPECT_LE(std::abs(carrier->width() * 120 - carrier->height() * 160), 160)
+        << carrier->width() << "x" << carrier->height();
     vanishRegardless(window, true, false, 0, true, false);
     EXPECT_TRUE(carrier->isVisible());
     ZRSaveScreenshot(QStringLiteral("dedicated-window-playing"), 500);
@@ -360,14 +376,6 @@ TEST_F(ZRPlayerWindowsTest, TheSizeItemsTickTheMagnificationOrShowTheCurrentSize
 
 } // namespace
 
-// Resizes the window as the window system does when the user drags an edge: the
-// platform window first, and the widget hears of it by a spontaneous resize event.
-void resizeAsTheUser(QWidget* window, const QSize& size)
-{
-    window->windowHandle()->resize(size);
-    QCoreApplication::processEvents();
-}
-
 TEST_F(ZRPlayerWindowsTest, AUserResizeSetsTheMagnificationAndKeepsThePictureShape)
 {
     appDefaults().setBool(true, QStringLiteral("Single Window Mode"));
@@ -386,13 +394,13 @@ TEST_F(ZRPlayerWindowsTest, AUserResizeSetsTheMagnificationAndKeepsThePictureSha
     const struct {
         const char* label;
         bool locked;
-        int containerWidth; // proposed by the user's drag, with the height unchanged
+        int containerWidth; // proposed by the user's drag, with the height unchanged (0: twice the screen's height)
         QSize expectedContainer; // empty: the shape is checked, not the size
         const char* currentSize; // empty: a size item is ticked
     } cases[] = {
         { "locked, 200 %", true, 320, QSize(320, 240), "" },
         { "locked, between sizes", true, 197, QSize(197, 147), "CURRENT SIZE: 123%" },
-        { "locked, taller than the screen", true, 1000, QSize(), nullptr },
+        { "locked, taller than the screen", true, 0, QSize(), nullptr },
         { "free shape", false, 250, QSize(250, 0), "CURRENT SIZE: 156%" },
     };
     for (const auto& c : cases) {
@@ -401,7 +409,8 @@ TEST_F(ZRPlayerWindowsTest, AUserResizeSetsTheMagnificationAndKeepsThePictureSha
         QCoreApplication::processEvents();
         const QSize chrome = window->size() - container->size();
         const int heightBefore = container->height();
-        resizeAsTheUser(window, QSize(chrome.width() + c.containerWidth, window->height()));
+        const int proposedWidth = c.containerWidth > 0 ? c.containerWidth : 2 * visible.height();
+        resizeAsTheUser(window, QSize(chrome.width() + proposedWidth, window->height()));
         EXPECT_EQ(window->size() - container->size(), chrome) << c.label;
         EXPECT_NEAR(controller->currentMagnification(), container->width() / 160.0, 1 / 160.0) << c.label;
         if (!c.expectedContainer.isEmpty()) {
@@ -410,7 +419,7 @@ TEST_F(ZRPlayerWindowsTest, AUserResizeSetsTheMagnificationAndKeepsThePictureSha
             EXPECT_EQ(container->size(), QSize(c.containerWidth, heightBefore)) << c.label;
         } else {
             EXPECT_LE(window->frameGeometry().bottom(), visible.bottom()) << c.label;
-            EXPECT_LT(container->width(), c.containerWidth) << c.label;
+            EXPECT_LT(container->width(), proposedWidth) << c.label;
             EXPECT_LE(std::abs(container->width() * 120 - container->height() * 160), 160) << c.label;
         }
         if (c.currentSize && *c.currentSize) {
