@@ -17,21 +17,31 @@ namespace {
 // costs no more than asking for their files.
 constexpr int kQuestionsBeforeListing = 3;
 
-// Whether the path is absolute and already in the form QDir::cleanPath gives it.
-bool isCleanAbsolutePath(const QString& path)
+// Whether the path is absolute and already in the form QDir::cleanPath gives it:
+// no empty, "." or ".." component and no "/" at the end.
+bool isCleanAbsolutePath(QStringView path)
 {
-    if (!path.startsWith(QLatin1Char('/')) || (path.size() > 1 && path.endsWith(QLatin1Char('/'))))
+    const qsizetype size = path.size();
+    if (size == 0 || path[0] != u'/')
         return false;
-    qsizetype componentStart = 1;
-    for (qsizetype i = 1; i <= path.size(); ++i) {
-        if (i < path.size() && path.at(i) != QLatin1Char('/'))
+    if (size == 1)
+        return true;
+    if (path[size - 1] == u'/')
+        return false;
+    const QChar* text = path.data();
+    for (qsizetype slash = 0; slash < size; ++slash) {
+        if (text[slash] != u'/')
             continue;
-        const QStringView component = QStringView(path).mid(componentStart, i - componentStart);
-        if (i < path.size() && component.isEmpty())
+        // A component begins after each "/" (the last character is none).
+        const qsizetype start = slash + 1;
+        if (text[start] == u'/')
             return false;
-        if (component == QLatin1String(".") || component == QLatin1String(".."))
-            return false;
-        componentStart = i + 1;
+        if (text[start] == u'.') {
+            if (start + 1 == size || text[start + 1] == u'/')
+                return false;
+            if (text[start + 1] == u'.' && (start + 2 == size || text[start + 2] == u'/'))
+                return false;
+        }
     }
     return true;
 }
@@ -63,10 +73,14 @@ bool ZRFileSystemSnapshot::fileExistsInListing(const QString& path)
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
     if (slash <= 0 || !isCleanAbsolutePath(path))
         return fileExistsAtPath(path);
-    const QString folderPath = path.left(slash);
-    Folder& folder = m_folders[folderPath];
+    // The movies of a folder come one after another: its entry is kept at hand.
+    if (!m_lastFolder || QStringView(path).left(slash) != m_lastFolderPath) {
+        m_lastFolderPath = path.left(slash);
+        m_lastFolder = &m_folders[m_lastFolderPath];
+    }
+    Folder& folder = *m_lastFolder;
     if (folder.state == Folder::State::Unlisted && ++folder.questions >= kQuestionsBeforeListing)
-        list(folderPath, folder);
+        list(m_lastFolderPath, folder);
     switch (folder.state) {
     case Folder::State::Missing:
         return false;
@@ -115,12 +129,22 @@ QString ZRFileSystemSnapshot::volumePathByFolder(const QString& path)
 {
     const QString clean = isCleanAbsolutePath(path) ? path : QDir::cleanPath(path);
     const qsizetype slash = clean.lastIndexOf(QLatin1Char('/'));
-    // A file that is itself a mount point has a volume of its own.
-    if (slash <= 0 || mountPoints().contains(clean))
+    if (slash <= 0)
         return ::volumePath(clean);
-    const QString folder = clean.left(slash);
-    if (const auto found = m_volumeOfFiles.constFind(folder); found != m_volumeOfFiles.constEnd())
-        return *found;
+    // The movies of a folder come one after another: the last folder's answer is
+    // kept at hand, and whether a mount point lies in it.
+    if (m_lastVolumeFolder.isNull() || QStringView(clean).left(slash) != m_lastVolumeFolder) {
+        m_lastVolumeFolder = clean.left(slash);
+        m_lastVolumeFolderHoldsMountPoints = mountPointFolders().contains(m_lastVolumeFolder);
+        const auto found = m_volumeOfFiles.constFind(m_lastVolumeFolder);
+        m_lastVolumeOfFiles = found == m_volumeOfFiles.constEnd() ? QString() : *found;
+    }
+    // A file that is itself a mount point has a volume of its own.
+    if (m_lastVolumeFolderHoldsMountPoints && mountPoints().contains(clean))
+        return ::volumePath(clean);
+    if (!m_lastVolumeOfFiles.isNull())
+        return m_lastVolumeOfFiles;
+    const QString& folder = m_lastVolumeFolder;
     const QString volume = ::volumePath(clean);
     // Every other file of the folder that is no mount point has the same volume
     // when this one's is "/" or the folder or one of its parents: the mount points
@@ -128,8 +152,10 @@ QString ZRFileSystemSnapshot::volumePathByFolder(const QString& path)
     // then takes the same leading components of each (it reads the first two and
     // the number of components). A volume named by the file itself is not shared.
     const bool atLeastTwoComponents = folder.indexOf(QLatin1Char('/'), 1) > 0;
-    if (atLeastTwoComponents && (volume == QLatin1String("/") || isEqualToOrInside(folder, volume)))
+    if (atLeastTwoComponents && (volume == QLatin1String("/") || isEqualToOrInside(folder, volume))) {
         m_volumeOfFiles.insert(folder, volume);
+        m_lastVolumeOfFiles = volume;
+    }
     return volume;
 }
 
@@ -154,6 +180,19 @@ const QSet<QString>& ZRFileSystemSnapshot::mountPoints()
         m_mountPoints = QSet<QString>(points.begin(), points.end());
     }
     return *m_mountPoints;
+}
+
+const QSet<QString>& ZRFileSystemSnapshot::mountPointFolders()
+{
+    if (!m_mountPointFolders) {
+        m_mountPointFolders.emplace();
+        for (const QString& point : mountPoints()) {
+            const qsizetype slash = point.lastIndexOf(QLatin1Char('/'));
+            if (slash > 0)
+                m_mountPointFolders->insert(point.left(slash));
+        }
+    }
+    return *m_mountPointFolders;
 }
 
 bool ZRFileSystemSnapshot::usesSimplifiedCacheForExternalVolumes()

@@ -55,6 +55,8 @@ private:
     QString volumePathByFolder(const QString& path);
     void list(const QString& path, Folder& folder);
     const QSet<QString>& mountPoints();
+    // The folders that hold a mount point (below "/"): only their files can be one.
+    const QSet<QString>& mountPointFolders();
 
     // The last path asked about: the walk and the repair ask about one movie's
     // file and volume several times in a row.
@@ -63,10 +65,20 @@ private:
     QString m_lastVolumeQuestion;
     QString m_lastVolume;
     QHash<QString, Folder> m_folders;
+    // The folder of the last listing question and its entry (valid until the next
+    // entry is made, which only a question about another folder does).
+    QString m_lastFolderPath;
+    Folder* m_lastFolder = nullptr;
+    // The folder of the last volume question: whether it holds a mount point, and
+    // the volume kept for its files (null when none is kept).
+    QString m_lastVolumeFolder;
+    bool m_lastVolumeFolderHoldsMountPoints = false;
+    QString m_lastVolumeOfFiles;
     // Folder -> the volume of every file in it (see volumePath for when it is kept).
     QHash<QString, QString> m_volumeOfFiles;
     QHash<QString, bool> m_volumeFolderExists;
     std::optional<QSet<QString>> m_mountPoints;
+    std::optional<QSet<QString>> m_mountPointFolders;
     std::optional<bool> m_usesSimplifiedCache;
     std::optional<bool> m_ignoresBookmarks;
     std::optional<QStringList> m_libraryFolders;
