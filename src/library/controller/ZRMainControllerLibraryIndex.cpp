@@ -35,6 +35,8 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 
+#include <algorithm>
+
 namespace {
 ZRMainController& controllerOf(ZRMainControllerLibrary* facet) { return static_cast<ZRMainController&>(*facet); }
 ZRUserDefaults& defaults() { return ZRUserDefaults::standardUserDefaults(); }
@@ -91,6 +93,44 @@ int savedDisplayMode(const ZRDictionary& record)
     if (!previewMode.isNil())
         return previewMode.intValue() == 1 ? 11 : 10;
     return -1;
+}
+
+// Asks for the memory of a record's first entries.
+void prefetchEntries(const ZRValue& record)
+{
+    const ZRDictionaryStorage& entries = record.entries();
+    if (entries.empty())
+        return;
+    const char* first = reinterpret_cast<const char*>(&*entries.begin());
+    const qsizetype bytes = std::min<qsizetype>(entries.size() * qsizetype(sizeof(ZRDictionaryStorage::Entry)), 320);
+    for (qsizetype offset = 0; offset < bytes; offset += 64)
+        __builtin_prefetch(first + offset);
+}
+
+// The records of a saved list lie wherever the reader allocated them, so making
+// their items one by one waits for memory at each record, at its entries, at its
+// strings and settings record and at their entries. Asking for each of these a few
+// records ahead, one level at a time (each read only once the level before it has
+// arrived), lets those waits overlap the work on the records before.
+void prefetchSavedRecordsAhead(const QList<ZRValue>& records, qsizetype index)
+{
+    const auto ahead = [&](qsizetype distance) -> const ZRValue* {
+        return index + distance < records.size() ? &records[index + distance] : nullptr;
+    };
+    if (const ZRValue* record = ahead(8))
+        __builtin_prefetch(record->sharedStorage());
+    if (const ZRValue* record = ahead(6))
+        prefetchEntries(*record);
+    if (const ZRValue* record = ahead(4)) {
+        for (const auto& entry : record->entries())
+            __builtin_prefetch(entry.second.sharedStorage());
+    }
+    if (const ZRValue* record = ahead(2)) {
+        for (const auto& entry : record->entries()) {
+            if (entry.second.isDictionary())
+                prefetchEntries(entry.second);
+        }
+    }
 }
 
 ZRDictionary newStorage(const QString& role, const QString& name, const ZRArray& children = {})
@@ -348,6 +388,7 @@ void ZRMainControllerLibrary::populateLibraryArray(
     // that what the movies do not take over is freed while the load runs.
     const bool releasesRecords = m_loadTakesOverSavedSettings;
     for (qsizetype i = 0; i < savedArray.count(); ++i) {
+        prefetchSavedRecordsAhead(savedArray.list(), i);
         ZRDictionary record = savedArray.objectAtIndex(i).toDictionary();
         if (record.isNil())
             continue;
