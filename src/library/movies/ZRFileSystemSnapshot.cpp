@@ -21,29 +21,27 @@ constexpr int kQuestionsBeforeListing = 3;
 // no empty, "." or ".." component and no "/" at the end.
 bool isCleanAbsolutePath(QStringView path)
 {
+    const QChar* text = path.data();
     const qsizetype size = path.size();
-    if (size == 0 || path[0] != u'/')
+    if (size == 0 || text[0] != QLatin1Char('/'))
         return false;
     if (size == 1)
         return true;
-    if (path[size - 1] == u'/')
-        return false;
-    const QChar* text = path.data();
-    for (qsizetype slash = 0; slash < size; ++slash) {
-        if (text[slash] != u'/')
+    qsizetype componentStart = 1;
+    const auto isCleanComponent = [&](qsizetype end) {
+        const qsizetype length = end - componentStart;
+        return length > 2
+            || (length > 0 && text[componentStart] != QLatin1Char('.'))
+            || (length == 2 && text[componentStart + 1] != QLatin1Char('.'));
+    };
+    for (qsizetype i = 1; i < size; ++i) {
+        if (text[i] != QLatin1Char('/'))
             continue;
-        // A component begins after each "/" (the last character is none).
-        const qsizetype start = slash + 1;
-        if (text[start] == u'/')
+        if (!isCleanComponent(i))
             return false;
-        if (text[start] == u'.') {
-            if (start + 1 == size || text[start + 1] == u'/')
-                return false;
-            if (text[start + 1] == u'.' && (start + 2 == size || text[start + 2] == u'/'))
-                return false;
-        }
+        componentStart = i + 1;
     }
-    return true;
+    return isCleanComponent(size);
 }
 
 // Whether the path is the folder or lies in it, by whole components.
@@ -66,21 +64,49 @@ bool ZRFileSystemSnapshot::fileExists(const QString& path)
     return m_lastFileExists;
 }
 
+bool ZRFileSystemSnapshot::isClean(const QString& path)
+{
+    // The walk asks about one movie's file and volume in a row: the same string,
+    // whose text this snapshot holds (so no other text can take its place).
+    if (path.constData() != m_lastCleanQuestion.constData() || path.size() != m_lastCleanQuestion.size()
+        || path.isNull()) {
+        m_lastCleanQuestion = path;
+        m_lastQuestionIsClean = isCleanAbsolutePath(path);
+    }
+    return m_lastQuestionIsClean;
+}
+
+ZRFileSystemSnapshot::Folder& ZRFileSystemSnapshot::folderOf(QStringView folderPath)
+{
+    // The walk asks about a movie's file and then its volume: the same folder.
+    if (m_lastFolder && folderPath == *m_lastFolderPath)
+        return *m_lastFolder;
+    auto found = m_folders.find(folderPath);
+    if (found == m_folders.end()) {
+        found = m_folders.try_emplace(folderPath.toString()).first;
+        for (const QString& point : mountPoints()) {
+            const qsizetype slash = point.lastIndexOf(QLatin1Char('/'));
+            if (slash > 0 && QStringView(point).left(slash) == folderPath) {
+                found->second.holdsMountPoint = true;
+                break;
+            }
+        }
+    }
+    m_lastFolderPath = &found->first;
+    m_lastFolder = &found->second;
+    return found->second;
+}
+
 bool ZRFileSystemSnapshot::fileExistsInListing(const QString& path)
 {
     // Only plain absolute paths are looked up in listings; anything else (".."
     // after a symbolic link, a trailing "/") is asked as it stands.
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    if (slash <= 0 || !isCleanAbsolutePath(path))
+    if (slash <= 0 || !isClean(path))
         return fileExistsAtPath(path);
-    // The movies of a folder come one after another: its entry is kept at hand.
-    if (!m_lastFolder || QStringView(path).left(slash) != m_lastFolderPath) {
-        m_lastFolderPath = path.left(slash);
-        m_lastFolder = &m_folders[m_lastFolderPath];
-    }
-    Folder& folder = *m_lastFolder;
+    Folder& folder = folderOf(QStringView(path).left(slash));
     if (folder.state == Folder::State::Unlisted && ++folder.questions >= kQuestionsBeforeListing)
-        list(m_lastFolderPath, folder);
+        list(path.left(slash), folder);
     switch (folder.state) {
     case Folder::State::Missing:
         return false;
@@ -119,49 +145,56 @@ void ZRFileSystemSnapshot::list(const QString& path, Folder& folder)
 QString ZRFileSystemSnapshot::volumePath(const QString& path)
 {
     if (path.isNull() || path != m_lastVolumeQuestion) {
-        m_lastVolume = volumePathByFolder(path);
+        m_lastVolumeFolder = nullptr;
+        m_lastVolume = volumePathByFolder(path, &m_lastVolumeFolder);
         m_lastVolumeQuestion = path;
     }
     return m_lastVolume;
 }
 
-QString ZRFileSystemSnapshot::volumePathByFolder(const QString& path)
+QString ZRFileSystemSnapshot::volumePathByFolder(const QString& path, Folder** folderOfFiles)
 {
-    const QString clean = isCleanAbsolutePath(path) ? path : QDir::cleanPath(path);
+    const QString clean = isClean(path) ? path : QDir::cleanPath(path);
     const qsizetype slash = clean.lastIndexOf(QLatin1Char('/'));
     if (slash <= 0)
         return ::volumePath(clean);
-    // The movies of a folder come one after another: the last folder's answer is
-    // kept at hand, and whether a mount point lies in it.
-    if (m_lastVolumeFolder.isNull() || QStringView(clean).left(slash) != m_lastVolumeFolder) {
-        m_lastVolumeFolder = clean.left(slash);
-        m_lastVolumeFolderHoldsMountPoints = mountPointFolders().contains(m_lastVolumeFolder);
-        const auto found = m_volumeOfFiles.constFind(m_lastVolumeFolder);
-        m_lastVolumeOfFiles = found == m_volumeOfFiles.constEnd() ? QString() : *found;
-    }
+    Folder& entry = folderOf(QStringView(clean).left(slash));
     // A file that is itself a mount point has a volume of its own.
-    if (m_lastVolumeFolderHoldsMountPoints && mountPoints().contains(clean))
+    if (entry.holdsMountPoint && mountPoints().contains(clean))
         return ::volumePath(clean);
-    if (!m_lastVolumeOfFiles.isNull())
-        return m_lastVolumeOfFiles;
-    const QString& folder = m_lastVolumeFolder;
+    if (folderOfFiles)
+        *folderOfFiles = &entry;
+    if (entry.volumeOfFiles)
+        return *entry.volumeOfFiles;
     const QString volume = ::volumePath(clean);
     // Every other file of the folder that is no mount point has the same volume
     // when this one's is "/" or the folder or one of its parents: the mount points
     // holding them are those holding the folder, and the removable-media rule
     // then takes the same leading components of each (it reads the first two and
     // the number of components). A volume named by the file itself is not shared.
+    const QStringView folder = QStringView(clean).left(slash);
     const bool atLeastTwoComponents = folder.indexOf(QLatin1Char('/'), 1) > 0;
-    if (atLeastTwoComponents && (volume == QLatin1String("/") || isEqualToOrInside(folder, volume))) {
-        m_volumeOfFiles.insert(folder, volume);
-        m_lastVolumeOfFiles = volume;
-    }
+    if (atLeastTwoComponents && (volume == QLatin1String("/") || isEqualToOrInside(folder, volume)))
+        entry.volumeOfFiles = volume;
+    else if (folderOfFiles)
+        *folderOfFiles = nullptr;
     return volume;
 }
 
 bool ZRFileSystemSnapshot::isVolumeMounted(const QString& volume)
 {
     return volume == QLatin1String("/") || mountPoints().contains(volume);
+}
+
+bool ZRFileSystemSnapshot::isVolumeOfPathMounted(const QString& path)
+{
+    const QString volume = volumePath(path);
+    Folder* folder = m_lastVolumeFolder;
+    if (!folder)
+        return isVolumeMounted(volume);
+    if (!folder->volumeOfFilesMounted)
+        folder->volumeOfFilesMounted = isVolumeMounted(volume);
+    return *folder->volumeOfFilesMounted;
 }
 
 bool ZRFileSystemSnapshot::isVolumeOfPathThere(const QString& path)
@@ -180,19 +213,6 @@ const QSet<QString>& ZRFileSystemSnapshot::mountPoints()
         m_mountPoints = QSet<QString>(points.begin(), points.end());
     }
     return *m_mountPoints;
-}
-
-const QSet<QString>& ZRFileSystemSnapshot::mountPointFolders()
-{
-    if (!m_mountPointFolders) {
-        m_mountPointFolders.emplace();
-        for (const QString& point : mountPoints()) {
-            const qsizetype slash = point.lastIndexOf(QLatin1Char('/'));
-            if (slash > 0)
-                m_mountPointFolders->insert(point.left(slash));
-        }
-    }
-    return *m_mountPointFolders;
 }
 
 bool ZRFileSystemSnapshot::usesSimplifiedCacheForExternalVolumes()

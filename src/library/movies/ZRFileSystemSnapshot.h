@@ -6,7 +6,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
+#include <unordered_map>
 
 // What one pass over many movies (loading a library, a refresh) asks of the file
 // system, answered once per folder or volume rather than once per movie. The
@@ -33,7 +35,8 @@ public:
     QString volumePath(const QString& path);
     // Whether the volume (a volumePath answer) is "/" or mounted.
     bool isVolumeMounted(const QString& volume);
-    bool isVolumeOfPathMounted(const QString& path) { return isVolumeMounted(volumePath(path)); }
+    // isVolumeMounted(volumePath(path)), kept per folder with its volume.
+    bool isVolumeOfPathMounted(const QString& path);
     // Whether the volume's folder exists and the volume is mounted: the test of
     // the path repair before it looks for a moved file.
     bool isVolumeOfPathThere(const QString& path);
@@ -50,13 +53,26 @@ private:
         State state = State::Unlisted;
         int questions = 0;
         QSet<QByteArray> names;
+        // Whether a mount point lies right inside the folder: such a file has a
+        // volume of its own. Found when the folder is first asked about.
+        bool holdsMountPoint = false;
+        // The volume of every other file in it, once found (see volumePathByFolder),
+        // and whether that volume is mounted.
+        std::optional<QString> volumeOfFiles;
+        std::optional<bool> volumeOfFilesMounted;
     };
+    // Folders are looked up by a view of the path, without making a string.
+    struct FolderHash {
+        using is_transparent = void;
+        size_t operator()(QStringView folder) const { return qHash(folder); }
+    };
+    // Whether the path is absolute and in its clean form (see QDir::cleanPath).
+    bool isClean(const QString& path);
+    Folder& folderOf(QStringView folderPath);
     bool fileExistsInListing(const QString& path);
-    QString volumePathByFolder(const QString& path);
+    QString volumePathByFolder(const QString& path, Folder** folderOfFiles);
     void list(const QString& path, Folder& folder);
     const QSet<QString>& mountPoints();
-    // The folders that hold a mount point (below "/"): only their files can be one.
-    const QSet<QString>& mountPointFolders();
 
     // The last path asked about: the walk and the repair ask about one movie's
     // file and volume several times in a row.
@@ -64,21 +80,16 @@ private:
     bool m_lastFileExists = false;
     QString m_lastVolumeQuestion;
     QString m_lastVolume;
-    QHash<QString, Folder> m_folders;
-    // The folder of the last listing question and its entry (valid until the next
-    // entry is made, which only a question about another folder does).
-    QString m_lastFolderPath;
+    // The folder whose files share m_lastVolume; null when the volume is the file's own.
+    Folder* m_lastVolumeFolder = nullptr;
+    QString m_lastCleanQuestion;
+    bool m_lastQuestionIsClean = false;
+    // The folder a file of the last path asked about lies in.
+    const QString* m_lastFolderPath = nullptr;
     Folder* m_lastFolder = nullptr;
-    // The folder of the last volume question: whether it holds a mount point, and
-    // the volume kept for its files (null when none is kept).
-    QString m_lastVolumeFolder;
-    bool m_lastVolumeFolderHoldsMountPoints = false;
-    QString m_lastVolumeOfFiles;
-    // Folder -> the volume of every file in it (see volumePath for when it is kept).
-    QHash<QString, QString> m_volumeOfFiles;
+    std::unordered_map<QString, Folder, FolderHash, std::equal_to<>> m_folders;
     QHash<QString, bool> m_volumeFolderExists;
     std::optional<QSet<QString>> m_mountPoints;
-    std::optional<QSet<QString>> m_mountPointFolders;
     std::optional<bool> m_usesSimplifiedCache;
     std::optional<bool> m_ignoresBookmarks;
     std::optional<QStringList> m_libraryFolders;
