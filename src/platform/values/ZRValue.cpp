@@ -471,22 +471,12 @@ QByteArray ZRValue::toData() const
 
 ZRValue ZRArray::intoValue() &&
 {
-    ZRValue value;
-    if (d) {
-        value.m_kind = ZRValue::Kind::Array;
-        value.m_payload.body = std::exchange(d, nullptr);
-    }
-    return value;
+    return d ? ZRValue({.body = std::exchange(d, nullptr)}, 0, ZRValue::Kind::Array) : ZRValue();
 }
 
 ZRValue ZRDictionary::intoValue() &&
 {
-    ZRValue value;
-    if (d) {
-        value.m_kind = ZRValue::Kind::Dictionary;
-        value.m_payload.body = std::exchange(d, nullptr);
-    }
-    return value;
+    return d ? ZRValue({.body = std::exchange(d, nullptr)}, 0, ZRValue::Kind::Dictionary) : ZRValue();
 }
 
 ZRArray ZRValue::toArray() const
