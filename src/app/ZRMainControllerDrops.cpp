@@ -288,7 +288,7 @@ int ZRMainControllerApplication::outlineViewValidateDrop(
             if (!rearranging)
                 index = -1;
         }
-        const bool libraryOrOtherSection = container.record().isIdenticalTo(controller.topLevelStorageWithName(QStringLiteral("Library"), {}, false))
+        const bool libraryOrOtherSection = container.record().isIdenticalTo(controller.existingTopLevelStorage(QStringLiteral("Library")))
             || (container.isLibraryStorageSection() && !container.isLibraryStorageMoviesSection());
         if (index == -1 && libraryOrOtherSection && !moviesSection.isNil()) {
             parent = moviesSection;

@@ -395,7 +395,7 @@ void ZRMainControllerApplication::searchMore(QObject*)
 void ZRMainControllerApplication::clearPlaylist(QObject*)
 {
     const ZRDictionary temporary
-        = controllerOf(this).topLevelStorageWithName(QStringLiteral("Temporary"), ZRDictionary(), false);
+        = controllerOf(this).existingTopLevelStorage(QStringLiteral("Temporary"));
     if (temporary.isNil())
         return;
     deleteItems(ZRLibraryContainer(temporary).rawChildren().copy(), false, true, true);

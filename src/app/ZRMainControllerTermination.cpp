@@ -35,7 +35,7 @@ std::shared_ptr<ZRMovieRepresentationPrototype> movieOf(const ZRValue& value)
 // The children of a storage that may be missing; a missing storage is not made.
 ZRArray childrenOfStorage(ZRMainController& controller, const QString& role)
 {
-    const ZRDictionary storage = controller.topLevelStorageWithName(role, ZRDictionary(), false);
+    const ZRDictionary storage = controller.existingTopLevelStorage(role);
     return storage.isNil() ? ZRArray::create() : ZRLibraryContainer(storage).rawChildren();
 }
 } // namespace
@@ -173,7 +173,7 @@ bool ZRMainControllerApplication::quitGracefully(bool ask)
     bool resumable = true;
     if (!downloads.isEmpty()) {
         const ZRDictionary container = controller.downloadsContainer();
-        const ZRDictionary temporary = controller.topLevelStorageWithName(QStringLiteral("Temporary"), {}, false);
+        const ZRDictionary temporary = controller.existingTopLevelStorage(QStringLiteral("Temporary"));
         const bool inTemporary = !temporary.isNil()
             && (container.isIdenticalTo(temporary) || controller.topLevelAncestorOfItem(container).isIdenticalTo(temporary));
         resumable = !inTemporary

@@ -383,7 +383,7 @@ void ZRMainControllerApplication::updateButtons()
     if (m_libraryListVisibilitySwitch)
         m_libraryListVisibilitySwitch->setHidden(!hideLibrary);
     if (m_clearTemporaryStorageButton) {
-        const ZRDictionary temporary = controller.topLevelStorageWithName(QStringLiteral("Temporary"), {}, false);
+        const ZRDictionary temporary = controller.existingTopLevelStorage(QStringLiteral("Temporary"));
         const bool hasChildren = !temporary.isNil() && !ZRLibraryContainer(temporary).rawChildren().isEmpty();
         m_clearTemporaryStorageButton->setEnabled(hasChildren);
         m_clearTemporaryStorageButton->setToolTip(hasChildren ? ZRLocalizedString("Clear Temporary Storage") : QString());
@@ -645,7 +645,7 @@ bool ZRMainControllerApplication::windowShouldClose(QWidget* window)
 {
     ZRMainController& controller = controllerOf(this);
     if (window && window == m_mainWindow) {
-        const ZRDictionary temporary = controller.topLevelStorageWithName(QStringLiteral("Temporary"), {}, false);
+        const ZRDictionary temporary = controller.existingTopLevelStorage(QStringLiteral("Temporary"));
         if (defaults().boolForKey(QStringLiteral("Forget Playlist On Close (Hidden)")) && !temporary.isNil()
             && !ZRLibraryContainer(temporary).rawChildren().isEmpty())
             clearPlaylist(window);

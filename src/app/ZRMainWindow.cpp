@@ -19,11 +19,7 @@ ZRMainWindow::~ZRMainWindow() = default;
 
 void ZRMainWindow::makeKeyAndOrderFrontByFadingIn(bool fadeIn)
 {
-    if (fadeIn && !isVisible())
-        windowAlphaValueAnimationManager()->setAlphaValue(0);
-    show();
-    raise();
-    activateWindow();
+    orderFrontReadyToFadeIn(fadeIn);
     appearRegardless(this, true, fadeIn, 1.0f, true);
 }
 

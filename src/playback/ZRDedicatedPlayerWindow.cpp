@@ -137,11 +137,7 @@ bool ZRDedicatedPlayerWindow::hasAlternateBorderColorSchemeForActiveWindow(bool 
 
 void ZRDedicatedPlayerWindow::makeKeyAndOrderFrontByFadingIn(bool fadeIn)
 {
-    if (fadeIn && !isVisible())
-        windowAlphaValueAnimationManager()->setAlphaValue(0);
-    show();
-    raise();
-    activateWindow();
+    orderFrontReadyToFadeIn(fadeIn);
     appearWithReferenceWindowByFadingIn(this, fadeIn);
 }
 

@@ -173,7 +173,12 @@ public:
     // pointer on it or its screen.
     bool showPlayerWindowAndPlaybackControlsByFadingIn(
         bool fadeIn, bool inResponseToUserActivity, QInputEvent* ifActiveOnSameScreenOnly);
+    // A resize the user makes: the player window keeps the picture's shape and sets
+    // the magnification from it; the main window keeps room for the group area.
     QSize windowWillResizeToSize(QWidget* window, const QSize& proposed);
+    // After the user's resizing: a player window whose top left every screen comes
+    // back to the top of its screen.
+    void windowDidEndLiveResize(QWidget* window);
     void windowDidMove(QWidget* window);
     QString alternateSliderMinimumMessage();
     QString alternateSliderMaximumMessage();

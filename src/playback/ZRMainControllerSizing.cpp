@@ -13,6 +13,7 @@
 #include "library/movies/ZRMovieRepresentationPrototype.h"
 #include "playback/ZRDedicatedPlayerWindow.h"
 #include "playback/ZRMovie.h"
+#include "playback/ZRMovieView.h"
 #include "playback/ZRPlaybackControlWindow.h"
 #include "playback/ZRPlayerWindow.h"
 #include "platform/ZRLocalizedString.h"
@@ -23,6 +24,7 @@
 #include <QApplication>
 #include <QInputEvent>
 #include <QMenu>
+#include <QPropertyAnimation>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QWebEngineView>
@@ -376,12 +378,29 @@ QSize ZRMainControllerPlayback::windowWillResizeToSize(QWidget* window, const QS
     ZRMainController& controller = controllerOf(this);
     auto* player = qobject_cast<ZRPlayerWindowPrototype*>(window);
     const QSizeF movie = rotationAdjustedNaturalMovieSize();
-    if (player && player == playerWindow() && m_currentMovieHasVideo && player->playerContainer() && movie.width() > 0) {
+    if (player && player == playerWindow() && m_currentMovieHasVideo && player->playerContainer() && movie.width() > 0
+        && movie.height() > 0) {
         QWidget* container = player->playerContainer();
-        m_currentMagnification = double(proposed.width() - window->width() + container->width()) / movie.width();
+        const int chromeWidth = window->width() - container->width();
+        m_currentMagnification = double(proposed.width() - chromeWidth) / movie.width();
         QSize result = proposed;
         if (isAspectRatioLocked()) {
-            const int containerHeight = int(std::floor(m_currentMagnification * movie.height()));
+            int containerHeight = int(std::floor(m_currentMagnification * movie.height()));
+            // Keeping its top, the window must not reach below its screen's visible frame.
+            const QRect visible = visibleFrameOf(window);
+            const QMargins margins = frameMarginsOf(window);
+            const int bottom = window->frameGeometry().top() + margins.top() + window->height() + containerHeight
+                - container->height() + margins.bottom() - 1;
+            if (!visible.isEmpty() && bottom > visible.bottom()) {
+                containerHeight = std::max(containerHeight - (bottom - visible.bottom()), ZRMovieView::minimumSize().height());
+                m_currentMagnification = containerHeight / movie.height();
+                result.setWidth(int(std::lround(m_currentMagnification * movie.width())) + chromeWidth);
+            }
+            if (result.width() < window->minimumWidth()) {
+                result.setWidth(window->minimumWidth());
+                m_currentMagnification = double(result.width() - chromeWidth) / movie.width();
+                containerHeight = int(std::lround(m_currentMagnification * movie.height()));
+            }
             result.setHeight(window->height() + containerHeight - container->height());
         }
         selectCurrentMagnificationMenuItem();
@@ -394,6 +413,25 @@ QSize ZRMainControllerPlayback::windowWillResizeToSize(QWidget* window, const QS
         return QSize(std::max(proposed.width(), chrome + 550), proposed.height());
     }
     return proposed;
+}
+
+void ZRMainControllerPlayback::windowDidEndLiveResize(QWidget* window)
+{
+    if (!window || window != playerWindow())
+        return;
+    // A window whose title bar left every screen is brought back by it.
+    const QRect frame = window->frameGeometry();
+    const QRect topStrip(frame.left(), frame.top(), frame.width(), 1);
+    for (const QScreen* screen : QGuiApplication::screens())
+        if (screen->availableGeometry().intersects(topStrip))
+            return;
+    const QRect visible = visibleFrameOf(window);
+    if (visible.isEmpty())
+        return;
+    auto* animation = new QPropertyAnimation(window, "pos", window);
+    animation->setDuration(200);
+    animation->setEndValue(QPoint(frame.left(), visible.top()));
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 void ZRMainControllerPlayback::windowDidMove(QWidget* window)

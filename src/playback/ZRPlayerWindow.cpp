@@ -10,8 +10,14 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QPalette>
+#include <QResizeEvent>
 
 namespace {
+// The user's resizing has ended when the window system sent no resize for so long
+// (the window manager holds the pointer while it drags, so the button's release
+// does not reach the window).
+constexpr int kUserResizeEndMilliseconds = 400;
+
 // The controller, when the window is one of its player windows (it is their delegate).
 ZRMainController* delegateOf(const QWidget* window)
 {
@@ -27,6 +33,13 @@ ZRPlayerWindow::ZRPlayerWindow(QWidget* parent, Qt::WindowFlags flags)
 {
     updateBorderColorScheme();
     setStatus(QString());
+    m_userResizeEnd.setSingleShot(true);
+    m_userResizeEnd.setInterval(kUserResizeEndMilliseconds);
+    connect(&m_userResizeEnd, &QTimer::timeout, this, [this] {
+        m_lastProposedSize = QSize();
+        if (ZRMainController* controller = delegateOf(this))
+            controller->windowDidEndLiveResize(this);
+    });
 }
 
 ZRPlayerWindow::~ZRPlayerWindow() = default;
@@ -90,6 +103,15 @@ void ZRPlayerWindow::makeRoomForPlaybackControls(bool makeRoom)
     m_hasRoomForPlaybackControls = makeRoom;
     const int room = ZRPlaybackControlWindow::staticControlViewHeight() + 1;
     addPlayerContainerHeight(makeRoom ? -room : room);
+}
+
+void ZRPlayerWindow::orderFrontReadyToFadeIn(bool fadeIn)
+{
+    if (fadeIn && !isVisible())
+        windowAlphaValueAnimationManager()->setAlphaValue(0);
+    show();
+    raise();
+    activateWindow();
 }
 
 bool ZRPlayerWindow::isKeptInFront() const { return m_keptInFront; }
@@ -163,8 +185,49 @@ void ZRPlayerWindow::closeEvent(QCloseEvent* event)
 void ZRPlayerWindow::resizeEvent(QResizeEvent* event)
 {
     ZRPlayerWindowPrototype::resizeEvent(event);
-    if (ZRMainController* controller = delegateOf(this))
-        controller->windowDidResize(this);
+    ZRMainController* controller = delegateOf(this);
+    if (!controller)
+        return;
+    controller->windowDidResize(this);
+    // Only the window system's resizes are the user's, and of those not the ones
+    // that confirm a size we set (they may come late, after a newer size of ours).
+    // The window's own size counts: an event that comes late may carry an older
+    // size than the one the window already took.
+    if (!event->spontaneous())
+        rememberOwnSize(size());
+    else if (!isOwnSizeComingBack(size()))
+        takeUserResize(*controller, size());
+}
+
+void ZRPlayerWindow::rememberOwnSize(const QSize& size)
+{
+    // Sizes never confirmed (the window was hidden) leave in time.
+    constexpr qsizetype kRemembered = 8;
+    m_ownSizes.append(size);
+    if (m_ownSizes.size() > kRemembered)
+        m_ownSizes.removeFirst();
+}
+
+bool ZRPlayerWindow::isOwnSizeComingBack(const QSize& size)
+{
+    const qsizetype index = m_ownSizes.indexOf(size);
+    if (index < 0)
+        return false;
+    m_ownSizes.remove(0, index + 1);
+    return true;
+}
+
+void ZRPlayerWindow::takeUserResize(ZRMainController& controller, const QSize& proposed)
+{
+    m_userResizeEnd.start();
+    if (proposed == m_lastProposedSize)
+        return;
+    m_lastProposedSize = proposed;
+    // The views inside follow the proposed size already, so the controller sees
+    // the window and its player container as one state.
+    const QSize adjusted = controller.windowWillResizeToSize(this, proposed);
+    if (adjusted != size())
+        resize(adjusted);
 }
 
 void ZRPlayerWindow::changeEvent(QEvent* event)

@@ -5,8 +5,11 @@
 #include <QColor>
 #include <QImage>
 #include <QString>
+#include <QTimer>
 
 #include <functional>
+
+class ZRMainController;
 
 #include "kit/controls/ZRLinkTextField.h"
 
@@ -51,11 +54,22 @@ public:
     void setKeptInFront(bool keptInFront);
 
 protected:
+    // Shows, raises and activates the window; one that fades in from hidden starts
+    // transparent.
+    void orderFrontReadyToFadeIn(bool fadeIn);
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
+    // A resize the window system made (the user drags an edge): the controller
+    // adjusts the size, and a pause in such resizes ends the user's resizing.
+    void takeUserResize(ZRMainController& controller, const QSize& proposed);
+    // Remembers a size of ours; answers whether a size from the window system is
+    // one of ours coming back (and forgets it).
+    void rememberOwnSize(const QSize& size);
+    bool isOwnSizeComingBack(const QSize& size);
+
     QPointer<ZRLinkTextField> m_statusField;
     QString m_statusText;
     QString m_statusLink;
@@ -66,4 +80,11 @@ private:
     QColor m_statusTextColor;
     QImage m_backgroundPattern;
     QString m_backgroundPatternName;
+    QTimer m_userResizeEnd;
+    // The window system's last size that the controller adjusted: when it comes
+    // back, the window system refused the adjusted size and keeps its own.
+    QSize m_lastProposedSize;
+    // Sizes we gave the window ourselves whose confirmation by the window system
+    // is still to come; a late one is no resize by the user.
+    QList<QSize> m_ownSizes;
 };

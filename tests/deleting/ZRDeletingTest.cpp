@@ -397,6 +397,27 @@ TEST_F(ZRDeletingTest, TrashedFilesTakeTheirEmptiedFolderAlong)
     EXPECT_TRUE(QFileInfo::exists(library + "/Drama/Tragedy.mov"));
 }
 
+TEST_F(ZRDeletingTest, DeletedMoviesTakeTheirSavedCoverAndPosterFilesAlong)
+{
+    const QString covers = controller.coverImagesPath();
+    const QString posters = controller.posterImagesPath();
+    // Of a movie's image files only the first of .jpg, .tiff and the old archive
+    // (no extension) counts; the other movies' files stay.
+    const QStringList files { covers + "/M-farce.jpg", covers + "/M-farce.tiff", covers + "/M-parody",
+        covers + "/M-tragedy.jpg", posters + "/M-farce.tiff", posters + "/M-parody.jpg", posters + "/M-tragedy.jpg" };
+    for (const QString& file : files)
+        writeFile(file, "image");
+    QDir().mkpath(posters + "/M-farce.jpg"); // a folder is no image file
+    EXPECT_TRUE(controller.deleteItems(items({ "G-comedy" }), false, false, true));
+    QStringList left;
+    for (const QString& file : files)
+        if (QFileInfo(file).isFile())
+            left << QFileInfo(file).dir().dirName() + "/" + QFileInfo(file).fileName();
+    EXPECT_EQ(left, (QStringList { QFileInfo(covers).fileName() + "/M-farce.tiff", QFileInfo(covers).fileName() + "/M-tragedy.jpg",
+                        QFileInfo(posters).fileName() + "/M-tragedy.jpg" }));
+    EXPECT_TRUE(QFileInfo(posters + "/M-farce.jpg").isDir());
+}
+
 TEST_F(ZRDeletingTest, ARefreshAskedForWhileAnAlertIsOpenWaitsAndRunsOnceAfter)
 {
     const ZRValue farce = item("M-farce");

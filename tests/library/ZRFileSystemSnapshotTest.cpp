@@ -59,6 +59,8 @@ TEST_F(ZRFileSystemSnapshotTest, FileExistenceMatchesTheFileSystem)
         base + QStringLiteral("/Sub/../a.mov"),
         base + QStringLiteral("/Sub/"),
         base + QStringLiteral("//a.mov"),
+        base + QStringLiteral("/./a.mov"),
+        base + QStringLiteral("/..a.mov"),
         QStringLiteral("/"),
         QStringLiteral("relative/a.mov"),
         QString(),
@@ -127,6 +129,14 @@ TEST_F(ZRFileSystemSnapshotTest, VolumesMatchVolumePathForEveryFile)
             const QString volume = volumePath(path);
             EXPECT_EQ(snapshot.volumePath(path), volume);
             EXPECT_EQ(snapshot.isVolumeOfPathMounted(path), isVolumeOfPathMounted(path));
+        }
+    }
+    // Asked without the volume first, as the refresh's walk asks for a missing file.
+    ZRFileSystemSnapshot walk;
+    for (int round = 0; round < 2; ++round) {
+        for (const QString& path : paths) {
+            SCOPED_TRACE(path.toStdString());
+            EXPECT_EQ(walk.isVolumeOfPathMounted(path), isVolumeOfPathMounted(path));
         }
     }
     EXPECT_EQ(snapshot.volumePath(media + QStringLiteral("/Disk/Films/c.mov")), media + QStringLiteral("/Disk"));

@@ -1,3 +1,4 @@
+#include "library/items/ZRLibraryItemCast.h"
 #include "library/movies/ZRMovieRepresentationFanOutProxy.h"
 #include "library/movies/ZRMovieRepresentationOnlineStub.h"
 #include "library/movies/ZRMovieRepresentationOriginal.h"
@@ -75,6 +76,34 @@ TEST_F(ZRMovieRepresentationTest, ProxiesShareTheOriginalsStateButNotItsIdentity
     EXPECT_TRUE(cases[3].proxy->isLemon());
     EXPECT_EQ(original->description(),
         QStringLiteral("<ZRMovieRepresentationOriginal: /movies/Trip.mov 0x%1>").arg(quintptr(original.get()), 0, 16));
+}
+
+// Every kind of object of the tree is taken for what a dynamic cast says it is,
+// also the kinds of proxy and original that are not recognised by their exact type.
+TEST_F(ZRMovieRepresentationTest, ObjectsAreTheItemsADynamicCastFinds)
+{
+    class PlainObject : public ZRObject {};
+    const auto original = movieAt(QStringLiteral("/movies/Trip.mov"));
+    const struct {
+        const char* kind;
+        std::shared_ptr<ZRObject> object;
+    } cases[] = {
+        { "original", original },
+        { "plain proxy", original->proxy() },
+        { "fan-out proxy", original->fanOutProxy() },
+        { "search-result proxy", original->searchResultProxy() },
+        { "static-playlist proxy", original->staticPlaylistProxy() },
+        { "online stub", ZRMovieRepresentationOnlineStub::initWithURL(QUrl(QStringLiteral("https://example.org/v")), false) },
+        { "other object", std::make_shared<PlainObject>() },
+        { "null", nullptr },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        ZRObject* object = c.object.get();
+        EXPECT_EQ(ZRMovieRepresentationOfObject(object), dynamic_cast<ZRMovieRepresentationPrototype*>(object));
+        EXPECT_EQ(ZRLibraryItemOfObject(object), dynamic_cast<ZRLibraryItem*>(object));
+        EXPECT_EQ(ZRLibraryItemFromValue(ZRValue(c.object)).get(), dynamic_cast<ZRLibraryItem*>(object));
+    }
 }
 
 TEST_F(ZRMovieRepresentationTest, OnlyOriginalsMakeProxiesAndEachCallMakesANewOne)

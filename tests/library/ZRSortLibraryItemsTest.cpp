@@ -3,6 +3,7 @@
 #include "foundation/ZRSortStrings.h"
 #include "library/items/ZRLibraryContainer.h"
 #include "library/items/ZRListID.h"
+#include "library/search/ZRSortContext.h"
 #include "library/ZRSortingFixture.h"
 #include "support/ZRTestEnvironment.h"
 
@@ -316,6 +317,65 @@ TEST_F(ZRSortLibraryItemsTest, TheArraySortByDateKeepsTheComparatorsOrder)
     ASSERT_EQ(items.count(), qsizetype(expected.size()));
     for (qsizetype i = 0; i < items.count(); ++i)
         EXPECT_EQ(ZRLibraryItemIdentity(items.objectAtIndex(i)), ZRLibraryItemIdentity(expected[size_t(i)])) << i;
+}
+
+// The date order of a large array on several threads (the refresh's order of the
+// filtered movies) is the one a single sort gives: with dates that never tie
+// (sorted on the threads), with ties within 0.1 seconds or between containers of
+// one date (left to the single sort, which reads the names), with values that are
+// no items, and in an odd number of shares.
+TEST_F(ZRSortLibraryItemsTest, TheDateOrderOnThreadsIsTheSingleSortsOrder)
+{
+    const struct {
+        const char* label;
+        int items;
+        int threads;
+        double step; // seconds between neighbouring dates before the shuffle
+        int containers;
+    } cases[] = {
+        { "untied, four shares", 70000, 4, 1.0, 1 },
+        { "untied, three shares", 70000, 3, 1.0, 1 },
+        { "ties within 0.1 seconds", 70000, 4, 0.05, 1 },
+        { "containers of one date", 70000, 4, 1.0, 70 },
+        { "too few for a second share", 20000, 4, 1.0, 1 },
+    };
+    for (const auto& c : cases) {
+        QRandomGenerator random(17);
+        std::vector<ZRValue> values;
+        for (int i = 0; i < c.items; ++i) {
+            if (i % 1000 == 7 && i / 1000 < c.containers) {
+                values.push_back(ZRLibraryContainer::create(QStringLiteral("G%1").arg(i)).record());
+                continue;
+            }
+            if (i % 1000 == 9) {
+                values.push_back(ZRValue(QStringLiteral("not an item %1").arg(i)));
+                continue;
+            }
+            auto movie = Movie::named(QStringLiteral("M%1").arg(i % 97));
+            movie->uniqueID = QStringLiteral("id-%1").arg(i);
+            movie->date_ = dateAt(double(i) * c.step);
+            values.push_back(movie);
+        }
+        std::shuffle(values.begin(), values.end(), random);
+        ZRArray onThreads = ZRArray::create();
+        ZRArray single = ZRArray::create();
+        for (const ZRValue& value : values) {
+            onThreads.addObject(value);
+            single.addObject(value);
+        }
+        const ZRSortContext context(ZRListID(ZRGroupListDate), false);
+        ZRSortLibraryItemArrayByDateOnThreads(onThreads, context.pointer(), c.threads);
+        ZRSortLibraryItemArray(single, &ZRCompareLibraryItemsByDate, context.pointer());
+        ASSERT_EQ(onThreads.count(), single.count()) << c.label;
+        qsizetype differences = 0;
+        for (qsizetype i = 0; i < single.count(); ++i) {
+            const ZRValue a = onThreads.objectAtIndex(i);
+            const ZRValue b = single.objectAtIndex(i);
+            if (a.isString() ? a != b : ZRLibraryItemIdentity(a) != ZRLibraryItemIdentity(b))
+                ++differences;
+        }
+        EXPECT_EQ(differences, 0) << c.label;
+    }
 }
 
 // The array sort by every criterion asks each item for its values once (not at

@@ -112,6 +112,17 @@ TEST(ZRMovieTimeSliderTexts, ElapsedAndRemainingOrTheStillsMessages)
     }
 }
 
+// Resizes the window as the window system does when the user drags an edge: the
+// platform window first, and the widget hears of it by a spontaneous resize event.
+void resizeAsTheUser(QWidget* window, const QSize& size)
+{
+    const QSize before = window->size();
+    window->windowHandle()->resize(size);
+    // An X server answers later than the offscreen platform.
+    waitUntil([&] { return window->size() != before; }, 2000);
+    QCoreApplication::processEvents();
+}
+
 class ZRPlayerWindowsTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -199,6 +210,11 @@ TEST_F(ZRPlayerWindowsTest, TheDedicatedWindowShowsThePictureWithoutItsFrame)
     window->resize(700, 560);
     controller->windowDidResize(window);
     EXPECT_EQ(carrier->geometry().size(), window->playerContainerForControls(true)->size());
+    // A user's resize keeps the picture's shape, and the carrier follows.
+    resizeAsTheUser(window, window->size() + QSize(100, 0));
+    EXPECT_EQ(carrier->geometry().size(), window->playerContainerForControls(true)->size());
+    EXPECT_LE(std::abs(carrier->width() * 120 - carrier->height() * 160), 160)
+        << carrier->width() << "x" << carrier->height();
     vanishRegardless(window, true, false, 0, true, false);
     EXPECT_TRUE(carrier->isVisible());
     ZRSaveScreenshot(QStringLiteral("dedicated-window-playing"), 500);
@@ -359,3 +375,95 @@ TEST_F(ZRPlayerWindowsTest, TheSizeItemsTickTheMagnificationOrShowTheCurrentSize
 }
 
 } // namespace
+
+TEST_F(ZRPlayerWindowsTest, AUserResizeSetsTheMagnificationAndKeepsThePictureShape)
+{
+    appDefaults().setBool(true, QStringLiteral("Single Window Mode"));
+    // Sized while shown: a main window sized while hidden may show its views out of place.
+    ZRMainWindow* window = controller->mainWindow();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    controller->groupContainerView()->hide();
+    putPlayerInto(window->playerContainer());
+    playForAMoment();
+    QWidget* container = window->playerContainer();
+    QAction* current = controller->currentScaleMenuItem();
+    ASSERT_TRUE(current);
+    const QRect visible = window->screen()->availableGeometry();
+
+    const struct {
+        const char* label;
+        bool locked;
+        int containerWidth; // proposed by the user's drag, with the height unchanged (0: twice the screen's height)
+        QSize expectedContainer; // empty: the shape is checked, not the size
+        const char* currentSize; // empty: a size item is ticked
+    } cases[] = {
+        { "locked, 200 %", true, 320, QSize(320, 240), "" },
+        { "locked, between sizes", true, 197, QSize(197, 147), "CURRENT SIZE: 123%" },
+        { "locked, taller than the screen", true, 0, QSize(), nullptr },
+        { "free shape", false, 250, QSize(250, 0), "CURRENT SIZE: 156%" },
+    };
+    for (const auto& c : cases) {
+        appDefaults().setBool(!c.locked, QStringLiteral("Variable Aspect Ratio"));
+        window->setGeometry(60, 50, 500, 400);
+        QCoreApplication::processEvents();
+        const QSize chrome = window->size() - container->size();
+        const int heightBefore = container->height();
+        const int proposedWidth = c.containerWidth > 0 ? c.containerWidth : 2 * visible.height();
+        resizeAsTheUser(window, QSize(chrome.width() + proposedWidth, window->height()));
+        EXPECT_EQ(window->size() - container->size(), chrome) << c.label;
+        EXPECT_NEAR(controller->currentMagnification(), container->width() / 160.0, 1 / 160.0) << c.label;
+        if (!c.expectedContainer.isEmpty()) {
+            EXPECT_EQ(container->size(), c.expectedContainer) << c.label;
+        } else if (!c.locked) {
+            EXPECT_EQ(container->size(), QSize(c.containerWidth, heightBefore)) << c.label;
+        } else {
+            EXPECT_LE(window->frameGeometry().bottom(), visible.bottom()) << c.label;
+            EXPECT_LT(container->width(), proposedWidth) << c.label;
+            EXPECT_LE(std::abs(container->width() * 120 - container->height() * 160), 160) << c.label;
+        }
+        if (c.currentSize && *c.currentSize) {
+            EXPECT_EQ(current->text(), QString::fromLatin1(c.currentSize)) << c.label;
+            EXPECT_FALSE(current->associatedObjects().isEmpty()) << c.label << ": the current size is in the menu";
+        } else if (c.currentSize) {
+            EXPECT_TRUE(current->associatedObjects().isEmpty()) << c.label << ": a size item is ticked";
+        }
+    }
+    window->hide();
+}
+
+TEST_F(ZRPlayerWindowsTest, AUserResizeKeepsTheGroupAreaWideAndBringsALostTitleBarBack)
+{
+    appDefaults().setBool(true, QStringLiteral("Single Window Mode"));
+    ZRMainWindow* window = controller->mainWindow();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    window->setGeometry(60, 50, 900, 500);
+    QWidget* group = controller->groupContainerView();
+    ASSERT_EQ(group->window(), window);
+    group->show();
+    QCoreApplication::processEvents();
+    const int chrome = window->width() - group->width();
+
+    // Without a movie the group area never gets narrower than 550 points.
+    resizeAsTheUser(window, QSize(chrome + 300, 450));
+    EXPECT_EQ(group->width(), 550);
+    EXPECT_EQ(window->size(), QSize(chrome + 550, 450));
+    resizeAsTheUser(window, QSize(chrome + 600, 450));
+    EXPECT_EQ(group->width(), 600);
+
+    // Playing, a window resized with its title bar above the screen comes back
+    // down once the resizing stops.
+    group->hide();
+    putPlayerInto(window->playerContainer());
+    playForAMoment();
+    const QRect visible = window->screen()->availableGeometry();
+    window->move(60, visible.top() - 300);
+    QCoreApplication::processEvents();
+    resizeAsTheUser(window, window->size() + QSize(10, 0));
+    EXPECT_LT(window->frameGeometry().top(), visible.top()) << "not while the user resizes";
+    EXPECT_TRUE(waitUntil([&] { return window->frameGeometry().top() == visible.top(); }, 3000))
+        << window->frameGeometry().top();
+    EXPECT_EQ(window->frameGeometry().left(), 60);
+    window->hide();
+}

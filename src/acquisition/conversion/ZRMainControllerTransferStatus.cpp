@@ -19,7 +19,7 @@ ZRMainController& controllerOf(ZRMainControllerAcquisition* facet) { return stat
 
 ZRArray childrenOfStorage(ZRMainController& controller, const QString& name)
 {
-    const ZRDictionary storage = controller.topLevelStorageWithName(name, ZRDictionary(), false);
+    const ZRDictionary storage = controller.existingTopLevelStorage(name);
     return storage.isNil() ? ZRArray::create() : ZRLibraryContainer::childrenOfRecord(storage);
 }
 

@@ -20,6 +20,7 @@
 #include <QDir>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 ZRMainController& controllerOf(ZRMainControllerAcquisition* facet) { return static_cast<ZRMainController&>(*facet); }
@@ -39,12 +40,13 @@ bool isOnExternalVolume(const QString& folder) { return volumePath(folder) != QL
 
 // The first container (no smart group) of the name among the children, else a new
 // one appended to them (before the last element of the top-level list).
-ZRArray childrenOfFolderContainer(ZRMainController& controller, ZRArray& siblings, const QString& name)
+// The folder container of the name among the siblings, made when missing.
+ZRDictionary folderContainer(ZRMainController& controller, ZRArray& siblings, const QString& name)
 {
     for (const ZRValue& child : siblings) {
         ZRLibraryContainer container = ZRLibraryContainer::fromValue(child);
         if (!container.isNil() && !container.isSmartGroup() && container.displayName() == name)
-            return ZRLibraryContainer::childrenOfRecord(container.record());
+            return container.record();
     }
     ZRLibraryContainer container = ZRLibraryContainer::create(name);
     const ZRArray topLevel = controller.library();
@@ -52,8 +54,14 @@ ZRArray childrenOfFolderContainer(ZRMainController& controller, ZRArray& sibling
         siblings.insertObject(container.record(), siblings.count() - 1);
     else
         siblings.addObject(container.record());
-    return ZRLibraryContainer::childrenOfRecord(container.record());
+    return container.record();
 }
+
+// Movies added to one parent, with the parent's chain up to its storage.
+struct AddedRun {
+    ZRArray items;
+    ZRArray ancestors;
+};
 } // namespace
 
 void ZRMainControllerAcquisition::collectNonLibraryFiles(
@@ -153,32 +161,41 @@ bool ZRMainControllerAcquisition::includeNonLibraryFiles(
     controller.freezeSelections();
     const QString temporaryFolder = controller.temporaryStoragePathByCreatingIfNecessary(false);
     ZRArray added = ZRArray::create();
+    std::vector<AddedRun> runs;
     for (const QString& path : paths) {
         QString base;
-        ZRArray siblings;
+        // The new movie's parent first, up to its storage.
+        ZRArray ancestors = ZRArray::create();
         if (!temporaryFolder.isEmpty() && isEqualToOrChildOfPath(path, temporaryFolder)) {
             base = temporaryFolder;
-            siblings = ZRLibraryContainer::childrenOfRecord(controller.temporaryStorage());
+            ancestors.addObject(controller.temporaryStorage());
         } else {
             base = controller.libraryFolderForPath(path);
             if (base.isEmpty())
                 continue;
-            siblings = ZRLibraryContainer::childrenOfRecord(controller.libraryStorageMoviesSection());
+            ancestors.addObject(controller.libraryStorageMoviesSection());
+            ancestors.addObject(controller.libraryStorage());
         }
         const auto movie = ZRMovieRepresentationPrototype::movieRepresentationWithPath(path);
         if (!movie)
             continue;
-        for (const QString& folderName : pathComponentsRelativeToPath(path, base, false))
-            siblings = childrenOfFolderContainer(controller, siblings, folderName);
+        for (const QString& folderName : pathComponentsRelativeToPath(path, base, false)) {
+            ZRArray siblings = ZRLibraryContainer::childrenOfRecord(ancestors.objectAtIndex(0).toDictionary());
+            ancestors.insertObject(folderContainer(controller, siblings, folderName), 0);
+        }
         const ZRValue value(movie);
-        siblings.addObject(value);
+        ZRLibraryContainer::childrenOfRecord(ancestors.objectAtIndex(0).toDictionary()).addObject(value);
         added.addObject(value);
         controller.addCrawler(value);
+        if (runs.empty() || !runs.back().ancestors.objectAtIndex(0).isIdenticalTo(ancestors.objectAtIndex(0)))
+            runs.push_back({ ZRArray::create(), ancestors });
+        runs.back().items.addObject(value);
     }
     if (!added.isEmpty()) {
-        controller.updateFileLocations(added, ZRArray(),
-            !defaults().boolForKey(QStringLiteral("Do Not Organize Library Folder")), false, false, nullptr, QString(),
-            ZRDate());
+        // Each run with the chain it was added under, so no movie is searched for.
+        const bool organize = !defaults().boolForKey(QStringLiteral("Do Not Organize Library Folder"));
+        for (const AddedRun& run : runs)
+            controller.updateFileLocations(run.items, run.ancestors, organize, false, false, nullptr, QString(), ZRDate());
         controller.updateLibraryAndInvalidateDependencies(true, false, true);
         controller.saveLibrary();
         controller.continueCrawling();

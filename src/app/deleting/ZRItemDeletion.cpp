@@ -6,6 +6,7 @@
 #include "foundation/ZRPathExtensions.h"
 #include "foundation/gui/ZRPathWorkspaceExtensions.h"
 #include "library/items/ZRLibraryContainer.h"
+#include "library/movies/ZRMovieRepresentationOriginal.h"
 #include "library/movies/ZRMovieRepresentationPrototype.h"
 #include "playback/ZRMovieView.h"
 #include "platform/ZRLog.h"
@@ -129,13 +130,13 @@ bool ZRItemDeletion::run(const ZRArray& items)
 ZRDeletionPlan ZRItemDeletion::sortItems(const ZRArray& items)
 {
     const ZRDictionary conversions
-        = m_controller.topLevelStorageWithName(QStringLiteral("Conversions"), ZRDictionary(), false);
+        = m_controller.existingTopLevelStorage(QStringLiteral("Conversions"));
     std::optional<QHash<const void*, ZRDictionary>> playlists;
     return ZRDeletionPlan::sortItems(items, ZRLibraryContainer::childrenOfRecord(conversions),
         [this, &playlists](const ZRValue& proxy) {
             if (!playlists)
                 playlists = playlistsOfEntries(
-                    m_controller.topLevelStorageWithName(QStringLiteral("Smart Groups"), ZRDictionary(), false));
+                    m_controller.existingTopLevelStorage(QStringLiteral("Smart Groups")));
             return playlists->value(ZRLibraryItemIdentity(proxy));
         });
 }
@@ -324,10 +325,9 @@ void ZRItemDeletion::stopWhatDependsOn(const ZRArray& movies)
             closeCurrentMovie();
         movie->cancelConversionAndCleanUp(false, m_updateUI);
         movie->cancelDownloadAndCleanUp(false, false, m_updateUI);
-        movie->saveCoverImage(QImage());
-        movie->savePosterImage(QImage());
         m_controller.removeCrawler(value);
     }
+    ZRMovieRepresentationOriginal::removeSavedImages(movies);
 }
 
 void ZRItemDeletion::moveFilesToTrash(const QStringList& files)

@@ -11,7 +11,7 @@ const QString kSmartGroups = QStringLiteral("Smart Groups");
 
 ZRDictionary existingStorage(ZRMainController& controller, const QString& role)
 {
-    return controller.topLevelStorageWithName(role, ZRDictionary(), false);
+    return controller.existingTopLevelStorage(role);
 }
 
 bool containsIdentical(const ZRArray& array, const ZRValue& value)

@@ -158,7 +158,7 @@ bool ZRLibraryDrop::dropDraggedItems(
     ZRLibraryContainer container(parent);
     const bool parentIsSmart = !parent.isNil() && container.isSmartGroup();
     const ZRDictionary branch = parent.dictionaryForKey(kSubdivisionBranch);
-    const ZRDictionary temporary = m_controller.topLevelStorageWithName(QStringLiteral("Temporary"), {}, false);
+    const ZRDictionary temporary = m_controller.existingTopLevelStorage(QStringLiteral("Temporary"));
     QSet<QString> inStaticList;
     for (const ZRValue& id : staticList)
         inStaticList.insert(id.toString());
@@ -316,7 +316,7 @@ bool ZRLibraryDrop::dropFromOutside(const QList<QUrl>& fileURLs, const QMimeData
     const ZRArray newItems = items.isEmpty() ? added : items;
     for (const ZRValue& item : newItems)
         addDropped(item, targetAncestors(parent));
-    const ZRDictionary temporary = m_controller.topLevelStorageWithName(QStringLiteral("Temporary"), {}, false);
+    const ZRDictionary temporary = m_controller.existingTopLevelStorage(QStringLiteral("Temporary"));
     const bool topLevel = siblings.isIdenticalTo(m_controller.library());
     if (m_moveOrCopyToLibrary && !parent.isIdenticalTo(temporary)
         && (topLevel || !ancestryContains(m_controller.ancestorsOfLibraryItem(parent), temporary)))

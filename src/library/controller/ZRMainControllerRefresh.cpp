@@ -10,6 +10,7 @@
 #include "foundation/ZRPathExtensions.h"
 #include "foundation/gui/ZRMenuTracking.h"
 #include "library/items/ZRLibraryContainer.h"
+#include "library/items/ZRLibraryItemCast.h"
 #include "library/movies/ZRFileSystemSnapshot.h"
 #include "library/movies/ZRMovieRepresentationOriginal.h"
 #include "library/movies/ZRMovieRepresentationPrototype.h"
@@ -176,7 +177,7 @@ void ZRMainControllerLibrary::invalidateLibraryDependencies()
     std::vector<ZRDictionary> tagsOfMovies;
     tagsOfMovies.reserve(size_t(m_nonProxyUnfilteredMovieRepresentations.count()));
     for (const ZRValue& value : m_nonProxyUnfilteredMovieRepresentations) {
-        if (const auto movie = value.objectAs<ZRMovieRepresentationPrototype>())
+        if (ZRMovieRepresentationPrototype* movie = ZRMovieRepresentationOfObject(value.toObject().get()))
             tagsOfMovies.push_back(movie->tags());
     }
     ZRTagTypeCensus census;
@@ -222,20 +223,21 @@ void ZRMainControllerLibrary::invalidateLibraryDependencies(const ZRArray& items
                 inSmartGroupStorage || container.topLevelRole() == QLatin1String("Smart Groups"), snapshot);
             continue;
         }
-        if (ZRLibraryContainer::isMovieValue(node))
+        if (node.isObject())
             walkMovieRepresentation(node, snapshot);
     }
 }
 
 void ZRMainControllerLibrary::walkMovieRepresentation(const ZRValue& node, ZRFileSystemSnapshot& snapshot)
 {
-    const auto item = node.objectAs<ZRLibraryItem>();
-    if (!item || item->isProxy())
+    // One cast for our movies, which are nearly all the items walked; movies of
+    // other kinds (none in the application) have no file state and count as present.
+    const std::shared_ptr<ZRObject> object = node.toObject();
+    ZRMovieRepresentationPrototype* const movie = ZRMovieRepresentationOfObject(object.get());
+    ZRLibraryItem* const item = movie ? movie : ZRLibraryItemOfObject(object.get());
+    if (!item || !item->isMovieRepresentation() || item->isProxy())
         return;
     m_nonProxyUnfilteredMovieRepresentations.addObject(node);
-    // Movies of other kinds than ours (none in the application) have no file state
-    // and count as present.
-    const auto movie = node.objectAs<ZRMovieRepresentationPrototype>();
     const QString path = item->path().normalized(QString::NormalizationForm_C);
     if (!path.isEmpty())
         m_movieRepresentationsByPath.setObject(node, path);
@@ -246,7 +248,7 @@ void ZRMainControllerLibrary::walkMovieRepresentation(const ZRValue& node, ZRFil
             movie->setMissing(false, false);
         } else if (snapshot.fileExists(path, m_walkSettings.useSimplifiedCache)) {
             movie->setMissing(false, false);
-        } else if (!snapshot.isVolumeMounted(snapshot.volumePath(path))) {
+        } else if (!snapshot.isVolumeOfPathMounted(path)) {
             movie->setMissing(true, true);
             if (m_walkSettings.missingMoviesMode == 0)
                 return;
@@ -255,7 +257,7 @@ void ZRMainControllerLibrary::walkMovieRepresentation(const ZRValue& node, ZRFil
             // bookmark of, so the movie offers only the one it keeps.
             movie->setMissing(true, false);
             const QString fixed
-                = ZRMovieRepresentationPrototype::fixedPath(path, QString(), movie->bookmark(), movie.get(), snapshot);
+                = ZRMovieRepresentationPrototype::fixedPath(path, QString(), movie->bookmark(), movie, snapshot);
             if (!fixed.isEmpty()) {
                 m_movieRepresentationsByPath.removeObjectForKey(path);
                 m_movieRepresentationsByPath.setObject(node, fixed.normalized(QString::NormalizationForm_C));
@@ -298,7 +300,8 @@ void ZRMainControllerLibrary::evaluateSmartGroups(const ZRArray& smartGroups)
     }
     // The groups read the filtered movies by date.
     const ZRSortContext sortContext(ZRListID(ZRGroupListDate), false);
-    ZRSortLibraryItemArray(m_nonProxyFilteredMovieRepresentations, &ZRCompareLibraryItemsByDate, sortContext.pointer());
+    ZRSortLibraryItemArrayByDateOnThreads(
+        m_nonProxyFilteredMovieRepresentations, sortContext.pointer(), ZRSmartGroupEvaluator::maximumConcurrency());
 
     QList<ZRLibraryContainer> groups;
     groups.reserve(smartGroups.count());

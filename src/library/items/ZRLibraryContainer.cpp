@@ -6,6 +6,7 @@
 #include "foundation/ZRStringExtensions.h"
 #include "foundation/gui/ZRMenuExtensions.h"
 #include "library/items/ZRLibraryContainerIcons.h"
+#include "library/items/ZRLibraryItemCast.h"
 #include "library/items/ZRLibraryItemMovieValues.h"
 #include "library/search/ZRParsedQuery.h"
 #include "library/search/ZRSearchHooks.h"
@@ -28,9 +29,11 @@ std::shared_ptr<ZRLibraryItem> ZRLibraryItemFromValue(const ZRValue& node)
 {
     if (node.isDictionary())
         return std::make_shared<ZRLibraryContainer>(node.toDictionary());
-    if (node.isObject())
-        return std::dynamic_pointer_cast<ZRLibraryItem>(node.toObject());
-    return nullptr;
+    if (!node.isObject())
+        return nullptr;
+    std::shared_ptr<ZRObject> object = node.toObject();
+    ZRLibraryItem* item = ZRLibraryItemOfObject(object.get());
+    return item ? std::shared_ptr<ZRLibraryItem>(std::move(object), item) : nullptr;
 }
 
 namespace {
@@ -109,7 +112,7 @@ bool ZRLibraryContainer::isMovieValue(const ZRValue& value)
 {
     if (!value.isObject())
         return false;
-    auto item = value.objectAs<ZRLibraryItem>();
+    ZRLibraryItem* item = ZRLibraryItemOfObject(value.toObject().get());
     return item && item->isMovieRepresentation();
 }
 

@@ -16,7 +16,12 @@ void collectObjectsToKeep(const ZRValue& value, const QSet<const void*>& heldOri
         for (const auto& [key, element] : value.toDictionary().entries())
             collectObjectsToKeep(element, heldOriginals, keep);
     } else if (value.isObject()) {
-        const auto proxy = value.objectAs<ZRMovieRepresentationProxy>();
+        // Nearly all are plain proxies, known by their exact type without the
+        // search of a dynamic cast.
+        ZRObject* object = value.toObject().get();
+        auto* proxy = object && typeid(*object) == typeid(ZRMovieRepresentationProxy)
+            ? static_cast<ZRMovieRepresentationProxy*>(object)
+            : dynamic_cast<ZRMovieRepresentationProxy*>(object);
         const ZRObject* original = proxy ? proxy->originalObject() : nullptr;
         if (!original || !heldOriginals.contains(original))
             keep.push_back(value);

@@ -17,23 +17,31 @@ namespace {
 // costs no more than asking for their files.
 constexpr int kQuestionsBeforeListing = 3;
 
-// Whether the path is absolute and already in the form QDir::cleanPath gives it.
-bool isCleanAbsolutePath(const QString& path)
+// Whether the path is absolute and already in the form QDir::cleanPath gives it:
+// no empty, "." or ".." component and no "/" at the end.
+bool isCleanAbsolutePath(QStringView path)
 {
-    if (!path.startsWith(QLatin1Char('/')) || (path.size() > 1 && path.endsWith(QLatin1Char('/'))))
+    const QChar* text = path.data();
+    const qsizetype size = path.size();
+    if (size == 0 || text[0] != QLatin1Char('/'))
         return false;
+    if (size == 1)
+        return true;
     qsizetype componentStart = 1;
-    for (qsizetype i = 1; i <= path.size(); ++i) {
-        if (i < path.size() && path.at(i) != QLatin1Char('/'))
+    const auto isCleanComponent = [&](qsizetype end) {
+        const qsizetype length = end - componentStart;
+        return length > 2
+            || (length > 0 && text[componentStart] != QLatin1Char('.'))
+            || (length == 2 && text[componentStart + 1] != QLatin1Char('.'));
+    };
+    for (qsizetype i = 1; i < size; ++i) {
+        if (text[i] != QLatin1Char('/'))
             continue;
-        const QStringView component = QStringView(path).mid(componentStart, i - componentStart);
-        if (i < path.size() && component.isEmpty())
-            return false;
-        if (component == QLatin1String(".") || component == QLatin1String(".."))
+        if (!isCleanComponent(i))
             return false;
         componentStart = i + 1;
     }
-    return true;
+    return isCleanComponent(size);
 }
 
 // Whether the path is the folder or lies in it, by whole components.
@@ -56,17 +64,49 @@ bool ZRFileSystemSnapshot::fileExists(const QString& path)
     return m_lastFileExists;
 }
 
+bool ZRFileSystemSnapshot::isClean(const QString& path)
+{
+    // The walk asks about one movie's file and volume in a row: the same string,
+    // whose text this snapshot holds (so no other text can take its place).
+    if (path.constData() != m_lastCleanQuestion.constData() || path.size() != m_lastCleanQuestion.size()
+        || path.isNull()) {
+        m_lastCleanQuestion = path;
+        m_lastQuestionIsClean = isCleanAbsolutePath(path);
+    }
+    return m_lastQuestionIsClean;
+}
+
+ZRFileSystemSnapshot::Folder& ZRFileSystemSnapshot::folderOf(QStringView folderPath)
+{
+    // The walk asks about a movie's file and then its volume: the same folder.
+    if (m_lastFolder && folderPath == *m_lastFolderPath)
+        return *m_lastFolder;
+    auto found = m_folders.find(folderPath);
+    if (found == m_folders.end()) {
+        found = m_folders.try_emplace(folderPath.toString()).first;
+        for (const QString& point : mountPoints()) {
+            const qsizetype slash = point.lastIndexOf(QLatin1Char('/'));
+            if (slash > 0 && QStringView(point).left(slash) == folderPath) {
+                found->second.holdsMountPoint = true;
+                break;
+            }
+        }
+    }
+    m_lastFolderPath = &found->first;
+    m_lastFolder = &found->second;
+    return found->second;
+}
+
 bool ZRFileSystemSnapshot::fileExistsInListing(const QString& path)
 {
     // Only plain absolute paths are looked up in listings; anything else (".."
     // after a symbolic link, a trailing "/") is asked as it stands.
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    if (slash <= 0 || !isCleanAbsolutePath(path))
+    if (slash <= 0 || !isClean(path))
         return fileExistsAtPath(path);
-    const QString folderPath = path.left(slash);
-    Folder& folder = m_folders[folderPath];
+    Folder& folder = folderOf(QStringView(path).left(slash));
     if (folder.state == Folder::State::Unlisted && ++folder.questions >= kQuestionsBeforeListing)
-        list(folderPath, folder);
+        list(path.left(slash), folder);
     switch (folder.state) {
     case Folder::State::Missing:
         return false;
@@ -105,37 +145,56 @@ void ZRFileSystemSnapshot::list(const QString& path, Folder& folder)
 QString ZRFileSystemSnapshot::volumePath(const QString& path)
 {
     if (path.isNull() || path != m_lastVolumeQuestion) {
-        m_lastVolume = volumePathByFolder(path);
+        m_lastVolumeFolder = nullptr;
+        m_lastVolume = volumePathByFolder(path, &m_lastVolumeFolder);
         m_lastVolumeQuestion = path;
     }
     return m_lastVolume;
 }
 
-QString ZRFileSystemSnapshot::volumePathByFolder(const QString& path)
+QString ZRFileSystemSnapshot::volumePathByFolder(const QString& path, Folder** folderOfFiles)
 {
-    const QString clean = isCleanAbsolutePath(path) ? path : QDir::cleanPath(path);
+    const QString clean = isClean(path) ? path : QDir::cleanPath(path);
     const qsizetype slash = clean.lastIndexOf(QLatin1Char('/'));
-    // A file that is itself a mount point has a volume of its own.
-    if (slash <= 0 || mountPoints().contains(clean))
+    if (slash <= 0)
         return ::volumePath(clean);
-    const QString folder = clean.left(slash);
-    if (const auto found = m_volumeOfFiles.constFind(folder); found != m_volumeOfFiles.constEnd())
-        return *found;
+    Folder& entry = folderOf(QStringView(clean).left(slash));
+    // A file that is itself a mount point has a volume of its own.
+    if (entry.holdsMountPoint && mountPoints().contains(clean))
+        return ::volumePath(clean);
+    if (folderOfFiles)
+        *folderOfFiles = &entry;
+    if (entry.volumeOfFiles)
+        return *entry.volumeOfFiles;
     const QString volume = ::volumePath(clean);
     // Every other file of the folder that is no mount point has the same volume
     // when this one's is "/" or the folder or one of its parents: the mount points
     // holding them are those holding the folder, and the removable-media rule
     // then takes the same leading components of each (it reads the first two and
     // the number of components). A volume named by the file itself is not shared.
+    const QStringView folder = QStringView(clean).left(slash);
     const bool atLeastTwoComponents = folder.indexOf(QLatin1Char('/'), 1) > 0;
     if (atLeastTwoComponents && (volume == QLatin1String("/") || isEqualToOrInside(folder, volume)))
-        m_volumeOfFiles.insert(folder, volume);
+        entry.volumeOfFiles = volume;
+    else if (folderOfFiles)
+        *folderOfFiles = nullptr;
     return volume;
 }
 
 bool ZRFileSystemSnapshot::isVolumeMounted(const QString& volume)
 {
     return volume == QLatin1String("/") || mountPoints().contains(volume);
+}
+
+bool ZRFileSystemSnapshot::isVolumeOfPathMounted(const QString& path)
+{
+    const QString volume = volumePath(path);
+    Folder* folder = m_lastVolumeFolder;
+    if (!folder)
+        return isVolumeMounted(volume);
+    if (!folder->volumeOfFilesMounted)
+        folder->volumeOfFilesMounted = isVolumeMounted(volume);
+    return *folder->volumeOfFilesMounted;
 }
 
 bool ZRFileSystemSnapshot::isVolumeOfPathThere(const QString& path)

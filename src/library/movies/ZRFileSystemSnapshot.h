@@ -6,7 +6,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
+#include <unordered_map>
 
 // What one pass over many movies (loading a library, a refresh) asks of the file
 // system, answered once per folder or volume rather than once per movie. The
@@ -33,7 +35,8 @@ public:
     QString volumePath(const QString& path);
     // Whether the volume (a volumePath answer) is "/" or mounted.
     bool isVolumeMounted(const QString& volume);
-    bool isVolumeOfPathMounted(const QString& path) { return isVolumeMounted(volumePath(path)); }
+    // isVolumeMounted(volumePath(path)), kept per folder with its volume.
+    bool isVolumeOfPathMounted(const QString& path);
     // Whether the volume's folder exists and the volume is mounted: the test of
     // the path repair before it looks for a moved file.
     bool isVolumeOfPathThere(const QString& path);
@@ -50,9 +53,24 @@ private:
         State state = State::Unlisted;
         int questions = 0;
         QSet<QByteArray> names;
+        // Whether a mount point lies right inside the folder: such a file has a
+        // volume of its own. Found when the folder is first asked about.
+        bool holdsMountPoint = false;
+        // The volume of every other file in it, once found (see volumePathByFolder),
+        // and whether that volume is mounted.
+        std::optional<QString> volumeOfFiles;
+        std::optional<bool> volumeOfFilesMounted;
     };
+    // Folders are looked up by a view of the path, without making a string.
+    struct FolderHash {
+        using is_transparent = void;
+        size_t operator()(QStringView folder) const { return qHash(folder); }
+    };
+    // Whether the path is absolute and in its clean form (see QDir::cleanPath).
+    bool isClean(const QString& path);
+    Folder& folderOf(QStringView folderPath);
     bool fileExistsInListing(const QString& path);
-    QString volumePathByFolder(const QString& path);
+    QString volumePathByFolder(const QString& path, Folder** folderOfFiles);
     void list(const QString& path, Folder& folder);
     const QSet<QString>& mountPoints();
 
@@ -62,9 +80,14 @@ private:
     bool m_lastFileExists = false;
     QString m_lastVolumeQuestion;
     QString m_lastVolume;
-    QHash<QString, Folder> m_folders;
-    // Folder -> the volume of every file in it (see volumePath for when it is kept).
-    QHash<QString, QString> m_volumeOfFiles;
+    // The folder whose files share m_lastVolume; null when the volume is the file's own.
+    Folder* m_lastVolumeFolder = nullptr;
+    QString m_lastCleanQuestion;
+    bool m_lastQuestionIsClean = false;
+    // The folder a file of the last path asked about lies in.
+    const QString* m_lastFolderPath = nullptr;
+    Folder* m_lastFolder = nullptr;
+    std::unordered_map<QString, Folder, FolderHash, std::equal_to<>> m_folders;
     QHash<QString, bool> m_volumeFolderExists;
     std::optional<QSet<QString>> m_mountPoints;
     std::optional<bool> m_usesSimplifiedCache;

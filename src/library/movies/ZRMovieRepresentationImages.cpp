@@ -19,6 +19,7 @@
 #include "playback/ZRMovie.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPainter>
@@ -101,15 +102,38 @@ void forgetLoadedImageFiles(const QString& base)
     }
 }
 
-void removeFirstExistingImageFile(const QString& base, const QString& kind)
+void removeImageFile(const QString& path, const QString& kind)
 {
-    const QString path = firstExistingImageFile(base);
-    if (path.isEmpty())
-        return;
     if (QFile::remove(path))
         ZRDebugLog(QStringLiteral("removed %1 image: %2").arg(kind, path));
     else
         ZRDebugLog(QStringLiteral("cannot remove %1 image: %2").arg(kind, path));
+}
+
+void removeFirstExistingImageFile(const QString& base, const QString& kind)
+{
+    const QString path = firstExistingImageFile(base);
+    if (!path.isEmpty())
+        removeImageFile(path, kind);
+}
+
+// The plain files of an image folder, by name, read at once.
+QSet<QString> imageFileNamesIn(const QString& folder)
+{
+    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    return QSet<QString>(names.cbegin(), names.cend());
+}
+
+// firstExistingImageFile answered from the folder's listing.
+void removeFirstListedImageFile(const QString& folder, const QSet<QString>& names, const QString& uniqueID,
+    const QString& kind)
+{
+    for (const QString& name : { uniqueID + kJPEGExtension, uniqueID + kTIFFExtension, uniqueID }) {
+        if (names.contains(name)) {
+            removeImageFile(stringByAppendingPathComponent(folder, name), kind);
+            return;
+        }
+    }
 }
 
 // Writes a new image file: TIFF with "Save TIFF Images", else JPEG. Logs failures.
@@ -296,6 +320,27 @@ void ZRMovieRepresentationPrototype::loadImagesInBackgroundIfNecessary()
 {
     if (auto owner = original())
         owner->loadImagesInBackgroundIfNecessary();
+}
+
+void ZRMovieRepresentationOriginal::removeSavedImages(const ZRArray& movies)
+{
+    // What saveCoverImage and savePosterImage do with a null image, with each image
+    // folder found and listed once instead of being asked about for every movie.
+    const QString coverFolder = ZRCoverImagesPath();
+    const QString posterFolder = ZRPosterImagesPath();
+    const QSet<QString> covers = imageFileNamesIn(coverFolder);
+    const QSet<QString> posters = imageFileNamesIn(posterFolder);
+    for (const ZRValue& value : movies) {
+        const auto movie = value.objectAs<ZRMovieRepresentationOriginal>();
+        if (!movie)
+            continue;
+        const QString uniqueID = movie->uniqueLibraryID();
+        removeFirstListedImageFile(coverFolder, covers, uniqueID, QStringLiteral("cover"));
+        movie->setCoverImageAsFileIcon(movie->coverImageInstanceOnly(true, false, false), true);
+        // A still image is its own poster.
+        if (!ZRMovieRepresentationIsConsideredStillImage(*movie))
+            removeFirstListedImageFile(posterFolder, posters, uniqueID, QStringLiteral("poster"));
+    }
 }
 
 // --- Covers ------------------------------------------------------------------------

@@ -247,6 +247,9 @@ public:
     QImage coverImageInstanceOnly(bool instanceOnly, bool grayScale, bool lowResolution) override;
     void savePosterImage(const QImage& image) override;
     QImage setPosterImage(const QImage& image, bool isCustomImage) override;
+    // Removes the saved cover and poster files of the movies (originals; others are
+    // passed over), as saving a null cover and poster does for each of them.
+    static void removeSavedImages(const ZRArray& movies);
     QImage cacheCircumventingPosterImageWithMaximumSizeApplied(bool applyMaximum, bool createIfNecessary) override;
     QImage posterImageInstanceOnly(bool instanceOnly, bool createIfNecessary, bool grayScale, bool lowResolution) override;
     void uncacheImages() override;

@@ -1,5 +1,6 @@
 #include "library/search/ZRSortFunctions.h"
 
+#include "foundation/ZRConcurrentWork.h"
 #include "foundation/ZRPathExtensions.h"
 #include "foundation/ZRSortStrings.h"
 #include "library/items/ZRLibraryContainer.h"
@@ -11,6 +12,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <atomic>
 #include <optional>
 #include <cmath>
 #include <limits>
@@ -201,13 +203,18 @@ int ZRSortLibraryItemsByIPhotoDate(const ZRValue& a, const ZRValue& b, void* con
 }
 
 namespace {
-void sortLibraryItemArray(
-    ZRArray& items, ZRLibraryItemSortFunction function, void* context, const std::vector<ZRDateSortKeys>* keys);
+void sortLibraryItemArray(ZRArray& items, ZRLibraryItemSortFunction function, void* context,
+    const std::vector<ZRDateSortKeys>* keys, int threads = 1);
 } // namespace
 
 void ZRSortLibraryItemArray(ZRArray& items, ZRLibraryItemSortFunction function, void* context)
 {
     sortLibraryItemArray(items, function, context, nullptr);
+}
+
+void ZRSortLibraryItemArrayByDateOnThreads(ZRArray& items, void* context, int threads)
+{
+    sortLibraryItemArray(items, &ZRCompareLibraryItemsByDate, context, nullptr, threads);
 }
 
 namespace {
@@ -298,8 +305,72 @@ int compareCriterionKeys(const CriterionKey& a, const CriterionKey& b, Compariso
     return 0;
 }
 
-void sortLibraryItemArray(
-    ZRArray& items, ZRLibraryItemSortFunction function, void* context, const std::vector<ZRDateSortKeys>* keys)
+// A share of the keys that is worth a thread of its own.
+constexpr size_t kKeysPerSortShare = 16384;
+
+// The keys of the date order (items before other values, containers first, then
+// by date) sorted in shares on several threads and merged pairwise, when no two
+// of them tie on their dates; false (the keys left as they were) when two do. As
+// no comparison then ties, each pair of neighbours in the result was compared by
+// kind or date alone, so the result is the one order of those keys, the one a
+// single stable sort with the ties' further steps gives too.
+template <class Key>
+bool sortUntiedDateKeysOnThreads(std::vector<Key>& keys, int threads)
+{
+    const size_t shares = std::min(size_t(std::max(threads, 1)), keys.size() / kKeysPerSortShare);
+    if (shares < 2)
+        return false;
+    dateSortingBinSize(); // read here: the threads find it set
+    std::atomic<bool> tied { false };
+    const auto less = [&tied](const Key& x, const Key& y) {
+        const bool xIsItem = x.entry->item != nullptr;
+        const bool yIsItem = y.entry->item != nullptr;
+        if (!xIsItem || !yIsItem)
+            return xIsItem && !yIsItem;
+        if (x.isContainer != y.isContainer)
+            return x.isContainer;
+        if (const int result = compareDateTimes(x.date, y.date))
+            return result < 0;
+        tied.store(true, std::memory_order_relaxed);
+        return false;
+    };
+    std::vector<Key> work(keys);
+    std::vector<size_t> bounds;
+    for (size_t share = 0; share <= shares; ++share)
+        bounds.push_back(keys.size() * share / shares);
+    ZRRunConcurrentWork(int(shares), [&](int share) {
+        std::stable_sort(work.begin() + qsizetype(bounds[size_t(share)]),
+            work.begin() + qsizetype(bounds[size_t(share) + 1]), less);
+    });
+    std::vector<Key> merged(work.size());
+    while (bounds.size() > 2 && !tied.load()) {
+        // Neighbouring runs merged on threads of their own, the left one's keys
+        // first among equals; an odd last run is copied.
+        const size_t runs = bounds.size() - 1;
+        ZRRunConcurrentWork(int((runs + 1) / 2), [&](int pair) {
+            const size_t first = bounds[size_t(pair) * 2];
+            const size_t middle = bounds[std::min(size_t(pair) * 2 + 1, runs)];
+            const size_t last = bounds[std::min(size_t(pair) * 2 + 2, runs)];
+            std::merge(work.begin() + qsizetype(first), work.begin() + qsizetype(middle),
+                work.begin() + qsizetype(middle), work.begin() + qsizetype(last), merged.begin() + qsizetype(first),
+                less);
+        });
+        std::vector<size_t> joined;
+        for (size_t bound = 0; bound < bounds.size(); bound += 2)
+            joined.push_back(bounds[bound]);
+        if (joined.back() != bounds.back())
+            joined.push_back(bounds.back());
+        bounds.swap(joined);
+        work.swap(merged);
+    }
+    if (tied.load())
+        return false;
+    keys.swap(work);
+    return true;
+}
+
+void sortLibraryItemArray(ZRArray& items, ZRLibraryItemSortFunction function, void* context,
+    const std::vector<ZRDateSortKeys>* keys, int threads)
 {
     if (items.count() < 2)
         return;
@@ -439,7 +510,7 @@ void sortLibraryItemArray(
     order.reserve(entries.size());
     for (const Entry& entry : entries)
         order.push_back(Key { &entry, entry.date, entry.isContainer });
-    std::stable_sort(order.begin(), order.end(), [&](const Key& x, const Key& y) {
+    const auto less = [&](const Key& x, const Key& y) {
         if (!x.entry->item || !y.entry->item)
             return x.entry->item && !y.entry->item;
         if (byCriterion)
@@ -451,7 +522,9 @@ void sortLibraryItemArray(
         if (const int result = compareDateTimes(x.date, y.date))
             return result < 0;
         return compareByDate(*x.entry, *y.entry) < 0;
-    });
+    };
+    if (!byDate || !sortUntiedDateKeysOnThreads(order, threads))
+        std::stable_sort(order.begin(), order.end(), less);
     const QList<ZRValue> unsorted = items.list();
     QList<ZRValue>& list = items.mutableList();
     for (size_t position = 0; position < order.size(); ++position)

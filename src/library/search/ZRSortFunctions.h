@@ -40,6 +40,10 @@ int ZRCompareLibraryItemsByIPhotoDate(ZRLibraryItem& a, ZRLibraryItem& b, void* 
 // interface is looked up once, not at every comparison. The sort is stable and
 // stays within bounds whatever the comparator answers.
 void ZRSortLibraryItemArray(ZRArray& items, ZRLibraryItemSortFunction function, void* context);
+// The same with ZRCompareLibraryItemsByDate, the dates compared on up to the given
+// number of threads when no two items tie on their dates (ties are decided by the
+// items' names, which only the main thread reads); the result is the same.
+void ZRSortLibraryItemArrayByDateOnThreads(ZRArray& items, void* context, int threads);
 // Sorts library items in place by the date order without a context (the order of
 // generated subgroups, of Downloads and Conversions, of regenerated children).
 void ZRSortLibraryItemArrayByDate(ZRArray& items);

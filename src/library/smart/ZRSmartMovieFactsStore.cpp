@@ -1,6 +1,7 @@
 #include "library/smart/ZRSmartMovieFactsStore.h"
 
 #include "library/items/ZRLibraryItem.h"
+#include "library/items/ZRLibraryItemCast.h"
 #include "library/movies/ZRMovieRepresentationPrototype.h"
 
 void ZRSmartMovieFactsStore::beginRefresh(const QString& description)
@@ -22,7 +23,7 @@ ZRSmartMovieFactsStore::Entry& ZRSmartMovieFactsStore::entryForItem(const ZRValu
     } else if (!slot->hasStamp) {
         *mustTake = true;
     } else {
-        const auto movie = item.objectAs<ZRMovieRepresentationPrototype>();
+        ZRMovieRepresentationPrototype* movie = ZRMovieRepresentationOfObject(item.toObject().get());
         *mustTake = !movie || movie->changeStamp() != slot->stamp;
     }
     if (*mustTake) {
@@ -37,7 +38,7 @@ void ZRSmartMovieFactsStore::markTaken(Entry& entry, const ZRValue& item)
 {
     // After the facts are in: reading them may fill caches that raise the stamp (a
     // date added stamped now), and those values are in the facts already.
-    const auto movie = item.objectAs<ZRMovieRepresentationPrototype>();
+    ZRMovieRepresentationPrototype* movie = ZRMovieRepresentationOfObject(item.toObject().get());
     entry.hasStamp = movie != nullptr;
     entry.stamp = movie ? movie->changeStamp() : 0;
 }

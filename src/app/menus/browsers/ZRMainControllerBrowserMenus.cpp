@@ -123,9 +123,9 @@ void ZRMainControllerApplication::populateContextMatchMenu(QMenu* menu, const ZR
         // The storages are looked up, never made: a menu does not change the library.
         const bool showPositions = !defaults().boolForKey(QStringLiteral("Suppress Context Match Indexes"));
         const ZRDictionary libraryStorage
-            = controller.topLevelStorageWithName(QStringLiteral("Library"), ZRDictionary(), false);
+            = controller.existingTopLevelStorage(QStringLiteral("Library"));
         const ZRDictionary smartGroupStorage
-            = controller.topLevelStorageWithName(QStringLiteral("Smart Groups"), ZRDictionary(), false);
+            = controller.existingTopLevelStorage(QStringLiteral("Smart Groups"));
         if (!m_contextBrowserIndex || !m_contextBrowserIndex->isOfLibrary(controller.library())) {
             m_contextBrowserIndex = std::make_shared<const ZRContextBrowser::Index>(
                 controller.library(), libraryStorage, smartGroupStorage);
