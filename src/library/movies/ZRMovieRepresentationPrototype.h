@@ -64,8 +64,11 @@ public:
     static std::shared_ptr<ZRMovieRepresentationOriginal> movieRepresentationWithPath(
         const QString& path, const QString& relativePath, const QByteArray& bookmark);
     static std::shared_ptr<ZRMovieRepresentationOriginal> movieRepresentationWithPath(const QString& path);
+    // With a snapshot for many movies in one pass; a saved settings record given
+    // becomes the movie's own (ZRMovieRepresentationOriginal::initWithPath).
     static std::shared_ptr<ZRMovieRepresentationOriginal> movieRepresentationWithPath(const QString& path,
-        const QString& relativePath, const QByteArray& bookmark, ZRFileSystemSnapshot& snapshot);
+        const QString& relativePath, const QByteArray& bookmark, ZRFileSystemSnapshot& snapshot,
+        ZRDictionary savedSettings = {});
 
     // Proxies and identity -------------------------------------------------------
     bool isProxy() override { return false; }
