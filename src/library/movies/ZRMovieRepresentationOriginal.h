@@ -90,7 +90,6 @@ public:
     void clearMovieState() override;
 
     ZRDictionary userSettings() override;
-    ZRCompactMutex& evaluationLock() override { return m_evaluationLock; }
     quint32 changeStamp() override { return m_changeStamp; }
     void noteChange() override { ++m_changeStamp; }
 
@@ -183,7 +182,6 @@ private:
     bool m_isLemon = false;
     bool m_isMissing = false;
     bool m_isMissingVolume = false;
-    ZRCompactMutex m_evaluationLock;
     QSizeF m_lastMovieSize;
     bool m_lastMovieIsLocked = false;
     // In the padding after the flag (the object does not grow).

@@ -204,14 +204,6 @@ void ZRMovieRepresentationPrototype::clearMovieState() { ZR_FORWARD_VOID(
 }
 quint32 ZRMovieRepresentationPrototype::changeStamp() { ZR_FORWARD(changeStamp(), 0) }
 void ZRMovieRepresentationPrototype::noteChange() { ZR_FORWARD_VOID(noteChange()) }
-ZRCompactMutex& ZRMovieRepresentationPrototype::evaluationLock()
-{
-    if (auto owner = original())
-        return owner->evaluationLock();
-    // Only a proxy without an original gets here: it shares one lock.
-    static ZRCompactMutex orphans;
-    return orphans;
-}
 void ZRMovieRepresentationPrototype::invalidateCachedLowercaseTagValues()
 {
     ZR_FORWARD_VOID(invalidateCachedLowercaseTagValues())

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "foundation/ZRCompactMutex.h"
 #include "library/items/ZRLibraryItem.h"
 #include "library/items/ZRListID.h"
 #include "platform/movie/ZRMovieTime.h"
@@ -118,9 +117,6 @@ public:
     virtual void clearMovieState();
     // The settings record (made empty on first use); a proxy answers its original's.
     virtual ZRDictionary userSettings();
-    // The lock smart-group evaluation holds while it places this movie (makes its
-    // proxies) on a worker thread; a proxy answers its original's.
-    virtual ZRCompactMutex& evaluationLock();
     // A number that every change of what the movie is grouped, sorted and searched
     // by raises: its names, rating, dates, counter, duration, tags and source
     // records, location and state flags (missing, lemon, downloading, crawled), and
