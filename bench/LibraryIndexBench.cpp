@@ -74,7 +74,7 @@ void writeLibrary(const QString& folder, int movies)
                     { "User Settings",
                         ZRDictionary { { "Unique ID", QStringLiteral("MOVIE-%1").arg(i) },
                             { "Name", QStringLiteral("Movie %1").arg(i) }, { "Rating", i % 6 }, { "Counter", i % 9 },
-                            { "Duration", 60.0 + i % 3600 }, { "Added Timestamp", ZRDate::fromReferenceDateSeconds(i) },
+                            { "Duration", 60.0 + i % 3600 }, { "Added Timestamp", ZRDate::fromReferenceDateSeconds(i).secondsSince1970 },
                             { "Tags", tags } } } });
         }
         groups.addObject(ZRDictionary { { "Type", "Container" }, { "Name", QStringLiteral("Group %1").arg(g) },

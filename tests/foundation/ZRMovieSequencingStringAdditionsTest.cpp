@@ -57,6 +57,11 @@ TEST_F(ZRNameRules, TabooNamesAndSequenceFlag)
         {"/Movies/.hidden.mov", true, false},
         {"/Movies/.cache/Trip.mseq", false, true},
         {"/Movies/Trip.tms", false, true},
+        // Names beyond ASCII are lower-cased before the tests.
+        {"\xc3\x9c""ber.SRT", true, false},
+        {"R\xc3\xa9sum\xc3\xa9.Mseq", false, true},
+        {"/Filme/.\xc3\x84rger.mov", true, false},
+        {"\xc3\x84rger.mov", false, false},
     };
     for (const auto& c : cases) {
         bool sequence = !c.sequence; // must be overwritten for names that pass

@@ -11,6 +11,8 @@
 #include <QProcess>
 #include <QUuid>
 
+#include <optional>
+
 namespace {
 const QString kChildren = QStringLiteral("Children");
 
@@ -437,6 +439,99 @@ TEST_F(ZRLibraryIndexTest, OldestLayoutIsConverted)
     const ZRArray saved = expectStableRoundTrip();
     EXPECT_EQ(
         saved.objectAtIndex(1).toDictionary().stringForKey(QStringLiteral("Top Level")), QStringLiteral("Temporary"));
+}
+
+// Each movie's saved settings record becomes its own: its entries stay, and a
+// record without a date added in either form is given the present one.
+TEST_F(ZRLibraryIndexTest, LoadedMoviesKeepTheirSettingsAndGetADateAddedOnlyWhereNoneIsSaved)
+{
+    const ZRDate saved = ZRDate::fromReferenceDateSeconds(600000000);
+    const ZRDate older = ZRDate::fromReferenceDateSeconds(100);
+    const struct {
+        const char* uniqueID;
+        ZRDictionary settings;
+        bool isWebMovie;
+        std::optional<ZRDate> date; // none: stamped at the load
+    } cases[] = {
+        { "D1", ZRDictionary { { "Rating", 3 }, { "Added Timestamp", saved.secondsSince1970 } }, false, saved },
+        { "D2", ZRDictionary { { "Rating", 3 }, { "Date", older } }, false, older },
+        { "D3", ZRDictionary { { "Rating", 3 } }, false, std::nullopt },
+        { "D4", ZRDictionary { { "Rating", 3 } }, true, std::nullopt },
+    };
+    ZRArray children = ZRArray::create();
+    for (const auto& c : cases) {
+        ZRDictionary settings = c.settings.copy();
+        settings.setObject(QString::fromUtf8(c.uniqueID), QStringLiteral("Unique ID"));
+        children.addObject(c.isWebMovie
+                ? ZRDictionary { { "URL", QStringLiteral("https://example.com/%1").arg(c.uniqueID) },
+                      { "User Settings", settings } }
+                : ZRDictionary { { "Path", makeFile(QStringLiteral("%1.mov").arg(c.uniqueID)) },
+                      { "User Settings", settings } });
+    }
+    writeRecords(ZRArray { storage(QStringLiteral("Library"), QStringLiteral("Library"), QStringLiteral("T1"),
+                     ZRArray { container(QStringLiteral("Group"), QStringLiteral("G1"), children) }) },
+        indexPath(), ZRPropertyList::Format::Binary);
+    const ZRDate before = ZRDate::now();
+    controller().loadLibraryWithDatabase({}, false);
+    const ZRDate after = ZRDate::now();
+
+    const ZRDictionary group = controller().containersByID().dictionaryForKey(QStringLiteral("G1"));
+    const ZRArray movies = group.arrayForKey(kChildren);
+    ASSERT_EQ(movies.count(), qsizetype(std::size(cases)));
+    for (qsizetype i = 0; i < movies.count(); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.uniqueID);
+        const auto movie = movies.objectAtIndex(i).objectAs<ZRMovieRepresentationPrototype>();
+        ASSERT_TRUE(movie);
+        EXPECT_EQ(movie->uniqueLibraryID(), QString::fromUtf8(c.uniqueID));
+        EXPECT_EQ(movie->userSettings().integerForKey(QStringLiteral("Rating")), 3);
+        if (c.date) {
+            EXPECT_EQ(movie->date(), *c.date);
+        } else {
+            EXPECT_GE(movie->date(), before);
+            EXPECT_LE(movie->date(), after);
+        }
+        EXPECT_TRUE(movie->userSettings().containsKey(QStringLiteral("Added Timestamp")));
+    }
+    expectStableRoundTrip();
+}
+
+// A movie whose saved path is gone is found by its relative path in the library
+// folder, but only by a relative path that begins with "/" and has no ".."
+// component.
+TEST_F(ZRLibraryIndexTest, RelativePathsFindMovedMoviesOnlyInsideTheLibraryFolder)
+{
+    const QString inside = makeFile(QStringLiteral("Movies/a.mov"));
+    const QString dotted = makeFile(QStringLiteral("..hidden/b.mov"));
+    makeFile(QStringLiteral("Movies/c.mov"));
+    const QString gone = QStringLiteral("/nonexistent-volume/old library");
+    const struct {
+        const char* relativePath;
+        QString path; // the movie's path after the load
+    } cases[] = {
+        { "/Movies/a.mov", inside },
+        { "/..hidden/b.mov", dotted },
+        { "/Movies/../Movies/c.mov", gone + "/Movies/../Movies/c.mov" },
+        { "/../Movies/c.mov", gone + "/../Movies/c.mov" },
+        { "Movies/c.mov", gone + "Movies/c.mov" },
+    };
+    ZRArray children = ZRArray::create();
+    for (const auto& c : cases) {
+        const QString relativePath = QString::fromUtf8(c.relativePath);
+        children.addObject(ZRDictionary { { "Path", gone + relativePath }, { "Relative Path", relativePath },
+            { "User Settings", settings(relativePath, relativePath) } });
+    }
+    writeRecords(ZRArray { storage(QStringLiteral("Library"), QStringLiteral("Library"), QStringLiteral("T1"),
+                     ZRArray { container(QStringLiteral("Group"), QStringLiteral("G1"), children) }) },
+        indexPath(), ZRPropertyList::Format::Binary);
+    controller().loadLibraryWithDatabase({}, false);
+
+    const ZRArray movies = controller().containersByID().dictionaryForKey(QStringLiteral("G1")).arrayForKey(kChildren);
+    ASSERT_EQ(movies.count(), qsizetype(std::size(cases)));
+    for (qsizetype i = 0; i < movies.count(); ++i) {
+        SCOPED_TRACE(cases[i].relativePath);
+        EXPECT_EQ(movies.objectAtIndex(i).objectAs<ZRMovieRepresentationPrototype>()->path(), cases[i].path);
+    }
 }
 
 TEST_F(ZRLibraryIndexTest, DamagedIndexIsKeptAsideAndTheBackupLoads)

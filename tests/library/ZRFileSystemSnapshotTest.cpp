@@ -43,6 +43,8 @@ TEST_F(ZRFileSystemSnapshotTest, FileExistenceMatchesTheFileSystem)
     const QString present = touch(QStringLiteral("Movies/a.mov"));
     touch(QStringLiteral("Movies/b b.mov"));
     touch(QStringLiteral("Movies/Ünïcode.mov"));
+    touch(QStringLiteral("Movies/.hidden.mov"));
+    touch(QStringLiteral("Movies/..twice"));
     QFile::link(folder->filePath(QStringLiteral("nowhere")), folder->filePath(QStringLiteral("Movies/dangling.mov")));
     QDir().mkpath(folder->filePath(QStringLiteral("Movies/Sub")));
     const QString base = folder->filePath(QStringLiteral("Movies"));
@@ -61,6 +63,11 @@ TEST_F(ZRFileSystemSnapshotTest, FileExistenceMatchesTheFileSystem)
         base + QStringLiteral("//a.mov"),
         base + QStringLiteral("/./a.mov"),
         base + QStringLiteral("/..a.mov"),
+        base + QStringLiteral("/Sub/."),
+        base + QStringLiteral("/Sub/.."),
+        base + QStringLiteral("/.hidden.mov"),
+        base + QStringLiteral("/..twice"),
+        base + QStringLiteral("/Sub/../..twice"),
         QStringLiteral("/"),
         QStringLiteral("relative/a.mov"),
         QString(),

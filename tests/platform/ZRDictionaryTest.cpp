@@ -202,12 +202,15 @@ TEST_F(ZRDictionaryTest, ArchivesDecodeOnlyKnownClasses)
 
 // Records of every size keep their entries in key order and find each one, through
 // inserts, replacements and removals in any order (a small record is one sorted
-// array, a large one sorted chunks); std::map is the reference.
+// array, in the record's own room while it fits there, a large one sorted chunks;
+// records shrunk from chunks go back to one array); std::map is the reference.
 TEST_F(ZRDictionaryTest, RecordsOfEverySizeKeepKeyOrderThroughChanges)
 {
     std::mt19937 random(17);
+    for (qsizetype room : {0, 4, 64})
     for (int size : {0, 1, 5, 64, 65, 200, 3000}) {
-        ZRDictionary record = ZRDictionary::create();
+        SCOPED_TRACE(testing::Message() << "room " << room << ", size " << size);
+        ZRDictionary record = ZRDictionary::createWithCapacity(room);
         std::map<QString, qint64> expected;
         std::vector<int> order(size_t(size) * 2);
         std::iota(order.begin(), order.end(), 0);
@@ -236,8 +239,18 @@ TEST_F(ZRDictionaryTest, RecordsOfEverySizeKeepKeyOrderThroughChanges)
         EXPECT_TRUE(record.objectForKey(QStringLiteral("key 99999")).isNil());
         EXPECT_EQ(record.copy(), record);
         EXPECT_TRUE(ZRValue(record).deepCopy().isEqual(record));
+        while (expected.size() > 3) {
+            const auto last = std::prev(expected.end());
+            record.removeObjectForKey(last->first);
+            expected.erase(last);
+        }
+        ASSERT_EQ(record.allKeys().size(), qsizetype(expected.size()));
+        for (const auto& [key, value] : expected)
+            ASSERT_EQ(record.objectForKey(key).longLongValue(), value) << key.toStdString();
         record.removeAllObjects();
         EXPECT_TRUE(record.entries().begin() == record.entries().end());
+        record.setObject(1, QStringLiteral("again"));
+        EXPECT_EQ(record.allKeys(), QStringList{QStringLiteral("again")});
     }
 }
 

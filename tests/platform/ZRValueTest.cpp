@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -89,6 +90,47 @@ TEST(ZRValue, ContainersAreSharedAndComparedByContent)
     EXPECT_TRUE(ZRValue(1) == ZRValue(1.0)) << "numbers compare by value";
     EXPECT_TRUE(ZRValue(true) == ZRValue(1));
     EXPECT_FALSE(ZRValue("1") == ZRValue(1));
+}
+
+// An array made at its size (as readers make them) changes like any other, also
+// through its list; the lists copied from it, a copy of it and its elements outlive
+// it, whichever goes first.
+TEST(ZRValue, ArraysMadeAtTheirSizeChangeAndOutliveTheirCopies)
+{
+    const auto made = [] {
+        std::vector<ZRValue> elements{ZRValue("a"), ZRValue(2), ZRValue(ZRDictionary{{"k", "v"}})};
+        ZRArray array = ZRArray::fromElements(elements.data(), qsizetype(elements.size()));
+        EXPECT_TRUE(elements[0].isNil() && elements[2].isNil()) << "moved out";
+        return array;
+    };
+    {
+        ZRArray array = made();
+        ZRValue holder(array);
+        array.addObject("d");
+        array.replaceObjectAtIndex(0, "A");
+        array.removeObjectAtIndex(1);
+        EXPECT_EQ(holder.toArray().count(), 3) << "every holder sees the changes";
+        EXPECT_EQ(holder.elements().at(0).toString(), "A");
+        EXPECT_EQ(holder.elements().at(2).toString(), "d");
+        array.mutableList().removeIf([](const ZRValue& v) { return v.isDictionary(); });
+        EXPECT_EQ(array.stringList(), (QStringList{"A", "d"}));
+    }
+    QList<ZRValue> outliving;
+    ZRArray copy;
+    {
+        ZRArray array = made();
+        outliving = array.list();
+        copy = array.copy();
+        array.removeAllObjects();
+        EXPECT_EQ(copy.count(), 3) << "a copy is another array";
+    }
+    EXPECT_EQ(outliving.at(2).toDictionary().stringForKey("k"), "v");
+    outliving.append(ZRValue(4));
+    copy.addObject(5);
+    EXPECT_EQ(outliving.size(), 4);
+    EXPECT_EQ(copy.lastObject().intValue(), 5);
+    EXPECT_EQ(copy.objectAtIndex(0).toString(), "a");
+    EXPECT_EQ(ZRArray::fromElements(nullptr, 0).count(), 0);
 }
 
 // Strings and data keep their contents whatever buffer they came in: literals, raw

@@ -5,6 +5,7 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <atomic>
 
 namespace {
@@ -13,14 +14,47 @@ ZRUserDefaults& defaults()
     return ZRUserDefaults::standardUserDefaults();
 }
 
-bool endsWithAny(const QString& text, std::initializer_list<const char*> suffixes,
-    Qt::CaseSensitivity sensitivity = Qt::CaseSensitive)
+bool isAscii(QStringView text)
 {
-    for (const char* suffix : suffixes) {
-        if (text.endsWith(QLatin1String(suffix), sensitivity))
-            return true;
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+// Whether the text ends with the lower-case ASCII suffix; without regard to case,
+// the text's ASCII letters are compared lower-cased (other characters, which case
+// folding may turn into ASCII letters, leave the comparison to Qt).
+bool endsWithLowercase(QStringView text, QLatin1StringView suffix, Qt::CaseSensitivity sensitivity)
+{
+    if (text.size() < suffix.size())
+        return false;
+    const QStringView tail = text.last(suffix.size());
+    for (qsizetype i = 0; i < suffix.size(); ++i) {
+        const char16_t c = tail[i].unicode();
+        if (c >= 0x80 && sensitivity == Qt::CaseInsensitive)
+            return tail.compare(suffix, Qt::CaseInsensitive) == 0;
+        const char16_t lower = sensitivity == Qt::CaseInsensitive && c >= u'A' && c <= u'Z' ? c + (u'a' - u'A') : c;
+        if (lower != char16_t(uchar(suffix[i].toLatin1())))
+            return false;
     }
-    return false;
+    return true;
+}
+
+bool endsWithAny(QStringView text, std::initializer_list<const char*> suffixes, Qt::CaseSensitivity sensitivity)
+{
+    return std::any_of(suffixes.begin(), suffixes.end(),
+        [&](const char* suffix) { return endsWithLowercase(text, QLatin1StringView(suffix), sensitivity); });
+}
+
+bool isLowercaseName(QStringView name, QLatin1StringView lowercase, Qt::CaseSensitivity sensitivity)
+{
+    return name.size() == lowercase.size() && endsWithLowercase(name, lowercase, sensitivity);
+}
+
+// A lower-case name, or an ASCII name in any case (CaseInsensitive).
+bool isNegligibleFileNameInCase(const QString& name, Qt::CaseSensitivity sensitivity)
+{
+    return name.startsWith(QLatin1Char('.')) || isLowercaseName(name, QLatin1StringView("_ds_store"), sensitivity)
+        || isLowercaseName(name, QLatin1StringView("desktop db"), sensitivity)
+        || isLowercaseName(name, QLatin1StringView("desktop df"), sensitivity) || name.endsWith(QLatin1Char('\r'));
 }
 
 // A lower-case name, or any name when the case does not matter.
@@ -34,9 +68,7 @@ bool isMovieSequenceName(const QString& lowercaseName, Qt::CaseSensitivity sensi
 
 bool isNegligibleLowercaseFileName(const QString& lowercaseName)
 {
-    return lowercaseName.startsWith(QLatin1Char('.')) || lowercaseName == QLatin1String("_ds_store")
-        || lowercaseName == QLatin1String("desktop db") || lowercaseName == QLatin1String("desktop df")
-        || lowercaseName.endsWith(QLatin1Char('\r'));
+    return isNegligibleFileNameInCase(lowercaseName, Qt::CaseSensitive);
 }
 
 bool isNegligibleFileName(const QString& name)
@@ -46,14 +78,21 @@ bool isNegligibleFileName(const QString& name)
 
 bool isTabooFileNameOrSequence(const QString& nameOrPath, bool* isSequence)
 {
-    const QString lowercase = nameOrPath.toLower();
+    // A name in plain ASCII (nearly every one) is tested without a lower-cased copy:
+    // its letters lower-case to ASCII letters, so comparing without regard to case
+    // answers as comparing the lower-cased text does. Other names are lower-cased,
+    // since lower-casing may change their length.
+    const bool ascii = isAscii(nameOrPath);
+    const QString name = ascii ? nameOrPath : nameOrPath.toLower();
+    const Qt::CaseSensitivity sensitivity = ascii ? Qt::CaseInsensitive : Qt::CaseSensitive;
     // Callers pass whole paths too: a hidden name is a matter of the last component.
-    if (isNegligibleLowercaseFileName(lastPathComponent(lowercase)))
+    if (isNegligibleFileNameInCase(lastPathComponent(name), sensitivity))
         return true;
-    if (endsWithAny(lowercase, {".library", ".libraryindex", ".movralibrary", ".tessalylibrary", ".srt", ".sub"}))
+    if (endsWithAny(name, {".library", ".libraryindex", ".movralibrary", ".tessalylibrary", ".srt", ".sub"},
+            sensitivity))
         return true;
     if (isSequence)
-        *isSequence = isMovieSequenceName(lowercase);
+        *isSequence = isMovieSequenceName(name, sensitivity);
     return false;
 }
 

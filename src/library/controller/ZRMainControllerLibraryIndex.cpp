@@ -35,6 +35,8 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 
+#include <algorithm>
+
 namespace {
 ZRMainController& controllerOf(ZRMainControllerLibrary* facet) { return static_cast<ZRMainController&>(*facet); }
 ZRUserDefaults& defaults() { return ZRUserDefaults::standardUserDefaults(); }
@@ -57,15 +59,26 @@ void copyIfPresent(const ZRDictionary& from, ZRDictionary to, const QStringList&
 
 // A relative path from a file is joined to the library folder only when it stays
 // inside it.
-bool isSafeRelativePath(const QString& relativePath)
+bool isSafeRelativePath(QStringView relativePath)
 {
-    if (!relativePath.startsWith(QLatin1Char('/')))
+    if (!relativePath.startsWith(u'/'))
         return false;
-    for (const QStringView component : QStringView(relativePath).split(QLatin1Char('/'))) {
-        if (component == QLatin1String(".."))
+    // No component is "..": no "/.." followed by "/" or the end.
+    const qsizetype size = relativePath.size();
+    for (qsizetype slash = 0; slash + 2 < size; ++slash) {
+        if (relativePath[slash] == u'/' && relativePath[slash + 1] == u'.' && relativePath[slash + 2] == u'.'
+            && (slash + 3 == size || relativePath[slash + 3] == u'/'))
             return false;
     }
     return true;
+}
+
+// Whether the path is the folder followed by the relative path, without joining
+// them.
+bool isFolderJoinedWith(const QString& path, const QString& folder, const QString& relativePath)
+{
+    return path.size() == folder.size() + relativePath.size() && path.startsWith(folder)
+        && path.endsWith(relativePath);
 }
 
 // The display mode of a saved container record, older keys converted; -1 for none.
@@ -80,6 +93,44 @@ int savedDisplayMode(const ZRDictionary& record)
     if (!previewMode.isNil())
         return previewMode.intValue() == 1 ? 11 : 10;
     return -1;
+}
+
+// Asks for the memory of a record's first entries.
+void prefetchEntries(const ZRValue& record)
+{
+    const ZRDictionaryStorage& entries = record.entries();
+    if (entries.empty())
+        return;
+    const char* first = reinterpret_cast<const char*>(&*entries.begin());
+    const qsizetype bytes = std::min<qsizetype>(entries.size() * qsizetype(sizeof(ZRDictionaryStorage::Entry)), 320);
+    for (qsizetype offset = 0; offset < bytes; offset += 64)
+        __builtin_prefetch(first + offset);
+}
+
+// The records of a saved list lie wherever the reader allocated them, so making
+// their items one by one waits for memory at each record, at its entries, at its
+// strings and settings record and at their entries. Asking for each of these a few
+// records ahead, one level at a time (each read only once the level before it has
+// arrived), lets those waits overlap the work on the records before.
+void prefetchSavedRecordsAhead(const QList<ZRValue>& records, qsizetype index)
+{
+    const auto ahead = [&](qsizetype distance) -> const ZRValue* {
+        return index + distance < records.size() ? &records[index + distance] : nullptr;
+    };
+    if (const ZRValue* record = ahead(8))
+        __builtin_prefetch(record->sharedStorage());
+    if (const ZRValue* record = ahead(6))
+        prefetchEntries(*record);
+    if (const ZRValue* record = ahead(4)) {
+        for (const auto& entry : record->entries())
+            __builtin_prefetch(entry.second.sharedStorage());
+    }
+    if (const ZRValue* record = ahead(2)) {
+        for (const auto& entry : record->entries()) {
+            if (entry.second.isDictionary())
+                prefetchEntries(entry.second);
+        }
+    }
 }
 
 ZRDictionary newStorage(const QString& role, const QString& name, const ZRArray& children = {})
@@ -337,6 +388,7 @@ void ZRMainControllerLibrary::populateLibraryArray(
     // that what the movies do not take over is freed while the load runs.
     const bool releasesRecords = m_loadTakesOverSavedSettings;
     for (qsizetype i = 0; i < savedArray.count(); ++i) {
+        prefetchSavedRecordsAhead(savedArray.list(), i);
         ZRDictionary record = savedArray.objectAtIndex(i).toDictionary();
         if (record.isNil())
             continue;
@@ -357,31 +409,47 @@ ZRValue ZRMainControllerLibrary::libraryItemFromSavedRecord(
     const ZRDictionary& record, bool convertOriginalURLsToTags, const ZRArray& extractSmartPlaylists)
 {
     std::shared_ptr<ZRMovieRepresentationOriginal> movie;
-    if (record.containsKey(QStringLiteral("Path")) && !record.objectForKey(QStringLiteral("Path")).isString())
-        return {};
-    if (record.containsKey(QStringLiteral("Path"))) {
-        QString path = record.stringForKey(QStringLiteral("Path"));
+    // Nested records and lists become the movie's own: taken over with the record
+    // when it is the load's own, else copied.
+    const auto savedSettings = [&] {
+        const ZRDictionary saved = record.dictionaryForKey(kUserSettings);
+        return m_loadTakesOverSavedSettings || saved.isNil() ? saved : ZRValue(saved).deepCopy().toDictionary();
+    };
+    ZRDictionary saved;
+    const ZRValue pathValue = record.objectForKey(QStringLiteral("Path"));
+    if (!pathValue.isNil()) {
+        if (!pathValue.isString())
+            return {};
+        QString path = pathValue.toString();
         if (isTabooFileNameOrSequence(lastPathComponent(path))) {
             ZRDebugLog(QStringLiteral("dropping irrelevant file at <%1>"), path);
             return {};
         }
         if (path.isEmpty())
             return {};
-        const QString relativePath = record.stringForKey(QStringLiteral("Relative Path"));
+        const QString savedRelativePath = record.stringForKey(QStringLiteral("Relative Path"));
+        const QString relativePath = isSafeRelativePath(savedRelativePath) ? savedRelativePath : QString();
         ZRFileSystemSnapshot& snapshot = *m_loadSnapshot;
-        if (!relativePath.isEmpty() && isSafeRelativePath(relativePath)) {
-            const QString inLibrary = snapshot.libraryFolders().value(0) + relativePath;
-            if (inLibrary != path && snapshot.fileExists(inLibrary))
-                path = inLibrary;
+        if (!relativePath.isEmpty()) {
+            const QString& folder = snapshot.libraryFolders().isEmpty() ? QString() : snapshot.libraryFolders().first();
+            // A library saved here has the folder in its paths already.
+            if (!isFolderJoinedWith(path, folder, relativePath)) {
+                const QString inLibrary = folder + relativePath;
+                if (snapshot.fileExists(inLibrary))
+                    path = inLibrary;
+            }
         }
+        saved = savedSettings();
         // Alias records of the original platform are not decoded: without
         // "Bookmark" the movie makes its own from the path.
         movie = ZRMovieRepresentationPrototype::movieRepresentationWithPath(stringByExpandingTildeInPath(path),
-            isSafeRelativePath(relativePath) ? relativePath : QString(), record.dataForKey(QStringLiteral("Bookmark")),
-            snapshot);
+            relativePath, record.dataForKey(QStringLiteral("Bookmark")), snapshot, saved);
     } else if (record.objectForKey(QStringLiteral("URL")).isString()) {
         movie = ZRMovieRepresentationPrototype::movieRepresentationWithURLString(
             record.stringForKey(QStringLiteral("URL")));
+        saved = savedSettings();
+        if (movie)
+            movie->takeOverUserSettings(saved);
     } else {
         // A container.
         ZRDictionary container = ZRLibraryContainer::create().record();
@@ -433,12 +501,7 @@ ZRValue ZRMainControllerLibrary::libraryItemFromSavedRecord(
     if (!movie)
         return {};
 
-    ZRDictionary saved = record.dictionaryForKey(kUserSettings);
     if (!saved.isNil()) {
-        // Nested records and lists become the movie's own: taken over with the
-        // record when it is the load's own, else copied.
-        movie->takeOverUserSettings(
-            m_loadTakesOverSavedSettings ? saved : ZRValue(saved).deepCopy().toDictionary());
         ZRDictionary settings = movie->userSettings();
         ZRDictionary tags = settings.dictionaryForKey(ZRMovieUserSettings::Tags);
         if (tags.isEmpty())
@@ -533,7 +596,10 @@ void ZRMainControllerLibrary::populateSaveArray(
         QByteArray bookmark;
         QString url;
         if (!path.isNull()) {
-            const qsizetype at = libraryFolder.isEmpty() ? -1 : path.indexOf(libraryFolderPrefix);
+            // Most movies lie in the library folder: its prefix is tried first.
+            const qsizetype at = libraryFolder.isEmpty() ? -1
+                : path.startsWith(libraryFolderPrefix)   ? 0
+                                                         : path.indexOf(libraryFolderPrefix);
             if (at >= 0)
                 relativePath = path.mid(at + libraryFolder.size());
             bookmark = movie->bookmark();

@@ -52,12 +52,17 @@ std::shared_ptr<ZRMovieRepresentationOriginal> ZRMovieRepresentationOriginal::in
     return movie;
 }
 
-std::shared_ptr<ZRMovieRepresentationOriginal> ZRMovieRepresentationOriginal::initWithPath(const QString& path)
+std::shared_ptr<ZRMovieRepresentationOriginal> ZRMovieRepresentationOriginal::initWithPath(
+    const QString& path, ZRDictionary savedSettings)
 {
-    if (path.isEmpty())
-        return initWithURL(QUrl::fromLocalFile(path), false);
+    if (path.isEmpty()) {
+        auto movie = initWithURL(QUrl::fromLocalFile(path), false);
+        movie->takeOverUserSettings(std::move(savedSettings));
+        return movie;
+    }
     std::shared_ptr<ZRMovieRepresentationOriginal> movie(new ZRMovieRepresentationOriginal);
     movie->m_path = path;
+    movie->takeOverUserSettings(std::move(savedSettings));
     // The steps of initialise for a file URL: a local file is never downloaded.
     movie->date();
     movie->m_lastMovieSize = QSizeF(0, 0);
@@ -132,14 +137,18 @@ void ZRMovieRepresentationOriginal::takeOverUserSettings(ZRDictionary settings)
 {
     if (settings.isNil())
         return;
-    const bool olderDateOnly = settings.containsKey(Settings::AddedTimestampArchivedFallback)
-        && !settings.containsKey(Settings::AddedTimestamp);
+    const bool hasDate = settings.containsKey(Settings::AddedTimestamp);
+    const bool olderDateOnly = !hasDate && settings.containsKey(Settings::AddedTimestampArchivedFallback);
     ZRDictionary::Storage::Chunk missing;
-    for (const auto& [key, value] : userSettings().entries()) {
+    // A movie just made has no settings yet; one made earlier has at least its date.
+    for (const auto& [key, value] : m_userSettings.entries()) {
         if (settings.containsKey(key) || (olderDateOnly && key == Settings::AddedTimestamp))
             continue;
         missing.emplace_back(key, value);
     }
+    const bool ownDate = m_userSettings.containsKey(Settings::AddedTimestamp);
+    if (!hasDate && !olderDateOnly && !ownDate)
+        missing.emplace_back(Settings::AddedTimestamp, ZRDate::now());
     if (!missing.empty()) {
         // One record of both, made without room to spare: a saved record is read at
         // its size, and an entry set into it would grow it by half.

@@ -33,8 +33,8 @@ public:
 
     // The library load: the saved settings record becomes the movie's own instead of
     // being copied entry by entry (the load's records are its own and are dropped
-    // afterwards). The entries the new movie has already (its date added) stay unless
-    // the record has them too, or holds the older form of the date added.
+    // afterwards). The entries the movie has already stay unless the record has them
+    // too; a record without a date added (in either form) is given the present one.
     void takeOverUserSettings(ZRDictionary settings);
 
     QString className() const override { return QStringLiteral("ZRMovieRepresentationOriginal"); }
@@ -90,7 +90,6 @@ public:
     void clearMovieState() override;
 
     ZRDictionary userSettings() override;
-    ZRCompactMutex& evaluationLock() override { return m_evaluationLock; }
     quint32 changeStamp() override { return m_changeStamp; }
     void noteChange() override { ++m_changeStamp; }
 
@@ -161,8 +160,11 @@ protected:
     // Runs the designated initialiser's steps on a made object.
     void initialise(const QUrl& url, bool download);
     // The designated initialiser for a file path (the path factories): the movie
-    // keeps the path, and makes its file URL only when it is asked for it.
-    static std::shared_ptr<ZRMovieRepresentationOriginal> initWithPath(const QString& path);
+    // keeps the path, and makes its file URL only when it is asked for it. A saved
+    // settings record given here is taken over (takeOverUserSettings) before the
+    // movie stamps its date added, so no record is made for the stamp alone.
+    static std::shared_ptr<ZRMovieRepresentationOriginal> initWithPath(
+        const QString& path, ZRDictionary savedSettings = {});
 
 private:
     template <class Proxy> std::shared_ptr<ZRMovieRepresentationProxy> makeProxy();
@@ -180,7 +182,6 @@ private:
     bool m_isLemon = false;
     bool m_isMissing = false;
     bool m_isMissingVolume = false;
-    ZRCompactMutex m_evaluationLock;
     QSizeF m_lastMovieSize;
     bool m_lastMovieIsLocked = false;
     // In the padding after the flag (the object does not grow).

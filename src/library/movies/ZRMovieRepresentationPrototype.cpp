@@ -108,14 +108,15 @@ std::shared_ptr<ZRMovieRepresentationOriginal> ZRMovieRepresentationPrototype::m
 }
 
 std::shared_ptr<ZRMovieRepresentationOriginal> ZRMovieRepresentationPrototype::movieRepresentationWithPath(
-    const QString& path, const QString& relativePath, const QByteArray& bookmark, ZRFileSystemSnapshot& snapshot)
+    const QString& path, const QString& relativePath, const QByteArray& bookmark, ZRFileSystemSnapshot& snapshot,
+    ZRDictionary savedSettings)
 {
     if (path.isNull())
         return nullptr;
     const QString fixed = fixedPath(path, relativePath, bookmark, nullptr, snapshot);
     // A file is never downloaded, so the settings movieRepresentationWithURL reads
     // do not matter here; the movie makes its URL when asked for it.
-    auto movie = ZRMovieRepresentationOriginal::initWithPath(fixed.isEmpty() ? path : fixed);
+    auto movie = ZRMovieRepresentationOriginal::initWithPath(fixed.isEmpty() ? path : fixed, std::move(savedSettings));
     if (!bookmark.isEmpty())
         movie->setBookmark(bookmark);
     return movie;
@@ -203,14 +204,6 @@ void ZRMovieRepresentationPrototype::clearMovieState() { ZR_FORWARD_VOID(
 }
 quint32 ZRMovieRepresentationPrototype::changeStamp() { ZR_FORWARD(changeStamp(), 0) }
 void ZRMovieRepresentationPrototype::noteChange() { ZR_FORWARD_VOID(noteChange()) }
-ZRCompactMutex& ZRMovieRepresentationPrototype::evaluationLock()
-{
-    if (auto owner = original())
-        return owner->evaluationLock();
-    // Only a proxy without an original gets here: it shares one lock.
-    static ZRCompactMutex orphans;
-    return orphans;
-}
 void ZRMovieRepresentationPrototype::invalidateCachedLowercaseTagValues()
 {
     ZR_FORWARD_VOID(invalidateCachedLowercaseTagValues())
@@ -892,8 +885,15 @@ QString ZRMovieRepresentationPrototype::fixedPath(const QString& path, const QSt
     if (!relative.startsWith(QLatin1Char('/')))
         relative.prepend(QLatin1Char('/'));
     for (const QString& folder : folders) {
-        const QString candidate = (folder.endsWith(QLatin1Char('/')) ? folder.chopped(1) : folder) + relative;
-        if (!isEqualToPath(candidate, path) && snapshot.fileExists(candidate)) {
+        const QStringView base = folder.endsWith(QLatin1Char('/')) ? QStringView(folder).chopped(1) : folder;
+        // The movie's own path (most often: a missing file of the library folder)
+        // is no candidate, and its text is not made for the comparison.
+        if (path.size() == base.size() + relative.size() && path.startsWith(base) && path.endsWith(relative))
+            continue;
+        QString candidate;
+        candidate.reserve(base.size() + relative.size());
+        candidate.append(base).append(relative);
+        if (snapshot.fileExists(candidate)) {
             ZRDebugLog(QStringLiteral("%1 moved to path: %2 (found on a different satellite)"), lastPathComponent(path),
                 candidate);
             return moveTo(candidate);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "foundation/ZRCompactMutex.h"
 #include "library/items/ZRLibraryItem.h"
 #include "library/items/ZRListID.h"
 #include "platform/movie/ZRMovieTime.h"
@@ -64,8 +63,11 @@ public:
     static std::shared_ptr<ZRMovieRepresentationOriginal> movieRepresentationWithPath(
         const QString& path, const QString& relativePath, const QByteArray& bookmark);
     static std::shared_ptr<ZRMovieRepresentationOriginal> movieRepresentationWithPath(const QString& path);
+    // With a snapshot for many movies in one pass; a saved settings record given
+    // becomes the movie's own (ZRMovieRepresentationOriginal::initWithPath).
     static std::shared_ptr<ZRMovieRepresentationOriginal> movieRepresentationWithPath(const QString& path,
-        const QString& relativePath, const QByteArray& bookmark, ZRFileSystemSnapshot& snapshot);
+        const QString& relativePath, const QByteArray& bookmark, ZRFileSystemSnapshot& snapshot,
+        ZRDictionary savedSettings = {});
 
     // Proxies and identity -------------------------------------------------------
     bool isProxy() override { return false; }
@@ -115,9 +117,6 @@ public:
     virtual void clearMovieState();
     // The settings record (made empty on first use); a proxy answers its original's.
     virtual ZRDictionary userSettings();
-    // The lock smart-group evaluation holds while it places this movie (makes its
-    // proxies) on a worker thread; a proxy answers its original's.
-    virtual ZRCompactMutex& evaluationLock();
     // A number that every change of what the movie is grouped, sorted and searched
     // by raises: its names, rating, dates, counter, duration, tags and source
     // records, location and state flags (missing, lemon, downloading, crawled), and

@@ -8,7 +8,6 @@
 #include "library/smart/ZRSubdivision.h"
 
 #include <atomic>
-#include <mutex>
 #include <thread>
 
 namespace {
@@ -110,10 +109,11 @@ void ZRSmartGroupEvaluator::evaluate(ZRLibraryContainer container, const ZRArray
         const ZRSmartMovieFacts* facts = isPreparedList ? m_context.factsAtIndex(index) : m_context.factsFor(movie);
         if (!facts || !facts->movie)
             continue;
-        // The test reads the facts only; placing makes proxies of the movie.
+        // The test and the placement read the facts only; a proxy is made without a
+        // lock (it takes its original's count, an atomic), so the threads placing the
+        // same movie for other groups do not wait for each other.
         if (applyCriteria && !includes(*facts, criteria, &earliestExpiry))
             continue;
-        std::lock_guard lock(facts->movie->evaluationLock());
         if (subdivision.isActive()) {
             subdivision.placeMovie(movie, *facts);
         } else if (const auto proxy = facts->movie->proxy()) {

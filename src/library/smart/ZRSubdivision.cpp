@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <mutex>
 
 namespace {
 const QString kChildren = QStringLiteral("Children");
@@ -363,7 +362,6 @@ void ZRSubdivision::finish(ZRSmartGroupEvaluator& evaluator, bool flatten)
             const auto movie = value.objectAs<ZRMovieRepresentationPrototype>();
             if (!movie)
                 continue;
-            std::lock_guard lock(movie->evaluationLock());
             if (const auto proxy = movie->fanOutProxy())
                 children.addObject(ZRValue(proxy));
         }

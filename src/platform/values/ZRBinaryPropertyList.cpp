@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QIODevice>
+#include <QScopeGuard>
 #include <QtEndian>
 
 #include <algorithm>
@@ -516,16 +517,22 @@ private:
             return fail();
         if (!enter(ref, depth))
             return {};
-        QList<ZRValue> elements;
-        elements.reserve(qsizetype(count));
+        // The elements gather at the end of the reader's list (those of the arrays
+        // inside are taken off it before), and the array is made from them at its
+        // size, in one allocation.
+        const size_t first = m_elements.size();
+        const auto takeElements = qScopeGuard([&] { m_elements.resize(first); });
         for (quint64 i = 0; i < count && !failed(); ++i) {
             quint64 child;
             if (!readReference(offset + i * m_refSize, child))
                 return fail();
-            elements.emplace_back(readObject(child, depth + 1));
+            ZRValue element = readObject(child, depth + 1);
+            m_elements.push_back(std::move(element));
         }
         leave(ref);
-        return failed() ? ZRValue() : ZRValue(ZRArray::fromList(std::move(elements)));
+        if (failed())
+            return {};
+        return ZRArray::fromElements(m_elements.data() + first, qsizetype(count)).intoValue();
     }
 
     ZRValue readDictionary(quint64 ref, quint8 low, quint64 offset, int depth)
@@ -535,8 +542,14 @@ private:
             return fail();
         if (!enter(ref, depth) || !spend(qint64(count) * (ZRDecodingBudget::EntryCost - 2 * ZRDecodingBudget::ValueCost)))
             return {};
+        // A record of the usual size is made with room for its entries in its body,
+        // and they go there as they are read (in key order, as writers leave them,
+        // each costs one comparison); a larger one is made from them in one go.
+        const bool inBody = count <= kEntriesInBody;
+        ZRDictionary record = inBody ? ZRDictionary::createWithCapacity(qsizetype(count)) : ZRDictionary();
         ZRDictionary::Storage::Chunk entries;
-        entries.reserve(size_t(count));
+        if (!inBody)
+            entries.reserve(size_t(count));
         for (quint64 i = 0; i < count && !failed(); ++i) {
             quint64 keyRef, valueRef;
             if (!readReference(offset + i * m_refSize, keyRef)
@@ -545,11 +558,18 @@ private:
             QString key = readKey(keyRef, depth + 1);
             if (key.isNull())
                 return fail();
-            entries.emplace_back(std::move(key), readObject(valueRef, depth + 1));
+            if (inBody)
+                record.setObject(readObject(valueRef, depth + 1), key);
+            else
+                entries.emplace_back(std::move(key), readObject(valueRef, depth + 1));
         }
         leave(ref);
-        return failed() ? ZRValue() : ZRValue(ZRDictionary::fromEntries(std::move(entries)));
+        if (failed())
+            return {};
+        return inBody ? std::move(record).intoValue() : ZRDictionary::fromEntries(std::move(entries)).intoValue();
     }
+
+    static constexpr quint64 kEntriesInBody = 64;
 
     const uchar* m_bytes;
     qsizetype m_size;
@@ -562,6 +582,7 @@ private:
     std::unique_ptr<Object[]> m_objects;
     std::vector<ZRValue> m_values; // decoded strings and data, shared by every reference (unpublished)
     std::vector<QString> m_keys;
+    std::vector<ZRValue> m_elements; // of the arrays being read, innermost last
     QString m_error;
 };
 
@@ -766,8 +787,10 @@ private:
     size_t m_count = 0;
 };
 
-// Strings and data: the slots hold a part of the hash and the key's place in a list
-// of the keys, which is compared only when the hashes agree.
+// Strings and data: each slot holds 32 bits of the key's hash and the key's place
+// in a list of the keys (plus one: 0 marks a free slot), which is compared only when
+// the hashes agree. The hash kept in the slot also places it when the table grows,
+// so that growing neither hashes a text again nor touches the list of keys.
 template <class View>
 class TextTable {
 public:
@@ -775,20 +798,22 @@ public:
 
     quint32 findOrAdd(View key, quint32 object)
     {
-        const size_t hash = hashOf(key);
-        const quint32 tag = quint32(hash >> 32) | 1; // never 0, the mark of a free slot
+        const quint32 hash = hashOf(key);
         const size_t mask = m_slots.size() - 1;
         for (size_t i = hash & mask;; i = (i + 1) & mask) {
             Slot& slot = m_slots[i];
-            if (slot.tag == 0) {
-                slot = {tag, quint32(m_keys.size())};
-                m_keys.push_back({key, object});
+            if (slot.key == 0) {
+                m_keys.append({key, object});
+                slot = {hash, quint32(m_keys.size())};
                 if (m_keys.size() * 2 > m_slots.size())
                     grow();
                 return kNoObject;
             }
-            if (slot.tag == tag && sameBytes(m_keys[slot.key].view, key))
-                return m_keys[slot.key].object;
+            if (slot.hash == hash) {
+                const Key& known = m_keys[slot.key - 1];
+                if (sameBytes(known.view, key))
+                    return known.object;
+            }
         }
     }
 
@@ -806,12 +831,17 @@ private:
     }
 
     // Qt's seeded hash (its fast one; unseeded it takes a slower one), seeded per
-    // process so that no file can be made of colliding strings.
-    static size_t hashOf(View key) { return qHash(key, QHashSeed::globalSeed()); }
+    // process so that no file can be made of colliding strings; both halves folded
+    // into the 32 bits kept.
+    static quint32 hashOf(View key)
+    {
+        const quint64 hash = qHash(key, QHashSeed::globalSeed());
+        return quint32(hash ^ (hash >> 32));
+    }
 
     struct Slot {
-        quint32 tag = 0;
-        quint32 key = 0;
+        quint32 hash = 0;
+        quint32 key = 0; // 1 + its index in m_keys; 0 while free
     };
     struct Key {
         View view;
@@ -823,10 +853,10 @@ private:
         std::vector<Slot> larger(m_slots.size() * 2);
         const size_t mask = larger.size() - 1;
         for (const Slot& slot : m_slots) {
-            if (slot.tag == 0)
+            if (slot.key == 0)
                 continue;
-            size_t i = hashOf(m_keys[slot.key].view) & mask;
-            while (larger[i].tag != 0)
+            size_t i = slot.hash & mask;
+            while (larger[i].key != 0)
                 i = (i + 1) & mask;
             larger[i] = slot;
         }
@@ -834,7 +864,7 @@ private:
     }
 
     std::vector<Slot> m_slots; // a power of two of them
-    std::vector<Key> m_keys;
+    BlockList<Key> m_keys;      // in blocks: a doubling vector would copy a million of them
 };
 
 // The bytes of a property list as they are written: kept whole in memory, or

@@ -76,44 +76,100 @@ QString precomposed(const QString& key)
 
 } // namespace
 
-ZRDictionaryStorage::ZRDictionaryStorage(const ZRDictionaryStorage& other)
-    : m_entries(other.m_entries),
-      m_chunks(other.m_chunks ? std::make_unique<std::vector<Chunk>>(*other.m_chunks) : nullptr),
-      m_size(other.m_size)
+// Entries are moved about with memmove, as QList moves its elements: a key and a
+// value hold no pointer into themselves.
+static_assert(QTypeInfo<QString>::isRelocatable && QTypeInfo<ZRValue>::isRelocatable);
+
+namespace {
+
+ZRDictionaryStorage::Entry* allocateEntries(qsizetype count)
 {
+    return static_cast<ZRDictionaryStorage::Entry*>(::operator new(size_t(count) * sizeof(ZRDictionaryStorage::Entry)));
 }
 
-ZRDictionaryStorage& ZRDictionaryStorage::operator=(const ZRDictionaryStorage& other)
+void relocate(ZRDictionaryStorage::Entry* to, ZRDictionaryStorage::Entry* from, qsizetype count)
 {
-    ZRDictionaryStorage copy(other);
-    *this = std::move(copy);
-    return *this;
+    if (count > 0)
+        std::memmove(static_cast<void*>(to), static_cast<const void*>(from), size_t(count) * sizeof(*to));
 }
 
-ZRDictionaryStorage::~ZRDictionaryStorage() = default;
+} // namespace
+
+// The count sits in the tail padding of the entries: a record's body is 32 bytes,
+// followed by the room for its entries when it was made at its size.
+struct ZRDictionary::Body : ZRDictionaryStorage {
+    QAtomicInt references{1};
+
+    // A new body with room for the given number of entries.
+    static Body* make(qsizetype room)
+    {
+        void* memory = ::operator new(sizeof(Body) + size_t(room) * sizeof(Entry));
+        Body* body = new (memory) Body;
+        if (room > 0) {
+            body->m_roomSize = qint32(room);
+            body->m_entries = body->room();
+            body->m_capacity = qint32(room);
+        }
+        return body;
+    }
+    // A record made at its size holds its entries in its body.
+    static Body* madeFor(qsizetype count) { return make(size_t(count) <= kChunkSize ? count : 0); }
+    static void free(Body* body)
+    {
+        body->~Body();
+        ::operator delete(static_cast<void*>(body));
+    }
+};
+
+static_assert(sizeof(ZRDictionaryStorage) == 32 && alignof(ZRDictionaryStorage::Entry) <= 8);
+
+// The body is the storage and its count in the storage's tail padding (checked in
+// create()), so the room starts right after the storage.
+ZRDictionaryStorage::Entry* ZRDictionaryStorage::room()
+{
+    return reinterpret_cast<Entry*>(reinterpret_cast<char*>(this) + sizeof(ZRDictionaryStorage));
+}
+
+ZRDictionaryStorage::~ZRDictionaryStorage()
+{
+    if (m_chunks)
+        delete m_chunks;
+    else
+        freeSmall();
+}
+
+// Destroys a small record's entries and gives back their block when they have one.
+void ZRDictionaryStorage::freeSmall()
+{
+    std::destroy_n(m_entries, m_size);
+    if (!entriesInRoom())
+        ::operator delete(static_cast<void*>(m_entries));
+    m_entries = nullptr;
+    m_size = 0;
+    m_capacity = 0;
+}
 
 ZRDictionaryStorage::const_iterator ZRDictionaryStorage::begin() const
 {
     if (!m_chunks)
-        return const_iterator(&m_entries, &m_entries, m_entries.data());
+        return const_iterator(m_entries, m_entries + m_size);
     const std::vector<Chunk>& chunks = *m_chunks;
-    return const_iterator(&chunks.front(), &chunks.back(), chunks.front().data());
+    const Chunk& first = chunks.front();
+    return const_iterator(first.data(), first.data() + first.size(), &first, &chunks.back());
 }
 
 ZRDictionaryStorage::const_iterator ZRDictionaryStorage::end() const
 {
     if (!m_chunks)
-        return const_iterator(&m_entries, &m_entries, m_entries.data() + m_entries.size());
+        return const_iterator(m_entries + m_size, m_entries + m_size);
     const Chunk& last = m_chunks->back();
-    return const_iterator(&last, &last, last.data() + last.size());
+    return const_iterator(last.data() + last.size(), last.data() + last.size(), &last, &last);
 }
 
 // The chunk that holds the key or would hold it: the first whose last key is not
 // below it, else the last chunk.
 const Chunk* ZRDictionaryStorage::chunkFor(QStringView key) const
 {
-    if (!m_chunks)
-        return &m_entries;
     const std::vector<Chunk>& chunks = *m_chunks;
     auto it = std::lower_bound(chunks.begin(), chunks.end(), key,
         [](const Chunk& chunk, QStringView k) { return keyLess(QStringView(chunk.back().first), k); });
@@ -127,28 +183,91 @@ Chunk* ZRDictionaryStorage::chunkFor(QStringView key)
 
 const ZRValue* ZRDictionaryStorage::find(QStringView key) const
 {
+    if (!m_chunks) {
+        const Entry* begin = m_entries;
+        const Entry* end = begin + m_size;
+        const Entry* it = std::lower_bound(begin, end, key, entryBefore);
+        return it != end && keyEqual(it->first, key) ? &it->second : nullptr;
+    }
     const Chunk& chunk = *chunkFor(key);
     const auto it = lowerBound(chunk, key);
     return it != chunk.end() && keyEqual(it->first, key) ? &it->second : nullptr;
 }
 
-void ZRDictionaryStorage::insertOrAssign(const QString& key, const ZRValue& value)
+// An entry whose key comes after the last one, while there is room for it: set in
+// key order (as readers and the save set them), entries cost one comparison each.
+inline bool ZRDictionaryStorage::appendInOrder(const QString& key, ZRValue& value)
 {
+    if (m_chunks || m_size == m_capacity || (m_size > 0 && !keyLess(m_entries[m_size - 1].first, key)))
+        return false;
+    new (m_entries + m_size) Entry(key, std::move(value));
+    ++m_size;
+    return true;
+}
+
+void ZRDictionaryStorage::insertOrAssign(const QString& key, ZRValue value)
+{
+    if (!m_chunks) {
+        Entry* end = m_entries + m_size;
+        Entry* it = std::lower_bound(m_entries, end, key, entryBefore);
+        if (it != end && keyEqual(it->first, key))
+            it->second = std::move(value);
+        else
+            insertSmall(it - m_entries, key, std::move(value));
+        return;
+    }
     Chunk& chunk = *chunkFor(key);
     const auto it = lowerBound(chunk, key);
     if (it != chunk.end() && keyEqual(it->first, key)) {
-        chunk[size_t(it - chunk.begin())].second = value;
+        chunk[size_t(it - chunk.begin())].second = std::move(value);
         return;
     }
     if (chunk.size() == chunk.capacity()) {
-        // Records grow by half: most stay small, and doubling would leave much unused.
+        // Chunks grow by half, as small records do.
         const auto at = it - chunk.begin();
         chunk.reserve(chunk.size() + std::max<size_t>(4, chunk.size() / 2));
-        chunk.insert(chunk.begin() + at, Entry(key, value));
+        chunk.insert(chunk.begin() + at, Entry(key, std::move(value)));
     } else {
-        chunk.insert(it, Entry(key, value));
+        chunk.insert(it, Entry(key, std::move(value)));
     }
     ++m_size;
+    splitChunkIfNeeded(chunk);
+}
+
+// A new entry at the given place of a small record; past its capacity the entries
+// move to a block of their own that is larger by half (most records stay small, and
+// doubling would leave much unused), past kChunkSize into chunks.
+void ZRDictionaryStorage::insertSmall(qsizetype at, const QString& key, ZRValue&& value)
+{
+    Entry entry(key, std::move(value)); // before anything moves: the key may lie in this record
+    if (m_size == m_capacity) {
+        const qsizetype capacity = m_size + std::max<qsizetype>(4, m_size / 2);
+        Entry* grown = allocateEntries(capacity);
+        relocate(grown, m_entries, at);
+        relocate(grown + at + 1, m_entries + at, m_size - at);
+        if (!entriesInRoom())
+            ::operator delete(static_cast<void*>(m_entries));
+        m_entries = grown;
+        m_capacity = qint32(capacity);
+    } else {
+        relocate(m_entries + at + 1, m_entries + at, m_size - at);
+    }
+    new (m_entries + at) Entry(std::move(entry));
+    ++m_size;
+    if (size_t(m_size) > kChunkSize)
+        becomeChunked();
+}
+
+void ZRDictionaryStorage::becomeChunked()
+{
+    auto* chunks = new std::vector<Chunk>(1);
+    Chunk& chunk = chunks->front();
+    chunk.reserve(size_t(m_size));
+    std::move(m_entries, m_entries + m_size, std::back_inserter(chunk));
+    const qint32 size = m_size;
+    freeSmall();
+    m_chunks = chunks;
+    m_size = size;
     splitChunkIfNeeded(chunk);
 }
 
@@ -156,79 +275,102 @@ void ZRDictionaryStorage::insertOrAssign(const QString& key, const ZRValue& valu
 // looked at (looking at every chunk made each insert cost the number of chunks).
 void ZRDictionaryStorage::splitChunkIfNeeded(Chunk& grown)
 {
-    Chunk* chunk = &grown;
-    if (!m_chunks) {
-        if (m_entries.size() <= kChunkSize)
-            return;
-        m_chunks = std::make_unique<std::vector<Chunk>>();
-        m_chunks->push_back(std::move(m_entries));
-        m_entries = Chunk();
-        chunk = &m_chunks->front();
-    }
-    if (chunk->size() <= 2 * kChunkSize)
+    if (grown.size() <= 2 * kChunkSize)
         return;
     std::vector<Chunk>& chunks = *m_chunks;
-    const auto at = chunk - chunks.data();
-    Chunk upper(std::make_move_iterator(chunk->begin() + qsizetype(chunk->size() / 2)),
-        std::make_move_iterator(chunk->end()));
-    chunk->resize(chunk->size() / 2);
+    const auto at = &grown - chunks.data();
+    Chunk upper(std::make_move_iterator(grown.begin() + qsizetype(grown.size() / 2)),
+        std::make_move_iterator(grown.end()));
+    grown.resize(grown.size() / 2);
     chunks.insert(chunks.begin() + at + 1, std::move(upper));
+}
+
+void ZRDictionaryStorage::eraseSmall(qsizetype at)
+{
+    std::destroy_at(m_entries + at);
+    relocate(m_entries + at, m_entries + at + 1, m_size - at - 1);
+    --m_size;
+}
+
+// A large record that shrank to half a chunk keeps its entries in one array again:
+// in its room when they fit there.
+void ZRDictionaryStorage::becomeSmall()
+{
+    std::unique_ptr<std::vector<Chunk>> chunks(std::exchange(m_chunks, nullptr));
+    const qsizetype count = m_size;
+    m_entries = count <= m_roomSize ? room() : allocateEntries(count);
+    m_capacity = count <= m_roomSize ? m_roomSize : qint32(count);
+    Entry* to = m_entries;
+    for (Chunk& part : *chunks)
+        to = std::uninitialized_move(part.begin(), part.end(), to);
 }
 
 bool ZRDictionaryStorage::erase(QStringView key)
 {
+    if (!m_chunks) {
+        Entry* end = m_entries + m_size;
+        Entry* it = std::lower_bound(m_entries, end, key, entryBefore);
+        if (it == end || !keyEqual(it->first, key))
+            return false;
+        eraseSmall(it - m_entries);
+        return true;
+    }
     Chunk& chunk = *chunkFor(key);
     const auto it = lowerBound(chunk, key);
     if (it == chunk.end() || !keyEqual(it->first, key))
         return false;
     chunk.erase(it);
     --m_size;
-    if (m_chunks) {
-        if (chunk.empty())
-            m_chunks->erase(m_chunks->begin() + (&chunk - m_chunks->data()));
-        if (size_t(m_size) <= kChunkSize / 2) {
-            Chunk entries;
-            entries.reserve(size_t(m_size));
-            for (Chunk& part : *m_chunks)
-                std::move(part.begin(), part.end(), std::back_inserter(entries));
-            m_chunks.reset();
-            m_entries = std::move(entries);
-        }
-    }
+    if (chunk.empty())
+        m_chunks->erase(m_chunks->begin() + (&chunk - m_chunks->data()));
+    if (size_t(m_size) <= kChunkSize / 2)
+        becomeSmall();
     return true;
 }
 
 void ZRDictionaryStorage::clear()
 {
-    m_entries = Chunk();
-    m_chunks.reset();
-    m_size = 0;
+    if (m_chunks) {
+        delete std::exchange(m_chunks, nullptr);
+        m_size = 0;
+    } else {
+        freeSmall();
+    }
+    if (m_roomSize > 0) {
+        m_entries = room();
+        m_capacity = m_roomSize;
+    }
 }
 
-void ZRDictionaryStorage::adopt(Chunk entries)
+// Takes over entries in key order into an empty storage: into its room when they
+// fit there, else into an array or chunks of their own.
+void ZRDictionaryStorage::adopt(Entry* entries, qsizetype count)
 {
-    m_size = qint32(entries.size());
-    m_chunks.reset();
-    if (entries.size() <= kChunkSize) {
-        m_entries = std::move(entries);
+    if (size_t(count) <= kChunkSize) {
+        if (count > m_capacity) {
+            if (!entriesInRoom())
+                ::operator delete(static_cast<void*>(m_entries));
+            m_entries = allocateEntries(count);
+            m_capacity = qint32(count);
+        }
+        std::uninitialized_move(entries, entries + count, m_entries);
+        m_size = qint32(count);
         return;
     }
-    m_entries = Chunk();
-    m_chunks = std::make_unique<std::vector<Chunk>>();
-    for (size_t at = 0; at < entries.size(); at += kChunkSize) {
-        const size_t end = std::min(entries.size(), at + kChunkSize);
-        m_chunks->emplace_back(std::make_move_iterator(entries.begin() + qsizetype(at)),
-            std::make_move_iterator(entries.begin() + qsizetype(end)));
+    if (!entriesInRoom())
+        ::operator delete(static_cast<void*>(m_entries));
+    m_entries = nullptr;
+    m_capacity = 0;
+    m_chunks = new std::vector<Chunk>();
+    m_chunks->reserve(size_t(count) / kChunkSize + 1);
+    for (qsizetype at = 0; at < count; at += qsizetype(kChunkSize)) {
+        const qsizetype end = std::min(count, at + qsizetype(kChunkSize));
+        m_chunks->emplace_back(std::make_move_iterator(entries + at), std::make_move_iterator(entries + end));
     }
+    m_size = qint32(count);
 }
 
 // --- the record ---------------------------------------------------------------------
-
-// The count sits in the tail padding of the entries: a record's body is 40 bytes.
-struct ZRDictionary::Body : ZRDictionaryStorage {
-    QAtomicInt references{1};
-};
-
 
 const ZRDictionaryStorage& ZRValue::entries() const
 {
@@ -243,7 +385,7 @@ void ZRDictionary::retain(Body* body)
 void ZRDictionary::release(Body* body)
 {
     if (!body->references.deref())
-        delete body;
+        Body::free(body);
 }
 
 ZRDictionary::ZRDictionary(const ZRDictionary& other) : d(other.d)
@@ -272,25 +414,31 @@ ZRDictionary::~ZRDictionary()
         release(d);
 }
 
-ZRDictionary::ZRDictionary(std::initializer_list<std::pair<QString, ZRValue>> entries) : d(new Body)
+ZRDictionary::ZRDictionary(std::initializer_list<std::pair<QString, ZRValue>> entries)
+    : d(Body::make(qsizetype(std::min(entries.size(), kChunkSize))))
 {
     for (const auto& [key, value] : entries)
         setObject(value, key);
 }
 
+ZRDictionary ZRDictionary::createWithCapacity(qsizetype entries)
+{
+    return ZRDictionary(Body::madeFor(std::max<qsizetype>(0, entries)));
+}
+
 ZRDictionary ZRDictionary::create()
 {
-    static_assert(sizeof(Body) <= 40, "a record's body fits 40 bytes");
-    return ZRDictionary(new Body);
+    static_assert(sizeof(Body) == sizeof(ZRDictionaryStorage), "a record's body is its storage and its count");
+    return ZRDictionary(Body::make(0));
 }
 
 namespace {
 
 // Whether every entry has a key and a value and the keys ascend, each once: the form
 // in which files hold their records, taken as it is without sorting.
-bool isStrictlyOrdered(const Chunk& entries)
+bool isStrictlyOrdered(const Entry* entries, qsizetype count)
 {
-    for (size_t i = 0; i < entries.size(); ++i) {
+    for (qsizetype i = 0; i < count; ++i) {
         if (entries[i].first.isNull() || entries[i].second.isNil())
             return false;
         if (i > 0 && !keyLess(entries[i - 1].first, entries[i].first))
@@ -303,9 +451,9 @@ bool isStrictlyOrdered(const Chunk& entries)
 
 ZRDictionary ZRDictionary::fromEntries(Storage::Chunk entries)
 {
-    if (isStrictlyOrdered(entries)) {
-        ZRDictionary dictionary = create();
-        dictionary.d->adopt(std::move(entries));
+    if (isStrictlyOrdered(entries.data(), qsizetype(entries.size()))) {
+        ZRDictionary dictionary(Body::madeFor(qsizetype(entries.size())));
+        dictionary.d->adopt(entries.data(), qsizetype(entries.size()));
         return dictionary;
     }
     std::erase_if(entries, [](const Entry& entry) { return entry.first.isNull() || entry.second.isNil(); });
@@ -316,14 +464,25 @@ ZRDictionary ZRDictionary::fromEntries(Storage::Chunk entries)
     const auto last = std::unique(entries.rbegin(), entries.rend(),
         [](const Entry& a, const Entry& b) { return keyEqual(a.first, b.first); });
     entries.erase(entries.begin(), last.base());
-    ZRDictionary dictionary = create();
-    dictionary.d->adopt(std::move(entries));
+    ZRDictionary dictionary(Body::madeFor(qsizetype(entries.size())));
+    dictionary.d->adopt(entries.data(), qsizetype(entries.size()));
     return dictionary;
 }
 
 qsizetype ZRDictionary::count() const
 {
     return d ? d->size() : 0;
+}
+
+// The typed reads look at the value in place: copying it first would count the
+// references of a string or container up and down once more.
+const ZRValue& ZRDictionary::valueForKey(QStringView key) const
+{
+    static const ZRValue nil;
+    if (!d)
+        return nil;
+    const ZRValue* value = d->find(key);
+    return value ? *value : nil;
 }
 
 ZRValue ZRDictionary::objectForKey(const QString& key) const
@@ -357,12 +516,17 @@ const ZRDictionary::Storage& ZRDictionary::entries() const
 
 void ZRDictionary::setObject(const ZRValue& value, const QString& key)
 {
+    setObject(ZRValue(value), key);
+}
+
+void ZRDictionary::setObject(ZRValue&& value, const QString& key)
+{
     if (!d || key.isNull())
         return;
     if (value.isNil())
         d->erase(key);
-    else
-        d->insertOrAssign(key, value);
+    else if (!d->appendInOrder(key, value))
+        d->insertOrAssign(key, std::move(value));
 }
 
 void ZRDictionary::removeObjectForKey(const QString& key)
@@ -393,47 +557,47 @@ void ZRDictionary::addEntriesFromDictionary(const ZRDictionary& other)
 
 QString ZRDictionary::stringForKey(const QString& key) const
 {
-    return objectForKey(key).toString();
+    return valueForKey(key).toString();
 }
 
 ZRArray ZRDictionary::arrayForKey(const QString& key) const
 {
-    return objectForKey(key).toArray();
+    return valueForKey(key).toArray();
 }
 
 ZRDictionary ZRDictionary::dictionaryForKey(const QString& key) const
 {
-    return objectForKey(key).toDictionary();
+    return valueForKey(key).toDictionary();
 }
 
 QByteArray ZRDictionary::dataForKey(const QString& key) const
 {
-    return objectForKey(key).toData();
+    return valueForKey(key).toData();
 }
 
 bool ZRDictionary::boolForKey(const QString& key) const
 {
-    return objectForKey(key).boolValue();
+    return valueForKey(key).boolValue();
 }
 
 int ZRDictionary::integerForKey(const QString& key) const
 {
-    return objectForKey(key).intValue();
+    return valueForKey(key).intValue();
 }
 
 qint64 ZRDictionary::longLongForKey(const QString& key) const
 {
-    return objectForKey(key).longLongValue();
+    return valueForKey(key).longLongValue();
 }
 
 float ZRDictionary::floatForKey(const QString& key) const
 {
-    return objectForKey(key).floatValue();
+    return valueForKey(key).floatValue();
 }
 
 double ZRDictionary::doubleForKey(const QString& key) const
 {
-    return objectForKey(key).doubleValue();
+    return valueForKey(key).doubleValue();
 }
 
 ZRValue ZRDictionary::unarchivedObjectForKey(const QString& key) const
@@ -589,8 +753,9 @@ ZRDictionary ZRDictionary::copy() const
 {
     if (!d)
         return {};
-    ZRDictionary copy = create();
-    static_cast<ZRDictionaryStorage&>(*copy.d) = *d;
+    Storage::Chunk entries(d->begin(), d->end());
+    ZRDictionary copy(Body::madeFor(qsizetype(entries.size())));
+    copy.d->adopt(entries.data(), qsizetype(entries.size()));
     return copy;
 }
 

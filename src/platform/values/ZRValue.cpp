@@ -4,7 +4,9 @@
 #include <QtCore/qarraydata.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <memory>
 #include <new>
 
 // --- ZRDate ------------------------------------------------------------------------
@@ -467,6 +469,16 @@ QByteArray ZRValue::toData() const
     return QByteArray(QByteArray::DataPointer(buffer, bufferStart<ByteBuffer>(buffer), qsizetype(m_size)));
 }
 
+ZRValue ZRArray::intoValue() &&
+{
+    return d ? ZRValue({.body = std::exchange(d, nullptr)}, 0, ZRValue::Kind::Array) : ZRValue();
+}
+
+ZRValue ZRDictionary::intoValue() &&
+{
+    return d ? ZRValue({.body = std::exchange(d, nullptr)}, 0, ZRValue::Kind::Dictionary) : ZRValue();
+}
+
 ZRArray ZRValue::toArray() const
 {
     if (m_kind != Kind::Array)
@@ -601,9 +613,50 @@ QString ZRValue::debugDescription() const
 
 // --- ZRArray ---------------------------------------------------------------------------
 
+// An array made from elements at its size lies in one block with them: the block
+// starts as the elements' list data (a header, then the elements), and the body
+// follows. The body holds a reference of its own to that data, so that the list
+// never changes it in place: the first change copies the elements to a list of their
+// own (as for any shared list), and the block goes when the last of the body and the
+// lists that share the data lets go of it.
 struct ZRArray::Body {
     QAtomicInt references{1};
     QList<ZRValue> list;
+    QArrayData* block = nullptr; // the block the body lies in; null for a body of its own
+
+    static Body* withElements(ZRValue* elements, qsizetype count)
+    {
+        using Data = QTypedArrayData<ZRValue>;
+        static_assert(sizeof(QArrayData) % alignof(Data::AlignmentDummy) == 0 && alignof(Body) <= alignof(ZRValue));
+        const size_t dataBytes = sizeof(QArrayData) + size_t(count) * sizeof(ZRValue);
+        void* memory = std::malloc(dataBytes + sizeof(Body)); // lists free their data with free()
+        if (!memory)
+            throw std::bad_alloc();
+        auto* header = static_cast<Data*>(memory);
+        header->ref_.storeRelaxed(2); // the body's list and the body itself
+        header->flags = {};
+        header->alloc = count;
+        ZRValue* data = Data::dataStart(header, alignof(Data::AlignmentDummy));
+        std::uninitialized_move(elements, elements + count, data);
+        return new (static_cast<char*>(memory) + dataBytes)
+            Body{{1}, QList<ZRValue>(QArrayDataPointer<ZRValue>(header, data, count)), header};
+    }
+
+    static void free(Body* body)
+    {
+        QArrayData* block = body->block;
+        if (!block) {
+            delete body;
+            return;
+        }
+        body->~Body(); // its list lets go of the data, or of the copy it made
+        if (!block->deref()) {
+            std::destroy_n(QTypedArrayData<ZRValue>::dataStart(static_cast<QTypedArrayData<ZRValue>*>(block),
+                               alignof(QTypedArrayData<ZRValue>::AlignmentDummy)),
+                block->alloc);
+            std::free(block);
+        }
+    }
 };
 
 namespace {
@@ -627,7 +680,7 @@ void ZRArray::retain(Body* body)
 void ZRArray::release(Body* body)
 {
     if (!body->references.deref())
-        delete body;
+        Body::free(body);
 }
 
 ZRArray::ZRArray(const ZRArray& other) : d(other.d)
@@ -656,7 +709,7 @@ ZRArray::~ZRArray()
         release(d);
 }
 
-ZRArray::ZRArray(std::initializer_list<ZRValue> values) : d(new Body{1, QList<ZRValue>(values)})
+ZRArray::ZRArray(std::initializer_list<ZRValue> values) : d(new Body{{1}, QList<ZRValue>(values)})
 {
 }
 
@@ -667,7 +720,14 @@ ZRArray ZRArray::create()
 
 ZRArray ZRArray::fromList(QList<ZRValue> values)
 {
-    return ZRArray(new Body{1, std::move(values)});
+    return ZRArray(new Body{{1}, std::move(values)});
+}
+
+ZRArray ZRArray::fromElements(ZRValue* elements, qsizetype count)
+{
+    if (count <= 0)
+        return create();
+    return ZRArray(Body::withElements(elements, count));
 }
 
 ZRArray ZRArray::fromStringList(const QStringList& strings)

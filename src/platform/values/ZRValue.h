@@ -323,6 +323,9 @@ public:
     ZRArray(std::initializer_list<ZRValue> values);
     static ZRArray create();
     static ZRArray fromList(QList<ZRValue> values);
+    // A new array of the elements, moved out of them (nil afterwards), made with them
+    // in one allocation.
+    static ZRArray fromElements(ZRValue* elements, qsizetype count);
     static ZRArray fromStringList(const QStringList& strings);
 
     ZRArray(const ZRArray& other);
@@ -333,6 +336,9 @@ public:
 
     bool isNil() const { return d == nullptr; }
     explicit operator bool() const { return d != nullptr; }
+    // A value holding the array, taking over this reference to it without counting
+    // (readers hand each container they make to its value this way); nil afterwards.
+    ZRValue intoValue() &&;
 
     qsizetype count() const;
     bool isEmpty() const { return count() == 0; }
@@ -375,8 +381,9 @@ private:
 };
 
 // The entries of a record in key order. Small records keep them in one sorted
-// array (one allocation, found by binary search); large ones in consecutive
-// sorted chunks, so that inserting into a record of many entries stays cheap.
+// array (found by binary search), which a record made at its size holds inside its
+// own body, so that it takes one allocation; large ones in consecutive sorted
+// chunks, so that inserting into a record of many entries stays cheap.
 class ZRDictionaryStorage {
 public:
     using Entry = std::pair<QString, ZRValue>;
@@ -395,9 +402,10 @@ public:
         pointer operator->() const { return m_entry; }
         const_iterator& operator++()
         {
-            if (++m_entry == m_chunk->data() + m_chunk->size() && m_chunk != m_lastChunk) {
+            if (++m_entry == m_end && m_chunk != m_lastChunk) {
                 ++m_chunk;
                 m_entry = m_chunk->data();
+                m_end = m_entry + m_chunk->size();
             }
             return *this;
         }
@@ -407,27 +415,23 @@ public:
             ++*this;
             return before;
         }
-        bool operator==(const const_iterator& other) const
-        {
-            return m_entry == other.m_entry && m_chunk == other.m_chunk;
-        }
+        bool operator==(const const_iterator& other) const { return m_entry == other.m_entry; }
 
     private:
         friend class ZRDictionaryStorage;
-        const_iterator(const Chunk* chunk, const Chunk* lastChunk, const Entry* entry)
-            : m_chunk(chunk), m_lastChunk(lastChunk), m_entry(entry)
+        const_iterator(const Entry* entry, const Entry* end, const Chunk* chunk = nullptr, const Chunk* lastChunk = nullptr)
+            : m_entry(entry), m_end(end), m_chunk(chunk), m_lastChunk(lastChunk)
         {
         }
+        const Entry* m_entry = nullptr;
+        const Entry* m_end = nullptr; // of the array or chunk m_entry lies in
         const Chunk* m_chunk = nullptr;
         const Chunk* m_lastChunk = nullptr;
-        const Entry* m_entry = nullptr;
     };
 
     ZRDictionaryStorage() = default;
-    ZRDictionaryStorage(const ZRDictionaryStorage& other);
-    ZRDictionaryStorage& operator=(const ZRDictionaryStorage& other);
-    ZRDictionaryStorage(ZRDictionaryStorage&&) noexcept = default;
-    ZRDictionaryStorage& operator=(ZRDictionaryStorage&&) noexcept = default;
+    ZRDictionaryStorage(const ZRDictionaryStorage&) = delete;
+    ZRDictionaryStorage& operator=(const ZRDictionaryStorage&) = delete;
     ~ZRDictionaryStorage();
 
     const_iterator begin() const;
@@ -438,17 +442,27 @@ public:
 private:
     friend class ZRDictionary;
     const ZRValue* find(QStringView key) const;
-    void insertOrAssign(const QString& key, const ZRValue& value);
+    void insertOrAssign(const QString& key, ZRValue value);
+    bool appendInOrder(const QString& key, ZRValue& value);
     bool erase(QStringView key);
     void clear();
-    void adopt(Chunk entries); // sorted, without duplicate keys
+    void adopt(Entry* entries, qsizetype count); // sorted, without duplicate keys; moved from
     Chunk* chunkFor(QStringView key);
     const Chunk* chunkFor(QStringView key) const;
     void splitChunkIfNeeded(Chunk& grown);
+    void insertSmall(qsizetype at, const QString& key, ZRValue&& value);
+    void eraseSmall(qsizetype at);
+    void becomeChunked();
+    void becomeSmall();
+    void freeSmall();
+    Entry* room(); // the room inside the record's body (m_roomSize entries)
+    bool entriesInRoom() const { return m_roomSize > 0 && m_entries == const_cast<ZRDictionaryStorage*>(this)->room(); }
 
-    Chunk m_entries;                             // every entry while the record is small
-    std::unique_ptr<std::vector<Chunk>> m_chunks; // large records: consecutive key ranges
+    Entry* m_entries = nullptr;          // a small record's entries (in its room, or a block of their own)
+    std::vector<Chunk>* m_chunks = nullptr; // a large record's: consecutive key ranges
     qint32 m_size = 0;
+    qint32 m_capacity = 0; // of m_entries
+    qint32 m_roomSize = 0; // entries the body has room for
 };
 
 class ZRDictionary {
@@ -458,6 +472,9 @@ public:
     ZRDictionary() = default; // nil
     ZRDictionary(std::initializer_list<std::pair<QString, ZRValue>> entries);
     static ZRDictionary create();
+    // A new empty record with room for the given number of entries in its own body
+    // (entries set in key order then cost no search and no further allocation).
+    static ZRDictionary createWithCapacity(qsizetype entries);
     // A new record of the entries, in any order; of equal keys the last one stays.
     static ZRDictionary fromEntries(Storage::Chunk entries);
 
@@ -469,6 +486,9 @@ public:
 
     bool isNil() const { return d == nullptr; }
     explicit operator bool() const { return d != nullptr; }
+    // A value holding the record, taking over this reference to it without counting
+    // (readers hand each container they make to its value this way); nil afterwards.
+    ZRValue intoValue() &&;
 
     // Plain access.
     qsizetype count() const;
@@ -478,6 +498,7 @@ public:
     QStringList allKeys() const; // in key order
     const Storage& entries() const;
     void setObject(const ZRValue& value, const QString& key); // a nil value removes the key
+    void setObject(ZRValue&& value, const QString& key);
     void removeObjectForKey(const QString& key);
     void removeObjectsForKeys(const QStringList& keys);
     void removeAllObjects();
@@ -539,6 +560,7 @@ private:
     friend class ZRValue;
     struct Body;
     explicit ZRDictionary(Body* body) : d(body) {} // adopts a reference
+    const ZRValue& valueForKey(QStringView key) const; // nil when missing
     static void retain(Body* body);
     static void release(Body* body);
     Body* d = nullptr;
