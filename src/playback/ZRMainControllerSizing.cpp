@@ -51,7 +51,9 @@ QMargins frameMarginsOf(const QWidget* window)
         outer.bottom() - inner.bottom());
 }
 
-void setFrameOf(QWidget* window, const QRect& frame) { window->setGeometry(frame.marginsRemoved(frameMarginsOf(window))); }
+// Through the autoresizing, so that a hidden window's views take their places at once:
+// sizes computed from them before the window shows (the launch's) must see them.
+void setFrameOf(QWidget* window, const QRect& frame) { setFrame(window, frame.marginsRemoved(frameMarginsOf(window))); }
 } // namespace
 
 QSizeF ZRMainControllerPlayback::rotationAdjustedNaturalMovieSize() const

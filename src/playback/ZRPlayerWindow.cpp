@@ -186,8 +186,11 @@ void ZRPlayerWindow::resizeEvent(QResizeEvent* event)
 {
     ZRPlayerWindowPrototype::resizeEvent(event);
     ZRMainController* controller = delegateOf(this);
-    if (!controller)
+    // The delegate hears of changes of the size only: showing a window sends a
+    // resize event for the size its views took while it was hidden.
+    if (!controller || size() == m_sizeToldToDelegate)
         return;
+    m_sizeToldToDelegate = size();
     controller->windowDidResize(this);
     // Only the window system's resizes are the user's, and of those not the ones
     // that confirm a size we set (they may come late, after a newer size of ours).

@@ -80,6 +80,7 @@ private:
     QColor m_statusTextColor;
     QImage m_backgroundPattern;
     QString m_backgroundPatternName;
+    QSize m_sizeToldToDelegate;
     QTimer m_userResizeEnd;
     // The window system's last size that the controller adjusted: when it comes
     // back, the window system refused the adjusted size and keeps its own.

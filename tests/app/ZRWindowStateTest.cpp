@@ -406,3 +406,37 @@ TEST_F(ZRWindowStateTest, ClosingTheMainWindowHidesItOrQuits)
     EXPECT_EQ(terminations.size(), 1); // nothing active: no question
     window->show();
 }
+
+TEST_F(ZRWindowStateTest, AWindowSizedWhileHiddenShowsTheSizeItWasGiven)
+{
+    // A group is shown in the browser: the window's resizes store the container's
+    // size as the custom size.
+    ZRMainWindow* window = controller->mainWindow();
+    QWidget* container = window->playerContainer();
+    controller->setGroupItemsParent(shorts);
+    ASSERT_EQ(container->window(), window);
+    window->hide();
+    QCoreApplication::processEvents();
+
+    // Sized for the custom size twice while hidden, as the launch and then the
+    // refresh that shows the remembered group do it.
+    appDefaults().setObject(QStringLiteral("{900, 600}"), QStringLiteral("Custom Size"));
+    for (int pass = 0; pass < 2; ++pass) {
+        controller->resizeMainWindowForGroupViewing();
+        EXPECT_EQ(container->size(), QSize(900, 600)) << "pass " << pass;
+    }
+    // The hidden library leaves its room to the browser.
+    const int d = controller->libraryAddButton()->parentWidget()->width() + 1;
+    controller->togglePlaylistVisibility(nullptr);
+    EXPECT_EQ(container->size(), QSize(900 + d, 600));
+
+    // Showing is no resize: the sizes stay, and so does the custom size.
+    const QSize sized = window->size();
+    window->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->size(), sized);
+    EXPECT_EQ(container->size(), QSize(900 + d, 600));
+    EXPECT_EQ(container->mapTo(window, QPoint(container->width(), 0)).x(), window->width());
+    EXPECT_EQ(appDefaults().stringForKey(QStringLiteral("Custom Size")), "{900, 600}");
+    controller->togglePlaylistVisibility(nullptr);
+}

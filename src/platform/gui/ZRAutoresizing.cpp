@@ -165,6 +165,9 @@ void setFrame(QWidget* view, const QRect& frame)
 {
     if (!view)
         return;
+    // Its size before the change, so that the subviews of a hidden view (a window
+    // has no mask and may not be watched yet) follow at once.
+    ZRAutoresizer::shared().watch(view);
     view->setGeometry(frame);
     view->setProperty(kFrameProperty, QRectF(frame));
     if (!view->isVisible())

@@ -32,9 +32,11 @@ void setAutoresizingMask(QWidget* view, ZRAutoresizingMask mask);
 // The view's mask (ZRViewNotSizable for a view without one).
 ZRAutoresizingMask autoresizingMask(const QWidget* view);
 bool hasAutoresizingMask(const QWidget* view);
-// Places the view at the frame (in its superview's coordinates), with the mask or
-// keeping its mask. The subviews of a view that is not on screen (a hidden window's)
-// follow at once, not only when it is shown.
+// Places the view at the frame (in its superview's coordinates; a window's is its
+// content's place on the screen), with the mask or keeping its mask. The subviews
+// of a view that is not on screen (a hidden window's, also through the window's
+// layout) follow at once, not only when it is shown, and before the view's own
+// resize handling sees the change.
 void setFrame(QWidget* view, const QRect& frame, ZRAutoresizingMask mask);
 void setFrame(QWidget* view, const QRect& frame);
 // Resizes a window (or any view) so that its subviews follow at once, also while it

@@ -1,5 +1,8 @@
 #include "platform/gui/ZRAutoresizing.h"
 
+#include <QLayout>
+#include <QMainWindow>
+#include <QResizeEvent>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -69,6 +72,37 @@ TEST(ZRAutoresizing, SubviewsFollowAlsoWhileTheWindowIsHidden)
     EXPECT_EQ(footer->geometry(), QRect(0, 330, 500, 20));
     window.resize(450, 350);
     EXPECT_EQ(footer->geometry(), QRect(0, 330, 450, 20));
+}
+
+// A window whose content its layout places (a main window's central view) gets a
+// frame while hidden: its views are in place at once, already when the window's own
+// resize handling looks at them, and showing it changes nothing.
+TEST(ZRAutoresizing, AHiddenWindowsFramePlacesItsViewsBeforeItsResizeHandling)
+{
+    struct Window : QMainWindow {
+        QWidget* footer = nullptr;
+        int footerWidthSeen = -1;
+        void resizeEvent(QResizeEvent* event) override
+        {
+            QMainWindow::resizeEvent(event);
+            footerWidthSeen = footer->width();
+        }
+    } window;
+    auto* content = new QWidget;
+    window.setCentralWidget(content);
+    window.resize(400, 300);
+    window.layout()->activate();
+    ASSERT_EQ(content->size(), QSize(400, 300));
+    window.footer = new QWidget(content);
+    setFrame(window.footer, QRect(0, 280, 400, 20), kWidth | kTop);
+
+    ASSERT_FALSE(window.isVisible());
+    setFrame(&window, QRect(50, 40, 500, 350));
+    EXPECT_EQ(window.footer->geometry(), QRect(0, 330, 500, 20));
+    EXPECT_EQ(window.footerWidthSeen, 500);
+    window.show();
+    EXPECT_EQ(window.footer->geometry(), QRect(0, 330, 500, 20));
+    EXPECT_EQ(window.footerWidthSeen, 500);
 }
 
 TEST(ZRAutoresizing, ProportionalFramesDoNotDriftOverManyResizes)
