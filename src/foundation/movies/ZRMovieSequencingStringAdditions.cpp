@@ -19,34 +19,15 @@ bool isAscii(QStringView text)
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
 }
 
-// Whether the text ends with the lower-case ASCII suffix; without regard to case,
-// the text's ASCII letters are compared lower-cased (other characters, which case
-// folding may turn into ASCII letters, leave the comparison to Qt).
-bool endsWithLowercase(QStringView text, QLatin1StringView suffix, Qt::CaseSensitivity sensitivity)
-{
-    if (text.size() < suffix.size())
-        return false;
-    const QStringView tail = text.last(suffix.size());
-    for (qsizetype i = 0; i < suffix.size(); ++i) {
-        const char16_t c = tail[i].unicode();
-        if (c >= 0x80 && sensitivity == Qt::CaseInsensitive)
-            return tail.compare(suffix, Qt::CaseInsensitive) == 0;
-        const char16_t lower = sensitivity == Qt::CaseInsensitive && c >= u'A' && c <= u'Z' ? c + (u'a' - u'A') : c;
-        if (lower != char16_t(uchar(suffix[i].toLatin1())))
-            return false;
-    }
-    return true;
-}
-
 bool endsWithAny(QStringView text, std::initializer_list<const char*> suffixes, Qt::CaseSensitivity sensitivity)
 {
     return std::any_of(suffixes.begin(), suffixes.end(),
-        [&](const char* suffix) { return endsWithLowercase(text, QLatin1StringView(suffix), sensitivity); });
+        [&](const char* suffix) { return text.endsWith(QLatin1StringView(suffix), sensitivity); });
 }
 
 bool isLowercaseName(QStringView name, QLatin1StringView lowercase, Qt::CaseSensitivity sensitivity)
 {
-    return name.size() == lowercase.size() && endsWithLowercase(name, lowercase, sensitivity);
+    return name.compare(lowercase, sensitivity) == 0;
 }
 
 // A lower-case name, or an ASCII name in any case (CaseInsensitive).
