@@ -5,9 +5,9 @@
 
 #include "metadata/info/ZRPropertyEditorPanel.h"
 #include "metadata/smarteditor/ZRSmartPlaylistPanel.h"
-#include "playback/ZRMovieView.h"
 #include "platform/gui/ZRInterfaceFile.h"
 #include "platform/gui/ZRWindowFrameTracker.h"
+#include "playback/ZRMovieView.h"
 #include "support/ZRScreenshot.h"
 
 #include <QFile>
@@ -75,7 +75,8 @@ QRect zoomAsTheUser(QWidget* window)
 {
     const QRect before = window->frameGeometry();
     maximizeAsTheUser(window);
-    waitUntil([&] { return !(window->windowState() & Qt::WindowMaximized) && window->frameGeometry() != before; }, 2000);
+    waitUntil(
+        [&] { return !(window->windowState() & Qt::WindowMaximized) && window->frameGeometry() != before; }, 2000);
     // Late answers of the window system have their chance to move it again.
     waitUntil([] { return false; }, 200);
     return window->frameGeometry();
@@ -83,7 +84,8 @@ QRect zoomAsTheUser(QWidget* window)
 
 bool isMaximized(const QWidget* window)
 {
-    return (window->windowState() & Qt::WindowMaximized) || (window->windowHandle()->windowStates() & Qt::WindowMaximized);
+    return (window->windowState() & Qt::WindowMaximized)
+        || (window->windowHandle()->windowStates() & Qt::WindowMaximized);
 }
 
 class ZRZoomButtonTest : public ZRPlayerFixture {

@@ -86,8 +86,8 @@ void ZRWindowFrameTracker::noteResize(bool spontaneous)
     if (!spontaneous)
         rememberOwnSize(size);
     else if (!isOwnSizeComingBack(size))
-        m_isUserResize = !(m_window->windowState() & Qt::WindowMaximized)
-            && !isWindowSystemFrame(m_window->frameGeometry(), true);
+        m_isUserResize
+            = !(m_window->windowState() & Qt::WindowMaximized) && !isWindowSystemFrame(m_window->frameGeometry(), true);
 }
 
 void ZRWindowFrameTracker::noteFrame(bool spontaneous, bool resized)
@@ -124,7 +124,8 @@ bool ZRWindowFrameTracker::isMaximizedFrame(const QRect& frame, bool resized) co
     // the move; a move only to the available area's corner (a user's move of a
     // window of that size is the user's).
     const QRect available = availableAreaOf(m_window);
-    const bool covers = !available.isEmpty() && frame.width() >= available.width() && frame.height() >= available.height();
+    const bool covers
+        = !available.isEmpty() && frame.width() >= available.width() && frame.height() >= available.height();
     return covers && (resized || frame.topLeft() == available.topLeft());
 }
 
@@ -142,8 +143,8 @@ bool ZRWindowFrameTracker::isMaximized() const
 
 void ZRWindowFrameTracker::unmaximize()
 {
-    // A frame given to a maximized widget takes back its own state only, not its
-    // platform window's.
+    // A frame given to a maximized widget clears the widget's state but not its
+    // platform window's; then the platform window is un-maximized itself.
     if (m_window->windowState() & Qt::WindowMaximized)
         m_window->setWindowState(m_window->windowState() & ~Qt::WindowMaximized);
     else if (QWindow* handle = m_window->windowHandle(); handle && (handle->windowStates() & Qt::WindowMaximized))
