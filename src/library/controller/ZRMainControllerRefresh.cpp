@@ -177,7 +177,10 @@ void ZRMainControllerLibrary::invalidateLibraryDependencies()
     std::optional<ZRSmartGroupEvaluationContext> context;
     std::vector<qsizetype> toEvaluate;
     const QList<ZRLibraryContainer> groups = prepareSmartGroups(smartGroups, context, toEvaluate);
-    startReleasingRetiredChildren();
+    // Only the groups evaluated again retire children: with none, there is no set
+    // of held movies to make.
+    if (!toEvaluate.empty())
+        startReleasingRetiredChildren();
 
     // The tag census: the tags are read here (a movie fills its tag caches on the
     // main thread only) and counted on several threads.
