@@ -146,11 +146,16 @@ bool isEqualToOrChildOrParentOfPath(const QString& path, const QString& otherPat
 // Volumes -------------------------------------------------------------------------
 
 namespace {
-QString loginName()
+// The user's login name, asked of the user database once: a process keeps its
+// user, and each question reads the database file anew.
+const QString& loginName()
 {
-    if (const passwd* entry = getpwuid(getuid()))
-        return QString::fromLocal8Bit(entry->pw_name);
-    return qEnvironmentVariable("USER");
+    static const QString name = [] {
+        if (const passwd* entry = getpwuid(getuid()))
+            return QString::fromLocal8Bit(entry->pw_name);
+        return qEnvironmentVariable("USER");
+    }();
+    return name;
 }
 
 // The folder a removable volume is mounted at, judged by the path alone.
@@ -159,9 +164,9 @@ QString removableVolumeFolder(const QString& path)
     const QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     if (!path.startsWith(QLatin1Char('/')) || parts.isEmpty())
         return {};
-    const QString user = loginName();
     auto join = [&](qsizetype count) { return QLatin1Char('/') + parts.mid(0, count).join(QLatin1Char('/')); };
     if (parts.at(0) == QLatin1String("media")) {
+        const QString& user = loginName();
         if (parts.size() >= 3 && parts.at(1) == user)
             return join(3);
         if (parts.size() >= 2 && parts.at(1) != user)

@@ -57,6 +57,11 @@ TEST_F(ZRNameRules, TabooNamesAndSequenceFlag)
         {"/Movies/.hidden.mov", true, false},
         {"/Movies/.cache/Trip.mseq", false, true},
         {"/Movies/Trip.tms", false, true},
+        // Suffixes count at the end of the whole text only.
+        {"/Movies/Old.library/Movie.mov", false, false},
+        {"/Movies/Trip.mseq/", false, false},
+        {"/Movies/Trip.mms.srt.mov", false, false},
+        {"Desktop DBs", false, false},
         // Names beyond ASCII are lower-cased before the tests.
         {"\xc3\x9c""ber.SRT", true, false},
         {"R\xc3\xa9sum\xc3\xa9.Mseq", false, true},

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -66,6 +67,66 @@ TEST(ZRLibraryItemIndex, AgreesWithAMapThroughFillsReplacementsAndRemovals)
     }
     index.setObject(1, QString());
     EXPECT_FALSE(index.containsKey(QString())) << "a null key is ignored";
+}
+
+// A refresh fills the emptied index with the keys of the last fill in the same
+// order, mostly as the very same strings; the leftovers of the same key are reused
+// in place. Each fill below starts from a filled index and changes the keys in one
+// way: the index must still agree with a map and release every item it replaced
+// or no longer holds.
+TEST(ZRLibraryItemIndex, RefillsOverLeftoversAgreeWithAMap)
+{
+    enum class Change { None, EqualCopies, Renamed, Removed, Fewer, More, Repeated, Reversed };
+    const Change changes[] = { Change::None, Change::EqualCopies, Change::Renamed, Change::Removed, Change::Fewer,
+        Change::More, Change::Repeated, Change::Reversed };
+    for (const Change change : changes) {
+        SCOPED_TRACE(int(change));
+        ZRLibraryItemIndex index;
+        QStringList keys;
+        std::vector<std::weak_ptr<ZRObject>> first;
+        for (int i = 0; i < 300; ++i) {
+            keys.append(QStringLiteral("/Movies/Group %1/Movie %2.mov").arg(i % 7).arg(i));
+            auto object = std::make_shared<ZRObject>();
+            first.push_back(object);
+            index.setObject(ZRValue(object), keys.last());
+        }
+        for (int fill = 0; fill < 2; ++fill) {
+            index.removeAllObjects();
+            QStringList next = keys;
+            if (change == Change::EqualCopies)
+                std::transform(next.begin(), next.end(), next.begin(), [](const QString& key) { return QString(key.data(), key.size()); });
+            else if (change == Change::Renamed)
+                next[150] = QStringLiteral("/Movies/Renamed.mov");
+            else if (change == Change::Fewer)
+                next = next.mid(0, 200);
+            else if (change == Change::More)
+                next.append(QStringLiteral("/Movies/New.mov"));
+            else if (change == Change::Repeated)
+                next[10] = next[20];
+            else if (change == Change::Reversed)
+                std::reverse(next.begin(), next.end());
+            std::map<QString, int> expected;
+            for (int i = 0; i < next.size(); ++i) {
+                index.setObject(i, next[i]);
+                expected[next[i]] = i;
+                // The walk replaces a key it has just entered when it repairs a path.
+                if (change == Change::Removed && i == 100) {
+                    index.removeObjectForKey(next[i]);
+                    expected.erase(next[i]);
+                    index.setObject(-1, QStringLiteral("/Movies/Repaired.mov"));
+                    expected[QStringLiteral("/Movies/Repaired.mov")] = -1;
+                }
+            }
+            index.releaseLeftovers();
+            expectIndexEquals(index, expected);
+            for (const auto& object : first)
+                EXPECT_TRUE(object.expired()) << "every item of the first fill was replaced or released";
+        }
+        index.removeObjectForKey(keys[0]);
+        EXPECT_FALSE(index.containsKey(keys[0]));
+        index.setObject(7, keys[0]);
+        EXPECT_EQ(index.objectForKey(keys[0]).intValue(), 7) << "entered again after its removal";
+    }
 }
 
 // What an emptied index held stays alive until the next fill replaces it or the

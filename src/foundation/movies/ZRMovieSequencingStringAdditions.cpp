@@ -19,29 +19,64 @@ bool isAscii(QStringView text)
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
 }
 
-bool endsWithAny(QStringView text, std::initializer_list<const char*> suffixes, Qt::CaseSensitivity sensitivity)
+using Words = std::initializer_list<const char*>;
+// Each of these suffixes holds one "." only, at its start.
+const Words kSequenceSuffixes = { ".mseq", ".moviesequence", ".mms", ".tms" };
+const Words kTabooSuffixes = { ".library", ".libraryindex", ".movralibrary", ".tessalylibrary", ".srt", ".sub" };
+
+// The last component as lastPathComponent answers it, without making a string.
+QStringView lastComponentOf(QStringView path)
 {
-    return std::any_of(suffixes.begin(), suffixes.end(),
-        [&](const char* suffix) { return text.endsWith(QLatin1StringView(suffix), sensitivity); });
+    while (path.size() > 1 && path.endsWith(u'/'))
+        path.chop(1);
+    if (path == u"/")
+        return path;
+    const qsizetype slash = path.lastIndexOf(u'/');
+    return slash < 0 ? path : path.mid(slash + 1);
 }
 
-bool isLowercaseName(QStringView name, QLatin1StringView lowercase, Qt::CaseSensitivity sensitivity)
+// The text from the last "." on (empty without one): a name ends with a suffix that
+// holds no other "." exactly when this tail is the suffix.
+QStringView dottedTail(QStringView name)
 {
-    return name.compare(lowercase, sensitivity) == 0;
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot < 0 ? QStringView() : name.mid(dot);
 }
 
-// A lower-case name, or an ASCII name in any case (CaseInsensitive).
-bool isNegligibleFileNameInCase(const QString& name, Qt::CaseSensitivity sensitivity)
+// Whether the text is the lower-case ASCII word: in any case when foldsAscii (the
+// text is ASCII), else exactly (the text is lower-cased already).
+bool isWord(QStringView text, QLatin1StringView lowercase, bool foldsAscii)
 {
-    return name.startsWith(QLatin1Char('.')) || isLowercaseName(name, QLatin1StringView("_ds_store"), sensitivity)
-        || isLowercaseName(name, QLatin1StringView("desktop db"), sensitivity)
-        || isLowercaseName(name, QLatin1StringView("desktop df"), sensitivity) || name.endsWith(QLatin1Char('\r'));
+    if (text.size() != lowercase.size())
+        return false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char16_t c = text[i].unicode();
+        if (foldsAscii && c >= u'A' && c <= u'Z')
+            c = char16_t(c + (u'a' - u'A'));
+        if (c != char16_t(lowercase[i].unicode()))
+            return false;
+    }
+    return true;
 }
 
-// A lower-case name, or any name when the case does not matter.
-bool isMovieSequenceName(const QString& lowercaseName, Qt::CaseSensitivity sensitivity = Qt::CaseSensitive)
+bool isAnyWord(QStringView text, Words words, bool foldsAscii)
 {
-    return endsWithAny(lowercaseName, {".mseq", ".moviesequence", ".mms", ".tms"}, sensitivity);
+    return std::any_of(
+        words.begin(), words.end(), [&](const char* word) { return isWord(text, QLatin1StringView(word), foldsAscii); });
+}
+
+// A lower-case name, or an ASCII name in any case (foldsAscii).
+bool isNegligibleName(QStringView name, bool foldsAscii)
+{
+    return name.startsWith(u'.') || name.endsWith(u'\r')
+        || isAnyWord(name, { "_ds_store", "desktop db", "desktop df" }, foldsAscii);
+}
+
+// Any name, in any case.
+bool isMovieSequenceName(QStringView name)
+{
+    return std::any_of(kSequenceSuffixes.begin(), kSequenceSuffixes.end(),
+        [&](const char* suffix) { return name.endsWith(QLatin1StringView(suffix), Qt::CaseInsensitive); });
 }
 } // namespace
 
@@ -49,7 +84,7 @@ bool isMovieSequenceName(const QString& lowercaseName, Qt::CaseSensitivity sensi
 
 bool isNegligibleLowercaseFileName(const QString& lowercaseName)
 {
-    return isNegligibleFileNameInCase(lowercaseName, Qt::CaseSensitive);
+    return isNegligibleName(lowercaseName, false);
 }
 
 bool isNegligibleFileName(const QString& name)
@@ -60,20 +95,20 @@ bool isNegligibleFileName(const QString& name)
 bool isTabooFileNameOrSequence(const QString& nameOrPath, bool* isSequence)
 {
     // A name in plain ASCII (nearly every one) is tested without a lower-cased copy:
-    // its letters lower-case to ASCII letters, so comparing without regard to case
-    // answers as comparing the lower-cased text does. Other names are lower-cased,
-    // since lower-casing may change their length.
+    // its letters lower-case to ASCII letters, so comparing them folded answers as
+    // comparing the lower-cased text does. Other names are lower-cased, since
+    // lower-casing may change their length.
     const bool ascii = isAscii(nameOrPath);
-    const QString name = ascii ? nameOrPath : nameOrPath.toLower();
-    const Qt::CaseSensitivity sensitivity = ascii ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    const QString lowercased = ascii ? QString() : nameOrPath.toLower();
+    const QStringView name = ascii ? QStringView(nameOrPath) : QStringView(lowercased);
     // Callers pass whole paths too: a hidden name is a matter of the last component.
-    if (isNegligibleFileNameInCase(lastPathComponent(name), sensitivity))
+    if (isNegligibleName(lastComponentOf(name), ascii))
         return true;
-    if (endsWithAny(name, {".library", ".libraryindex", ".movralibrary", ".tessalylibrary", ".srt", ".sub"},
-            sensitivity))
+    const QStringView tail = dottedTail(name);
+    if (isAnyWord(tail, kTabooSuffixes, ascii))
         return true;
     if (isSequence)
-        *isSequence = isMovieSequenceName(name, sensitivity);
+        *isSequence = isAnyWord(tail, kSequenceSuffixes, ascii);
     return false;
 }
 
@@ -138,7 +173,7 @@ bool isPackagePath(const QString& path)
 {
     // The name first: only a folder of a package's name costs a look at the disk.
     const QString name = lastPathComponent(path);
-    if (!isMovieSequenceName(name, Qt::CaseInsensitive) && name.compare(QLatin1String("avchd"), Qt::CaseInsensitive) != 0
+    if (!isMovieSequenceName(name) && name.compare(QLatin1String("avchd"), Qt::CaseInsensitive) != 0
         && name.compare(QLatin1String("bdmv"), Qt::CaseInsensitive) != 0)
         return false;
     if (defaults().boolForKey(QStringLiteral("Ignore AVCHD Bundles"))

@@ -15,6 +15,7 @@
 #include "foundation/ZRPathExtensions.h"
 #include "foundation/gui/ZRWindowExtensions.h"
 #include "library/items/ZRLibraryContainer.h"
+#include "library/items/ZRLibraryItemCast.h"
 #include "library/items/ZRValueRelease.h"
 #include "library/index/ZRLibraryIndex.h"
 #include "library/index/ZRLibrarySettingsFolder.h"
@@ -421,7 +422,9 @@ ZRValue ZRMainControllerLibrary::libraryItemFromSavedRecord(
         if (!pathValue.isString())
             return {};
         QString path = pathValue.toString();
-        if (isTabooFileNameOrSequence(lastPathComponent(path))) {
+        // A path tests as its last component unless it ends in "/" (which the last
+        // component would drop).
+        if (isTabooFileNameOrSequence(path.endsWith(u'/') ? lastPathComponent(path) : path)) {
             ZRDebugLog(QStringLiteral("dropping irrelevant file at <%1>"), path);
             return {};
         }
@@ -586,7 +589,9 @@ void ZRMainControllerLibrary::populateSaveArray(
             target.addObject(saveRecordForContainer(item.toDictionary(), collectMovieRepresentationIDs));
             continue;
         }
-        const std::shared_ptr<ZRMovieRepresentationPrototype> movie = item.objectAs<ZRMovieRepresentationPrototype>();
+        // Known by its exact type: a dynamic cast per movie compares type names.
+        const std::shared_ptr<ZRObject> object = item.toObject();
+        ZRMovieRepresentationPrototype* const movie = ZRMovieRepresentationOfObject(object.get());
         if (!movie || movie->isProxy())
             continue;
         // The record is made in one go from its entries, without room to spare: a

@@ -18,9 +18,11 @@
 // holds each entry's position with its key's hash, so that entering a new key reads
 // no other key's text (a lookup compares texts only where the hashes agree). An
 // emptied index keeps its entries as leftovers that the next fill overwrites in
-// order: a refresh enters the same keys and items in the same order as the one
-// before, so each leftover is released where it is replaced, while its key and
-// item are at hand, instead of in a pass of its own over the whole library.
+// order, and keeps their slots: a refresh enters the same keys and items in the
+// same order as the one before, so a leftover is replaced by an entry of its own
+// key, which keeps the leftover's slot without looking at the table, and each
+// leftover is released where it is replaced, while its key and item are at hand,
+// instead of in a pass of its own over the whole library.
 class ZRLibraryItemIndex {
 public:
     qsizetype count() const { return qsizetype(m_count); }
@@ -40,9 +42,9 @@ public:
     void removeObjectForKey(const QString& key);
     // Empties the index. The previous entries stay as leftovers until the next fill
     // overwrites them or releaseLeftovers releases them.
-    void removeAllObjects();
+    void removeAllObjects() { m_count = 0; }
     // Releases the leftovers that the fill since removeAllObjects did not overwrite.
-    void releaseLeftovers() { m_entries.resize(m_count); }
+    void releaseLeftovers();
 
 private:
     struct Entry {
@@ -53,20 +55,34 @@ private:
     static constexpr size_t kNone = size_t(-1);
 
     size_t hashOf(QStringView key) const;
-    // The slot that holds the key, or kNone.
+    // The slot that holds the key among the entries in the index (not the
+    // leftovers), or kNone.
     size_t findSlot(QStringView key, size_t hash) const;
+    // The slot of the entry at the position (in the index or a leftover).
+    size_t slotOfPosition(size_t position) const;
     // The first free slot of the hash's probe sequence (the table has room).
     size_t freeSlot(size_t hash) const;
+    // Empties the slot; the slots after it that would no longer be found move back.
+    void vacateSlot(size_t slot);
     // A slot: the entry's position + 1 in its low half (0 when free), the high half
     // of the key's hash in its high half (the low bits of the hash choose the slot).
     static constexpr quint64 kHashBits = ~quint64(0xffffffff);
     static quint64 slotFor(size_t position, size_t hash) { return quint64(position + 1) | (quint64(hash) & kHashBits); }
     static bool hashAgrees(quint64 slot, size_t hash) { return ((slot ^ quint64(hash)) & kHashBits) == 0; }
     static size_t positionIn(quint64 slot) { return size_t(quint32(slot)) - 1; }
+    static bool isSameKey(const QString& a, const QString& b)
+    {
+        return a.size() == b.size() && (a.constData() == b.constData() || QStringView(a) == QStringView(b));
+    }
+    // The entry at the position (a leftover or one past the last) becomes the new
+    // entry; a leftover of the same key keeps its slot.
+    void enterAt(size_t position, const ZRValue& value, const QString& key, size_t hash);
     void growIfFull();
     void rebuildSlots(size_t slotCount);
 
-    std::vector<Entry> m_entries; // [0, m_count) in the index, the rest leftovers
+    // [0, m_count) in the index, the rest leftovers; every entry, leftovers
+    // included, has exactly one slot.
+    std::vector<Entry> m_entries;
     size_t m_count = 0;
     std::vector<quint64> m_slots; // a power of two, at most half of them used
     size_t m_seed = 0;

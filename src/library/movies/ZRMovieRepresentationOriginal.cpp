@@ -47,7 +47,7 @@ ZRMovieRepresentationOriginal::~ZRMovieRepresentationOriginal()
 std::shared_ptr<ZRMovieRepresentationOriginal> ZRMovieRepresentationOriginal::initWithURL(
     const QUrl& url, bool download)
 {
-    std::shared_ptr<ZRMovieRepresentationOriginal> movie(new ZRMovieRepresentationOriginal);
+    auto movie = std::make_shared<ZRMovieRepresentationOriginal>(ZROriginalConstructionKey());
     movie->initialise(url, download);
     return movie;
 }
@@ -60,7 +60,7 @@ std::shared_ptr<ZRMovieRepresentationOriginal> ZRMovieRepresentationOriginal::in
         movie->takeOverUserSettings(std::move(savedSettings));
         return movie;
     }
-    std::shared_ptr<ZRMovieRepresentationOriginal> movie(new ZRMovieRepresentationOriginal);
+    auto movie = std::make_shared<ZRMovieRepresentationOriginal>(ZROriginalConstructionKey());
     movie->m_path = path;
     movie->takeOverUserSettings(std::move(savedSettings));
     // The steps of initialise for a file URL: a local file is never downloaded.
@@ -127,6 +127,10 @@ void ZRMovieRepresentationOriginal::autoTagNewMovies()
         std::lock_guard lock(pending.lock);
         movies.swap(pending.movies);
     }
+    // With background tagging off each movie would only find it off: none is asked
+    // (a library load makes 100,000).
+    if (!isBackgroundTaggingOn())
+        return;
     for (const auto& weak : movies) {
         if (const auto movie = weak.lock())
             movie->autoTag(nullptr);

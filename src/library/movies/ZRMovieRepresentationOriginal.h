@@ -17,12 +17,21 @@ class ZRConversionRun;
 class ZRImageLoadRequest;
 struct ZRConversionUpdate;
 
+// Lets make_shared reach the movie's constructor, which only its initialisers may
+// call: a movie and its count are then one allocation (a library load makes
+// 100,000 of them), and the count lies in the first line of the object.
+class ZROriginalConstructionKey {
+    ZROriginalConstructionKey() = default;
+    friend class ZRMovieRepresentationOriginal;
+};
+
 // The concrete movie: one movie file or URL, owning every piece of state that its
 // proxies read and write. See ZRMovieRepresentationPrototype for the interface.
 class ZRMovieRepresentationOriginal : public ZRMovieRepresentationPrototype,
                                       public ZRWebMoviePropertiesDelegate,
                                       public ZRURLDownloadDelegate {
 public:
+    explicit ZRMovieRepresentationOriginal(ZROriginalConstructionKey) { }
     ~ZRMovieRepresentationOriginal() override;
 
     // The designated initialiser: stamps the date added, keeps the URL (a null URL
@@ -150,6 +159,8 @@ public:
     // finished); the lookup's body on its thread, whose result (nil: no
     // connection) the main thread applies.
     void autoTag(QObject* sender) override;
+    // Whether "Auto-Auto-Tag" is on.
+    static bool isBackgroundTaggingOn();
     static void spoolAutoTagging(const std::shared_ptr<ZRMovieRepresentationOriginal>& movie);
     static ZRArray autoTagInSeparateThreadWithName(const ZRAutoTagLookup& lookup, const QString& name);
     void finishAutoTaggingWithMatches(const ZRArray& matches);

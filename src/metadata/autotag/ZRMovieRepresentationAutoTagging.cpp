@@ -8,9 +8,14 @@
 #include "metadata/autotag/ZRAutoTagQueue.h"
 #include "platform/values/ZRUserDefaults.h"
 
+bool ZRMovieRepresentationOriginal::isBackgroundTaggingOn()
+{
+    return ZRUserDefaults::standardUserDefaults().boolForKey(QStringLiteral("Auto-Auto-Tag"));
+}
+
 void ZRMovieRepresentationOriginal::autoTag(QObject*)
 {
-    if (!ZRUserDefaults::standardUserDefaults().boolForKey(QStringLiteral("Auto-Auto-Tag")))
+    if (!isBackgroundTaggingOn())
         return;
     // Only the movie's own tags count: those of an external media library or of
     // the file browser are no reason not to look the movie up.
