@@ -174,9 +174,9 @@ inline void unitsToBigEndian(const char16_t* in, qsizetype length, char* out)
 // --- reading ------------------------------------------------------------------------
 
 // A list that grows in blocks of a fixed size and never moves what it holds: the
-// reader's and the writer's lists grow to millions of entries, and a vector that doubles would copy
-// them and hold up to three times their size while it does. Blocks already used
-// up can be given back while the rest is still in use.
+// reader's and the writer's lists grow to millions of entries, and a vector that
+// doubles would copy them and hold up to three times their size while it does.
+// Blocks already used up can be given back while the rest is still in use.
 template <class T>
 class BlockList {
 public:
@@ -236,7 +236,6 @@ private:
     size_t m_capacity = 0;
     size_t m_released = 0; // blocks given back, from the first
 };
-
 
 // Reads the objects straight from the object table into values. Strings and data
 // are decoded once per object and shared by every reference to it; keys are made

@@ -243,7 +243,7 @@ void ZRDictionaryStorage::insertOrAssign(const Key& key, ZRValue value)
 // doubling would leave much unused), past kChunkSize into chunks.
 void ZRDictionaryStorage::insertSmall(qsizetype at, ZRDictionaryKey&& key, ZRValue&& value)
 {
-    Entry entry(std::move(key), std::move(value)); // before anything moves: the value may lie in this record
+    Entry entry(std::move(key), std::move(value));
     if (m_size == m_capacity) {
         const qsizetype capacity = m_size + std::max<qsizetype>(4, m_size / 2);
         Entry* grown = allocateEntries(capacity);
