@@ -78,7 +78,8 @@ QString precomposed(const QString& key)
 
 // Entries are moved about with memmove, as QList moves its elements: a key and a
 // value hold no pointer into themselves.
-static_assert(QTypeInfo<ZRDictionaryKey>::isRelocatable && QTypeInfo<ZRValue>::isRelocatable);
+static_assert(QTypeInfo<ZRDictionaryKey>::isRelocatable);
+static_assert(QTypeInfo<ZRValue>::isRelocatable);
 static_assert(sizeof(ZRDictionaryStorage::Entry) == 24, "an entry is a key of one word and a value");
 
 namespace {
