@@ -4,10 +4,13 @@
 // that is not mounted (with "Missing Movies Mode" 1 they stay in the groups), so
 // that the file checks of the walk cost one look at the mount table. Before each
 // refresh 1 % of the movies get a new rating, as after an edit in the application.
-// At the end it prints the movie facts the last refresh took again and the heap the
-// facts kept between refreshes hold.
+// At the end it prints the movie facts the last refresh took again, the groups it
+// evaluated again (the others keep their children) and the heap the facts kept
+// between refreshes hold. With --every-movie every movie gets a new rating and a
+// date added a second later before each refresh, so that every group is evaluated
+// again (the whole evaluation's speed-up).
 //
-// Run: build/bin/SmartGroupBench [--movies=N] [benchmark flags]
+// Run: build/bin/SmartGroupBench [--movies=N] [--every-movie] [benchmark flags]
 
 #include "ZRBenchSupport.h"
 #include "app/ZRMainController.h"
@@ -28,6 +31,7 @@
 
 namespace {
 int gMovies = 100000;
+bool gEveryMovie = false;
 const QStringList kGenres { "Drama", "Comedy", "Horror", "Documentary", "Western", "Animation", "Thriller" };
 
 std::shared_ptr<ZRMovieRepresentationPrototype> makeMovie(int i)
@@ -95,11 +99,18 @@ ZRDictionary criteria(int n)
     return criteria;
 }
 
-// An edit of every hundredth movie (a different hundredth each time), then the refresh.
+// An edit of every hundredth movie (a different hundredth each time), or of every
+// movie, then the refresh.
 double refreshSeconds(ZRMainController& controller, const ZRArray& movies, int round)
 {
-    for (qsizetype i = round % 100; i < movies.count(); i += 100)
-        movies.objectAtIndex(i).objectAs<ZRMovieRepresentationPrototype>()->setRating(ZRValue((i + round) % 6));
+    const qsizetype step = gEveryMovie ? 1 : 100;
+    for (qsizetype i = gEveryMovie ? 0 : round % 100; i < movies.count(); i += step) {
+        const auto movie = movies.objectAtIndex(i).objectAs<ZRMovieRepresentationPrototype>();
+        // Another rating than the one before (each round edits other movies).
+        movie->setRating(ZRValue((movie->rating().intValue() + 1 + round % 5) % 6));
+        if (gEveryMovie)
+            movie->setDate(ZRDate { movie->date().secondsSince1970 + 1.0 });
+    }
     QElapsedTimer timer;
     timer.start();
     controller.updateLibraryAndInvalidateDependencies(true, false, false);
@@ -145,6 +156,8 @@ void BM_RefreshWithSmartGroups(benchmark::State& state)
     state.counters["members"] = double(members);
     const qlonglong factsTaken = controller.smartMovieFacts().lastTakenCount();
     state.counters["facts taken"] = double(factsTaken);
+    const qlonglong groupsEvaluated = controller.smartMovieFacts().lastEvaluatedGroupCount();
+    state.counters["groups evaluated"] = double(groupsEvaluated);
     // The heap the kept facts hold: in use with them, and after they are dropped
     // (setting the same library again drops them).
     const double heapWithFacts = double(mallinfo2().uordblks);
@@ -152,9 +165,10 @@ void BM_RefreshWithSmartGroups(benchmark::State& state)
     const double factsMegabytes = (heapWithFacts - double(mallinfo2().uordblks)) / 1e6;
     state.counters["facts MB"] = factsMegabytes;
     std::printf("refresh of %d movies with 50 smart groups: %.3f s on 1 thread, %.3f s on %d cores, speed-up %.2f "
-                "(facts taken in the last refresh: %lld; kept facts %.1f MB of heap)\n",
+                "(the last refresh took the facts of %lld movies again and evaluated %lld groups again; kept facts "
+                "%.1f MB of heap)\n",
         gMovies, oneThread / iterations, allCores / iterations, ZRSmartGroupEvaluator::maximumConcurrency(),
-        oneThread / allCores, factsTaken, factsMegabytes);
+        oneThread / allCores, factsTaken, groupsEvaluated, factsMegabytes);
 }
 BENCHMARK(BM_RefreshWithSmartGroups)->Iterations(3)->Unit(benchmark::kMillisecond);
 } // namespace
@@ -165,6 +179,8 @@ int main(int argc, char** argv)
     for (int i = 0; i < argc; ++i) {
         if (std::strncmp(argv[i], "--movies=", 9) == 0)
             gMovies = std::max(100, std::atoi(argv[i] + 9));
+        else if (std::strcmp(argv[i], "--every-movie") == 0)
+            gEveryMovie = true;
         else
             arguments.push_back(argv[i]);
     }

@@ -100,6 +100,9 @@ TEST_F(ZRSelectionTest, AGeneratedSubgroupIsFoundAgainByItsUniqueID)
     ASSERT_FALSE(subgroup.isNil());
     controller->selectLibraryItem(subgroup);
     ASSERT_TRUE(controller->selectedContainer().isIdenticalTo(subgroup));
+    // A renamed member makes the group's subgroups again (a refresh that changes
+    // none of its members keeps them).
+    alpha->setDisplayName(QStringLiteral("Alpha Two"));
     controller->updateLibraryWhileKeepingSelections();
     const ZRDictionary rebuilt = childNamed(letters, QStringLiteral("A"));
     ASSERT_FALSE(rebuilt.isIdenticalTo(subgroup));

@@ -40,9 +40,15 @@ TEST_F(ZRSubdivisionTest, RatingSubgroupsAreNamedByStarsWithUnratedMoviesLast)
     EXPECT_EQ(names(child(group(), 2)), QStringList { "Unrated" });
     // Subgroups are found by their IDs, and the same IDs come back.
     EXPECT_TRUE(controller().containersByID().objectForKey(three.stringForKey("Unique ID")).toDictionary().isIdenticalTo(three));
+    // A refresh that changes nothing keeps them; one that moves a movie to another
+    // rating makes them again, with the same IDs.
+    refresh();
+    EXPECT_TRUE(child(group(), 0).isIdenticalTo(three));
+    movies.objectAtIndex(3).objectAs<ZRMovieRepresentationPrototype>()->setRating(ZRValue(3));
     refresh();
     EXPECT_EQ(child(group(), 0).stringForKey("Unique ID"), three.stringForKey("Unique ID"));
     EXPECT_FALSE(child(group(), 0).isIdenticalTo(three));
+    EXPECT_EQ(sorted(names(child(group(), 0))), (QStringList { "Also Good", "Best", "Good" }));
 }
 
 TEST_F(ZRSubdivisionTest, DateSubgroupsAreCalendarDaysAndNeverPlayedMoviesGoLast)

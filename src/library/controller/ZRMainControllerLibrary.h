@@ -7,6 +7,7 @@
 #include "library/items/ZRValueRelease.h"
 #include "platform/values/ZRValue.h"
 
+#include <QList>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -14,6 +15,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 class QMenu;
 class QMimeData;
@@ -22,6 +25,7 @@ class ZRFileSystemSnapshot;
 class ZRLibraryContainer;
 class ZRMountWatcher;
 class ZRParsedQuery;
+class ZRSmartGroupEvaluationContext;
 class ZRSearchIndex;
 class ZRTagValueIndex;
 
@@ -364,9 +368,16 @@ private:
     // retired, on other threads; the evaluation waits for them.
     void startReleasingRetiredChildren();
     void rebuildStaticPlaylist(const ZRDictionary& folder);
-    // Cancels the expiry request, evaluates the collected smart groups concurrently
-    // and asks for the next expiry.
-    void evaluateSmartGroups(const ZRArray& smartGroups);
+    // Cancels the expiry request and prepares the collected smart groups: the
+    // filtered movies by date, the facts, and which groups are evaluated again
+    // (their previous children retired) or kept. Answers the groups.
+    // The context is made here when there are groups.
+    QList<ZRLibraryContainer> prepareSmartGroups(const ZRArray& smartGroups,
+        std::optional<ZRSmartGroupEvaluationContext>& context, std::vector<qsizetype>& toEvaluate);
+    // Evaluates the groups that must be concurrently, keeps what they left for the
+    // next refresh and asks for the next expiry.
+    void evaluateSmartGroups(const QList<ZRLibraryContainer>& groups, ZRSmartGroupEvaluationContext& context,
+        const std::vector<qsizetype>& toEvaluate);
     // Keeps a refresh asked for now for later, its flags joined with the others kept.
     void keepRefreshForLater(bool invalidate, bool force, bool saveExpansion);
     void runRefreshKeptForPopups();

@@ -170,7 +170,17 @@ void ZRMainControllerLibrary::invalidateLibraryDependencies()
 
     finishDownloadsAndConversions();
     rebuildDerivedSections(pools, snapshot);
-    startReleasingRetiredChildren();
+
+    // The smart groups kept from the last refresh keep their children; the others'
+    // previous children are released on other threads while the main thread takes
+    // the tag census.
+    std::optional<ZRSmartGroupEvaluationContext> context;
+    std::vector<qsizetype> toEvaluate;
+    const QList<ZRLibraryContainer> groups = prepareSmartGroups(smartGroups, context, toEvaluate);
+    // Only the groups evaluated again retire children: with none, there is no set
+    // of held movies to make.
+    if (!toEvaluate.empty())
+        startReleasingRetiredChildren();
 
     // The tag census: the tags are read here (a movie fills its tag caches on the
     // main thread only) and counted on several threads.
@@ -184,7 +194,8 @@ void ZRMainControllerLibrary::invalidateLibraryDependencies()
     census.addTagsOfMovies(tagsOfMovies, ZRSmartGroupEvaluator::maximumConcurrency());
     census.enterInto(m_allTagTypes);
 
-    evaluateSmartGroups(smartGroups);
+    if (context)
+        evaluateSmartGroups(groups, *context, toEvaluate);
     m_retiredChildren.finishRelease();
 
     for (const ZRValue& folder : folders)
@@ -203,10 +214,8 @@ void ZRMainControllerLibrary::invalidateLibraryDependencies(const ZRArray& items
             if (isRebuiltSeparately(container))
                 continue;
             if (container.isSmartGroup()) {
-                // Its children and subgroups are made again by the evaluation; the
-                // previous ones are released together after the walk.
-                m_retiredChildren.retire(record.objectForKey(kChildren));
-                record.setObject(ZRArray::create(), kChildren);
+                // Its children and subgroups are kept or made again by the
+                // evaluation, which decides once the movies' facts are in.
                 if (collectSmartGroups)
                     collectSmartGroups->addObject(record);
                 continue;
@@ -289,33 +298,50 @@ void ZRMainControllerLibrary::startReleasingRetiredChildren()
     m_retiredChildren.startRelease(ZRSmartGroupEvaluator::maximumConcurrency() - 1, std::move(held));
 }
 
-void ZRMainControllerLibrary::evaluateSmartGroups(const ZRArray& smartGroups)
+QList<ZRLibraryContainer> ZRMainControllerLibrary::prepareSmartGroups(const ZRArray& smartGroups,
+    std::optional<ZRSmartGroupEvaluationContext>& context, std::vector<qsizetype>& toEvaluate)
 {
     ZRMainController& controller = controllerOf(this);
     ZRDelayedPerformer::cancelPreviousPerformRequestsWithTarget(&controller, kExpireSmartGroups);
     m_smartGroupExpiryInterval = -1.0;
+    QList<ZRLibraryContainer> groups;
     if (smartGroups.isEmpty()) {
         m_smartMovieFacts.clear();
-        return;
+        return groups;
     }
     // The groups read the filtered movies by date.
     const ZRSortContext sortContext(ZRListID(ZRGroupListDate), false);
     ZRSortLibraryItemArrayByDateOnThreads(
         m_nonProxyFilteredMovieRepresentations, sortContext.pointer(), ZRSmartGroupEvaluator::maximumConcurrency());
 
-    QList<ZRLibraryContainer> groups;
     groups.reserve(smartGroups.count());
     for (const ZRValue& group : smartGroups)
         groups.append(ZRLibraryContainer::fromValue(group));
-    ZRSmartGroupEvaluationContext context(m_containersByID, libraryPaths(), m_smartMovieFacts);
-    context.prepare(groups, m_nonProxyFilteredMovieRepresentations);
+    context.emplace(m_containersByID, libraryPaths(), m_smartMovieFacts);
+    context->prepare(groups, m_nonProxyFilteredMovieRepresentations);
+    toEvaluate = context->groupsToEvaluate(groups);
+    // The groups evaluated again are emptied; their previous children and
+    // subgroups are released together.
+    for (const qsizetype index : toEvaluate) {
+        ZRDictionary record = groups[index].record();
+        m_retiredChildren.retire(record.objectForKey(kChildren));
+        record.setObject(ZRArray::create(), kChildren);
+    }
+    return groups;
+}
+
+void ZRMainControllerLibrary::evaluateSmartGroups(const QList<ZRLibraryContainer>& groups,
+    ZRSmartGroupEvaluationContext& context, const std::vector<qsizetype>& toEvaluate)
+{
     // The evaluation has all threads.
     m_retiredChildren.finishRelease();
-    ZRSmartGroupEvaluator(context).evaluateSmartGroups(groups, m_nonProxyFilteredMovieRepresentations);
+    ZRSmartGroupEvaluator(context).evaluateSmartGroups(groups, toEvaluate, m_nonProxyFilteredMovieRepresentations);
     context.flushMessages();
+    context.keepResults(groups, toEvaluate);
 
     // A date-relative group changes with the passing of time: the refresh runs
     // again a second after its first movie leaves its period.
+    ZRMainController& controller = controllerOf(this);
     const double expiry = context.earliestExpiry();
     if (expiry > 0) {
         m_smartGroupExpiryInterval = expiry + 1.0;

@@ -97,6 +97,7 @@ void ZRSmartGroupEvaluationContext::prepare(const QList<ZRLibraryContainer>& gro
     // One date for every date rule of the refresh.
     const ZRDate now = ZRDate::now();
     m_strictness = defaults.integerForKey(QStringLiteral("Subdivision Strictness"));
+    m_dateSortingBinSize = defaults.integerForKey(QStringLiteral("Date Sorting Bin Size"));
     m_nameRuleAppliesToURL = defaults.boolForKey(QStringLiteral("Apply Smart Group Name Criterion To URL"));
     m_subgroupsInferDates = defaults.boolForKey(QStringLiteral("Subsmart Groups Infer Dates"));
     m_otherName = ZRLocalizedString("Other");
@@ -105,7 +106,11 @@ void ZRSmartGroupEvaluationContext::prepare(const QList<ZRLibraryContainer>& gro
 
     m_criteria.clear();
     m_criteria.reserve(size_t(groups.size()));
+    m_dateWindows.assign(size_t(groups.size()), {});
+    m_subtreeContainers.assign(size_t(groups.size()), {});
+    m_groupIndexes.clear();
     for (ZRLibraryContainer group : groups) {
+        m_groupIndexes.insert(group.record().identity(), qsizetype(m_criteria.size()));
         ZRSmartCriteria criteria(group.activeCriteria(), now);
         for (ZRSmartCriteria::TagRule& rule : criteria.tagRules) {
             appendOnce(m_ruleTags, rule.lowercaseTag);
@@ -182,6 +187,11 @@ QString ZRSmartGroupEvaluationContext::factsDescription() const
     for (const bool need : needs)
         flags += need ? u'1' : u'0';
     parts << flags;
+    // What the groups' evaluation reads beside the facts: a change evaluates every
+    // group again, so the facts are taken again with it.
+    parts << QString::number(m_strictness) << QString::number(m_subgroupsInferDates)
+          << QString::number(m_dateSortingBinSize) << m_otherName << m_noRatingName << m_neverName
+          << QLocale().name();
     // The names of days follow the language and the translated format.
     if (m_needsDateAddedNames || m_needsLastPlaybackNames)
         parts << QLocale().name() << ZRLocalizedString("%B %1d, %Y");
@@ -255,6 +265,10 @@ void ZRSmartGroupEvaluationContext::takeFacts(ZRSmartMovieFacts& facts, const ZR
     const auto movie = value.objectAs<ZRMovieRepresentationPrototype>();
     facts.movie = movie;
     facts.displayName = item->displayName();
+    // Cached now for the comparators of the subgroups too, rather than by several
+    // threads at once.
+    facts.sortName = item->sortName();
+    facts.uniqueID = item->uniqueLibraryID();
     // Lower-cased with the other derived facts, on several threads.
     if (m_needsNameForRule)
         facts.lowercaseNameForRule = m_nameRuleAppliesToURL ? (movie ? movie->URLString() : QString()) : facts.displayName;
@@ -263,10 +277,6 @@ void ZRSmartGroupEvaluationContext::takeFacts(ZRSmartMovieFacts& facts, const ZR
     facts.lastPlaybackDate = item->lastPlaybackDate();
     facts.wasPlayed = !facts.lastPlaybackDate.isDistantPast();
     facts.iPhotoTime = item->iPhotoTimeInterval();
-    // The values the comparators of the subgroups read, cached now rather than by
-    // several threads at once.
-    item->sortName();
-    item->uniqueLibraryID();
 
     if (m_needsDuration)
         facts.duration = item->duration();
@@ -309,6 +319,200 @@ void ZRSmartGroupEvaluationContext::enterContainer(const ZRDictionary& container
 {
     std::lock_guard lock(m_containersLock);
     m_containersByID.setObject(container, uniqueID);
+    m_enteredContainers.emplace_back(uniqueID, container);
+}
+
+ZRSmartDateWindows* ZRSmartGroupEvaluationContext::dateWindowsOf(const ZRLibraryContainer& group)
+{
+    const auto found = m_groupIndexes.constFind(group.record().identity());
+    return found == m_groupIndexes.constEnd() ? nullptr : &m_dateWindows[size_t(found.value())];
+}
+
+void ZRSmartGroupEvaluationContext::noteTreeOfGroup(qsizetype index, const ZRLibraryContainer& group)
+{
+    QList<ZRDictionary>& containers = m_subtreeContainers[size_t(index)];
+    containers.clear();
+    std::vector<ZRDictionary> pending { group.record() };
+    while (!pending.empty()) {
+        const ZRDictionary record = std::move(pending.back());
+        pending.pop_back();
+        for (const ZRValue& child : record.arrayForKey(QStringLiteral("Children"))) {
+            if (!ZRLibraryContainer::isContainerValue(child))
+                continue;
+            containers.append(child.toDictionary());
+            pending.push_back(child.toDictionary());
+        }
+    }
+}
+
+namespace {
+const QString kChildrenKey = QStringLiteral("Children");
+
+// What of a group's own record its evaluation reads: the criteria, "Flatten", the
+// manual orders of the group and its subgroups, the unique ID its subgroups' IDs
+// are made of. Copied deeply, since editors may change them in place.
+ZRDictionary evaluatedSettingsOf(const ZRDictionary& record)
+{
+    static const QStringList keys { QStringLiteral("Criteria"), QStringLiteral("Flatten"),
+        QStringLiteral("Index Sequence"), QStringLiteral("Subgroup Settings"), QStringLiteral("Unique ID") };
+    ZRDictionary settings = ZRDictionary::create();
+    for (const QString& key : keys) {
+        const ZRValue value = record.objectForKey(key);
+        if (!value.isNil())
+            settings.setObject(value.deepCopy(), key);
+    }
+    return settings;
+}
+
+// Whether a member's place or order in its group may differ between the facts:
+// the date order's keys, and what the group's subdivider reads.
+bool placeOrOrderDiffers(const ZRSmartMovieFacts& a, const ZRSmartMovieFacts& b, const ZRSmartCriteria& criteria)
+{
+    if (a.movie != b.movie || a.date != b.date || a.iPhotoTime != b.iPhotoTime || a.displayName != b.displayName
+        || a.sortName != b.sortName || a.uniqueID != b.uniqueID)
+        return true;
+    using Subdivider = ZRSmartCriteria::Subdivider;
+    switch (criteria.subdivider) {
+    case Subdivider::None:
+    case Subdivider::FirstLetter: return false; // the display name, compared above
+    case Subdivider::Rating: return a.rating != b.rating;
+    case Subdivider::DateAdded: return a.dateAddedName != b.dateAddedName || a.dateAddedDayName != b.dateAddedDayName;
+    case Subdivider::LastPlaybackDate:
+        return a.wasPlayed != b.wasPlayed || a.lastPlaybackName != b.lastPlaybackName
+            || a.lastPlaybackDayName != b.lastPlaybackDayName;
+    case Subdivider::Time: return a.durationText != b.durationText;
+    case Subdivider::FileSize: return a.fileSizeText != b.fileSizeText;
+    case Subdivider::LibraryFolder: return a.libraryFolder != b.libraryFolder;
+    case Subdivider::Tags: return a.tagValues != b.tagValues || a.tagNames != b.tagNames;
+    }
+    return true;
+}
+} // namespace
+
+bool ZRSmartGroupEvaluationContext::keptResultStands(qsizetype index, const ZRDictionary& record,
+    const ZRDictionary& settings, const ZRSmartGroupKeptResult& kept, ZRSmartDateWindows& windows) const
+{
+    if (kept.generation + 1 != m_store.generation() || !kept.settings.isEqual(settings))
+        return false;
+    const ZRArray children = record.arrayForKey(kChildrenKey);
+    if (!children.isIdenticalTo(kept.children) || children.count() != kept.childCount)
+        return false;
+    const ZRSmartCriteria& criteria = m_criteria[size_t(index)];
+    if (criteria.relativeDateRule && !windows.dateAdded.holds(criteria.relativeDateRule->cutoff.secondsSince1970))
+        return false;
+    if (criteria.relativePlaybackDateRule
+        && !windows.lastPlayback.holds(criteria.relativePlaybackDateRule->cutoff.secondsSince1970))
+        return false;
+    return true;
+}
+
+std::vector<qsizetype> ZRSmartGroupEvaluationContext::groupsToEvaluate(const QList<ZRLibraryContainer>& groups)
+{
+    const size_t count = size_t(groups.size());
+    m_groupSettings.assign(count, {});
+    std::vector<ZRSmartGroupKeptResult*> kept(count, nullptr);
+    std::vector<char> stands(count, 0);
+    for (size_t i = 0; i < count; ++i) {
+        const ZRDictionary record = groups[qsizetype(i)].record();
+        m_groupSettings[i] = evaluatedSettingsOf(record);
+        kept[i] = m_store.tookAllAnew() ? nullptr : m_store.keptResultOfGroup(record);
+        if (kept[i]) {
+            m_dateWindows[i] = kept[i]->dateWindows;
+            stands[i] = keptResultStands(qsizetype(i), record, m_groupSettings[i], *kept[i], m_dateWindows[i]);
+        }
+    }
+    // The movies that changed, joined or left, tested against each group still
+    // standing: the facts only, so the groups are divided among threads.
+    const std::vector<ZRSmartMovieChange>& changes = m_store.changes();
+    std::atomic<size_t> next { 0 };
+    const auto testChanges = [&](size_t i) {
+        const ZRSmartCriteria& criteria = m_criteria[i];
+        for (const ZRSmartMovieChange& change : changes) {
+            const bool before = change.before && ZRSmartGroupEvaluator::includes(*change.before, criteria);
+            // A movie the group leaves out still narrows the windows its test reached.
+            const bool now = change.now && ZRSmartGroupEvaluator::includes(*change.now, criteria, &m_dateWindows[i]);
+            if (before != now || (before && placeOrOrderDiffers(*change.before, *change.now, criteria))) {
+                stands[i] = 0;
+                return;
+            }
+        }
+    };
+    if (!changes.empty() && count > 0) {
+        const int threads = int(std::min<size_t>(count, size_t(ZRSmartGroupEvaluator::maximumConcurrency())));
+        ZRRunConcurrentWork(threads, [&](int) {
+            for (size_t i = next++; i < count; i = next++) {
+                if (stands[i])
+                    testChanges(i);
+            }
+        });
+    }
+
+    std::vector<qsizetype> toEvaluate;
+    for (size_t i = 0; i < count; ++i) {
+        if (stands[i]) {
+            kept[i]->dateWindows = m_dateWindows[i];
+            kept[i]->generation = m_store.generation();
+            reinstateKeptGroup(groups[qsizetype(i)], *kept[i]);
+            if (const double expiry = ZRSmartGroupEvaluator::expiryOfWindows(m_criteria[i], m_dateWindows[i]);
+                expiry >= 0)
+                offerExpiry(expiry);
+            continue;
+        }
+        // What the last evaluation left goes with the group's children, which the
+        // caller retires (released on other threads: nothing else may hold them).
+        if (kept[i])
+            *kept[i] = ZRSmartGroupKeptResult();
+        m_dateWindows[i] = {};
+        toEvaluate.push_back(qsizetype(i));
+    }
+    return toEvaluate;
+}
+
+void ZRSmartGroupEvaluationContext::reinstateKeptGroup(
+    const ZRLibraryContainer& group, const ZRSmartGroupKeptResult& kept)
+{
+    ZRLibraryContainer(group).invalidateChildren();
+    for (const ZRDictionary& container : kept.subtreeContainers)
+        ZRLibraryContainer(container).invalidateChildren();
+    for (const auto& [uniqueID, container] : kept.enteredContainers)
+        m_containersByID.setObject(container, uniqueID);
+}
+
+void ZRSmartGroupEvaluationContext::keepResults(
+    const QList<ZRLibraryContainer>& groups, const std::vector<qsizetype>& evaluated)
+{
+    // The subgroups entered go with the group whose ID leads theirs ("parent::key",
+    // nested): the longest such ID among the groups evaluated.
+    QHash<QString, qsizetype> evaluatedByID;
+    for (const qsizetype index : evaluated)
+        evaluatedByID.insert(ZRLibraryContainer(groups[index]).uniqueLibraryID(), index);
+    std::vector<QList<std::pair<QString, ZRDictionary>>> entered(size_t(groups.size()));
+    for (auto& [uniqueID, container] : m_enteredContainers) {
+        qsizetype owner = -1;
+        for (qsizetype end = uniqueID.indexOf(QLatin1String("::")); end >= 0;
+             end = uniqueID.indexOf(QLatin1String("::"), end + 1)) {
+            const auto found = evaluatedByID.constFind(uniqueID.left(end));
+            if (found != evaluatedByID.constEnd())
+                owner = found.value();
+        }
+        if (owner >= 0)
+            entered[size_t(owner)].append({ std::move(uniqueID), std::move(container) });
+    }
+    m_enteredContainers.clear();
+    for (const qsizetype index : evaluated) {
+        const ZRDictionary record = groups[index].record();
+        ZRSmartGroupKeptResult result;
+        result.settings = m_groupSettings[size_t(index)];
+        result.children = record.arrayForKey(kChildrenKey);
+        result.childCount = result.children.count();
+        result.enteredContainers = std::move(entered[size_t(index)]);
+        result.subtreeContainers = std::move(m_subtreeContainers[size_t(index)]);
+        result.dateWindows = m_dateWindows[size_t(index)];
+        result.generation = m_store.generation();
+        m_store.keepResultOfGroup(record, std::move(result));
+    }
+    m_store.dropResultsOfGroupsNotMet(qsizetype(evaluated.size()));
+    m_store.dropChanges();
 }
 
 void ZRSmartGroupEvaluationContext::offerExpiry(double seconds)

@@ -40,6 +40,22 @@ public:
     const ZRArray& preparedMovies() const { return m_movies; }
     const ZRSmartMovieFacts* factsAtIndex(qsizetype index) const { return m_facts[size_t(index)]; }
 
+    // Main thread, after prepare: which groups must be evaluated (by index). A group
+    // evaluated or kept at the last refresh keeps its children when its settings
+    // and children are as that refresh left them, its date rules' cutoffs changed no
+    // movie's test, and no movie that changed, joined or left the filtered movies
+    // was or is a member, unless it is a member both times with the same facts for
+    // its place and order. A kept group's subgroups enter containersByID again,
+    // its lists made from children are dropped, and its expiry is offered.
+    std::vector<qsizetype> groupsToEvaluate(const QList<ZRLibraryContainer>& groups);
+    // Main thread, after the evaluation: keeps what it left for the next refresh.
+    void keepResults(const QList<ZRLibraryContainer>& groups, const std::vector<qsizetype>& evaluated);
+    // The date windows the evaluation of the prepared group notes; null for a
+    // container that is none of them.
+    ZRSmartDateWindows* dateWindowsOf(const ZRLibraryContainer& group);
+    // The group's thread, after its evaluation: notes the containers of its tree.
+    void noteTreeOfGroup(qsizetype index, const ZRLibraryContainer& group);
+
     // Where the facts hold the values of a subdividing tag; -1 for none.
     qsizetype subdividerTagIndex(const QString& lowercaseTag) const { return m_subdividerTags.indexOf(lowercaseTag); }
     int strictness() const { return m_strictness; }
@@ -67,13 +83,22 @@ private:
     // What follows from the facts just taken alone: the names of the time and
     // date subgroups and the numbers of the tag values.
     void deriveFromFacts(const std::vector<ZRSmartMovieFacts*>& taken);
+    // Whether the kept result of the group (its index) still stands, with the date
+    // windows widened by the movies that changed.
+    bool keptResultStands(qsizetype index, const ZRDictionary& record, const ZRDictionary& settings,
+        const ZRSmartGroupKeptResult& kept, ZRSmartDateWindows& windows) const;
+    // Lets the group's kept subgroups enter containersByID and drops their lists.
+    void reinstateKeptGroup(const ZRLibraryContainer& group, const ZRSmartGroupKeptResult& kept);
 
     ZRDictionary m_containersByID;
     std::mutex m_containersLock;
+    // Every container entered while groups were evaluated, by unique ID.
+    std::vector<std::pair<QString, ZRDictionary>> m_enteredContainers;
     QStringList m_libraryPaths;
     QStringList m_libraryFolderNames;
 
     int m_strictness = 0;
+    int m_dateSortingBinSize = 0;
     bool m_nameRuleAppliesToURL = false;
     bool m_subgroupsInferDates = false;
     QString m_otherName;
@@ -81,6 +106,14 @@ private:
     QString m_neverName;
 
     std::vector<ZRSmartCriteria> m_criteria;
+    // By group index: the date windows of its evaluation, and its settings as read
+    // by groupsToEvaluate.
+    std::vector<ZRSmartDateWindows> m_dateWindows;
+    std::vector<ZRDictionary> m_groupSettings;
+    // Every container of the group's tree after its evaluation (the group's
+    // thread collects them), whose lists a kept group drops at the next refresh.
+    std::vector<QList<ZRDictionary>> m_subtreeContainers;
+    QHash<const void*, qsizetype> m_groupIndexes;
     ZRSmartMovieFactsStore& m_store;
     ZRArray m_movies;
     // The store's facts of m_movies, in their order.

@@ -8,6 +8,7 @@
 #include "library/smart/ZRSubdivision.h"
 
 #include <atomic>
+#include <cmath>
 #include <thread>
 
 namespace {
@@ -68,13 +69,22 @@ int ZRSmartGroupEvaluator::maximumConcurrency()
 
 void ZRSmartGroupEvaluator::evaluateSmartGroups(const QList<ZRLibraryContainer>& groups, const ZRArray& movies)
 {
-    std::atomic<qsizetype> next { 0 };
+    std::vector<qsizetype> indexes(size_t(groups.size()));
+    for (qsizetype i = 0; i < groups.size(); ++i)
+        indexes[size_t(i)] = i;
+    evaluateSmartGroups(groups, indexes, movies);
+}
+
+void ZRSmartGroupEvaluator::evaluateSmartGroups(
+    const QList<ZRLibraryContainer>& groups, const std::vector<qsizetype>& indexes, const ZRArray& movies)
+{
+    std::atomic<size_t> next { 0 };
     const auto work = [&] {
-        for (qsizetype index = next++; index < groups.size(); index = next++)
-            evaluateGroup(index, groups[index], movies);
+        for (size_t at = next++; at < indexes.size(); at = next++)
+            evaluateGroup(indexes[at], groups[indexes[at]], movies);
     };
     // The calling thread takes groups too; it would only wait otherwise.
-    ZRRunConcurrentWork(int(std::min<qsizetype>(maximumConcurrency(), groups.size())), [&](int) { work(); });
+    ZRRunConcurrentWork(int(std::min<size_t>(size_t(maximumConcurrency()), indexes.size())), [&](int) { work(); });
 }
 
 void ZRSmartGroupEvaluator::evaluateGroup(qsizetype index, ZRLibraryContainer group, const ZRArray& movies)
@@ -84,6 +94,7 @@ void ZRSmartGroupEvaluator::evaluateGroup(qsizetype index, ZRLibraryContainer gr
     processMinoritiesWithThreshold(
         m_context, criteria.subdividerThreshold, criteria.subdividerOthersBehavior, group);
     ZRMainControllerLibrary::restoreSequenceRecursivelyForSmartGroup(group.record(), group.record());
+    m_context.noteTreeOfGroup(index, group);
 }
 
 void ZRSmartGroupEvaluator::evaluate(ZRLibraryContainer container, const ZRArray& givenMovies,
@@ -102,7 +113,15 @@ void ZRSmartGroupEvaluator::evaluate(ZRLibraryContainer container, const ZRArray
     ZRArray children = container.rawChildren();
     // The smart group itself reads the prepared list: its facts go by position.
     const bool isPreparedList = movies.isIdenticalTo(m_context.preparedMovies());
-    double earliestExpiry = -1.0;
+    // The smart group's own level notes where its date rules' results would change
+    // (kept for the next refresh), a container of no prepared group only its expiry.
+    ZRSmartDateWindows ownWindows;
+    ZRSmartDateWindows* windows = nullptr;
+    if (applyCriteria) {
+        windows = level == 0 ? m_context.dateWindowsOf(container) : nullptr;
+        if (!windows)
+            windows = &ownWindows;
+    }
     qsizetype index = -1;
     for (const ZRValue& movie : movies) {
         ++index;
@@ -112,7 +131,7 @@ void ZRSmartGroupEvaluator::evaluate(ZRLibraryContainer container, const ZRArray
         // The test and the placement read the facts only; a proxy is made without a
         // lock (it takes its original's count, an atomic), so the threads placing the
         // same movie for other groups do not wait for each other.
-        if (applyCriteria && !includes(*facts, criteria, &earliestExpiry))
+        if (applyCriteria && !includes(*facts, criteria, windows))
             continue;
         if (subdivision.isActive()) {
             subdivision.placeMovie(movie, *facts);
@@ -120,13 +139,30 @@ void ZRSmartGroupEvaluator::evaluate(ZRLibraryContainer container, const ZRArray
             children.addObject(ZRValue(proxy));
         }
     }
-    if (earliestExpiry >= 0)
-        m_context.offerExpiry(earliestExpiry);
+    if (windows) {
+        if (const double expiry = expiryOfWindows(criteria, *windows); expiry >= 0)
+            m_context.offerExpiry(expiry);
+    }
     subdivision.finish(*this, flatten);
 }
 
+double ZRSmartGroupEvaluator::expiryOfWindows(const ZRSmartCriteria& criteria, const ZRSmartDateWindows& windows)
+{
+    double expiry = -1.0;
+    const auto offer = [&](const std::optional<ZRSmartCriteria::DateRule>& rule, const ZRSmartDateWindow& window) {
+        if (!rule || rule->action != 4 || !std::isfinite(window.earliestAtOrAfter))
+            return;
+        const double seconds = window.earliestAtOrAfter - rule->cutoff.secondsSince1970;
+        if (expiry < 0 || seconds < expiry)
+            expiry = seconds;
+    };
+    offer(criteria.relativeDateRule, windows.dateAdded);
+    offer(criteria.relativePlaybackDateRule, windows.lastPlayback);
+    return expiry;
+}
+
 bool ZRSmartGroupEvaluator::includes(
-    const ZRSmartMovieFacts& facts, const ZRSmartCriteria& criteria, double* earliestExpiry)
+    const ZRSmartMovieFacts& facts, const ZRSmartCriteria& criteria, ZRSmartDateWindows* windows)
 {
     bool matched = false;
     // Answers whether evaluation goes on: a rule that does not match rejects the
@@ -166,25 +202,23 @@ bool ZRSmartGroupEvaluator::includes(
         if (!take(result))
             return false;
     }
-    const auto dateRule = [&](const std::optional<ZRSmartCriteria::DateRule>& rule, const ZRDate& date) {
+    const auto dateRule = [&](const std::optional<ZRSmartCriteria::DateRule>& rule, const ZRDate& date,
+                              ZRSmartDateWindow* window) {
         std::optional<bool> result;
-        if (rule->action == 4) {
+        if (rule->action == 4)
             result = !(date < rule->cutoff);
-            if (*result) {
-                const double expiry = date.secondsSince1970 - rule->cutoff.secondsSince1970;
-                if (!earliestExpiry)
-                    m_context.offerExpiry(expiry);
-                else if (*earliestExpiry < 0 || expiry < *earliestExpiry)
-                    *earliestExpiry = expiry;
-            }
-        } else if (rule->action == 5) {
+        else if (rule->action == 5)
             result = date < rule->cutoff;
-        }
+        if (result && window)
+            window->note(date.secondsSince1970, rule->cutoff.secondsSince1970);
         return take(result);
     };
-    if (criteria.relativeDateRule && !dateRule(criteria.relativeDateRule, facts.date))
+    if (criteria.relativeDateRule
+        && !dateRule(criteria.relativeDateRule, facts.date, windows ? &windows->dateAdded : nullptr))
         return false;
-    if (criteria.relativePlaybackDateRule && !dateRule(criteria.relativePlaybackDateRule, facts.lastPlaybackDate))
+    if (criteria.relativePlaybackDateRule
+        && !dateRule(
+            criteria.relativePlaybackDateRule, facts.lastPlaybackDate, windows ? &windows->lastPlayback : nullptr))
         return false;
     return matched;
 }

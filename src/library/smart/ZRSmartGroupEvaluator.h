@@ -6,8 +6,11 @@
 
 #include <QList>
 
+#include <vector>
+
 class ZRSmartGroupEvaluationContext;
 struct ZRSmartMovieFacts;
+struct ZRSmartDateWindows;
 
 // Fills smart groups at a library refresh: each group is emptied by the refresh
 // and filled again with new proxies of the filtered library movies that meet its
@@ -29,6 +32,9 @@ public:
     // Evaluates the groups (prepared in the context in this order) against the
     // movies (the filtered movies, by date).
     void evaluateSmartGroups(const QList<ZRLibraryContainer>& groups, const ZRArray& movies);
+    // The same for the groups at the indexes only (the others are kept).
+    void evaluateSmartGroups(
+        const QList<ZRLibraryContainer>& groups, const std::vector<qsizetype>& indexes, const ZRArray& movies);
 
     // The threads that evaluate groups at once: all cores unless set (benchmarks and
     // tests set 1 to compare); below 1 restores all cores.
@@ -43,10 +49,15 @@ public:
     // without applying the criteria, their own raw children as the movies.
     void evaluate(ZRLibraryContainer container, const ZRArray& movies, const ZRSmartCriteria& criteria,
         bool applyCriteria, int level, bool flatten);
-    // Whether the movie meets the criteria (offering the expiry of a date rule to
-    // the context, or keeping the earliest in the given one, which the caller
-    // offers once: the threads then do not meet at the context's lock per movie).
-    bool includes(const ZRSmartMovieFacts& facts, const ZRSmartCriteria& criteria, double* earliestExpiry = nullptr);
+    // Whether the movie meets the criteria. The dates of the movies whose test
+    // reaches a relative date rule are noted in the windows when given (their
+    // earliest at or after the cutoff of an "in the last" rule is the group's
+    // expiry).
+    static bool includes(
+        const ZRSmartMovieFacts& facts, const ZRSmartCriteria& criteria, ZRSmartDateWindows* windows = nullptr);
+    // The seconds after which the first movie leaves the period of one of the
+    // criteria's "in the last" rules, by the windows; -1 for none.
+    static double expiryOfWindows(const ZRSmartCriteria& criteria, const ZRSmartDateWindows& windows);
 
 private:
     ZRSmartGroupEvaluationContext& m_context;

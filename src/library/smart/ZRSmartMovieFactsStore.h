@@ -7,10 +7,36 @@
 #include <QString>
 #include <QStringList>
 
+#include <limits>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class ZRMovieRepresentationPrototype;
+
+// The dates of the movies whose test reached a relative date rule, about the cutoff
+// of the rule: the latest before it and the earliest at or after it. While a new
+// cutoff lies above the one and at most the other, every such movie's test answers
+// as before.
+struct ZRSmartDateWindow {
+    double latestBefore = -std::numeric_limits<double>::infinity();
+    double earliestAtOrAfter = std::numeric_limits<double>::infinity();
+
+    void note(double date, double cutoff)
+    {
+        if (date < cutoff)
+            latestBefore = std::max(latestBefore, date);
+        else
+            earliestAtOrAfter = std::min(earliestAtOrAfter, date);
+    }
+    bool holds(double cutoff) const { return latestBefore < cutoff && cutoff <= earliestAtOrAfter; }
+};
+
+// The windows of a group's two relative date rules.
+struct ZRSmartDateWindows {
+    ZRSmartDateWindow dateAdded;
+    ZRSmartDateWindow lastPlayback;
+};
 
 // What smart-group evaluation knows of one movie. Movies fill their caches lazily
 // (names, dates, tag values, durations that open the movie, sizes that read the
@@ -20,6 +46,10 @@ class ZRMovieRepresentationPrototype;
 struct ZRSmartMovieFacts {
     std::shared_ptr<ZRMovieRepresentationPrototype> movie; // null for other items
     QString displayName;
+    // The rest of the name chain of the date order (after date and iPhoto time):
+    // a group kept from the last refresh compares them to tell a moved movie.
+    QString sortName;
+    QString uniqueID;
     // The name rule's value: the display name or (by the user default) the URL
     // string, lower-cased; "" without one. Empty when no group has a name rule.
     QString lowercaseNameForRule;
@@ -50,6 +80,37 @@ struct ZRSmartMovieFacts {
     QString lastPlaybackDayName;
     // Index into libraryFolderNames of the first library folder holding the file; -1 for none.
     int libraryFolder = -1;
+};
+
+// What one refresh found changed among the filtered movies since the last: the
+// facts the last refresh evaluated (none for a movie new to the filtered movies)
+// and the facts of now (null for a movie that left them).
+struct ZRSmartMovieChange {
+    std::optional<ZRSmartMovieFacts> before;
+    const ZRSmartMovieFacts* now = nullptr;
+};
+
+// What a smart group's evaluation left, kept so that the next refresh can keep the
+// group's children when none of its members changed (docs/smart-groups.md).
+struct ZRSmartGroupKeptResult {
+    // The group's settings the evaluation read (criteria, "Flatten", manual
+    // orders, unique ID), copied deeply.
+    ZRDictionary settings;
+    // The children array the evaluation left and its count: anything else that
+    // wrote the group's children makes it evaluated again.
+    ZRArray children;
+    qsizetype childCount = 0;
+    // The subgroups the evaluation entered in containersByID, by unique ID.
+    QList<std::pair<QString, ZRDictionary>> enteredContainers;
+    // Every container of the group's tree below the group, whose lists made from
+    // its children are dropped when the group is kept.
+    QList<ZRDictionary> subtreeContainers;
+    // Per relative date rule: the latest date before its cutoff and the earliest at
+    // or after it among the movies whose test reached the rule, so that a later
+    // cutoff between them changes no movie's result.
+    ZRSmartDateWindows dateWindows;
+    // The refresh that evaluated or kept the group.
+    quint64 generation = 0;
 };
 
 // The movie facts kept from one refresh to the next, by movie. A movie's facts are
@@ -88,6 +149,25 @@ public:
     // The facts of the item (originals only) when this refresh met it; null otherwise.
     const ZRSmartMovieFacts* factsFor(const void* identity) const;
 
+    // Whether this refresh took every movie's facts anew (the first refresh, other
+    // needs): nothing of the last evaluation can be kept.
+    bool tookAllAnew() const { return m_tookAllAnew; }
+    // The movies whose facts were taken again, joined or left, with the facts
+    // before and now (valid until the next beginRefresh).
+    const std::vector<ZRSmartMovieChange>& changes() const { return m_changes; }
+    // Lets go of them (they may hold movies that left the library).
+    void dropChanges();
+    quint64 generation() const { return m_generation; }
+
+    // What each smart group's evaluation left, by the group's record. Dropped with
+    // the facts.
+    ZRSmartGroupKeptResult* keptResultOfGroup(const ZRDictionary& group);
+    void keepResultOfGroup(const ZRDictionary& group, ZRSmartGroupKeptResult result);
+    // Drops the results of groups this refresh did not meet, and notes how many
+    // groups it evaluated (the rest were kept).
+    void dropResultsOfGroupsNotMet(qsizetype evaluatedGroups);
+    qsizetype lastEvaluatedGroupCount() const { return m_evaluatedGroupCount; }
+
     // Drops all facts (no smart groups any more, another library).
     void clear();
     qsizetype count() const { return m_entries.size(); }
@@ -96,7 +176,12 @@ public:
 
 private:
     QHash<const void*, std::shared_ptr<Entry>> m_entries;
+    std::vector<ZRSmartMovieChange> m_changes;
+    bool m_tookAllAnew = true;
+    // Held by record: the record keeps its identity while the group lives.
+    QHash<const void*, std::pair<ZRDictionary, ZRSmartGroupKeptResult>> m_groupResults;
     QString m_description;
     quint64 m_generation = 0;
     qsizetype m_takenCount = 0;
+    qsizetype m_evaluatedGroupCount = 0;
 };
