@@ -1,8 +1,10 @@
 // The info panel opened for 10,000 movies of a library of 100,000 (each with a
 // genre of 20, a year of 50, a "Tags" value and, for every tenth, notes; the
 // census from a refresh): seconds from showMovieInfo to the painted panel, and for
-// OK writing the rows back (one refresh included). The movies lie on a volume that
-// is not mounted ("Missing Movies Mode" 1 keeps them).
+// OK writing the rows back (one refresh included); and the organise walk over
+// those movies that follows a batch rename (each movie's place in the tree found,
+// as "Move/Copy All to Library Folder" finds the movies it collected). The movies
+// lie on a volume that is not mounted ("Missing Movies Mode" 1 keeps them).
 
 #include "ZRBenchLibrary.h"
 #include "ZRBenchMainWindow.h"
@@ -71,9 +73,34 @@ void BM_InfoPanel(benchmark::State& state)
     controller.setLibrary(ZRArray());
     controller.updateLibraryAndInvalidateDependencies(true, false, false);
 }
+
+void BM_OrganiseEditedMovies(benchmark::State& state)
+{
+    ZRMainController& controller = *ZRMainController::defaultController();
+    controller.setLibrary(ZRBenchMakeLibrary(kLibraryMovies, 0));
+    controller.updateLibraryAndInvalidateDependencies(true, false, false);
+    const ZRArray all = controller.nonProxyUnfilteredMovieRepresentations();
+    // Every tenth movie, so the edited movies lie all over the tree.
+    ZRArray edited = ZRArray::create();
+    for (qsizetype i = 0; edited.count() < state.range(0) && i < all.count(); i += 10)
+        edited.addObject(all.objectAtIndex(i));
+    QElapsedTimer timer;
+    double walk = 0;
+    for (auto _ : state) {
+        timer.start();
+        controller.updateFileLocations(edited, ZRArray(), true, false, false, nullptr, QString(), ZRDate());
+        walk = seconds(timer);
+    }
+    state.counters["walk s"] = walk;
+    std::printf("%6lld movies of %d: organise walk %.3f s\n", static_cast<long long>(edited.count()), kLibraryMovies,
+        walk);
+    controller.setLibrary(ZRArray());
+    controller.updateLibraryAndInvalidateDependencies(true, false, false);
+}
 } // namespace
 
 BENCHMARK(BM_InfoPanel)->Arg(10000)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_OrganiseEditedMovies)->Arg(10000)->Iterations(1)->Unit(benchmark::kSecond);
 
 int main(int argc, char** argv)
 {

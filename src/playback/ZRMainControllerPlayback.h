@@ -19,6 +19,7 @@
 #include <optional>
 #include <memory>
 
+class ZRWindowFrameTracker;
 class QInputEvent;
 class QKeyEvent;
 class QLineEdit;
@@ -176,6 +177,13 @@ public:
     // A resize the user makes: the player window keeps the picture's shape and sets
     // the magnification from it; the main window keeps room for the group area.
     QSize windowWillResizeToSize(QWidget* window, const QSize& proposed);
+    // The frame the zoom button gives the window (outer frames): the player window
+    // fits the movie to its screen; the info window and the smart playlist panel
+    // take their screen's height in whole rows; any other window the default frame.
+    QRect windowWillUseStandardFrame(QWidget* window, const QRect& defaultFrame);
+    // Gives a window whose delegate the controller is its frame tracker, with the
+    // zoom button that asks windowWillUseStandardFrame.
+    static ZRWindowFrameTracker* addFrameTracker(QWidget* window);
     // After the user's resizing: a player window whose top left every screen comes
     // back to the top of its screen.
     void windowDidEndLiveResize(QWidget* window);

@@ -9,6 +9,8 @@
 #include "foundation/gui/ZRMenuItemExtensions.h"
 #include "kit/help/ZRHelpManager.h"
 #include "kit/windows/ZRAlphaValueAnimationWindowExtensions.h"
+#include "metadata/info/ZRPropertyEditorPanel.h"
+#include "metadata/smarteditor/ZRSmartPlaylistPanel.h"
 #include "library/items/ZRLibraryContainer.h"
 #include "library/movies/ZRMovieRepresentationPrototype.h"
 #include "playback/ZRDedicatedPlayerWindow.h"
@@ -18,6 +20,7 @@
 #include "playback/ZRPlayerWindow.h"
 #include "platform/ZRLocalizedString.h"
 #include "platform/gui/ZRAutoresizing.h"
+#include "platform/gui/ZRWindowFrameTracker.h"
 #include "platform/values/ZRUserDefaults.h"
 
 #include <QAction>
@@ -41,19 +44,6 @@ QRect visibleFrameOf(const QWidget* window)
     return screen ? screen->availableGeometry() : QRect();
 }
 
-// Window frames here are outer frames, title bar and borders included, as the
-// screen's visible frame counts them; a window's geometry is its content alone.
-QMargins frameMarginsOf(const QWidget* window)
-{
-    const QRect outer = window->frameGeometry();
-    const QRect inner = window->geometry();
-    return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-        outer.bottom() - inner.bottom());
-}
-
-// Through the autoresizing, so that a hidden window's views take their places at once:
-// sizes computed from them before the window shows (the launch's) must see them.
-void setFrameOf(QWidget* window, const QRect& frame) { setFrame(window, frame.marginsRemoved(frameMarginsOf(window))); }
 } // namespace
 
 QSizeF ZRMainControllerPlayback::rotationAdjustedNaturalMovieSize() const
@@ -78,7 +68,7 @@ QWidget* ZRMainControllerPlayback::resizeWindowForSize(QWidget* window, const QS
     if (!player || !container)
         return nullptr;
     const QRect frame = target->frameGeometry();
-    const QMargins margins = frameMarginsOf(target);
+    const QMargins margins = windowFrameMargins(target);
     const int growWidth = int(std::lround(size.width())) - container->width();
     const int growHeight = int(std::lround(size.height())) - container->height();
     // The top-left corner stays.
@@ -93,7 +83,7 @@ QWidget* ZRMainControllerPlayback::resizeWindowForSize(QWidget* window, const QS
         else
             wanted = playerWindowZoomFrameWithAspectRatioLock(true, false, true);
     }
-    setFrameOf(target, wanted);
+    setWindowFrame(target, wanted);
     return target;
 }
 
@@ -124,7 +114,7 @@ QWidget* ZRMainControllerPlayback::resizeWindowForCustomSize(QWidget* window, co
             frame.moveTop(visible.top());
     }
     if (frame != target->frameGeometry())
-        setFrameOf(target, frame);
+        setWindowFrame(target, frame);
     return target;
 }
 
@@ -182,7 +172,7 @@ bool ZRMainControllerPlayback::playerWindowIsZoomedWithAspectRatioLock(bool lock
 void ZRMainControllerPlayback::fitPlayerWindowToScreen(QObject*)
 {
     if (ZRPlayerWindowPrototype* window = playerWindow())
-        setFrameOf(window, playerWindowZoomFrameWithAspectRatioLock(isAspectRatioLocked(), true, true));
+        setWindowFrame(window, playerWindowZoomFrameWithAspectRatioLock(isAspectRatioLocked(), true, true));
 }
 
 double ZRMainControllerPlayback::increasedMagnification(double magnification)
@@ -390,7 +380,7 @@ QSize ZRMainControllerPlayback::windowWillResizeToSize(QWidget* window, const QS
             int containerHeight = int(std::floor(m_currentMagnification * movie.height()));
             // Keeping its top, the window must not reach below its screen's visible frame.
             const QRect visible = visibleFrameOf(window);
-            const QMargins margins = frameMarginsOf(window);
+            const QMargins margins = windowFrameMargins(window);
             const int bottom = window->frameGeometry().top() + margins.top() + window->height() + containerHeight
                 - container->height() + margins.bottom() - 1;
             if (!visible.isEmpty() && bottom > visible.bottom()) {
@@ -415,6 +405,35 @@ QSize ZRMainControllerPlayback::windowWillResizeToSize(QWidget* window, const QS
         return QSize(std::max(proposed.width(), chrome + 550), proposed.height());
     }
     return proposed;
+}
+
+QRect ZRMainControllerPlayback::windowWillUseStandardFrame(QWidget* window, const QRect& defaultFrame)
+{
+    ZRMainController& controller = controllerOf(this);
+    if (window && window == playerWindow())
+        return playerWindowZoomFrameWithAspectRatioLock(isAspectRatioLocked(), true, true);
+    const bool isPanel = window && window == controller.smartPlaylistPanel();
+    if (!window || (window != controller.infoWindow() && !isPanel))
+        return defaultFrame;
+    // The content takes the screen's visible height in steps of 20 points; the smart
+    // playlist panel 10 points more, when they fit.
+    const QRect visible = visibleFrameOf(window);
+    const QRect content = visible.marginsRemoved(windowFrameMargins(window));
+    int height = 20 * (content.height() / 20);
+    if (isPanel) {
+        height += 10;
+        if (height > content.height())
+            height -= 20;
+    }
+    return QRect(content.left(), content.top(), content.width(), height).marginsAdded(windowFrameMargins(window));
+}
+
+ZRWindowFrameTracker* ZRMainControllerPlayback::addFrameTracker(QWidget* window)
+{
+    return new ZRWindowFrameTracker(window, [window](const QRect& defaultFrame) {
+        ZRMainController* controller = ZRMainController::defaultController();
+        return controller ? controller->windowWillUseStandardFrame(window, defaultFrame) : defaultFrame;
+    });
 }
 
 void ZRMainControllerPlayback::windowDidEndLiveResize(QWidget* window)

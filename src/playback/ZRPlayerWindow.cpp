@@ -5,6 +5,7 @@
 #include "kit/controls/ZRLinkTextField.h"
 #include "playback/ZRPlaybackControlWindow.h"
 #include "platform/gui/ZRAutoresizing.h"
+#include "platform/gui/ZRWindowFrameTracker.h"
 #include "platform/values/ZRUserDefaults.h"
 
 #include <QApplication>
@@ -33,6 +34,8 @@ ZRPlayerWindow::ZRPlayerWindow(QWidget* parent, Qt::WindowFlags flags)
 {
     updateBorderColorScheme();
     setStatus(QString());
+    // The zoom button takes the frame the delegate gives.
+    m_frameTracker = ZRMainController::addFrameTracker(this);
     m_userResizeEnd.setSingleShot(true);
     m_userResizeEnd.setInterval(kUserResizeEndMilliseconds);
     connect(&m_userResizeEnd, &QTimer::timeout, this, [this] {
@@ -193,31 +196,9 @@ void ZRPlayerWindow::resizeEvent(QResizeEvent* event)
     m_sizeToldToDelegate = size();
     controller->windowDidResize(this);
     // Only the window system's resizes are the user's, and of those not the ones
-    // that confirm a size we set (they may come late, after a newer size of ours).
-    // The window's own size counts: an event that comes late may carry an older
-    // size than the one the window already took.
-    if (!event->spontaneous())
-        rememberOwnSize(size());
-    else if (!isOwnSizeComingBack(size()))
+    // that confirm a size we set.
+    if (m_frameTracker->isUserResize())
         takeUserResize(*controller, size());
-}
-
-void ZRPlayerWindow::rememberOwnSize(const QSize& size)
-{
-    // Sizes never confirmed (the window was hidden) leave in time.
-    constexpr qsizetype kRemembered = 8;
-    m_ownSizes.append(size);
-    if (m_ownSizes.size() > kRemembered)
-        m_ownSizes.removeFirst();
-}
-
-bool ZRPlayerWindow::isOwnSizeComingBack(const QSize& size)
-{
-    const qsizetype index = m_ownSizes.indexOf(size);
-    if (index < 0)
-        return false;
-    m_ownSizes.remove(0, index + 1);
-    return true;
 }
 
 void ZRPlayerWindow::takeUserResize(ZRMainController& controller, const QSize& proposed)

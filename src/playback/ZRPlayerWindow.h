@@ -10,6 +10,7 @@
 #include <functional>
 
 class ZRMainController;
+class ZRWindowFrameTracker;
 
 #include "kit/controls/ZRLinkTextField.h"
 
@@ -65,10 +66,6 @@ private:
     // A resize the window system made (the user drags an edge): the controller
     // adjusts the size, and a pause in such resizes ends the user's resizing.
     void takeUserResize(ZRMainController& controller, const QSize& proposed);
-    // Remembers a size of ours; answers whether a size from the window system is
-    // one of ours coming back (and forgets it).
-    void rememberOwnSize(const QSize& size);
-    bool isOwnSizeComingBack(const QSize& size);
 
     QPointer<ZRLinkTextField> m_statusField;
     QString m_statusText;
@@ -85,7 +82,6 @@ private:
     // The window system's last size that the controller adjusted: when it comes
     // back, the window system refused the adjusted size and keeps its own.
     QSize m_lastProposedSize;
-    // Sizes we gave the window ourselves whose confirmation by the window system
-    // is still to come; a late one is no resize by the user.
-    QList<QSize> m_ownSizes;
+    // Tells the user's resizes from ours, and zooms the window.
+    ZRWindowFrameTracker* m_frameTracker = nullptr;
 };

@@ -113,6 +113,41 @@ TEST_F(ZRFileOrganisationTest, OrganisingMovesMisplacedFilesAndRemovesEmptiedFol
     EXPECT_TRUE(logged.filter(QStringLiteral("cannot")).isEmpty()) << logged.join('\n').toStdString();
 }
 
+TEST_F(ZRFileOrganisationTest, MoviesGivenWithoutTheirPlacesGoToTheFoldersOfTheirGroups)
+{
+    // Groups at several depths; the movies are handed over together, listed
+    // across the groups, without their chains (as the info editor hands them).
+    ZRDictionary silent = ZRLibraryContainer::create(QStringLiteral("Silent")).record();
+    silent.setObject(ZRArray::create(), kChildren);
+    comedy.arrayForKey(kChildren).addObject(silent);
+    ZRDictionary drama = ZRLibraryContainer::create(QStringLiteral("Drama")).record();
+    drama.setObject(ZRArray::create(), kChildren);
+    controller().libraryStorageMoviesSection().arrayForKey(kChildren).addObject(drama);
+    const struct {
+        ZRDictionary group;
+        const char* file;
+        const char* expected;
+    } cases[] = {
+        { silent, "Old/one.mov", "Comedy/Silent/one.mov" },
+        { drama, "Old/two.mov", "Drama/two.mov" },
+        { comedy, "Old/three.mov", "Comedy/three.mov" },
+        { silent, "Elsewhere/four.mov", "Comedy/Silent/four.mov" },
+    };
+    ZRArray handed = ZRArray::create();
+    QList<Movie> movies;
+    for (const auto& c : cases) {
+        const QString path = write(inLibrary(QString::fromLatin1(c.file)), c.file);
+        movies.append(ZRMovieRepresentationOriginal::movieRepresentationWithPath(path));
+        c.group.arrayForKey(kChildren).addObject(ZRValue(movies.last()));
+        handed.insertObject(ZRValue(movies.last()), 0);
+    }
+    controller().updateFileLocations(handed, ZRArray(), true, false, false, nullptr, QString(), ZRDate());
+    for (qsizetype i = 0; i < movies.size(); ++i) {
+        EXPECT_EQ(movies.at(i)->path(), inLibrary(QString::fromLatin1(cases[i].expected))) << cases[i].file;
+        EXPECT_EQ(readBytes(inLibrary(QString::fromLatin1(cases[i].expected))), QByteArray(cases[i].file));
+    }
+}
+
 TEST_F(ZRFileOrganisationTest, DryRunCreatesFoldersAndMovesNothing)
 {
     const Movie away = addMovie(outside(QStringLiteral("away.mov")));

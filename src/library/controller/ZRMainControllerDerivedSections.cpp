@@ -31,8 +31,8 @@ const QString kUniqueID = QStringLiteral("Unique ID");
 ZRDictionary existingForm(ZRMainControllerLibrary& library, const QString& name, bool separateMedia)
 {
     if (separateMedia)
-        return library.topLevelStorageWithName(name, ZRDictionary(), false);
-    const ZRDictionary storage = library.topLevelStorageWithName(QStringLiteral("Library"), ZRDictionary(), false);
+        return library.existingTopLevelStorage(name);
+    const ZRDictionary storage = library.existingTopLevelStorage(QStringLiteral("Library"));
     for (const ZRValue& child : storage.arrayForKey(kChildren)) {
         if (ZRLibraryContainer::isContainerValue(child)
             && child.toDictionary().stringForKey(QStringLiteral("Library Section")) == name)
@@ -132,8 +132,8 @@ ZRMainControllerLibrary::ZRDerivedSectionPools ZRMainControllerLibrary::prepareD
         emptyChildren(section);
     // The walk refills these (making them when needed) with new proxies of the
     // downloading and converting movies.
-    emptyChildren(topLevelStorageWithName(QStringLiteral("Downloads"), ZRDictionary(), false));
-    emptyChildren(topLevelStorageWithName(QStringLiteral("Conversions"), ZRDictionary(), false));
+    emptyChildren(existingTopLevelStorage(QStringLiteral("Downloads")));
+    emptyChildren(existingTopLevelStorage(QStringLiteral("Conversions")));
     return pools;
 }
 
@@ -153,10 +153,10 @@ void ZRMainControllerLibrary::finishDownloadsAndConversions()
             ZRLibraryContainer(storage).invalidateChildren();
         return children;
     };
-    const ZRArray downloads = finish(topLevelStorageWithName(QStringLiteral("Downloads"), ZRDictionary(), false),
+    const ZRArray downloads = finish(existingTopLevelStorage(QStringLiteral("Downloads")),
         controller.longTermNumberOfDownloads(),
         [&controller](qint32 count) { controller.setLongTermNumberOfDownloads(count); });
-    const ZRArray conversions = finish(topLevelStorageWithName(QStringLiteral("Conversions"), ZRDictionary(), false),
+    const ZRArray conversions = finish(existingTopLevelStorage(QStringLiteral("Conversions")),
         controller.longTermNumberOfConversions(),
         [&controller](qint32 count) { controller.setLongTermNumberOfConversions(count); });
     controller.updateApplicationIconWithDownloads(downloads, conversions);

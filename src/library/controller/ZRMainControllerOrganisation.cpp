@@ -26,6 +26,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
@@ -160,6 +161,38 @@ bool ZRMainControllerLibrary::organisationWasCancelled()
 
 // --- The walk ---
 
+namespace {
+// The chains of the wanted items (their first places, depth first, as
+// ancestorsOfLibraryItem finds them: parent first), from one walk of the tree.
+void collectChains(const ZRArray& list, QList<ZRValue>& path, QSet<const void*>& wanted,
+    QHash<const void*, ZRArray>& chains)
+{
+    for (const ZRValue& element : list) {
+        if (wanted.isEmpty())
+            return;
+        if (const void* identity = ZRLibraryItemIdentity(element); identity && wanted.remove(identity)) {
+            ZRArray chain = ZRArray::create();
+            for (auto ancestor = path.crbegin(); ancestor != path.crend(); ++ancestor)
+                chain.addObject(*ancestor);
+            chains.insert(identity, chain);
+        }
+        if (!ZRLibraryContainer::isContainerValue(element))
+            continue;
+        ZRLibraryContainer container = ZRLibraryContainer::fromValue(element);
+        path.append(container.record());
+        collectChains(container.rawChildren(), path, wanted, chains);
+        path.removeLast();
+    }
+}
+
+// Whether the item's place is searched among its parent's search results too.
+bool isFoundAmongSearchResults(const ZRValue& node)
+{
+    const auto movie = node.objectAs<ZRMovieRepresentationPrototype>();
+    return movie && (movie->isSearchResultProxy() || movie->isOnlineItem());
+}
+} // namespace
+
 void ZRMainControllerLibrary::updateFileLocations(const ZRArray& items, const ZRArray& ancestors, bool organize,
     bool move, bool copy, ZRArray* preflightCollection, const QString& showProgress, const ZRDate& startDate)
 {
@@ -176,6 +209,31 @@ bool ZRMainControllerLibrary::updateFileLocationsWithBasePaths(const ZRArray& it
     ZRMainController& controller = controllerOf(this);
     const qsizetype n = items.count();
     bool sheetShown = controller.isProgressSheetVisible();
+
+    // Each item's chain: the one given when the item is among its first element's
+    // raw children (or among the storages for an empty chain), else found; the
+    // items not given one are found together, in one walk of the tree.
+    const ZRArray siblings
+        = ancestors.count() > 0 ? ZRLibraryContainer::fromValue(ancestors.objectAtIndex(0)).rawChildren() : library();
+    QList<ZRArray> chains(n);
+    QSet<const void*> wanted;
+    for (qsizetype index = 0; index < n; ++index) {
+        const auto libraryItem = ZRLibraryItemFromValue(items.objectAtIndex(index));
+        if (!libraryItem)
+            continue;
+        const ZRValue node = libraryItem->unproxiedSelf();
+        if (!ancestors.isNil() && siblings.indexOfObjectIdenticalTo(node) >= 0)
+            chains[index] = ancestors;
+        else if (isFoundAmongSearchResults(node))
+            chains[index] = ancestorsOfLibraryItem(node);
+        else if (const void* identity = ZRLibraryItemIdentity(node))
+            wanted.insert(identity);
+    }
+    QHash<const void*, ZRArray> found;
+    if (!wanted.isEmpty()) {
+        QList<ZRValue> path;
+        collectChains(library(), path, wanted, found);
+    }
     for (qsizetype index = 0; index < n; ++index) {
         const ZRValue item = items.objectAtIndex(index);
         const auto libraryItem = ZRLibraryItemFromValue(item);
@@ -201,16 +259,7 @@ bool ZRMainControllerLibrary::updateFileLocationsWithBasePaths(const ZRArray& it
             }
         }
 
-        // The item's chain: the one given when the item is among its first element's
-        // raw children (or among the storages for an empty chain), else found.
-        ZRArray chain;
-        const ZRArray siblings = ancestors.count() > 0
-            ? ZRLibraryContainer::fromValue(ancestors.objectAtIndex(0)).rawChildren()
-            : library();
-        if (!ancestors.isNil() && siblings.indexOfObjectIdenticalTo(node) >= 0)
-            chain = ancestors;
-        else
-            chain = ancestorsOfLibraryItem(node);
+        const ZRArray chain = chains.at(index).isNil() ? found.value(ZRLibraryItemIdentity(node)) : chains.at(index);
 
         if (ZRLibraryContainer::isContainerValue(node)) {
             ZRLibraryContainer container = ZRLibraryContainer::fromValue(node);

@@ -61,10 +61,10 @@ struct StoragesBeforeRefresh {
 // that exists; nothing is made or divided.
 ZRDictionary existingStorageOrSection(ZRMainController& controller, const QString& role, bool mayBeSection)
 {
-    const ZRDictionary storage = controller.topLevelStorageWithName(role, ZRDictionary(), false);
+    const ZRDictionary storage = controller.existingTopLevelStorage(role);
     if (!storage.isNil() || !mayBeSection)
         return storage;
-    const ZRDictionary library = controller.topLevelStorageWithName(QStringLiteral("Library"), ZRDictionary(), false);
+    const ZRDictionary library = controller.existingTopLevelStorage(QStringLiteral("Library"));
     for (const ZRValue& child : ZRLibraryContainer::childrenOfRecord(library)) {
         if (ZRLibraryContainer::isContainerValue(child)
             && child.toDictionary().stringForKey(QStringLiteral("Library Section")) == role)

@@ -129,7 +129,7 @@ ZRDictionary ZRMainControllerLibrary::topLevelStorageOrSectionWithName(
     if (!resultChildren.isEmpty())
         return result;
     ZRDictionary other = separateMedia ? libraryStorageSectionWithName(name, ZRDictionary(), false)
-                                       : topLevelStorageWithName(name, ZRDictionary(), false);
+                                       : existingTopLevelStorage(name);
     ZRArray otherChildren = other.arrayForKey(kChildren);
     if (!other.isNil() && !other.isIdenticalTo(result) && !otherChildren.isEmpty()) {
         resultChildren.addObjectsFromArray(otherChildren);

@@ -9,6 +9,8 @@ ZRPropertyEditorPanel::ZRPropertyEditorPanel(QWidget* parent)
     : QDialog(parent)
 {
     setWindowModality(Qt::ApplicationModal);
+    // The zoom button takes the frame the controller, the panel's delegate, gives.
+    ZRMainController::addFrameTracker(this);
 }
 
 ZRPropertyEditorPanel::~ZRPropertyEditorPanel()

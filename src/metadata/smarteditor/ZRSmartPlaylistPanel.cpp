@@ -6,6 +6,8 @@ ZRSmartPlaylistPanel::ZRSmartPlaylistPanel(QWidget* parent)
     : QDialog(parent)
 {
     setWindowModality(Qt::ApplicationModal);
+    // The zoom button takes the frame the controller, the panel's delegate, gives.
+    ZRMainController::addFrameTracker(this);
 }
 
 void ZRSmartPlaylistPanel::reject()

@@ -184,6 +184,20 @@ void setFrameSize(QWidget* window, const QSize& size)
         ZRAutoresizer::shared().layOutHiddenView(window);
 }
 
+QMargins windowFrameMargins(const QWidget* window)
+{
+    const QRect outer = window->frameGeometry();
+    const QRect inner = window->geometry();
+    return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+        outer.bottom() - inner.bottom());
+}
+
+void setWindowFrame(QWidget* window, const QRect& frame)
+{
+    if (window)
+        setFrame(window, frame.marginsRemoved(windowFrameMargins(window)));
+}
+
 QRectF autoresizedFrame(const QRectF& frame, ZRAutoresizingMask mask, const QSize& oldSize, const QSize& newSize)
 {
     double x = frame.x();

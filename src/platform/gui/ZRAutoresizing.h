@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMargins>
 #include <QRect>
 #include <QRectF>
 #include <QSize>
@@ -42,6 +43,11 @@ void setFrame(QWidget* view, const QRect& frame);
 // Resizes a window (or any view) so that its subviews follow at once, also while it
 // is hidden.
 void setFrameSize(QWidget* window, const QSize& size);
+// A window's outer frame (title bar and borders included, as the screen's available
+// area counts them) against its geometry, the content alone.
+QMargins windowFrameMargins(const QWidget* window);
+// Gives the window the outer frame, through setFrame.
+void setWindowFrame(QWidget* window, const QRect& frame);
 
 // The frame after the superview's size went from oldSize to newSize: on each axis
 // the flexible parts (margins and size) share the change in proportion to their
