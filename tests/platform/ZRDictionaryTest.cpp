@@ -1,4 +1,5 @@
 #include "platform/ZRLog.h"
+#include "platform/values/ZRInternedKeys.h"
 #include "platform/values/ZRUserDefaults.h"
 #include "platform/values/ZRValue.h"
 #include "support/ZRTestEnvironment.h"
@@ -6,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <numeric>
 #include <random>
@@ -252,6 +254,86 @@ TEST_F(ZRDictionaryTest, RecordsOfEverySizeKeepKeyOrderThroughChanges)
         record.setObject(1, QStringLiteral("again"));
         EXPECT_EQ(record.allKeys(), QStringList{QStringLiteral("again")});
     }
+}
+
+// A record's key holds its text in one of several ways: by address (literals, kept
+// keys, raw data), by the counted buffer of the string it came from (a string that
+// starts further in its buffer is copied first), or, past 65,534 characters, in a
+// string of its own. Whichever way, a key is found, iterated, copied, replaced and
+// removed by its text, and keys taken from a record outlive the record and the
+// strings they were made of.
+TEST_F(ZRDictionaryTest, KeysOfEveryKindKeepTheirTextBeyondTheirSources)
+{
+    static const char16_t rawText[] = u"Raw Key Text";
+    struct KeyCase {
+        const char* kind;
+        std::function<QString()> make;
+    };
+    const KeyCase cases[] = {
+        {"literal", [] { return QStringLiteral("Display Name"); }},
+        {"kept", [] { return ZRInternedKeys::key(u"Kept Key For The Test"); }},
+        {"built", [] { return QStringLiteral("Built %1").arg(42); }},
+        {"part of a buffer",
+            [] {
+                QString text = QStringLiteral("xxxx").repeated(2) + QStringLiteral("Inner Key");
+                text.remove(0, 8); // Qt moves the start instead of the text
+                return text;
+            }},
+        {"raw data", [] { return QString::fromRawData(reinterpret_cast<const QChar*>(rawText), 12); }},
+        {"empty", [] { return QString(QLatin1StringView("")); }},
+        {"beyond 65,534 characters", [] { return QString(65535, QLatin1Char('k')) + QLatin1Char('!'); }},
+        {"exactly 65,534 characters", [] { return QString(65534, QLatin1Char('m')); }},
+    };
+    for (const KeyCase& keyCase : cases) {
+        SCOPED_TRACE(keyCase.kind);
+        const QString made = keyCase.make();
+        const QString text(made.constData(), made.size()); // an independent copy to compare with
+        ZRDictionary record = ZRDictionary::create();
+        ZRDictionaryKey taken;
+        {
+            QString source = keyCase.make();
+            record.setObject(1, QStringLiteral("A Before"));
+            record.setObject(2, source);
+            record.setObject(3, QStringLiteral("\uffff After"));
+            ZRDictionaryStorage::Chunk entries;
+            entries.emplace_back(keyCase.make(), ZRValue(4));
+            const ZRDictionary made = ZRDictionary::fromEntries(std::move(entries));
+            ASSERT_EQ(made.allKeys(), QStringList{text});
+            taken = made.entries().begin()->first;
+            source.fill(QLatin1Char('z')); // the record's key shares nothing that changes
+        }
+        EXPECT_EQ(taken.view(), text);
+        EXPECT_EQ(taken.toString(), text);
+        EXPECT_FALSE(taken.isNull());
+        EXPECT_EQ(record.integerForKey(text), 2);
+        QStringList keys{QStringLiteral("A Before"), text, QStringLiteral("\uffff After")};
+        std::sort(keys.begin(), keys.end());
+        EXPECT_EQ(record.allKeys(), keys);
+        const auto held = std::find_if(record.entries().begin(), record.entries().end(),
+            [&](const ZRDictionaryStorage::Entry& entry) { return entry.second.intValue() == 2; });
+        ASSERT_TRUE(held != record.entries().end());
+        const ZRDictionaryKey copied = held->first;
+        EXPECT_TRUE(copied == taken);
+        EXPECT_TRUE(copied == text);
+        const ZRDictionary copy = record.copy();
+        record.setObject(5, text); // replaced, not added
+        EXPECT_EQ(record.count(), 3);
+        EXPECT_EQ(record.integerForKey(text), 5);
+        EXPECT_EQ(copy.integerForKey(text), 2);
+        record.removeObjectForKey(taken.toString());
+        EXPECT_FALSE(record.containsKey(text));
+        EXPECT_EQ(record.count(), 2);
+        record = ZRDictionary();
+        EXPECT_EQ(copied.view(), text) << "a key outlives its record";
+        ZRDictionary again = ZRDictionary::create();
+        again.setObject(ZRValue(6), copied);
+        EXPECT_EQ(again.integerForKey(text), 6);
+    }
+    EXPECT_TRUE(ZRDictionaryKey().isNull());
+    EXPECT_TRUE(ZRDictionaryKey(QString()).isNull());
+    EXPECT_TRUE(ZRDictionaryKey().view().isNull());
+    EXPECT_FALSE(ZRDictionaryKey(QStringLiteral("")).isNull());
+    EXPECT_FALSE(ZRDictionaryKey(QStringLiteral("")) == ZRDictionaryKey());
 }
 
 // Records made from a list of entries: any order, and of equal keys the last one.

@@ -555,7 +555,7 @@ TEST(ZRPropertyList, KeysOfEveryLengthReadBackAndShortOnesAreShared)
     ZRArray records = ZRArray::create();
     for (int i = 0; i < 3; ++i)
         records.addObject(ZRDictionary{{"", i}, {"Name", "Name"}, {longest, i}, {tooLong, i}, {unicode, i},
-            {QString(300, QLatin1Char('x')), i}});
+            {QString(300, QLatin1Char('x')), i}, {QString(70000, QLatin1Char('q')), i}});
     for (Format format : {Format::Binary, Format::XML}) {
         const QByteArray file = *ZRPropertyList::write(records, format);
         const ZRArray first = ZRPropertyList::read(file).toArray();
@@ -567,6 +567,7 @@ TEST(ZRPropertyList, KeysOfEveryLengthReadBackAndShortOnesAreShared)
         EXPECT_EQ(record.stringForKey("Name"), "Name");
         EXPECT_EQ(record.integerForKey(unicode), 2);
         EXPECT_EQ(record.integerForKey(tooLong), 2);
+        EXPECT_EQ(record.integerForKey(QString(70000, QLatin1Char('q'))), 2);
         if (format == Format::Binary) {
             const auto keyText = [](const ZRArray& read) {
                 const QStringList keys = read.firstObject().toDictionary().allKeys();

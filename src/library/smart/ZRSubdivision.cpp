@@ -174,7 +174,7 @@ bool ZRSubdivision::prepare()
     // Values an ancestor subgroup of this branch stands for are not used again.
     const ZRDictionary branch = m_container.record().dictionaryForKey(kBranch);
     for (const auto& [name, values] : branch.dictionaryForKey(QStringLiteral("Tags")).entries()) {
-        if (name.toLower() != m_tagKey)
+        if (name.toString().toLower() != m_tagKey)
             continue;
         for (const ZRValue& value : values.toArray())
             m_valuesUsedAbove.insert(value.toString().toLower());

@@ -27,7 +27,7 @@ QStringList ZRTagCompletion::tagNamesWithPrefix(const ZRDictionary& census, cons
     const QString lowercasePrefix = prefix.toLower();
     QStringList names;
     for (const auto& [key, entry] : census.entries()) {
-        if (lowercasePrefix.isEmpty() || key.startsWith(lowercasePrefix))
+        if (lowercasePrefix.isEmpty() || key.view().startsWith(lowercasePrefix))
             names.append(entry.toDictionary().stringForKey(ZRTagTypeEntry::NameKey));
     }
     ZRSortStringList(names);

@@ -37,7 +37,7 @@ void mergeMovie(RowsByKey& rows, const ZRDictionary& tags, bool firstMovie)
             row.setInteger(firstMovie ? 1 : 0, Row::EnabledKey);
             if (firstMovie)
                 row.setInteger(1, Row::UndisablableKey);
-            row.setObject(key, Row::OriginalLowercaseTagNameKey);
+            row.setObject(key.toString(), Row::OriginalLowercaseTagNameKey);
             row.setInteger(1, Row::CounterKey);
             rows.insert(key, row);
         }

@@ -10,6 +10,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -172,6 +173,70 @@ inline void unitsToBigEndian(const char16_t* in, qsizetype length, char* out)
 
 // --- reading ------------------------------------------------------------------------
 
+// A list that grows in blocks of a fixed size and never moves what it holds: the
+// reader's and the writer's lists grow to millions of entries, and a vector that
+// doubles would copy them and hold up to three times their size while it does.
+// Blocks already used up can be given back while the rest is still in use.
+template <class T>
+class BlockList {
+public:
+    static constexpr size_t kShift = 15; // 32,768 entries a block
+    static constexpr size_t kBlockSize = size_t(1) << kShift;
+
+    size_t size() const { return m_size; }
+    T& operator[](size_t i) { return m_blocks[i >> kShift][i & (kBlockSize - 1)]; }
+    const T& operator[](size_t i) const { return m_blocks[i >> kShift][i & (kBlockSize - 1)]; }
+
+    void append(const T& value)
+    {
+        if (m_size == m_capacity) [[unlikely]]
+            addBlock();
+        (*this)[m_size++] = value;
+    }
+
+    // Makes room for count more entries, whose values are set later; answers the
+    // index of the first.
+    size_t extend(size_t count)
+    {
+        const size_t first = m_size;
+        m_size += count;
+        while (m_capacity < m_size) [[unlikely]]
+            addBlock();
+        return first;
+    }
+
+    // Calls run(entries, count) for the stretches of [from, to) that lie in one block.
+    template <class Run>
+    void forEachRun(size_t from, size_t to, Run run) const
+    {
+        while (from < to) {
+            const size_t inBlock = std::min(to - from, kBlockSize - (from & (kBlockSize - 1)));
+            run(&(*this)[from], inBlock);
+            from += inBlock;
+        }
+    }
+
+    // Gives back the blocks that lie wholly before the entry at index end.
+    void releaseBefore(size_t end)
+    {
+        const size_t blocks = std::min(end >> kShift, m_blocks.size());
+        for (; m_released < blocks; ++m_released)
+            m_blocks[m_released].reset();
+    }
+
+private:
+    [[gnu::noinline]] void addBlock()
+    {
+        m_blocks.push_back(std::make_unique_for_overwrite<T[]>(kBlockSize));
+        m_capacity += kBlockSize;
+    }
+
+    std::vector<std::unique_ptr<T[]>> m_blocks;
+    size_t m_size = 0;
+    size_t m_capacity = 0;
+    size_t m_released = 0; // blocks given back, from the first
+};
+
 // Reads the objects straight from the object table into values. Strings and data
 // are decoded once per object and shared by every reference to it; keys are made
 // once per object too, as kept keys (ZRInternedKeys) where they are short, so that
@@ -188,8 +253,8 @@ public:
     // references to them are still unpublished.
     ~Reader()
     {
-        for (ZRValue& value : m_values)
-            value.releaseUnpublished();
+        for (size_t i = 0; i < m_shared.size(); ++i)
+            m_shared[i].value.releaseUnpublished();
     }
 
     ZRValue read(QString* error)
@@ -206,15 +271,19 @@ public:
     }
 
 private:
-    // What the reader knows of an object of the table, in one place so that a
-    // reference costs one look-up: where the object starts and, once it was made,
-    // the string or data every later reference shares and the key it is as a key.
-    struct Object {
-        quint64 offset;
-        quint32 value; // 1 + its index in m_values; kOpen while a container is read
-        quint32 key;   // 1 + its index in m_keys
+    // A string or data object made once and shared by every later reference: its
+    // value and, once it was met as a key, its key (either may be missing).
+    struct Shared {
+        ZRValue value;
+        ZRDictionaryKey key;
     };
+    // What the reader knows of each object, four bytes an object (where it starts is
+    // read from the file's own offset table, which is smaller still): nothing yet,
+    // 1 + its index in m_shared, or kOpen while a container is read.
     static constexpr quint32 kOpen = std::numeric_limits<quint32>::max();
+    struct FreeStates {
+        void operator()(quint32* states) const { std::free(states); }
+    };
 
     bool readTrailer()
     {
@@ -232,16 +301,22 @@ private:
             || objectCount > (m_objectsEnd - tableOffset) / quint64(m_offsetIntSize))
             return failWith(QStringLiteral("damaged binary property list: bad trailer"));
         m_objectCount = objectCount;
-        m_objects.reset(new Object[objectCount]);
-        const uchar* table = m_bytes + tableOffset;
+        m_table = m_bytes + tableOffset;
         for (quint64 i = 0; i < objectCount; ++i) {
-            const quint64 offset = readBigEndianWithin(table + i * m_offsetIntSize, m_offsetIntSize);
+            const quint64 offset = offsetOf(i);
             if (offset < quint64(kSignatureLength) || offset >= tableOffset)
                 return failWith(QStringLiteral("damaged binary property list: bad offset table"));
-            m_objects[i] = {offset, 0, 0};
         }
+        // Zeroed pages straight from the system: only those a reference reaches are
+        // ever touched.
+        m_states.reset(static_cast<quint32*>(std::calloc(size_t(objectCount), sizeof(quint32))));
+        if (!m_states)
+            throw std::bad_alloc();
         return true;
     }
+
+    // Where an object starts, from the offset table (checked by readTrailer).
+    quint64 offsetOf(quint64 ref) const { return readBigEndianWithin(m_table + ref * m_offsetIntSize, m_offsetIntSize); }
 
     bool failWith(const QString& error)
     {
@@ -297,18 +372,16 @@ private:
         return ref < m_objectCount;
     }
 
-    static bool isShared(const Object& object) { return object.value != 0 && object.value != kOpen; }
+    static bool isShared(quint32 state) { return state != 0 && state != kOpen; }
+    Shared* sharedOf(quint64 ref) { return isShared(m_states[ref]) ? &m_shared[m_states[ref] - 1] : nullptr; }
 
     ZRValue readObject(quint64 ref, int depth)
     {
         if (failed() || !spend(ZRDecodingBudget::ValueCost))
             return {};
-        const Object& object = m_objects[ref];
-        if (isShared(object)) {
-            const ZRValue& shared = m_values[object.value - 1];
-            return spendCopy(shared) ? shared.unpublishedCopy() : ZRValue();
-        }
-        quint64 offset = object.offset;
+        if (const Shared* shared = sharedOf(ref); shared && !shared->value.isNil())
+            return spendCopy(shared->value) ? shared->value.unpublishedCopy() : ZRValue();
+        quint64 offset = offsetOf(ref);
         const quint8 marker = m_bytes[offset++];
         const quint8 low = marker & 0x0F;
         switch (marker & 0xF0) {
@@ -386,9 +459,18 @@ private:
     // Keeps a decoded string or data for the later references to its object.
     ZRValue share(quint64 ref, ZRValue value)
     {
-        m_values.push_back(value.unpublishedCopy());
-        m_objects[ref].value = quint32(m_values.size());
+        sharedFor(ref).value = value.unpublishedCopy();
         return value;
+    }
+
+    // The place of an object among the shared ones, made when it is first needed.
+    Shared& sharedFor(quint64 ref)
+    {
+        if (Shared* shared = sharedOf(ref))
+            return *shared;
+        const size_t index = m_shared.extend(1);
+        m_states[ref] = quint32(index + 1);
+        return m_shared[index];
     }
 
     ZRValue readData(quint64 ref, quint8 low, quint64 offset)
@@ -447,11 +529,10 @@ private:
 
     // A key: a string object, made once and shared by every record that uses it;
     // null when the object is no string or the file is refused.
-    QString readKey(quint64 ref, int depth)
+    ZRDictionaryKey readKey(quint64 ref, int depth)
     {
-        const Object& object = m_objects[ref];
-        if (object.key != 0) [[likely]] {
-            const QString& key = m_keys[object.key - 1];
+        if (const Shared* shared = sharedOf(ref); shared && !shared->key.isNull()) [[likely]] {
+            const ZRDictionaryKey& key = shared->key;
             if (!spend(ZRDecodingBudget::ValueCost + ZRDecodingBudget::BufferCost + 2 * key.size()))
                 return {};
             return key;
@@ -460,16 +541,15 @@ private:
     }
 
     // A key object met for the first time as a key.
-    [[gnu::noinline]] QString readNewKey(quint64 ref, int depth)
+    [[gnu::noinline]] ZRDictionaryKey readNewKey(quint64 ref, int depth)
     {
-        Object& object = m_objects[ref];
-        if (isShared(object)) {
-            const ZRValue& shared = m_values[object.value - 1];
-            if (!shared.isString() || !spend(ZRDecodingBudget::ValueCost) || !spendCopy(shared))
+        if (const Shared* shared = sharedOf(ref)) {
+            const ZRValue& value = shared->value; // made as a value before
+            if (!value.isString() || !spend(ZRDecodingBudget::ValueCost) || !spendCopy(value))
                 return {};
-            return keep(ref, shared.stringView());
+            return keep(ref, value.stringView());
         }
-        quint64 offset = object.offset;
+        quint64 offset = offsetOf(ref);
         const quint8 marker = m_bytes[offset++];
         if ((marker & 0xF0) != kASCIIString && (marker & 0xF0) != kUnicodeString)
             return readObject(ref, depth).toString(); // refused below, as no string
@@ -485,16 +565,15 @@ private:
         }
         QString key(qsizetype(length), Qt::Uninitialized);
         decodeText(marker, offset, qsizetype(length), reinterpret_cast<char16_t*>(key.data()));
-        m_keys.push_back(key);
-        object.key = quint32(m_keys.size());
-        return key;
+        return sharedFor(ref).key = ZRDictionaryKey(key);
     }
 
-    QString keep(quint64 ref, QStringView text)
+    // A key of up to the kept length is kept for the program; a longer one is made
+    // of its own text.
+    ZRDictionaryKey keep(quint64 ref, QStringView text)
     {
-        m_keys.push_back(ZRInternedKeys::key(text));
-        m_objects[ref].key = quint32(m_keys.size());
-        return m_keys.back();
+        return sharedFor(ref).key
+            = ZRDictionaryKey(text.size() <= ZRInternedKeys::MaximumLength ? ZRInternedKeys::key(text) : text.toString());
     }
 
     // Opens a container: refuses cycles and nesting beyond the limit.
@@ -502,13 +581,13 @@ private:
     {
         if (depth >= ZRPropertyList::MaximumNesting)
             return failWith(QStringLiteral("nesting deeper than %1 levels").arg(ZRPropertyList::MaximumNesting));
-        if (m_objects[ref].value == kOpen)
+        if (m_states[ref] == kOpen)
             return failWith(QStringLiteral("damaged binary property list: a container holds itself"));
-        m_objects[ref].value = kOpen;
+        m_states[ref] = kOpen;
         return spend(ZRDecodingBudget::ContainerCost);
     }
 
-    void leave(quint64 ref) { m_objects[ref].value = 0; }
+    void leave(quint64 ref) { m_states[ref] = 0; }
 
     ZRValue readArray(quint64 ref, quint8 low, quint64 offset, int depth)
     {
@@ -555,7 +634,7 @@ private:
             if (!readReference(offset + i * m_refSize, keyRef)
                 || !readReference(offset + (count + i) * m_refSize, valueRef))
                 return fail();
-            QString key = readKey(keyRef, depth + 1);
+            ZRDictionaryKey key = readKey(keyRef, depth + 1);
             if (key.isNull())
                 return fail();
             if (inBody)
@@ -579,9 +658,9 @@ private:
     quint64 m_topObject = 0;
     quint64 m_objectsEnd = 0;
     quint64 m_objectCount = 0;
-    std::unique_ptr<Object[]> m_objects;
-    std::vector<ZRValue> m_values; // decoded strings and data, shared by every reference (unpublished)
-    std::vector<QString> m_keys;
+    const uchar* m_table = nullptr; // the file's offset table
+    std::unique_ptr<quint32[], FreeStates> m_states;
+    BlockList<Shared> m_shared; // decoded strings and data, shared by every reference (unpublished)
     std::vector<ZRValue> m_elements; // of the arrays being read, innermost last
     QString m_error;
 };
@@ -597,70 +676,6 @@ int bytesNeeded(quint64 value)
 }
 
 constexpr quint32 kNoObject = std::numeric_limits<quint32>::max();
-
-// A list that grows in blocks of a fixed size and never moves what it holds: the
-// writer's lists grow to millions of entries, and a vector that doubles would copy
-// them and hold up to three times their size while it does. Blocks already used
-// up can be given back while the rest is still in use.
-template <class T>
-class BlockList {
-public:
-    static constexpr size_t kShift = 15; // 32,768 entries a block
-    static constexpr size_t kBlockSize = size_t(1) << kShift;
-
-    size_t size() const { return m_size; }
-    T& operator[](size_t i) { return m_blocks[i >> kShift][i & (kBlockSize - 1)]; }
-    const T& operator[](size_t i) const { return m_blocks[i >> kShift][i & (kBlockSize - 1)]; }
-
-    void append(const T& value)
-    {
-        if (m_size == m_capacity) [[unlikely]]
-            addBlock();
-        (*this)[m_size++] = value;
-    }
-
-    // Makes room for count more entries, whose values are set later; answers the
-    // index of the first.
-    size_t extend(size_t count)
-    {
-        const size_t first = m_size;
-        m_size += count;
-        while (m_capacity < m_size) [[unlikely]]
-            addBlock();
-        return first;
-    }
-
-    // Calls run(entries, count) for the stretches of [from, to) that lie in one block.
-    template <class Run>
-    void forEachRun(size_t from, size_t to, Run run) const
-    {
-        while (from < to) {
-            const size_t inBlock = std::min(to - from, kBlockSize - (from & (kBlockSize - 1)));
-            run(&(*this)[from], inBlock);
-            from += inBlock;
-        }
-    }
-
-    // Gives back the blocks that lie wholly before the entry at index end.
-    void releaseBefore(size_t end)
-    {
-        const size_t blocks = std::min(end >> kShift, m_blocks.size());
-        for (; m_released < blocks; ++m_released)
-            m_blocks[m_released].reset();
-    }
-
-private:
-    [[gnu::noinline]] void addBlock()
-    {
-        m_blocks.push_back(std::make_unique_for_overwrite<T[]>(kBlockSize));
-        m_capacity += kBlockSize;
-    }
-
-    std::vector<std::unique_ptr<T[]>> m_blocks;
-    size_t m_size = 0;
-    size_t m_capacity = 0;
-    size_t m_released = 0; // blocks given back, from the first
-};
 
 // Where each object of the file starts: four bytes an object, and four more only
 // once a file grows past 4 GB.

@@ -55,7 +55,7 @@ inline bool keyEqual(QStringView a, QStringView b)
 
 bool entryBefore(const Entry& entry, QStringView key)
 {
-    return keyLess(QStringView(entry.first), key);
+    return keyLess(entry.first.view(), key);
 }
 
 Chunk::const_iterator lowerBound(const Chunk& chunk, QStringView key)
@@ -78,7 +78,9 @@ QString precomposed(const QString& key)
 
 // Entries are moved about with memmove, as QList moves its elements: a key and a
 // value hold no pointer into themselves.
-static_assert(QTypeInfo<QString>::isRelocatable && QTypeInfo<ZRValue>::isRelocatable);
+static_assert(QTypeInfo<ZRDictionaryKey>::isRelocatable);
+static_assert(QTypeInfo<ZRValue>::isRelocatable);
+static_assert(sizeof(ZRDictionaryStorage::Entry) == 24, "an entry is a key of one word and a value");
 
 namespace {
 
@@ -172,7 +174,7 @@ const Chunk* ZRDictionaryStorage::chunkFor(QStringView key) const
 {
     const std::vector<Chunk>& chunks = *m_chunks;
     auto it = std::lower_bound(chunks.begin(), chunks.end(), key,
-        [](const Chunk& chunk, QStringView k) { return keyLess(QStringView(chunk.back().first), k); });
+        [](const Chunk& chunk, QStringView k) { return keyLess(chunk.back().first.view(), k); });
     return it == chunks.end() ? &chunks.back() : &*it;
 }
 
@@ -187,38 +189,41 @@ const ZRValue* ZRDictionaryStorage::find(QStringView key) const
         const Entry* begin = m_entries;
         const Entry* end = begin + m_size;
         const Entry* it = std::lower_bound(begin, end, key, entryBefore);
-        return it != end && keyEqual(it->first, key) ? &it->second : nullptr;
+        return it != end && keyEqual(it->first.view(), key) ? &it->second : nullptr;
     }
     const Chunk& chunk = *chunkFor(key);
     const auto it = lowerBound(chunk, key);
-    return it != chunk.end() && keyEqual(it->first, key) ? &it->second : nullptr;
+    return it != chunk.end() && keyEqual(it->first.view(), key) ? &it->second : nullptr;
 }
 
 // An entry whose key comes after the last one, while there is room for it: set in
 // key order (as readers and the save set them), entries cost one comparison each.
-inline bool ZRDictionaryStorage::appendInOrder(const QString& key, ZRValue& value)
+template <class Key>
+inline bool ZRDictionaryStorage::appendInOrder(const Key& key, ZRValue& value)
 {
-    if (m_chunks || m_size == m_capacity || (m_size > 0 && !keyLess(m_entries[m_size - 1].first, key)))
+    if (m_chunks || m_size == m_capacity || (m_size > 0 && !keyLess(m_entries[m_size - 1].first.view(), QStringView(key))))
         return false;
     new (m_entries + m_size) Entry(key, std::move(value));
     ++m_size;
     return true;
 }
 
-void ZRDictionaryStorage::insertOrAssign(const QString& key, ZRValue value)
+template <class Key>
+void ZRDictionaryStorage::insertOrAssign(const Key& key, ZRValue value)
 {
+    const QStringView text(key);
     if (!m_chunks) {
         Entry* end = m_entries + m_size;
-        Entry* it = std::lower_bound(m_entries, end, key, entryBefore);
-        if (it != end && keyEqual(it->first, key))
+        Entry* it = std::lower_bound(m_entries, end, text, entryBefore);
+        if (it != end && keyEqual(it->first.view(), text))
             it->second = std::move(value);
         else
-            insertSmall(it - m_entries, key, std::move(value));
+            insertSmall(it - m_entries, ZRDictionaryKey(key), std::move(value));
         return;
     }
-    Chunk& chunk = *chunkFor(key);
-    const auto it = lowerBound(chunk, key);
-    if (it != chunk.end() && keyEqual(it->first, key)) {
+    Chunk& chunk = *chunkFor(text);
+    const auto it = lowerBound(chunk, text);
+    if (it != chunk.end() && keyEqual(it->first.view(), text)) {
         chunk[size_t(it - chunk.begin())].second = std::move(value);
         return;
     }
@@ -237,9 +242,9 @@ void ZRDictionaryStorage::insertOrAssign(const QString& key, ZRValue value)
 // A new entry at the given place of a small record; past its capacity the entries
 // move to a block of their own that is larger by half (most records stay small, and
 // doubling would leave much unused), past kChunkSize into chunks.
-void ZRDictionaryStorage::insertSmall(qsizetype at, const QString& key, ZRValue&& value)
+void ZRDictionaryStorage::insertSmall(qsizetype at, ZRDictionaryKey&& key, ZRValue&& value)
 {
-    Entry entry(key, std::move(value)); // before anything moves: the key may lie in this record
+    Entry entry(std::move(key), std::move(value));
     if (m_size == m_capacity) {
         const qsizetype capacity = m_size + std::max<qsizetype>(4, m_size / 2);
         Entry* grown = allocateEntries(capacity);
@@ -310,14 +315,14 @@ bool ZRDictionaryStorage::erase(QStringView key)
     if (!m_chunks) {
         Entry* end = m_entries + m_size;
         Entry* it = std::lower_bound(m_entries, end, key, entryBefore);
-        if (it == end || !keyEqual(it->first, key))
+        if (it == end || !keyEqual(it->first.view(), key))
             return false;
         eraseSmall(it - m_entries);
         return true;
     }
     Chunk& chunk = *chunkFor(key);
     const auto it = lowerBound(chunk, key);
-    if (it == chunk.end() || !keyEqual(it->first, key))
+    if (it == chunk.end() || !keyEqual(it->first.view(), key))
         return false;
     chunk.erase(it);
     --m_size;
@@ -441,7 +446,7 @@ bool isStrictlyOrdered(const Entry* entries, qsizetype count)
     for (qsizetype i = 0; i < count; ++i) {
         if (entries[i].first.isNull() || entries[i].second.isNil())
             return false;
-        if (i > 0 && !keyLess(entries[i - 1].first, entries[i].first))
+        if (i > 0 && !keyLess(entries[i - 1].first.view(), entries[i].first.view()))
             return false;
     }
     return true;
@@ -457,12 +462,12 @@ ZRDictionary ZRDictionary::fromEntries(Storage::Chunk entries)
         return dictionary;
     }
     std::erase_if(entries, [](const Entry& entry) { return entry.first.isNull() || entry.second.isNil(); });
-    const auto byKey = [](const Entry& a, const Entry& b) { return keyLess(a.first, b.first); };
+    const auto byKey = [](const Entry& a, const Entry& b) { return keyLess(a.first.view(), b.first.view()); };
     if (!std::is_sorted(entries.begin(), entries.end(), byKey))
         std::stable_sort(entries.begin(), entries.end(), byKey);
     // Of equal keys the last one stays, as if each entry had been set in turn.
     const auto last = std::unique(entries.rbegin(), entries.rend(),
-        [](const Entry& a, const Entry& b) { return keyEqual(a.first, b.first); });
+        [](const Entry& a, const Entry& b) { return keyEqual(a.first.view(), b.first.view()); });
     entries.erase(entries.begin(), last.base());
     ZRDictionary dictionary(Body::madeFor(qsizetype(entries.size())));
     dictionary.d->adopt(entries.data(), qsizetype(entries.size()));
@@ -504,7 +509,7 @@ QStringList ZRDictionary::allKeys() const
     if (d) {
         keys.reserve(d->size());
         for (const auto& entry : *d)
-            keys << entry.first;
+            keys << entry.first.toString();
     }
     return keys;
 }
@@ -525,6 +530,16 @@ void ZRDictionary::setObject(ZRValue&& value, const QString& key)
         return;
     if (value.isNil())
         d->erase(key);
+    else if (!d->appendInOrder(key, value))
+        d->insertOrAssign(key, std::move(value));
+}
+
+void ZRDictionary::setObject(ZRValue&& value, const ZRDictionaryKey& key)
+{
+    if (!d || key.isNull())
+        return;
+    if (value.isNil())
+        d->erase(key.view());
     else if (!d->appendInOrder(key, value))
         d->insertOrAssign(key, std::move(value));
 }
@@ -741,7 +756,7 @@ void ZRDictionary::setUserDefaults() const
 {
     ZRUserDefaults& defaults = ZRUserDefaults::standardUserDefaults();
     for (const auto& [key, value] : entries())
-        defaults.tryToSetObject(value, key);
+        defaults.tryToSetObject(value, key.toString());
 }
 
 ZRDictionary ZRDictionary::deeplyMutableDictionaryWithContentsOfFile(const QString& path)
@@ -778,7 +793,7 @@ bool ZRDictionary::isEqual(const ZRDictionary& other) const
     auto a = entries().begin();
     auto b = other.entries().begin();
     for (; a != entries().end(); ++a, ++b)
-        if (a->first != b->first || !a->second.isEqual(b->second))
+        if (!(a->first == b->first) || !a->second.isEqual(b->second))
             return false;
     return true;
 }

@@ -14,6 +14,8 @@
 // The three types (and ZRDictionaryStorage, the entries of a record) refer to each
 // other, so they are declared together here.
 
+#include "platform/values/ZRDictionaryKey.h"
+
 #include <QArrayData>
 #include <QByteArray>
 #include <QDateTime>
@@ -383,10 +385,12 @@ private:
 // The entries of a record in key order. Small records keep them in one sorted
 // array (found by binary search), which a record made at its size holds inside its
 // own body, so that it takes one allocation; large ones in consecutive sorted
-// chunks, so that inserting into a record of many entries stays cheap.
+// chunks, so that inserting into a record of many entries stays cheap. An entry is
+// 24 bytes: its key (a ZRDictionaryKey, whose text callers read with view() or
+// toString()) and its value.
 class ZRDictionaryStorage {
 public:
-    using Entry = std::pair<QString, ZRValue>;
+    using Entry = std::pair<ZRDictionaryKey, ZRValue>;
     using Chunk = std::vector<Entry>;
 
     class const_iterator {
@@ -442,15 +446,18 @@ public:
 private:
     friend class ZRDictionary;
     const ZRValue* find(QStringView key) const;
-    void insertOrAssign(const QString& key, ZRValue value);
-    bool appendInOrder(const QString& key, ZRValue& value);
+    // Of a QString or a ZRDictionaryKey; an entry's key is made only when it is new.
+    template <class Key>
+    void insertOrAssign(const Key& key, ZRValue value);
+    template <class Key>
+    bool appendInOrder(const Key& key, ZRValue& value);
     bool erase(QStringView key);
     void clear();
     void adopt(Entry* entries, qsizetype count); // sorted, without duplicate keys; moved from
     Chunk* chunkFor(QStringView key);
     const Chunk* chunkFor(QStringView key) const;
     void splitChunkIfNeeded(Chunk& grown);
-    void insertSmall(qsizetype at, const QString& key, ZRValue&& value);
+    void insertSmall(qsizetype at, ZRDictionaryKey&& key, ZRValue&& value);
     void eraseSmall(qsizetype at);
     void becomeChunked();
     void becomeSmall();
@@ -499,6 +506,7 @@ public:
     const Storage& entries() const;
     void setObject(const ZRValue& value, const QString& key); // a nil value removes the key
     void setObject(ZRValue&& value, const QString& key);
+    void setObject(ZRValue&& value, const ZRDictionaryKey& key); // readers set the keys they keep
     void removeObjectForKey(const QString& key);
     void removeObjectsForKeys(const QStringList& keys);
     void removeAllObjects();
