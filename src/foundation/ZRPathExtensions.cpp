@@ -124,6 +124,12 @@ bool isEqualToPath(const QString& path, const QString& otherPath)
     return !otherPath.isNull() && path == otherPath;
 }
 
+bool isPathJoinedFrom(QStringView path, QStringView folder, QStringView relativePath)
+{
+    return path.size() == folder.size() + relativePath.size() && path.startsWith(folder)
+        && path.endsWith(relativePath);
+}
+
 bool isEqualToOrChildOfPath(const QString& path, const QString& folder)
 {
     if (folder.isEmpty())

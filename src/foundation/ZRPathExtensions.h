@@ -43,6 +43,9 @@ bool isEqualToPath(const QString& path, const QString& otherPath);
 // Equal to the folder or inside it, by whole components.
 bool isEqualToOrChildOfPath(const QString& path, const QString& folder);
 bool isEqualToOrChildOrParentOfPath(const QString& path, const QString& otherPath);
+// Whether the path is the folder's text followed by the relative path's, tested
+// without joining them.
+bool isPathJoinedFrom(QStringView path, QStringView folder, QStringView relativePath);
 
 // Volumes -------------------------------------------------------------------------
 

@@ -74,14 +74,6 @@ bool isSafeRelativePath(QStringView relativePath)
     return true;
 }
 
-// Whether the path is the folder followed by the relative path, without joining
-// them.
-bool isFolderJoinedWith(const QString& path, const QString& folder, const QString& relativePath)
-{
-    return path.size() == folder.size() + relativePath.size() && path.startsWith(folder)
-        && path.endsWith(relativePath);
-}
-
 // The display mode of a saved container record, older keys converted; -1 for none.
 int savedDisplayMode(const ZRDictionary& record)
 {
@@ -436,7 +428,7 @@ ZRValue ZRMainControllerLibrary::libraryItemFromSavedRecord(
         if (!relativePath.isEmpty()) {
             const QString& folder = snapshot.libraryFolders().isEmpty() ? QString() : snapshot.libraryFolders().first();
             // A library saved here has the folder in its paths already.
-            if (!isFolderJoinedWith(path, folder, relativePath)) {
+            if (!isPathJoinedFrom(path, folder, relativePath)) {
                 const QString inLibrary = folder + relativePath;
                 if (snapshot.fileExists(inLibrary))
                     path = inLibrary;

@@ -888,7 +888,7 @@ QString ZRMovieRepresentationPrototype::fixedPath(const QString& path, const QSt
         const QStringView base = folder.endsWith(QLatin1Char('/')) ? QStringView(folder).chopped(1) : folder;
         // The movie's own path (most often: a missing file of the library folder)
         // is no candidate, and its text is not made for the comparison.
-        if (path.size() == base.size() + relative.size() && path.startsWith(base) && path.endsWith(relative))
+        if (isPathJoinedFrom(path, base, relative))
             continue;
         QString candidate;
         candidate.reserve(base.size() + relative.size());

@@ -192,9 +192,9 @@ QString ZRSmartGroupEvaluationContext::factsDescription() const
     parts << QString::number(m_strictness) << QString::number(m_subgroupsInferDates)
           << QString::number(m_dateSortingBinSize) << m_otherName << m_noRatingName << m_neverName
           << QLocale().name();
-    // The names of days follow the language and the translated format.
+    // The names of days follow the language (above) and the translated format.
     if (m_needsDateAddedNames || m_needsLastPlaybackNames)
-        parts << QLocale().name() << ZRLocalizedString("%B %1d, %Y");
+        parts << ZRLocalizedString("%B %1d, %Y");
     if (m_needsLibraryFolder)
         parts << m_libraryPaths.join(u'\x1f');
     return parts.join(u'\x1e');

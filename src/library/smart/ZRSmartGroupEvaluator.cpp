@@ -67,14 +67,6 @@ int ZRSmartGroupEvaluator::maximumConcurrency()
     return std::max(1, int(std::thread::hardware_concurrency()));
 }
 
-void ZRSmartGroupEvaluator::evaluateSmartGroups(const QList<ZRLibraryContainer>& groups, const ZRArray& movies)
-{
-    std::vector<qsizetype> indexes(size_t(groups.size()));
-    for (qsizetype i = 0; i < groups.size(); ++i)
-        indexes[size_t(i)] = i;
-    evaluateSmartGroups(groups, indexes, movies);
-}
-
 void ZRSmartGroupEvaluator::evaluateSmartGroups(
     const QList<ZRLibraryContainer>& groups, const std::vector<qsizetype>& indexes, const ZRArray& movies)
 {

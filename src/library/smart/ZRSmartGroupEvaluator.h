@@ -12,27 +12,27 @@ class ZRSmartGroupEvaluationContext;
 struct ZRSmartMovieFacts;
 struct ZRSmartDateWindows;
 
-// Fills smart groups at a library refresh: each group is emptied by the refresh
-// and filled again with new proxies of the filtered library movies that meet its
-// criteria, divided into generated subgroups when it has a subdivider, with small
-// subgroups folded and the user's manual order applied again.
+// Fills smart groups at a library refresh: each group the refresh evaluates again
+// (the others keep their children) is emptied and filled again with new proxies of
+// the filtered library movies that meet its criteria, divided into generated
+// subgroups when it has a subdivider, with small subgroups folded and the user's
+// manual order applied again.
 //
-// All groups of one refresh are evaluated concurrently; the call returns when all
+// The groups of one refresh are evaluated concurrently; the call returns when all
 // are done. A group, its raw children and its subgroups are touched only by the
 // thread that evaluates it, except that the deeper levels of a multi-level tag
 // division are evaluated on several threads, each touching only the top-level
 // subgroups it takes and what lies below them. Movies are read only through the facts the context
 // took on the main thread, so the test of a movie touches no movie at all; its
-// placement (which makes proxies of it) holds the movie's own evaluation lock, so
-// no two groups change one movie at the same time.
+// placement makes proxies of it without a lock (a proxy takes its original's
+// count, an atomic).
 class ZRSmartGroupEvaluator {
 public:
     explicit ZRSmartGroupEvaluator(ZRSmartGroupEvaluationContext& context);
 
-    // Evaluates the groups (prepared in the context in this order) against the
-    // movies (the filtered movies, by date).
-    void evaluateSmartGroups(const QList<ZRLibraryContainer>& groups, const ZRArray& movies);
-    // The same for the groups at the indexes only (the others are kept).
+    // Evaluates the groups at the indexes (of the groups prepared in the context in
+    // this order; the others are kept) against the movies (the filtered movies, by
+    // date).
     void evaluateSmartGroups(
         const QList<ZRLibraryContainer>& groups, const std::vector<qsizetype>& indexes, const ZRArray& movies);
 
